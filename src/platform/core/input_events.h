@@ -1,0 +1,50 @@
+#pragma once
+// Raw input as the window backend delivers it, before the UI or the vehicles read it.
+// Positions are window pixels, origin top-left; the UI maps them to its reference resolution.
+#include <glm/vec2.hpp>
+
+#include <array>
+#include <cstdint>
+
+namespace nq {
+
+enum class PointerPhase : std::uint8_t {
+    down,   // finger touched / mouse button pressed
+    move,   // finger or pressed mouse moved
+    up,     // finger lifted / mouse button released (also on cancel)
+};
+
+struct PointerEvent {
+    int id = 0;          // stable per finger while it is down; the mouse is id 0
+    PointerPhase phase = PointerPhase::down;
+    glm::vec2 pos{0.0f};  // window pixels
+};
+
+enum class Key : std::uint8_t {
+    none, left, right, up, down, w, a, s, d, q, e, space, shift, ctrl, escape, enter, f11, p,
+    count,
+};
+
+struct KeyEvent {
+    Key key = Key::none;
+    bool down = true;
+};
+
+// A snapshot of the first connected game controller; all zero when none is connected.
+struct GamepadState {
+    bool connected = false;
+    glm::vec2 left_stick{0.0f};    // x right, y up, each in [-1, 1]
+    glm::vec2 right_stick{0.0f};
+    float left_trigger = 0.0f;     // [0, 1]
+    float right_trigger = 0.0f;
+    bool a = false, b = false, x = false, y = false, start = false;
+};
+
+enum class AppEvent : std::uint8_t {
+    quit,         // the window was closed or the system asked the game to end
+    background,   // minimised or sent to the background: no game time passes, no sound
+    foreground,   // back in front
+    resized,
+};
+
+}  // namespace nq
