@@ -1,0 +1,31 @@
+#include "platform/core/behaviour.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+
+namespace nq {
+
+void Behaviour::defer(const std::string& name, double seconds, std::function<void()> fn, Clock clock) {
+    engine().schedule_deferred(*this, name, seconds, 0.0, std::move(fn), clock);
+}
+
+void Behaviour::defer_repeating(const std::string& name, double seconds, double period, std::function<void()> fn,
+                                Clock clock) {
+    engine().schedule_deferred(*this, name, seconds, period > 0.0 ? period : 1e-3, std::move(fn), clock);
+}
+
+void Behaviour::cancel(const std::string& name) { engine().cancel_deferred(*this, name); }
+void Behaviour::cancel_all() { engine().cancel_owner(*this, true, false); }
+bool Behaviour::is_pending(const std::string& name) const { return engine().deferred_pending(*this, name); }
+void Behaviour::start(Routine routine) { engine().start_routine(*this, std::move(routine)); }
+void Behaviour::stop_routines() { engine().cancel_owner(*this, false, true); }
+ObjectHandle Behaviour::handle() const { return ObjectHandle(&object()); }
+
+void Behaviour::on_enabled_changed() {
+    if (enabled())
+        engine().activate(*this);
+    else
+        engine().deactivate(*this);
+}
+
+}  // namespace nq

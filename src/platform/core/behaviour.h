@@ -1,0 +1,70 @@
+#pragma once
+// A behaviour is game code on a scene object. The engine calls its steps:
+//   on_create  - creation step: when its object is first shown (or created shown)
+//   on_setup   - set-up step: once, after the creation steps of its batch, before its first frame step
+//   on_frame   - frame step: once a frame while its object is shown and it is enabled
+//   on_enable / on_disable - each time it becomes active / inactive (after on_create)
+//   on_trigger_enter / on_collision_enter - contacts that began in the last physics step
+//   on_app_quit - the application is ending in an orderly way
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/routine.h"
+
+#include <functional>
+#include <string>
+
+namespace nq {
+
+class Behaviour : public Component {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour& o) : Component(o) {}   // a copy starts its own life: no steps run yet
+
+    bool is_behaviour() const override { return true; }
+
+    virtual void on_create() {}
+    virtual void on_setup() {}
+    virtual void on_frame(float /*dt*/) {}
+    virtual void on_enable() {}
+    virtual void on_disable() {}
+    virtual void on_trigger_enter(SceneObject& /*other*/) {}
+    virtual void on_collision_enter(SceneObject& /*other*/) {}
+    virtual void on_app_quit() {}
+    virtual void on_destroy() {}
+
+    bool created() const { return created_; }
+    bool set_up() const { return setup_done_; }
+
+    // Deferred calls of this behaviour's own operations, by name. Seconds on the named clock.
+    void defer(const std::string& name, double seconds, std::function<void()> fn, Clock clock = Clock::game);
+    template <class T>
+    void defer(const std::string& name, double seconds, void (T::*op)(), Clock clock = Clock::game) {
+        T* self = static_cast<T*>(this);
+        defer(name, seconds, [self, op] { (self->*op)(); }, clock);
+    }
+    // Calls the operation after `seconds`, then every `period` seconds until cancelled.
+    void defer_repeating(const std::string& name, double seconds, double period, std::function<void()> fn,
+                         Clock clock = Clock::game);
+    void cancel(const std::string& name);
+    void cancel_all();
+    bool is_pending(const std::string& name) const;
+
+    // Starts a routine now: it runs up to its first wait before this call returns.
+    void start(Routine routine);
+    void stop_routines();
+
+    ObjectHandle handle() const;
+
+protected:
+    void on_enabled_changed() override;
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+    bool created_ = false;
+    bool setup_done_ = false;
+    bool setup_queued_ = false;
+    bool active_hooked_ = false;   // on_enable has run and on_disable has not since
+};
+
+}  // namespace nq

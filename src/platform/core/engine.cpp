@@ -1,0 +1,631 @@
+#include "platform/core/engine.h"
+
+#include "platform/headless/headless_app_services.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace nq {
+
+void register_handle_engine(Engine* e);
+
+namespace {
+constexpr double due_epsilon = 1e-9;   // the summed frame times of a fixed step drift by ~1e-15
+}
+
+Engine::Engine() {
+    register_handle_engine(this);
+    missing_ = std::make_shared<SceneObject>(*this, "(missing)", 0);
+    missing_->shown_self_ = false;
+}
+
+Engine::~Engine() {
+    for (auto& item : items_)
+        if (item->coro) item->coro.destroy();
+    items_.clear();
+}
+
+PrefStore& Engine::prefs() {
+    if (!prefs_) {
+        std::fprintf(stderr, "engine: no preference store was given\n");
+        std::abort();
+    }
+    return *prefs_;
+}
+
+AppServices& Engine::app() {
+    static HeadlessAppServices fallback;
+    return app_ ? *app_ : fallback;
+}
+
+void Engine::remove_system(EngineSystem* system) { std::erase(systems_, system); }
+
+void Engine::set_trace(std::function<void(const std::string&)> out) {
+    if (trace_sink_) log_.remove_sink(trace_sink_);
+    trace_sink_ = 0;
+    trace_out_ = std::move(out);
+    if (trace_out_) trace_sink_ = log_.add_sink([this](const std::string& line) { trace("log", line); });
+}
+
+void Engine::trace(const std::string& category, const std::string& text) {
+    if (!trace_out_) return;
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%.2f", game_time_);
+    trace_out_(std::string(clock) + " " + category + " " + text);
+}
+
+SceneObject& Engine::missing_object() {
+    static bool warned = false;
+    if (!warned) {
+        warned = true;
+        log_line("a scene reference points at an object that is gone");
+    }
+    return *missing_;
+}
+
+// ---- scenes ----
+
+void Engine::register_scene(int index, std::string name, SceneBuilder build) {
+    scenes_[index] = SceneEntry{std::move(name), std::move(build)};
+}
+
+std::optional<int> Engine::scene_index(const std::string& name) const {
+    for (auto& [index, entry] : scenes_)
+        if (entry.name == name) return index;
+    return std::nullopt;
+}
+
+bool Engine::load_scene(int index) {
+    if (!has_scene(index)) {
+        log_line("no scene with build index " + std::to_string(index));
+        return false;
+    }
+    if (!pending_load_) pending_load_ = index;
+    return true;
+}
+
+bool Engine::load_scene(const std::string& name) {
+    auto index = scene_index(name);
+    if (!index) {
+        log_line("no scene named " + name);
+        return false;
+    }
+    return load_scene(*index);
+}
+
+void Engine::load_scene_now(int index) {
+    pending_load_.reset();
+    do_scene_load(index);
+}
+
+void Engine::do_scene_load(int index) {
+    auto it = scenes_.find(index);
+    if (it == scenes_.end()) return;
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->keep_ && !o->destroyed_) mark_destroyed(*o);
+    free_destroyed();
+    purge_items();
+    scene_index_ = index;
+    scene_name_ = it->second.name;
+    trace("scene", scene_name_);
+    building_ = true;
+    it->second.build(*this);
+    building_ = false;
+    flush_pending();
+    for (auto* s : std::vector<EngineSystem*>(systems_)) s->on_scene_loaded(*this);
+}
+
+// ---- objects ----
+
+SceneObject& Engine::create(std::string name, SceneObject* parent) {
+    auto obj = std::make_shared<SceneObject>(*this, std::move(name), next_id_++);
+    SceneObject& ref = *obj;
+    objects_.push_back(std::move(obj));
+    by_name_.emplace(ref.name_, &ref);
+    if (parent) {
+        ref.parent_ = parent;
+        parent->children_.push_back(&ref);
+    }
+    ref.awaiting_create_ = true;
+    pending_create_.push_back(ObjectHandle(&ref));
+    return ref;
+}
+
+SceneObject& Engine::instantiate(const SceneObject& templ, SceneObject* parent) {
+    SceneObject& copy = create(templ.name_, parent);
+    copy.tag_ = templ.tag_;
+    copy.shown_self_ = templ.shown_self_;
+    copy.local_pos_ = templ.local_pos_;
+    copy.local_rot_ = templ.local_rot_;
+    copy.local_scale_ = templ.local_scale_;
+    for (auto& c : templ.components_) {
+        if (!c->clone_) {
+            log_line("a component of " + templ.name_ + " cannot be copied");
+            continue;
+        }
+        copy.attach(c->clone_(*c), c->clone_);
+    }
+    for (auto* child : templ.children_)
+        if (!child->destroyed_) instantiate(*child, &copy);
+    return copy;
+}
+
+SceneObject* Engine::find(std::string_view name) const {
+    SceneObject* best = nullptr;
+    auto range = by_name_.equal_range(std::string(name));
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second->shown() && (!best || it->second->id_ < best->id_)) best = it->second;
+    return best;
+}
+
+std::vector<SceneObject*> Engine::objects() const {
+    std::vector<SceneObject*> out;
+    out.reserve(objects_.size());
+    for (auto& o : objects_)
+        if (!o->destroyed_) out.push_back(o.get());
+    return out;
+}
+
+void Engine::register_component(Component& c) {
+    if (!c.is_behaviour()) return;
+    auto& b = static_cast<Behaviour&>(c);
+    behaviours_.push_back(&b);
+    // A component added to an object that has already been through its creation batch
+    // gets its creation step at the next flush (or when its object is first shown).
+    SceneObject& obj = c.object();
+    if (!obj.awaiting_create_) {
+        obj.awaiting_create_ = true;
+        pending_create_.push_back(ObjectHandle(&obj));
+    }
+}
+
+void Engine::object_shown_changed(SceneObject& obj, bool now_shown) {
+    // Walk the subtree whose visibility changed with this object.
+    std::vector<SceneObject*> stack{&obj};
+    std::vector<SceneObject*> order;
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        order.push_back(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            if ((*it)->shown_self_) stack.push_back(*it);
+    }
+    for (SceneObject* o : order) {
+        if (o->destroyed_) continue;
+        const bool awaiting = o->awaiting_create_;
+        // Copy: hooks may add components.
+        std::vector<Behaviour*> bs;
+        for (auto& c : o->components_)
+            if (c->is_behaviour()) bs.push_back(static_cast<Behaviour*>(c.get()));
+        for (Behaviour* b : bs) {
+            if (o->destroyed_) break;
+            if (now_shown) {
+                if (!b->created_) {
+                    if (awaiting || building_) continue;   // the batch runs it
+                    b->created_ = true;
+                    b->on_create();
+                }
+                activate(*b);
+            } else {
+                deactivate(*b);
+            }
+        }
+    }
+}
+
+void Engine::activate(Behaviour& b) {
+    if (!b.created_ || b.active_hooked_ || !b.active()) return;
+    b.active_hooked_ = true;
+    b.on_enable();
+    if (!b.setup_done_ && !b.setup_queued_ && b.active()) {
+        b.setup_queued_ = true;
+        pending_setup_.push_back(&b);
+    }
+}
+
+void Engine::deactivate(Behaviour& b) {
+    if (!b.active_hooked_) return;
+    b.active_hooked_ = false;
+    b.on_disable();
+}
+
+void Engine::run_pending_creations() {
+    for (std::size_t i = 0; i < pending_create_.size(); ++i) {
+        SceneObject* o = pending_create_[i].get();
+        if (!o) continue;
+        o->awaiting_create_ = false;
+        if (!o->shown()) continue;   // a hidden object gets its creation step when first shown
+        for (std::size_t k = 0; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (!c->is_behaviour()) continue;
+            auto* b = static_cast<Behaviour*>(c);
+            if (b->created_) continue;
+            b->created_ = true;
+            b->on_create();
+            if (o->destroyed_ || !o->shown()) break;
+            activate(*b);
+        }
+    }
+    pending_create_.clear();
+}
+
+void Engine::run_pending_setups() {
+    auto batch = std::move(pending_setup_);
+    pending_setup_.clear();
+    for (Behaviour* b : batch) {
+        b->setup_queued_ = false;
+        if (b->object().destroyed_ || b->setup_done_) continue;
+        if (!b->active()) continue;   // queued again when it becomes active
+        b->setup_done_ = true;
+        b->on_setup();
+    }
+}
+
+void Engine::flush_pending() {
+    if (building_) return;
+    for (int guard = 0; guard < 1000 && (!pending_create_.empty() || !pending_setup_.empty()); ++guard) {
+        run_pending_creations();
+        run_pending_setups();
+    }
+}
+
+void Engine::mark_destroyed(SceneObject& obj) {
+    if (obj.destroyed_ || &obj == missing_.get()) return;
+    // Leaving the hierarchy's shown set: on_disable runs at once for active behaviours.
+    const bool was_shown = obj.shown();
+    std::vector<SceneObject*> stack{&obj};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroyed_) continue;
+        o->destroyed_ = true;
+        auto range = by_name_.equal_range(o->name_);
+        for (auto it = range.first; it != range.second; ++it)
+            if (it->second == o) {
+                by_name_.erase(it);
+                break;
+            }
+        for (auto* s : std::vector<EngineSystem*>(systems_)) s->on_object_destroyed(*o);
+        for (auto* c : o->children_) stack.push_back(c);
+    }
+    (void)was_shown;
+    any_destroyed_ = true;
+    items_dirty_ = true;
+}
+
+void Engine::free_destroyed() {
+    if (!any_destroyed_) return;
+    any_destroyed_ = false;
+    std::vector<std::shared_ptr<SceneObject>> dead;
+    for (auto& o : objects_)
+        if (o->destroyed_) dead.push_back(o);
+    for (auto& o : dead)
+        for (auto& c : o->components_)
+            if (c->is_behaviour()) {
+                auto* b = static_cast<Behaviour*>(c.get());
+                if (b->active_hooked_) {
+                    b->active_hooked_ = false;
+                    b->on_disable();
+                }
+                if (b->created_) b->on_destroy();
+            }
+    for (auto& o : dead)
+        if (o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o.get());
+    std::erase_if(behaviours_, [](Behaviour* b) { return b->object().destroyed_; });
+    std::erase_if(pending_setup_, [](Behaviour* b) { return b->object().destroyed_; });
+    std::erase_if(objects_, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed_; });
+    // Anything created by the hooks above that died too is gone next frame.
+}
+
+// ---- scheduler ----
+
+double Engine::base_time(Clock c) const {
+    if (running_ && running_timed_ && running_->clock == c) return running_->due;
+    return now(c);
+}
+
+void Engine::push_item(ScheduledItem* item) {
+    if (item->wait == Wait::Kind::time)
+        (item->clock == Clock::game ? game_heap_ : real_heap_).push(item);
+    else
+        frame_waits_.push_back(item);
+}
+
+void Engine::schedule_deferred(Behaviour& owner, const std::string& name, double seconds, double period,
+                               std::function<void()> fn, Clock clock) {
+    auto item = std::make_unique<ScheduledItem>();
+    item->type = ScheduledItem::Type::deferred;
+    item->owner = &owner;
+    item->owner_object = ObjectHandle(&owner.object());
+    item->name = name;
+    item->clock = clock;
+    item->period = period;
+    item->seq = next_seq_++;
+    item->fn = std::move(fn);
+    item->frame_queued = frame_;
+    if (seconds > 0.0) {
+        item->wait = Wait::Kind::time;
+        item->due = base_time(clock) + seconds;
+    } else {
+        item->wait = Wait::Kind::frame;   // a call with no delay runs on the next frame
+    }
+    push_item(item.get());
+    items_.push_back(std::move(item));
+}
+
+void Engine::cancel_deferred(const Behaviour& owner, const std::string& name) {
+    for (auto& item : items_)
+        if (item->owner == &owner && item->type == ScheduledItem::Type::deferred && item->name == name) {
+            item->dead = true;
+            items_dirty_ = true;
+        }
+}
+
+void Engine::cancel_owner(const Behaviour& owner, bool deferred, bool routines) {
+    for (auto& item : items_) {
+        if (item->owner != &owner) continue;
+        const bool is_deferred = item->type == ScheduledItem::Type::deferred;
+        if ((is_deferred && deferred) || (!is_deferred && routines)) {
+            item->dead = true;
+            items_dirty_ = true;
+        }
+    }
+}
+
+bool Engine::deferred_pending(const Behaviour& owner, const std::string& name) const {
+    for (auto& item : items_)
+        if (!item->dead && item->owner == &owner && item->type == ScheduledItem::Type::deferred &&
+            item->name == name && item->owner_object.alive())
+            return true;
+    return false;
+}
+
+void Engine::start_routine(Behaviour& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return;
+    auto item = std::make_unique<ScheduledItem>();
+    item->type = ScheduledItem::Type::routine;
+    item->owner = &owner;
+    item->owner_object = ObjectHandle(&owner.object());
+    item->seq = next_seq_++;
+    item->coro = h;
+    item->frame_queued = frame_;
+    h.promise().item = item.get();
+    ScheduledItem* raw = item.get();
+    items_.push_back(std::move(item));
+    // Run to the first wait now; waits made here count from the caller's own time.
+    ScheduledItem* prev = running_;
+    const bool prev_timed = running_timed_;
+    ScheduledItem ctx;   // carries the caller's clock context into the routine's first wait
+    if (running_ && running_timed_) {
+        ctx.clock = running_->clock;
+        ctx.due = running_->due;
+    }
+    running_ = (prev && prev_timed) ? &ctx : nullptr;
+    running_timed_ = prev && prev_timed;
+    raw->wait = Wait::Kind::frame;
+    h.resume();
+    running_ = prev;
+    running_timed_ = prev_timed;
+    if (h.done()) raw->dead = true;
+    items_dirty_ = true;
+}
+
+void Engine::set_wait(ScheduledItem& item, const Wait& wait) {
+    item.condition = nullptr;
+    item.frame_queued = frame_;
+    if (wait.kind == Wait::Kind::time && wait.seconds > 0.0) {
+        const double base = base_time(wait.clock);
+        item.wait = Wait::Kind::time;
+        item.clock = wait.clock;
+        item.due = base + wait.seconds;
+    } else if (wait.kind == Wait::Kind::until) {
+        item.wait = Wait::Kind::until;
+        item.condition = wait.condition;
+    } else {
+        item.wait = Wait::Kind::frame;
+    }
+    push_item(&item);
+}
+
+void Engine::run_item(ScheduledItem& item) {
+    if (item.dead) return;
+    if (!item.owner_object.alive()) {
+        item.dead = true;
+        items_dirty_ = true;
+        return;
+    }
+    ScheduledItem* prev = running_;
+    const bool prev_timed = running_timed_;
+    running_ = &item;
+    running_timed_ = item.wait == Wait::Kind::time;
+    if (item.type == ScheduledItem::Type::deferred) {
+        auto fn = item.fn;   // the call may cancel itself
+        const bool repeating = item.period > 0.0;
+        if (!repeating) item.dead = true;
+        fn();
+        if (repeating && !item.dead) {
+            item.due = (item.wait == Wait::Kind::time ? item.due : now(item.clock)) + item.period;
+            item.wait = Wait::Kind::time;
+            push_item(&item);
+        }
+    } else {
+        item.coro.resume();
+        if (item.coro.done()) item.dead = true;
+    }
+    running_ = prev;
+    running_timed_ = prev_timed;
+    items_dirty_ = true;
+    flush_pending();
+}
+
+void Engine::run_scheduler() {
+    // Timed work on both clocks, in the order it fell due. New work that falls due within this
+    // frame (a chained wait) runs in this frame too; work with no delay waits for the next frame.
+    for (;;) {
+        auto top = [](DueHeap& heap, double t) -> ScheduledItem* {
+            while (!heap.empty() && heap.top()->dead) heap.pop();
+            if (heap.empty() || heap.top()->due > t + due_epsilon) return nullptr;
+            return heap.top();
+        };
+        ScheduledItem* g = top(game_heap_, game_time_);
+        ScheduledItem* r = top(real_heap_, real_time_);
+        if (!g && !r) break;
+        const bool take_game = g && (!r || (game_time_ - g->due) >= (real_time_ - r->due));
+        ScheduledItem* item = take_game ? g : r;
+        (take_game ? game_heap_ : real_heap_).pop();
+        if (item->wait != Wait::Kind::time) continue;   // stale entry
+        run_item(*item);
+    }
+    // Frame waits and conditions queued before this frame.
+    std::vector<ScheduledItem*> ready;
+    std::vector<ScheduledItem*> keep;
+    for (ScheduledItem* item : frame_waits_) {
+        if (item->dead) continue;
+        if (item->wait == Wait::Kind::time) continue;   // re-queued as timed meanwhile
+        if (item->frame_queued >= frame_) keep.push_back(item);
+        else ready.push_back(item);
+    }
+    frame_waits_ = std::move(keep);
+    for (ScheduledItem* item : ready) {
+        if (item->dead) continue;
+        if (item->wait == Wait::Kind::until) {
+            bool ok = false;
+            if (item->owner_object.alive()) ok = item->condition && item->condition();
+            if (!ok && !item->dead && item->owner_object.alive()) {
+                frame_waits_.push_back(item);
+                continue;
+            }
+        }
+        run_item(*item);
+    }
+}
+
+void Engine::purge_items() {
+    if (!items_dirty_) return;
+    items_dirty_ = false;
+    bool any = false;
+    for (auto& item : items_)
+        if (!item->dead && !item->owner_object.alive()) item->dead = true;
+    for (auto& item : items_) any = any || item->dead;
+    if (!any) return;
+    for (auto& item : items_)
+        if (item->dead && item->coro) {
+            item->coro.destroy();
+            item->coro = {};
+        }
+    std::erase_if(items_, [](const std::unique_ptr<ScheduledItem>& i) { return i->dead; });
+    game_heap_ = DueHeap();
+    real_heap_ = DueHeap();
+    std::vector<ScheduledItem*> frames;
+    for (auto& item : items_) {
+        if (item->wait == Wait::Kind::time)
+            (item->clock == Clock::game ? game_heap_ : real_heap_).push(item.get());
+        else
+            frames.push_back(item.get());
+    }
+    frame_waits_ = std::move(frames);
+}
+
+std::vector<std::string> Engine::pending_calls() const {
+    std::vector<std::string> out;
+    for (auto& item : items_)
+        if (!item->dead && item->type == ScheduledItem::Type::deferred && item->owner_object.alive())
+            out.push_back(item->name);
+    return out;
+}
+
+std::size_t Engine::scheduled_count() const {
+    std::size_t n = 0;
+    for (auto& item : items_)
+        if (!item->dead && item->owner_object.alive()) ++n;
+    return n;
+}
+
+// ---- the frame ----
+
+void Engine::deliver(const Contact& c) {
+    SceneObject* a = c.a.get();
+    SceneObject* b = c.b.get();
+    if (!a || !b || !a->shown() || !b->shown()) return;
+    auto send = [&](SceneObject& to, const ObjectHandle& other) {
+        std::vector<Behaviour*> bs;
+        for (auto& comp : to.components_)
+            if (comp->is_behaviour()) bs.push_back(static_cast<Behaviour*>(comp.get()));
+        for (Behaviour* beh : bs) {
+            SceneObject* o = other.get();
+            if (!o || !o->shown() || to.destroyed_ || !to.shown()) return;
+            if (!beh->created_ || !beh->active()) continue;
+            if (c.trigger) beh->on_trigger_enter(*o);
+            else beh->on_collision_enter(*o);
+            flush_pending();
+        }
+    };
+    send(*a, c.b);
+    send(*b, c.a);
+}
+
+void Engine::frame(float real_dt) {
+    if (background_) {
+        input_.end_frame();
+        return;
+    }
+    if (!(real_dt >= 0.0f)) real_dt = 0.0f;
+    ++frame_;
+    real_delta_ = real_dt;
+    delta_ = real_dt * time_scale_;
+    game_time_ += delta_;
+    real_time_ += real_dt;
+
+    for (auto* s : std::vector<EngineSystem*>(systems_)) s->on_input(*this);
+    flush_pending();
+
+    physics_accum_ += delta_;
+    std::vector<Contact> began;
+    int steps = 0;
+    while (physics_accum_ + 1e-7f >= physics_step && steps < max_physics_steps) {
+        physics_accum_ -= physics_step;
+        ++steps;
+        began.clear();
+        for (auto* s : std::vector<EngineSystem*>(systems_)) s->on_physics_step(*this, physics_step, began);
+        for (auto& c : began) deliver(c);
+    }
+    if (physics_accum_ >= physics_step) physics_accum_ = 0.0f;   // too far behind: drop the backlog
+    if (physics_accum_ < 0.0f) physics_accum_ = 0.0f;
+
+    run_scheduler();
+
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->setup_done_ || !b->active_hooked_ || b->object().destroyed_ || !b->active()) continue;
+        b->on_frame(delta_);
+        flush_pending();
+    }
+
+    for (auto* s : std::vector<EngineSystem*>(systems_)) s->on_late_frame(*this);
+    flush_pending();
+    free_destroyed();
+    if (pending_load_) {
+        const int index = *pending_load_;
+        pending_load_.reset();
+        do_scene_load(index);
+    }
+    if (items_dirty_ && (items_.size() > 64 || frame_ % 64 == 0)) purge_items();
+
+    for (auto* s : std::vector<EngineSystem*>(systems_)) s->on_render(*this);
+    input_.end_frame();
+}
+
+void Engine::quit() {
+    if (quit_done_) return;
+    quit_done_ = true;
+    quit_requested_ = true;
+    std::vector<Behaviour*> bs;
+    for (auto* b : behaviours_)
+        if (b && b->created_ && !b->object().destroyed_) bs.push_back(b);
+    for (auto* b : bs) b->on_app_quit();
+}
+
+}  // namespace nq

@@ -1,0 +1,253 @@
+#pragma once
+// The engine core: scene objects and their behaviours, the frame, the clocks, deferred calls and
+// routines, scene loading. One Engine per process; everything runs on its thread.
+//
+// One frame, in this order:
+//   1. input            systems read the frame's input (the UI presses buttons)
+//   2. physics          fixed 1/60 s steps of scaled game time (at most 4), contacts delivered after each
+//   3. scheduler        deferred calls and routine steps that are due, in the order they fell due
+//   4. frame steps      every active behaviour that is set up, in creation order
+//   5. end of frame     late systems; destroyed objects go; a requested scene load happens
+//   6. render           systems draw (none headless)
+#include "platform/core/behaviour.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_object.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <queue>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace nq {
+
+class AppServices;
+class PrefStore;
+class Engine;
+
+// A contact that began in the last physics step.
+struct Contact {
+    ObjectHandle a, b;
+    bool trigger = false;   // a trigger volume was entered (else two solid bodies touched)
+};
+
+// A backend or engine service that joins the frame. All hooks are optional.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void on_input(Engine&) {}
+    // One fixed step; append contacts that began in it.
+    virtual void on_physics_step(Engine&, float /*dt*/, std::vector<Contact>& /*began*/) {}
+    // After the frame steps (animation, sound and camera bookkeeping).
+    virtual void on_late_frame(Engine&) {}
+    virtual void on_render(Engine&) {}
+    // An object was destroyed (called at once, while it can still be read).
+    virtual void on_object_destroyed(SceneObject&) {}
+    virtual void on_scene_loaded(Engine&) {}
+};
+
+struct ScheduledItem {
+    enum class Type { deferred, routine } type = Type::deferred;
+    Behaviour* owner = nullptr;
+    ObjectHandle owner_object;
+    std::string name;                 // the operation's name (deferred calls)
+    Clock clock = Clock::game;
+    Wait::Kind wait = Wait::Kind::time;
+    double due = 0.0;                 // on `clock`
+    double period = 0.0;              // > 0: repeating deferred call
+    std::uint64_t seq = 0;            // tie-break: scheduling order
+    std::uint64_t frame_queued = 0;   // frame waits run from the frame after this one
+    bool dead = false;
+    std::function<void()> fn;
+    std::function<bool()> condition;
+    Routine::Handle coro;
+};
+
+using SceneBuilder = std::function<void(Engine&)>;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Services.
+    Log& log() { return log_; }
+    void log_line(const std::string& text) { log_.line(text); }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    void set_prefs(PrefStore* store) { prefs_ = store; }
+    PrefStore& prefs();
+    bool has_prefs() const { return prefs_ != nullptr; }
+    void set_app(AppServices* app) { app_ = app; }
+    AppServices& app();
+    void add_system(EngineSystem* system) { systems_.push_back(system); }
+    void remove_system(EngineSystem* system);
+    const std::vector<EngineSystem*>& systems() const { return systems_; }
+    template <class T>
+    T* find_system() const {
+        for (auto* s : systems_)
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
+
+    // Trace: one line per scene load and per log line, each after the game clock ("12.00 scene GameEnd").
+    void set_trace(std::function<void(const std::string&)> out);
+    void trace(const std::string& category, const std::string& text);
+    bool tracing() const { return static_cast<bool>(trace_out_); }
+
+    // Time. The game clock counts scaled time; the real clock unscaled.
+    double time() const { return game_time_; }
+    double real_time() const { return real_time_; }
+    float delta_time() const { return delta_; }             // scaled duration of this frame
+    float unscaled_delta_time() const { return real_delta_; }
+    float time_scale() const { return time_scale_; }
+    void set_time_scale(float s) { time_scale_ = s < 0.0f ? 0.0f : s; }
+    std::uint64_t frame_count() const { return frame_; }
+    static constexpr float physics_step = 1.0f / 60.0f;
+    static constexpr int max_physics_steps = 4;
+
+    // The engine's global listener volume, 0..1; scales every sound and the music.
+    float master_volume() const { return master_volume_; }
+    void set_master_volume(float v) { master_volume_ = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+    // Paused by the application (background, minimised): frames pass no game or real time.
+    void set_background(bool b) { background_ = b; }
+    bool in_background() const { return background_; }
+
+    // Scenes.
+    void register_scene(int index, std::string name, SceneBuilder build);
+    bool has_scene(int index) const { return scenes_.count(index) != 0; }
+    std::optional<int> scene_index(const std::string& name) const;
+    // Requests a load at the end of this frame; the first request of a frame wins. False if unknown.
+    bool load_scene(int index);
+    bool load_scene(const std::string& name);
+    // Loads at once (start-up, tests): destroys the old scene, builds the new one, runs its steps.
+    void load_scene_now(int index);
+    int scene() const { return scene_index_; }
+    const std::string& scene_name() const { return scene_name_; }
+    bool load_pending() const { return pending_load_.has_value(); }
+
+    // Objects.
+    SceneObject& create(std::string name, SceneObject* parent = nullptr);
+    // A copy of a template and its children with every component; the copy is shown as the template is.
+    SceneObject& instantiate(const SceneObject& templ, SceneObject* parent = nullptr);
+    // A shown object by name; nullptr when none is shown.
+    SceneObject* find(std::string_view name) const;
+    // Every live object, in creation order.
+    std::vector<SceneObject*> objects() const;
+    std::size_t object_count() const { return objects_.size(); }
+    template <class T>
+    std::vector<T*> find_all() const {   // components on live objects, in creation order
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (!o->destroyed())
+                for (auto* t : o->get_all<T>()) out.push_back(t);
+        return out;
+    }
+
+    // One frame of `real_dt` seconds (the game clock advances by real_dt x time scale).
+    void frame(float real_dt);
+    // Orderly exit: every behaviour's quit hook runs once.
+    void quit();
+    bool quit_requested() const { return quit_requested_; }
+
+    // Scheduler queries.
+    std::vector<std::string> pending_calls() const;
+    std::size_t scheduled_count() const;
+
+    // Used by Behaviour, SceneObject and Wait.
+    void schedule_deferred(Behaviour& owner, const std::string& name, double seconds, double period,
+                           std::function<void()> fn, Clock clock);
+    void cancel_deferred(const Behaviour& owner, const std::string& name);
+    void cancel_owner(const Behaviour& owner, bool deferred, bool routines);
+    bool deferred_pending(const Behaviour& owner, const std::string& name) const;
+    void start_routine(Behaviour& owner, Routine routine);
+    void set_wait(ScheduledItem& item, const Wait& wait);
+    SceneObject& missing_object();   // stand-in for a dead handle's target
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Behaviour;
+
+    struct SceneEntry { std::string name; SceneBuilder build; };
+    struct DueOrder {
+        bool operator()(const ScheduledItem* a, const ScheduledItem* b) const {
+            return a->due != b->due ? a->due > b->due : a->seq > b->seq;
+        }
+    };
+    using DueHeap = std::priority_queue<ScheduledItem*, std::vector<ScheduledItem*>, DueOrder>;
+
+    void register_component(Component& c);
+    void object_shown_changed(SceneObject& obj, bool now_shown);
+    void activate(Behaviour& b);
+    void deactivate(Behaviour& b);
+    void flush_pending();
+    void run_pending_creations();
+    void run_pending_setups();
+    void run_scheduler();
+    void run_item(ScheduledItem& item);
+    void push_item(ScheduledItem* item);
+    double now(Clock c) const { return c == Clock::game ? game_time_ : real_time_; }
+    double base_time(Clock c) const;
+    void deliver(const Contact& c);
+    void mark_destroyed(SceneObject& obj);
+    void free_destroyed();
+    void do_scene_load(int index);
+    void purge_items();
+
+    Log log_;
+    Random random_;
+    Input input_;
+    PrefStore* prefs_ = nullptr;
+    AppServices* app_ = nullptr;
+    std::vector<EngineSystem*> systems_;
+    std::function<void(const std::string&)> trace_out_;
+    int trace_sink_ = 0;
+
+    double game_time_ = 0.0;
+    double real_time_ = 0.0;
+    float delta_ = 0.0f;
+    float real_delta_ = 0.0f;
+    float time_scale_ = 1.0f;
+    float physics_accum_ = 0.0f;
+    float master_volume_ = 1.0f;
+    std::uint64_t frame_ = 0;
+    bool background_ = false;
+    bool quit_requested_ = false;
+    bool quit_done_ = false;
+
+    std::map<int, SceneEntry> scenes_;
+    int scene_index_ = -1;
+    std::string scene_name_;
+    std::optional<int> pending_load_;
+    bool building_ = false;
+
+    std::vector<std::shared_ptr<SceneObject>> objects_;
+    std::unordered_multimap<std::string, SceneObject*> by_name_;
+    std::uint64_t next_id_ = 1;
+    bool any_destroyed_ = false;
+    std::shared_ptr<SceneObject> missing_;
+
+    std::vector<Behaviour*> behaviours_;        // creation order; nulled when freed
+    std::vector<ObjectHandle> pending_create_;   // objects whose behaviours await their creation step
+    std::vector<Behaviour*> pending_setup_;
+
+    std::vector<std::unique_ptr<ScheduledItem>> items_;
+    DueHeap game_heap_, real_heap_;
+    std::vector<ScheduledItem*> frame_waits_;
+    std::uint64_t next_seq_ = 1;
+    ScheduledItem* running_ = nullptr;           // the item being run, for exact chained waits
+    bool running_timed_ = false;
+    bool items_dirty_ = false;
+};
+
+}  // namespace nq

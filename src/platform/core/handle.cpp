@@ -1,0 +1,33 @@
+#include "platform/core/handle.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+
+namespace nq {
+
+namespace {
+Engine* g_engine = nullptr;   // the engine that owns the stand-in for dead handles
+}
+
+void register_handle_engine(Engine* e) { g_engine = e; }
+
+ObjectHandle::ObjectHandle(SceneObject* obj) {
+    if (obj) ptr_ = obj->weak_from_this();
+}
+
+bool ObjectHandle::alive() const {
+    auto p = ptr_.lock();
+    return p && !p->destroyed();
+}
+
+SceneObject* ObjectHandle::get() const {
+    auto p = ptr_.lock();
+    return p && !p->destroyed() ? p.get() : nullptr;
+}
+
+SceneObject* ObjectHandle::operator->() const {
+    if (auto* p = get()) return p;
+    return &g_engine->missing_object();
+}
+
+}  // namespace nq

@@ -1,0 +1,51 @@
+#pragma once
+// Handles point at scene objects and components without owning them. A handle to a destroyed
+// object reports !alive() at once, even before the engine frees the object at the end of the frame.
+#include <memory>
+
+namespace nq {
+
+class SceneObject;
+
+class ObjectHandle {
+public:
+    ObjectHandle() = default;
+    ObjectHandle(SceneObject* obj);  // NOLINT: implicit from an object the scene built
+    ObjectHandle(SceneObject& obj) : ObjectHandle(&obj) {}
+
+    bool alive() const;
+    explicit operator bool() const { return alive(); }
+    // The object, or nullptr when it is gone.
+    SceneObject* get() const;
+    // Dereferencing a dead handle logs once and yields a detached stand-in object, so a missing
+    // scene reference never crashes the game (the stand-in absorbs shows, hides and moves).
+    SceneObject* operator->() const;
+    SceneObject& operator*() const { return *operator->(); }
+
+    bool operator==(const ObjectHandle& o) const { return get() == o.get(); }
+
+private:
+    std::weak_ptr<SceneObject> ptr_;
+};
+
+// A component on a scene object; alive while its object is.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(T* comp);  // NOLINT
+    Ref(T& comp) : Ref(&comp) {}
+
+    bool alive() const { return comp_ && obj_.alive(); }
+    explicit operator bool() const { return alive(); }
+    T* get() const { return alive() ? comp_ : nullptr; }
+    T* operator->() const { return comp_; }
+    T& operator*() const { return *comp_; }
+    ObjectHandle object() const { return obj_; }
+
+private:
+    ObjectHandle obj_;
+    T* comp_ = nullptr;
+};
+
+}  // namespace nq

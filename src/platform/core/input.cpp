@@ -1,0 +1,23 @@
+#include "platform/core/input.h"
+
+namespace nq {
+
+void Input::push_key(const KeyEvent& e) {
+    const int i = static_cast<int>(e.key);
+    if (i <= 0 || i >= static_cast<int>(Key::count)) return;
+    if (e.down && !keys_[i]) pressed_[i] = true;
+    keys_[i] = e.down;
+}
+
+void Input::end_frame() {
+    pointer_events_.clear();
+    pressed_.fill(false);
+}
+
+void Input::clear() {
+    end_frame();
+    keys_.fill(false);
+    gamepad_ = {};
+}
+
+}  // namespace nq
