@@ -1,1 +1,58 @@
-int main() { return 0; }
+// quendral: the game. Without --headless it opens a window; with it, it runs as fast as the
+// machine allows at 60 frames a second of game time.
+#include "options.h"
+
+#include "content/game_app.h"
+#include "platform/store/prefs_cli.h"
+
+#include <cstdio>
+#include <iostream>
+
+using namespace nq;
+
+namespace {
+
+int run_headless(const Options& o) {
+    GameConfig cfg;
+    cfg.prefs_file = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
+    cfg.trace = o.trace;
+    GameApp game(cfg);
+    game.start(o.scene);
+    long frames = 0;
+    const double limit = o.seconds ? *o.seconds : (o.frames ? 1e12 : 60.0);
+    while (!game.engine().quit_requested()) {
+        if (o.frames && frames >= *o.frames) break;
+        if (game.engine().time() + 1e-9 >= limit) break;
+        game.step(1);
+        ++frames;
+    }
+    game.shutdown();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = parse_options(args, error);
+    if (!options) {
+        std::fprintf(stderr, "quendral: %s\n", error.c_str());
+        return 2;
+    }
+    const Options& o = *options;
+    if (o.help) {
+        std::fputs(usage_text(), stdout);
+        return 0;
+    }
+    if (o.is_prefs_command) {
+        const auto path = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
+        auto store = PrefStore::open(path, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+        return run_prefs_cli(o.prefs_command, *store, std::cout, std::cerr);
+    }
+    if (!o.headless) {
+        std::fprintf(stderr, "quendral: the window is not available in this build yet; use --headless\n");
+        return 2;
+    }
+    return run_headless(o);
+}

@@ -1,13 +1,14 @@
 #include "content/game_scenes.h"
 
 #include "platform/core/engine.h"
-
+#include "session/saved_state.h"
 
 namespace nq {
 
 void register_game_scenes(Engine& engine) {
-    for (int i = 0; i < 0; ++i)
-        (void)engine;
+    engine.register_scene(static_cast<int>(saved::SceneId::GameMenu), "GameMenu", [](Engine&) {});
+    engine.register_scene(static_cast<int>(saved::SceneId::GamePlay), "GamePlay", [](Engine&) {});
+    engine.register_scene(static_cast<int>(saved::SceneId::GameEnd), "GameEnd", [](Engine&) {});
 }
 
 }  // namespace nq

@@ -1,0 +1,173 @@
+#include "options.h"
+
+#include "session/saved_state.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace nq {
+
+namespace {
+
+bool parse_long(const std::string& s, long& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool parse_double(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool valid_autoplay(const std::string& s) {
+    if (s == "all") return true;
+    const auto colon = s.find(':');
+    if (colon == std::string::npos) return false;
+    long mode = 0, level = 0;
+    return parse_long(s.substr(0, colon), mode) && parse_long(s.substr(colon + 1), level) && (mode == 1 || mode == 2) &&
+           level >= 1 && level <= 10;
+}
+
+}  // namespace
+
+const char* usage_text() {
+    return "usage: quendral [options]\n"
+           "       quendral prefs list | get KEY | set KEY int|float|string VALUE | unset KEY [--prefs FILE]\n"
+           "options:\n"
+           "  --headless            no window and no sound; 60 frames a second of game time, as fast as it runs\n"
+           "  --seconds S           stop after S seconds of game time\n"
+           "  --frames N            stop after N frames\n"
+           "  --prefs FILE          the preference file (default: the user's data folder)\n"
+           "  --scene NAME|INDEX    the scene to start in: GameMenu (0), GamePlay (1), GameEnd (2)\n"
+           "  --autoplay MODE:LEVEL the autopilot plays a level from the menu (MODE 1|2, LEVEL 1..10), or 'all'\n"
+           "  --monkey SEED         random taps, drags and keys with invariant checks\n"
+           "  --screenshot FILE.png write the last frame to FILE.png\n"
+           "  --quality 0|1|2       graphics quality\n"
+           "  --size WxH            window size (default 1280x720)\n"
+           "  --trace               one line per scene load, log line and ad call on standard output\n"
+           "  --help                this text\n";
+}
+
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    std::size_t i = 0;
+    if (!args.empty() && args[0] == "prefs") {
+        o.is_prefs_command = true;
+        i = 1;
+    }
+    auto value = [&](const std::string& flag) -> std::optional<std::string> {
+        if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+            error = flag + ": missing value";
+            return std::nullopt;
+        }
+        return args[++i];
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (o.is_prefs_command && a != "--prefs") {
+            o.prefs_command.push_back(a);
+            continue;
+        }
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--trace") o.trace = true;
+        else if (a == "--seconds") {
+            auto v = value(a);
+            double d = 0;
+            if (!v) return std::nullopt;
+            if (!parse_double(*v, d) || d < 0 || d > 1e7) {
+                error = "--seconds: '" + *v + "' is not a number of seconds from 0 to 10000000";
+                return std::nullopt;
+            }
+            o.seconds = d;
+        } else if (a == "--frames") {
+            auto v = value(a);
+            long n = 0;
+            if (!v) return std::nullopt;
+            if (!parse_long(*v, n) || n < 0 || n > 1000000000L) {
+                error = "--frames: '" + *v + "' is not a whole number of frames from 0 to 1000000000";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--prefs") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--prefs: the file name is empty";
+                return std::nullopt;
+            }
+            o.prefs = *v;
+        } else if (a == "--scene") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            if (!saved::scene_index(*v)) {
+                error = "--scene: '" + *v + "' is not GameMenu, GamePlay, GameEnd or 0..2";
+                return std::nullopt;
+            }
+            o.scene = *v;
+        } else if (a == "--autoplay") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            if (!valid_autoplay(*v)) {
+                error = "--autoplay: '" + *v + "' is not MODE:LEVEL (mode 1 or 2, level 1 to 10) or 'all'";
+                return std::nullopt;
+            }
+            o.autoplay = *v;
+        } else if (a == "--monkey") {
+            auto v = value(a);
+            long n = 0;
+            if (!v) return std::nullopt;
+            if (!parse_long(*v, n) || n < 0) {
+                error = "--monkey: '" + *v + "' is not a seed (a whole number, 0 or more)";
+                return std::nullopt;
+            }
+            o.monkey = static_cast<unsigned long>(n);
+        } else if (a == "--screenshot") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            if (v->size() < 5 || v->substr(v->size() - 4) != ".png") {
+                error = "--screenshot: '" + *v + "' is not a .png file name";
+                return std::nullopt;
+            }
+            o.screenshot = *v;
+        } else if (a == "--quality") {
+            auto v = value(a);
+            long q = 0;
+            if (!v) return std::nullopt;
+            if (!parse_long(*v, q) || q < 0 || q > 2) {
+                error = "--quality: '" + *v + "' is not 0, 1 or 2";
+                return std::nullopt;
+            }
+            o.quality = static_cast<int>(q);
+        } else if (a == "--size") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            const auto x = v->find('x');
+            long w = 0, h = 0;
+            if (x == std::string::npos || !parse_long(v->substr(0, x), w) || !parse_long(v->substr(x + 1), h) ||
+                w < 320 || h < 240 || w > 7680 || h > 4320) {
+                error = "--size: '" + *v + "' is not WxH from 320x240 to 7680x4320";
+                return std::nullopt;
+            }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else {
+            error = a + ": unknown option (see --help)";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace nq

@@ -1,0 +1,30 @@
+#pragma once
+// The program's command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nq {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool trace = false;
+    std::optional<double> seconds;     // stop after this much game time
+    std::optional<long> frames;        // stop after this many frames
+    std::string prefs;                 // preference file; empty: the user's data folder
+    std::string scene = "GameMenu";    // name or build index
+    std::optional<std::string> autoplay;   // "MODE:LEVEL" or "all"
+    std::optional<unsigned long> monkey;   // random play with this seed
+    std::string screenshot;            // PNG written from the last frame
+    std::optional<int> quality;        // 0..2
+    int width = 1280, height = 720;
+    std::vector<std::string> prefs_command;   // "prefs ..." arguments after "prefs"
+    bool is_prefs_command = false;
+};
+
+// Parses argv. On a wrong flag or value returns nullopt and sets `error` to a message naming the flag.
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
+const char* usage_text();
+
+}  // namespace nq

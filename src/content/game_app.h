@@ -1,0 +1,49 @@
+#pragma once
+// The whole game, assembled: the engine with its systems, the preference store and the three
+// scenes. The program and the end-to-end tests both run the game through this.
+#include "platform/core/engine.h"
+#include "platform/headless/headless_app_services.h"
+#include "platform/store/pref_store.h"
+#include "platform/ui/ui_system.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace nq {
+
+struct GameConfig {
+    std::filesystem::path prefs_file;   // empty: an in-memory store
+    bool trace = false;
+    std::function<void(const std::string&)> trace_out;   // default: standard output
+    std::uint64_t seed = 20261222;
+};
+
+class GameApp {
+public:
+    explicit GameApp(const GameConfig& config, AppServices* app = nullptr);
+    ~GameApp();
+
+    Engine& engine() { return engine_; }
+    PrefStore& store() { return *store_; }
+    UiSystem& ui() { return ui_; }
+    HeadlessAppServices& headless_app() { return headless_app_; }
+
+    // Loads the first scene (a name or build index).
+    void start(const std::string& scene = "GameMenu");
+    // Steps fixed frames of 1/60 s.
+    void step(int frames = 1, float dt = 1.0f / 60.0f);
+    // Steps until `seconds` of game time have passed (or the engine was asked to quit).
+    void run_for(double seconds, float dt = 1.0f / 60.0f);
+    // Orderly exit: quit hooks run, the store is flushed.
+    void shutdown();
+
+private:
+    Engine engine_;
+    HeadlessAppServices headless_app_;
+    std::unique_ptr<PrefStore> store_;
+    UiSystem ui_;
+    bool shut_down_ = false;
+};
+
+}  // namespace nq
