@@ -1,0 +1,663 @@
+#include "platform/store/pref_store.h"
+
+#include "platform/store/fault_vfs.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <system_error>
+#include <variant>
+
+namespace nq {
+namespace fs = std::filesystem;
+
+std::string_view pref_type_name(PrefType type) {
+    switch (type) {
+        case PrefType::Int: return "int";
+        case PrefType::Float: return "float";
+        case PrefType::String: return "string";
+    }
+    return "?";
+}
+
+namespace {
+
+constexpr int kApplicationId = 0x4E514150;   // marks a file as ours
+constexpr int kBusyWaitMs = 1000;            // another copy of the game holding the file
+
+// The variant's index is the PrefType.
+using Value = std::variant<int, float, std::string>;
+using ValueMap = std::map<std::string, Value, std::less<>>;
+
+PrefType type_of(const Value& v) { return static_cast<PrefType>(v.index()); }
+
+std::string float_text(float f) {
+    std::array<char, 64> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), f);
+    return ec == std::errc{} ? std::string(buf.data(), end) : std::string("nan");
+}
+
+std::string value_text(const Value& v) {
+    switch (type_of(v)) {
+        case PrefType::Int: return std::to_string(std::get<int>(v));
+        case PrefType::Float: return float_text(std::get<float>(v));
+        case PrefType::String: return std::get<std::string>(v);
+    }
+    return {};
+}
+
+// How an attempt to open the file went.
+enum class Outcome {
+    ok,
+    damaged,       // not a readable store: corrupt, not SQLite, or someone else's database
+    unavailable,   // cannot be opened or written as asked (permissions, missing folder, I/O)
+    busy,          // another program holds it locked
+};
+
+enum class Access {
+    read_write,
+    frozen,   // read-only, as the file stands: no journal, no locks, nothing made beside it
+};
+
+struct Attempt {
+    Outcome outcome = Outcome::ok;
+    std::string reason;
+    sqlite3* db = nullptr;
+    ValueMap values;
+    int unreadable_rows = 0;
+};
+
+int primary(int rc) { return rc & 0xff; }
+
+Outcome classify(int rc) {
+    switch (primary(rc)) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT: return Outcome::damaged;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return Outcome::busy;
+        default: return Outcome::unavailable;
+    }
+}
+
+std::string db_error(sqlite3* db, int rc) {
+    return db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc));
+}
+
+// Closes the handle and everything prepared on it.
+void close_db(sqlite3* db) {
+    if (db) sqlite3_close_v2(db);
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    int prepared() const { return rc_; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+// Runs a statement that yields at most one text row; the text lands in `out`.
+int exec_text(sqlite3* db, const char* sql, std::string* out = nullptr) {
+    Statement st(db, sql);
+    if (st.prepared() != SQLITE_OK) return st.prepared();
+    int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_ROW) {
+        if (out) {
+            const unsigned char* t = sqlite3_column_text(st.get(), 0);
+            *out = t ? reinterpret_cast<const char*>(t) : "";
+        }
+        while (rc == SQLITE_ROW) rc = sqlite3_step(st.get());
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int exec_int(sqlite3* db, const char* sql, int& out) {
+    Statement st(db, sql);
+    if (st.prepared() != SQLITE_OK) return st.prepared();
+    int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_ROW) {
+        out = sqlite3_column_int(st.get(), 0);
+        rc = sqlite3_step(st.get());
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+Attempt failed(Attempt& a, int rc, const std::string& what) {
+    Attempt out;
+    out.outcome = classify(rc);
+    out.reason = what + ": " + db_error(a.db, rc);
+    close_db(a.db);
+    a.db = nullptr;
+    return out;
+}
+
+Attempt give_up(Attempt& a, Outcome outcome, std::string reason) {
+    Attempt out;
+    out.outcome = outcome;
+    out.reason = std::move(reason);
+    close_db(a.db);
+    a.db = nullptr;
+    return out;
+}
+
+// Our one table. `value` has no declared type so every value keeps the storage class it was
+// bound with; `type` says which getter may read it.
+const std::string kCreateSchema =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+    "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
+    "PRAGMA user_version = 1;";
+
+bool has_our_layout(sqlite3* db) {
+    Statement st(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
+    if (st.prepared() != SQLITE_OK) return false;
+    std::string names;
+    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st.get(), 0);
+        names += t ? reinterpret_cast<const char*>(t) : "";
+        names += ',';
+    }
+    return names == "key,type,value,";
+}
+
+std::optional<Value> row_value(sqlite3_stmt* st) {
+    const int type = sqlite3_column_int(st, 1);
+    const int storage = sqlite3_column_type(st, 2);
+    switch (type) {
+        case static_cast<int>(PrefType::Int): {
+            if (storage != SQLITE_INTEGER) return std::nullopt;
+            const sqlite3_int64 v = sqlite3_column_int64(st, 2);
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+            return Value(static_cast<int>(v));
+        }
+        case static_cast<int>(PrefType::Float):
+            // SQLite keeps a NaN as NULL.
+            if (storage == SQLITE_NULL) return Value(std::numeric_limits<float>::quiet_NaN());
+            if (storage != SQLITE_FLOAT) return std::nullopt;
+            return Value(static_cast<float>(sqlite3_column_double(st, 2)));
+        case static_cast<int>(PrefType::String): {
+            if (storage != SQLITE_TEXT) return std::nullopt;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+            return Value(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, 2))));
+        }
+        default: return std::nullopt;
+    }
+}
+
+// "file:" address of a path, for opening with URI parameters.
+std::string file_uri(const fs::path& file, std::string_view params) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::error_code ec;
+    fs::path full = fs::absolute(file, ec);
+    if (ec) full = file;
+    std::string out = "file:";
+    for (unsigned char c : full.string()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out + "?" + std::string(params);
+}
+
+// Opens the file, checks it is a sound store of ours (making the table in an empty one when
+// writable) and reads every entry.
+Attempt attempt(const fs::path& file, Access access, const char* vfs) {
+    Attempt a;
+    int rc = SQLITE_OK;
+    switch (access) {
+        case Access::read_write:
+            rc = sqlite3_open_v2(file.string().c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
+            break;
+        case Access::frozen:
+            rc = sqlite3_open_v2(file_uri(file, "immutable=1").c_str(), &a.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                 vfs);
+            break;
+    }
+    if (rc != SQLITE_OK) return failed(a, rc, "cannot open");
+    sqlite3_extended_result_codes(a.db, 1);
+    sqlite3_busy_timeout(a.db, kBusyWaitMs);
+    // SQLite falls back to reading a file it may not write.
+    if (access == Access::read_write && sqlite3_db_readonly(a.db, "main") == 1)
+        return give_up(a, Outcome::unavailable, "the file is read-only");
+
+    if (access == Access::read_write) {
+        std::string mode;
+        if ((rc = exec_text(a.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK)
+            return failed(a, rc, "cannot open");
+        if (mode != "wal") return give_up(a, Outcome::unavailable, "cannot keep a write-ahead journal beside it");
+        if ((rc = exec_text(a.db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return failed(a, rc, "cannot set up");
+    }
+
+    std::string check;
+    if ((rc = exec_text(a.db, "PRAGMA quick_check", &check)) != SQLITE_OK) return failed(a, rc, "cannot read");
+    if (check != "ok") return give_up(a, Outcome::damaged, "integrity check failed: " + check);
+
+    int app_id = 0;
+    int objects = 0;
+    if ((rc = exec_int(a.db, "PRAGMA application_id", app_id)) != SQLITE_OK) return failed(a, rc, "cannot read");
+    if ((rc = exec_int(a.db, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK)
+        return failed(a, rc, "cannot read");
+
+    if (app_id == kApplicationId) {
+        if (!has_our_layout(a.db)) return give_up(a, Outcome::damaged, "its table has an unexpected layout");
+    } else if (objects != 0) {
+        return give_up(a, Outcome::damaged, "it is some other database");
+    } else if (access != Access::read_write) {
+        return a;   // an empty database: nothing saved yet
+    } else {
+        if ((rc = sqlite3_exec(a.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return failed(a, rc, "cannot write");
+        rc = sqlite3_exec(a.db, kCreateSchema.c_str(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(a.db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return failed(a, rc, "cannot write");
+    }
+
+    Statement st(a.db, "SELECT key, type, value FROM prefs");
+    if (st.prepared() != SQLITE_OK) return failed(a, st.prepared(), "cannot read");
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+        std::string name(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(st.get(), 0)));
+        if (auto v = row_value(st.get()))
+            a.values.insert_or_assign(std::move(name), std::move(*v));
+        else
+            ++a.unreadable_rows;
+    }
+    if (rc != SQLITE_DONE) return failed(a, rc, "cannot read");
+    return a;
+}
+
+fs::path with_suffix(const fs::path& p, std::string_view suffix) {
+    fs::path out = p;
+    out += std::string(suffix);
+    return out;
+}
+
+constexpr std::array<std::string_view, 3> kSideFiles{"-wal", "-shm", "-journal"};
+
+// Renames the file and its journals to "<file>.corrupt-<unix time>[-n]"; never deletes anything.
+// Returns the new name, or an empty path and the reason when the main file could not be moved.
+fs::path move_aside(const fs::path& file, std::string& error) {
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    std::error_code ec;
+    fs::path aside;
+    for (int n = 1;; ++n) {
+        aside = with_suffix(file, ".corrupt-" + std::to_string(now) + (n > 1 ? "-" + std::to_string(n) : ""));
+        bool taken = fs::exists(fs::symlink_status(aside, ec));
+        for (auto side : kSideFiles) taken = taken || fs::exists(fs::symlink_status(with_suffix(aside, side), ec));
+        if (!taken) break;
+    }
+    fs::rename(file, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return {};
+    }
+    for (auto side : kSideFiles) {
+        const fs::path from = with_suffix(file, side);
+        if (!fs::exists(fs::symlink_status(from, ec))) continue;
+        fs::rename(from, with_suffix(aside, side), ec);
+        if (ec) {
+            // A stale journal beside a fresh file would be replayed into it: stop here.
+            error = "could not move " + from.filename().string() + ": " + ec.message();
+            return {};
+        }
+    }
+    return aside;
+}
+
+}  // namespace
+
+struct PrefStore::Impl {
+    LogFn log;
+    fs::path file;
+    std::unique_ptr<FaultVfs> vfs;   // outlives db: closed in ~Impl before members go
+    sqlite3* db = nullptr;
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+
+    ValueMap values;
+    std::set<std::string, std::less<>> unsaved;   // keys whose value in memory is not on disk yet
+    bool failing = false;                         // in a spell of failed saves (logged once)
+
+    struct Undo {
+        std::string key;
+        std::optional<Value> before;
+    };
+    int txn_depth = 0;
+    std::vector<Undo> undo;
+
+    ~Impl() {
+        if (db && !unsaved.empty()) save_unsaved();
+        detach();
+    }
+
+    // Lets go of the file (statements and handle).
+    void detach() {
+        for (sqlite3_stmt** st : {&put, &del, &begin, &commit, &rollback}) {
+            sqlite3_finalize(*st);
+            *st = nullptr;
+        }
+        close_db(db);
+        db = nullptr;
+    }
+
+    void say(const std::string& line) const noexcept {
+        try {
+            if (log) log(line);
+        } catch (...) {
+            // a failing logger must not take the store down with it
+        }
+    }
+
+    // Takes over an opened file; false (and the handle closed) if the statements cannot be made.
+    bool adopt(Attempt& a) {
+        db = a.db;
+        a.db = nullptr;
+        values = std::move(a.values);
+        const std::pair<const char*, sqlite3_stmt**> sql[] = {
+            {"INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", &put},
+            {"DELETE FROM prefs WHERE key = ?1", &del},
+            {"BEGIN IMMEDIATE", &begin},
+            {"COMMIT", &commit},
+            {"ROLLBACK", &rollback},
+        };
+        for (auto [text, stmt] : sql) {
+            if (sqlite3_prepare_v3(db, text, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) {
+                detach();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static int run(sqlite3_stmt* st) {
+        int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+    }
+
+    int write_row(const std::string& key) {
+        auto it = values.find(key);
+        sqlite3_stmt* st = it == values.end() ? del : put;
+        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (it != values.end()) {
+            const Value& v = it->second;
+            sqlite3_bind_int(st, 2, static_cast<int>(type_of(v)));
+            switch (type_of(v)) {
+                case PrefType::Int: sqlite3_bind_int(st, 3, std::get<int>(v)); break;
+                case PrefType::Float: sqlite3_bind_double(st, 3, static_cast<double>(std::get<float>(v))); break;
+                case PrefType::String: {
+                    const std::string& s = std::get<std::string>(v);
+                    sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+                    break;
+                }
+            }
+        }
+        return run(st);
+    }
+
+    // Writes every unsaved key in one SQLite transaction. False when the disk refused it.
+    bool save_unsaved() {
+        if (!db || unsaved.empty()) return true;
+        const bool several = unsaved.size() > 1;
+        int rc = several ? run(begin) : SQLITE_OK;
+        for (auto it = unsaved.begin(); rc == SQLITE_OK && it != unsaved.end(); ++it) rc = write_row(*it);
+        if (several && rc == SQLITE_OK) rc = run(commit);
+        if (rc != SQLITE_OK) {
+            const std::string why = db_error(db, rc);
+            if (!sqlite3_get_autocommit(db)) run(rollback);
+            if (!failing) {
+                failing = true;
+                say("preferences: cannot save to " + file.string() + " (" + why +
+                    "); changes are kept in memory and saved once writing works again");
+            }
+            return false;
+        }
+        unsaved.clear();
+        if (failing) {
+            failing = false;
+            say("preferences: saving to " + file.string() + " works again; held changes are saved");
+        }
+        return true;
+    }
+
+    void change(std::string_view key, std::optional<Value> v) {
+        auto it = values.find(key);
+        if (txn_depth > 0)
+            undo.push_back({std::string(key), it == values.end() ? std::nullopt : std::optional<Value>(it->second)});
+        if (v) {
+            if (it == values.end())
+                values.emplace(std::string(key), std::move(*v));
+            else
+                it->second = std::move(*v);
+        } else if (it != values.end()) {
+            values.erase(it);
+        }
+        if (!db) return;
+        if (unsaved.find(key) == unsaved.end()) unsaved.emplace(key);
+        if (txn_depth == 0) save_unsaved();
+    }
+
+    void roll_back(std::set<std::string, std::less<>> unsaved_before) {
+        for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+            if (it->before)
+                values.insert_or_assign(it->key, std::move(*it->before));
+            else
+                values.erase(it->key);
+        }
+        undo.clear();
+        unsaved = std::move(unsaved_before);
+    }
+
+    template <class T>
+    const T* find(std::string_view key) const {
+        auto it = values.find(key);
+        return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+    }
+};
+
+PrefStore::PrefStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+PrefStore::~PrefStore() = default;
+
+std::unique_ptr<PrefStore> PrefStore::in_memory(LogFn log) {
+    auto impl = std::make_unique<Impl>();
+    impl->log = std::move(log);
+    return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
+}
+
+std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, OpenOptions options) {
+    auto impl = std::make_unique<Impl>();
+    impl->log = std::move(log);
+    Impl& s = *impl;
+    auto memory = [&](const std::string& line, ValueMap values = {}) {
+        s.say(line);
+        s.file.clear();
+        s.values = std::move(values);
+        return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
+    };
+    const std::string name = file.string();
+    const std::string memory_only = "; settings are kept in memory only this run";
+
+    try {
+        if (file.empty()) return memory("preferences: no file given" + memory_only);
+        const char* vfs_name = nullptr;
+        if (options.faults) {
+            s.vfs = std::make_unique<FaultVfs>(options.faults);
+            if (!s.vfs->ok()) return memory("preferences: cannot set up write faults" + memory_only);
+            vfs_name = s.vfs->name();
+        }
+        std::error_code ec;
+        if (file.has_parent_path() && !fs::is_directory(file.parent_path(), ec)) {
+            fs::create_directories(file.parent_path(), ec);
+            if (ec)
+                return memory("preferences: cannot create folder " + file.parent_path().string() + " (" +
+                              ec.message() + ")" + memory_only);
+        }
+
+        auto finish = [&](Attempt& a, const std::string& line) {
+            s.file = file;
+            if (!s.adopt(a)) return memory("preferences: cannot prepare " + name + memory_only);
+            if (!line.empty()) s.say(line);
+            if (a.unreadable_rows > 0)
+                s.say("preferences: " + std::to_string(a.unreadable_rows) + " entries in " + name +
+                      " hold values of the wrong kind and read as defaults");
+            return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
+        };
+        auto start_over = [&](const std::string& problem) {
+            std::string error;
+            const fs::path aside = move_aside(file, error);
+            if (aside.empty())
+                return memory("preferences: " + name + " " + problem + " and could not be moved aside (" + error +
+                              ")" + memory_only);
+            Attempt fresh = attempt(file, Access::read_write, vfs_name);
+            const std::string moved = "preferences: " + name + " " + problem + "; moved aside to " +
+                                      aside.filename().string();
+            if (fresh.outcome != Outcome::ok)
+                return memory(moved + ", but a new store cannot be made (" + fresh.reason + ")" + memory_only);
+            return finish(fresh, moved + ", starting from defaults");
+        };
+
+        Attempt a = attempt(file, Access::read_write, vfs_name);
+        switch (a.outcome) {
+            case Outcome::ok: return finish(a, {});
+            case Outcome::damaged: return start_over("is unreadable (" + a.reason + ")");
+            case Outcome::busy:
+                return memory("preferences: " + name + " is in use by another program (" + a.reason + ")" +
+                              memory_only);
+            case Outcome::unavailable: break;
+        }
+        if (!fs::exists(file, ec))
+            return memory("preferences: cannot create " + name + " (" + a.reason + ")" + memory_only);
+        // It exists but cannot be written: keep what it holds, if it can be read at all. Read it
+        // as it stands: in a read-only folder the journal's index cannot be made, and beside a
+        // read-only file it would be left behind.
+        Attempt ro = attempt(file, Access::frozen, nullptr);
+        switch (ro.outcome) {
+            case Outcome::ok: {
+                ValueMap values = std::move(ro.values);
+                close_db(ro.db);
+                return memory("preferences: cannot write " + name + " (" + a.reason +
+                                  "); its saved values are loaded and changes are kept in memory only this run",
+                              std::move(values));
+            }
+            case Outcome::busy:
+                return memory("preferences: " + name + " is in use by another program (" + ro.reason + ")" +
+                              memory_only);
+            case Outcome::damaged:
+            case Outcome::unavailable: break;
+        }
+        if (!fs::is_regular_file(file, ec))
+            return memory("preferences: " + name + " is not a file (" + a.reason + ")" + memory_only);
+        return start_over("is unreadable (" + ro.reason + ")");
+    } catch (const std::exception& e) {
+        if (!impl) return nullptr;   // unreachable: nothing throws once the store is handed out
+        s.detach();
+        s.unsaved.clear();
+        return memory(std::string("preferences: ") + e.what() + memory_only);
+    }
+}
+
+fs::path PrefStore::default_path() {
+    const fs::path leaf = fs::path("new-quendral-airport") / "prefs.db";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / leaf;
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / leaf;
+    return "prefs.db";
+}
+
+int PrefStore::get_int(std::string_view key, int def) const {
+    const int* v = impl_->find<int>(key);
+    return v ? *v : def;
+}
+
+float PrefStore::get_float(std::string_view key, float def) const {
+    const float* v = impl_->find<float>(key);
+    return v ? *v : def;
+}
+
+std::string PrefStore::get_string(std::string_view key, std::string def) const {
+    const std::string* v = impl_->find<std::string>(key);
+    return v ? *v : std::move(def);
+}
+
+bool PrefStore::has_key(std::string_view key) const { return impl_->values.find(key) != impl_->values.end(); }
+
+void PrefStore::set_int(std::string_view key, int value) { impl_->change(key, Value(value)); }
+void PrefStore::set_float(std::string_view key, float value) { impl_->change(key, Value(value)); }
+void PrefStore::set_string(std::string_view key, std::string_view value) {
+    impl_->change(key, Value(std::string(value)));
+}
+void PrefStore::unset(std::string_view key) { impl_->change(key, std::nullopt); }
+
+void PrefStore::flush() {
+    Impl& s = *impl_;
+    if (!s.db || s.txn_depth > 0) return;
+    if (s.save_unsaved()) sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+bool PrefStore::transaction(const std::function<void()>& writes) {
+    Impl& s = *impl_;
+    struct Depth {
+        int& d;
+        explicit Depth(int& depth) : d(depth) { ++d; }
+        ~Depth() { --d; }
+    };
+    if (s.txn_depth > 0) {
+        Depth inner(s.txn_depth);
+        writes();
+        return true;   // the outermost call tells whether it all landed
+    }
+    auto unsaved_before = s.unsaved;
+    s.undo.clear();
+    try {
+        Depth outer(s.txn_depth);
+        writes();
+    } catch (...) {
+        s.roll_back(std::move(unsaved_before));
+        throw;
+    }
+    if (s.save_unsaved()) {
+        s.undo.clear();
+        return true;
+    }
+    s.roll_back(std::move(unsaved_before));
+    return false;
+}
+
+std::vector<PrefStore::Entry> PrefStore::entries() const {
+    std::vector<Entry> out;
+    out.reserve(impl_->values.size());
+    for (const auto& [key, v] : impl_->values) out.push_back({key, type_of(v), value_text(v)});
+    return out;
+}
+
+bool PrefStore::saved() const { return impl_->db && impl_->unsaved.empty(); }
+
+const fs::path& PrefStore::file() const { return impl_->file; }
+
+}  // namespace nq

@@ -1,0 +1,94 @@
+#pragma once
+// The game's persistent key-value store: int, float and string values that outlive a run.
+// Reads come from memory; every write reaches the disk before the call returns, and writes
+// that must land together (coins and a plane, coins and a level) go through transaction().
+// A damaged file is moved aside, never deleted; the store then starts on defaults.
+// Used from the main thread only.
+#include "platform/store/write_faults.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nq {
+
+enum class PrefType {
+    Int,      // 32-bit signed integer
+    Float,    // 32-bit floating point
+    String,   // text (any bytes)
+};
+
+std::string_view pref_type_name(PrefType type);   // "int", "float", "string"
+
+class PrefStore {
+public:
+    using LogFn = std::function<void(const std::string&)>;
+
+    struct OpenOptions {
+        std::shared_ptr<WriteFaults> faults;   // tests only: makes disk writes fail on demand
+    };
+
+    struct Entry {
+        std::string key;
+        PrefType type = PrefType::Int;
+        std::string value;   // as text: decimal int, shortest round-trip float, or the string
+    };
+
+    // Never throws. A file that cannot be read as a store is renamed "<name>.corrupt-<unix time>"
+    // (with its -wal and -shm) and a fresh one is made; a file or folder that cannot be written
+    // leaves the store running from memory. Each of these logs exactly one line.
+    static std::unique_ptr<PrefStore> open(const std::filesystem::path& file, LogFn log,
+                                           OpenOptions options = {});
+    static std::unique_ptr<PrefStore> in_memory(LogFn log = {});
+
+    // $XDG_DATA_HOME/new-quendral-airport/prefs.db, else
+    // $HOME/.local/share/new-quendral-airport/prefs.db, else ./prefs.db.
+    static std::filesystem::path default_path();
+
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    // An absent key, or one written with another type, reads as `def`.
+    int get_int(std::string_view key, int def = 0) const;
+    float get_float(std::string_view key, float def = 0.0f) const;
+    std::string get_string(std::string_view key, std::string def = {}) const;
+    bool has_key(std::string_view key) const;
+
+    // Durable when the call returns. When the disk refuses the write, the value is kept in
+    // memory, one line is logged for the whole spell of failures, and the value is saved with
+    // the next write that succeeds.
+    void set_int(std::string_view key, int value);
+    void set_float(std::string_view key, float value);
+    void set_string(std::string_view key, std::string_view value);
+    void unset(std::string_view key);
+
+    // Saves anything held back by earlier failures and folds the journal into the main file.
+    void flush();
+
+    // The writes made inside `writes` reach the disk together or not at all. On failure the
+    // values in memory are rolled back too and false is returned. A nested call joins the
+    // outermost one and returns true: the outermost call's result says whether it all landed.
+    // If `writes` throws, everything is rolled back and the exception passes on. On a store
+    // running from memory the writes always land (in memory).
+    bool transaction(const std::function<void()>& writes);
+
+    // Every entry, sorted by key.
+    std::vector<Entry> entries() const;
+
+    // True when backed by a file and every value in memory has been saved to it.
+    bool saved() const;
+    // The backing file; empty when running from memory.
+    const std::filesystem::path& file() const;
+
+    struct Impl;
+
+private:
+    explicit PrefStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace nq

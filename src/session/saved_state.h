@@ -1,0 +1,96 @@
+#pragma once
+// Every preference key the game reads or writes, with its type and the default an absent key
+// reads as, and the three scenes with their build indices. Names are letter for letter the
+// ones the saved files and scenes use, misspellings included.
+#include "platform/store/pref_store.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nq::saved {
+
+template <class T>
+struct Key {
+    std::string_view name;
+    T def;
+};
+
+inline constexpr Key<int> SelectMode{"SelectMode", 0};           // chosen mode, 1 or 2
+inline constexpr Key<int> SelectLevel{"SelectLevel", 0};         // chosen level of the mode, 1..10
+inline constexpr Key<int> SelectIem{"SelectIem", 0};             // chosen plane index, 0..9
+inline constexpr Key<int> GameType{"GameType", 0};               // weather: 2 rain, 3 snow, else clear
+inline constexpr Key<int> HighestLevelM1{"HighestLevelM1", 0};   // highest completed level of mode 1, 0..9
+inline constexpr Key<int> HighestLevelM2{"HighestLevelM2", 0};   // the same for mode 2
+inline constexpr Key<int> TotalCash{"TotalCash", 0};             // spendable coin balance
+inline constexpr Key<int> TotalCoins{"TotalCoins", 0};           // in-flight counter, +100 a checkpoint
+inline constexpr Key<int> Sound{"Sound", 0};                     // 1 on, 0 off
+inline constexpr Key<float> Volume{"Volume", 0.0f};              // music volume 0..1
+inline constexpr Key<float> FirstVolume{"FirstVolume", 0.0f};    // 1 once the music volume was set up
+inline constexpr Key<int> QualitySet{"QualitySet", 1};           // graphics quality 0, 1 or 2
+inline constexpr Key<int> AdsStatus{"AdsStatus", 0};             // 0 ads shown, 1 ads off
+inline constexpr Key<std::string_view> Gdpr{"Gdpr", ""};         // "ShowRelevant" allows personalised ads
+inline constexpr Key<std::string_view> DAILY_BONUS_LAST_TIME_{"DAILY_BONUS_LAST_TIME_", ""};   // packed date
+inline constexpr Key<int> DONT_SHOW_AGAIN_{"DONT_SHOW_AGAIN_", 0};   // written as 1 at quit, never read
+
+// Ownership of each plane, in plane-index order: 1 owned, 0 locked.
+inline constexpr std::array<Key<int>, 10> PlaneKeys{{
+    {"UnlockItem1", 0},
+    {"UnlockItem2", 0},
+    {"UnlockItem3", 0},
+    {"UnlockItemItem4", 0},
+    {"UnlockItemItem5", 0},
+    {"UnlockItemItem6", 0},
+    {"UnlockItemItem7", 0},
+    {"UnlockItem8", 0},
+    {"UnlockItem9", 0},
+    {"UnlockItem10", 0},
+}};
+
+// The ownership key of a plane index; nullopt outside 0..9.
+std::optional<Key<int>> plane_key(int plane_index);
+
+// Every key above, with its type, for listing and checking.
+struct KeyInfo {
+    std::string_view name;
+    PrefType type;
+};
+inline constexpr std::array<KeyInfo, 26> AllKeys{{
+    {SelectMode.name, PrefType::Int},     {SelectLevel.name, PrefType::Int},
+    {SelectIem.name, PrefType::Int},      {GameType.name, PrefType::Int},
+    {HighestLevelM1.name, PrefType::Int}, {HighestLevelM2.name, PrefType::Int},
+    {TotalCash.name, PrefType::Int},      {TotalCoins.name, PrefType::Int},
+    {PlaneKeys[0].name, PrefType::Int},   {PlaneKeys[1].name, PrefType::Int},
+    {PlaneKeys[2].name, PrefType::Int},   {PlaneKeys[3].name, PrefType::Int},
+    {PlaneKeys[4].name, PrefType::Int},   {PlaneKeys[5].name, PrefType::Int},
+    {PlaneKeys[6].name, PrefType::Int},   {PlaneKeys[7].name, PrefType::Int},
+    {PlaneKeys[8].name, PrefType::Int},   {PlaneKeys[9].name, PrefType::Int},
+    {Sound.name, PrefType::Int},          {Volume.name, PrefType::Float},
+    {FirstVolume.name, PrefType::Float},  {QualitySet.name, PrefType::Int},
+    {AdsStatus.name, PrefType::Int},      {Gdpr.name, PrefType::String},
+    {DAILY_BONUS_LAST_TIME_.name, PrefType::String}, {DONT_SHOW_AGAIN_.name, PrefType::Int},
+}};
+
+// The type a known key is kept as; nullopt for a name the game does not use.
+std::optional<PrefType> key_type(std::string_view name);
+
+int read(const PrefStore& store, Key<int> key);
+float read(const PrefStore& store, Key<float> key);
+std::string read(const PrefStore& store, Key<std::string_view> key);
+void write(PrefStore& store, Key<int> key, int value);
+void write(PrefStore& store, Key<float> key, float value);
+void write(PrefStore& store, Key<std::string_view> key, std::string_view value);
+
+enum class SceneId {
+    GameMenu = 0,   // main menu, hangar, selections, settings; the first scene at launch
+    GamePlay = 1,   // one flight session for the stored mode, level, plane and weather
+    GameEnd = 2,    // level end: success or failure, coins, unlocking
+};
+inline constexpr std::array<std::string_view, 3> SceneNames{"GameMenu", "GamePlay", "GameEnd"};
+
+std::string_view scene_name(SceneId scene);
+// A scene name ("GamePlay") or decimal build index ("1") to the build index; nullopt otherwise.
+std::optional<int> scene_index(std::string_view name_or_index);
+
+}  // namespace nq::saved

@@ -1,0 +1,66 @@
+#include "session/saved_state.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace nq::saved {
+namespace {
+
+TEST(SavedState, EmptyStoreAnswersEveryDefault) {
+    auto store = PrefStore::in_memory();
+    EXPECT_EQ(read(*store, QualitySet), 1);   // the middle quality on a first launch
+    EXPECT_EQ(read(*store, AdsStatus), 0);
+    EXPECT_EQ(read(*store, SelectMode), 0);
+    EXPECT_EQ(read(*store, TotalCash), 0);
+    EXPECT_EQ(read(*store, Volume), 0.0f);
+    EXPECT_EQ(read(*store, Gdpr), "");
+    EXPECT_EQ(read(*store, DAILY_BONUS_LAST_TIME_), "");
+    for (const auto& plane : PlaneKeys) EXPECT_EQ(read(*store, plane), 0) << plane.name;
+}
+
+TEST(SavedState, KeysKeepTheTypeTheyAreListedWith) {
+    auto store = PrefStore::in_memory();
+    write(*store, Volume, 0.2f);
+    write(*store, QualitySet, 2);
+    write(*store, Gdpr, "ShowRelevant");
+    EXPECT_EQ(read(*store, Volume), 0.2f);
+    EXPECT_EQ(read(*store, QualitySet), 2);
+    EXPECT_EQ(read(*store, Gdpr), "ShowRelevant");
+    EXPECT_EQ(store->get_int(Volume.name, -1), -1);   // a float key is never an int
+
+    std::set<std::string_view> names;
+    for (const auto& e : store->entries()) EXPECT_EQ(key_type(e.key), e.type) << e.key;
+    for (const auto& k : AllKeys) EXPECT_TRUE(names.insert(k.name).second) << "listed twice: " << k.name;
+    EXPECT_EQ(key_type("SelectItem"), std::nullopt);
+}
+
+// Saved files from earlier versions use these names; a "corrected" spelling would lose the player's planes.
+TEST(SavedState, PlaneKeysKeepTheirSavedNames) {
+    const char* saved_names[] = {"UnlockItem1",     "UnlockItem2",     "UnlockItem3", "UnlockItemItem4",
+                                 "UnlockItemItem5", "UnlockItemItem6", "UnlockItemItem7", "UnlockItem8",
+                                 "UnlockItem9",     "UnlockItem10"};
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(plane_key(i)) << i;
+        EXPECT_EQ(plane_key(i)->name, saved_names[i]);
+    }
+    EXPECT_EQ(SelectIem.name, "SelectIem");
+    EXPECT_EQ(plane_key(10), std::nullopt);
+    EXPECT_EQ(plane_key(57), std::nullopt);
+    EXPECT_EQ(plane_key(-1), std::nullopt);
+}
+
+TEST(SavedState, SceneNamesAndIndicesReachTheSameScene) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"GameMenu", 0}, {"GamePlay", 1}, {"GameEnd", 2}, {"0", 0}, {"1", 1}, {"2", 2},
+        {"3", std::nullopt}, {"-1", std::nullopt}, {"", std::nullopt}, {"gameplay", std::nullopt},
+        {" 1", std::nullopt}, {"1 ", std::nullopt}, {"+1", std::nullopt}, {"1e0", std::nullopt},
+        {"4294967297", std::nullopt},
+    };
+    for (const auto& [text, index] : cases) EXPECT_EQ(scene_index(text), index) << '"' << text << '"';
+    for (SceneId id : {SceneId::GameMenu, SceneId::GamePlay, SceneId::GameEnd})
+        EXPECT_EQ(scene_index(scene_name(id)), static_cast<int>(id));
+}
+
+}  // namespace
+}  // namespace nq::saved
