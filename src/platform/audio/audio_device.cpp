@@ -1,0 +1,327 @@
+#include "platform/audio/audio_device.h"
+
+#include "platform/audio/resampler.h"
+#include "platform/audio/synth.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <set>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace nq {
+namespace {
+
+constexpr int device_rate = 44100;
+constexpr int music_channel = 0;  // mixer channel 0; voices use 1..n
+constexpr float release_step = 1.0f / 441.0f;  // a stopped sound fades out over 10 ms, no click
+
+// SDL_mixer is one global mixer per process: a second device stays silent.
+std::atomic<bool> mixer_in_use{false};
+
+int mix_volume(float v) { return static_cast<int>(std::lround(clamp_volume(v) * MIX_MAX_VOLUME)); }
+
+// One mixer channel. Every channel plays a silent looping carrier chunk and its effect writes
+// the real sound from the clip: that is how pitch can change while a sound plays, and how a
+// sound ends exactly where its clip does.
+struct Channel {
+    // Read and advanced by the audio thread while the channel's effect is registered.
+    Resampler resampler;
+    double rate_scale = 1.0;  // clip rate over device rate
+    float release_gain = 1.0f;
+    std::atomic<float> pitch{1.0f};
+    std::atomic<bool> releasing{false};  // stopped: fade out, then finish
+    std::atomic<bool> finished{false};   // nothing more will sound here
+    const std::atomic<bool>* paused = nullptr;
+
+    // The game thread's bookkeeping.
+    VoiceId id = no_voice;  // what plays here; no_voice once it ended or was stopped
+    bool loop = false;
+    std::string clip;
+};
+
+void SDLCALL render_channel(int, void* stream, int len, void* udata) {
+    auto& ch = *static_cast<Channel*>(udata);
+    auto* out = static_cast<std::int16_t*>(stream);
+    const std::size_t samples = static_cast<std::size_t>(len) / sizeof(std::int16_t);
+    if (ch.paused->load(std::memory_order_relaxed)) {
+        std::fill_n(out, samples, std::int16_t{0});
+        return;
+    }
+    ch.resampler.render({out, samples}, 2, ch.pitch.load(std::memory_order_relaxed) * ch.rate_scale);
+    bool done = ch.resampler.finished();
+    if (ch.releasing.load(std::memory_order_relaxed)) {
+        for (std::size_t i = 0; i + 1 < samples; i += 2) {
+            out[i] = static_cast<std::int16_t>(out[i] * ch.release_gain);
+            out[i + 1] = static_cast<std::int16_t>(out[i + 1] * ch.release_gain);
+            ch.release_gain = std::max(0.0f, ch.release_gain - release_step);
+        }
+        done = done || ch.release_gain <= 0.0f;
+    }
+    if (done) ch.finished.store(true, std::memory_order_release);
+}
+
+}  // namespace
+
+struct AudioDevice::Impl {
+    LogFn log;
+    bool open = false;
+    std::vector<std::unique_ptr<Channel>> channels;  // [music_channel] is the music
+    std::vector<std::int16_t> carrier_samples;
+    Mix_Chunk* carrier = nullptr;
+    std::atomic<bool> paused{false};
+    VoiceId last_id = no_voice;
+    float master = 1.0f;  // kept for the silent device
+    std::string silent_music;
+    std::set<std::string, std::less<>> reported;  // unknown names already logged
+    bool reported_full = false;
+    // Synthesises every clip ahead of its first use, so starting the music costs nothing.
+    std::thread warmer;
+    std::atomic<bool> closing{false};
+
+    ~Impl() {
+        closing = true;
+        if (warmer.joinable()) warmer.join();
+        if (!open) return;
+        Mix_HaltChannel(-1);  // removes every channel's effect under the mixer's lock
+        Mix_FreeChunk(carrier);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mixer_in_use = false;
+    }
+
+    void say(const std::string& line) const {
+        if (log) log(line);
+    }
+
+    const Clip* known(std::string_view name) {
+        if (is_clip_name(name)) return &nq::clip(name);
+        if (reported.emplace(name).second) say("audio: there is no sound named '" + std::string(name) + "'");
+        return nullptr;
+    }
+
+    // The voice channel playing `id`, or -1.
+    int channel_of(VoiceId id) const {
+        if (id == no_voice) return -1;
+        for (std::size_t i = 1; i < channels.size(); ++i) {
+            if (channels[i]->id == id) return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    // The sound fades out on the audio thread; the channel is free as soon as it is silent.
+    void release(int index) {
+        Channel& ch = *channels[static_cast<std::size_t>(index)];
+        ch.releasing.store(true, std::memory_order_relaxed);
+        ch.id = no_voice;
+    }
+
+    // A silent voice channel, else one still fading out, else the one with the oldest
+    // one-shot, else -1 (every channel holds a loop).
+    int pick_channel() const {
+        int fading = -1, oldest = -1;
+        for (std::size_t i = 1; i < channels.size(); ++i) {
+            const Channel& ch = *channels[i];
+            const bool silent = ch.finished.load(std::memory_order_acquire) || (ch.id == no_voice && !ch.releasing);
+            if (silent) return static_cast<int>(i);
+            if (ch.id == no_voice) {
+                if (fading < 0) fading = static_cast<int>(i);
+            } else if (!ch.loop && (oldest < 0 || ch.id < channels[static_cast<std::size_t>(oldest)]->id)) {
+                oldest = static_cast<int>(i);
+            }
+        }
+        return fading >= 0 ? fading : oldest;
+    }
+
+    VoiceId start(int index, const Clip& clip, float volume, bool loop, float pitch) {
+        Mix_HaltChannel(index);  // from here the audio thread leaves this channel alone
+        Channel& ch = *channels[static_cast<std::size_t>(index)];
+        ch.resampler = Resampler(clip.samples, clip.channels, loop);
+        ch.rate_scale = static_cast<double>(clip.sample_rate) / device_rate;
+        ch.release_gain = 1.0f;
+        ch.pitch.store(clamp_pitch(pitch), std::memory_order_relaxed);
+        ch.releasing.store(false, std::memory_order_relaxed);
+        ch.finished.store(false, std::memory_order_relaxed);
+        ch.loop = loop;
+        ch.id = no_voice;
+        Mix_Volume(index, mix_volume(volume));
+        // Registered on the halted channel, so the first mixing pass already goes through it.
+        if (Mix_RegisterEffect(index, render_channel, nullptr, &ch) == 0) {
+            say(std::string("audio: cannot start a sound: ") + Mix_GetError());
+            return no_voice;
+        }
+        if (Mix_PlayChannel(index, carrier, -1) < 0) {
+            Mix_UnregisterAllEffects(index);
+            say(std::string("audio: cannot start a sound: ") + Mix_GetError());
+            return no_voice;
+        }
+        if (paused.load()) Mix_Pause(index);
+        ch.id = ++last_id;
+        return ch.id;
+    }
+};
+
+AudioDevice::AudioDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+AudioDevice::~AudioDevice() = default;
+
+std::unique_ptr<AudioDevice> AudioDevice::open(LogFn log) { return open(std::move(log), Options{}); }
+
+std::unique_ptr<AudioDevice> AudioDevice::open(LogFn log, const Options& options) {
+    auto impl = std::make_unique<Impl>();
+    impl->log = std::move(log);
+    auto silent = [&impl](const std::string& why) {
+        impl->say("audio: no sound: " + why);
+        return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(impl)));
+    };
+
+    if (mixer_in_use.exchange(true)) return silent("another audio device is already open");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        mixer_in_use = false;
+        return silent(std::string("SDL audio did not start: ") + SDL_GetError());
+    }
+    const int buffer = std::clamp(options.buffer_frames, 256, 8192);
+    const char* device = options.device_name.empty() ? nullptr : options.device_name.c_str();
+    // No format changes allowed: SDL converts to the hardware, our clips stay 16-bit stereo 44100.
+    if (Mix_OpenAudioDevice(device_rate, AUDIO_S16SYS, 2, buffer, device, 0) != 0) {
+        const std::string error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mixer_in_use = false;
+        return silent("the audio device did not open: " + error);
+    }
+
+    const int voices = std::clamp(options.voices, 1, 64);
+    Mix_AllocateChannels(voices + 1);
+    impl->carrier_samples.assign(static_cast<std::size_t>(buffer) * 2, 0);
+    impl->carrier = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(impl->carrier_samples.data()),
+                                      static_cast<Uint32>(impl->carrier_samples.size() * sizeof(std::int16_t)));
+    if (impl->carrier == nullptr) {
+        const std::string error = Mix_GetError();
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mixer_in_use = false;
+        return silent("the mixer refused a sound buffer: " + error);
+    }
+    for (int i = 0; i <= voices; ++i) {
+        auto ch = std::make_unique<Channel>();
+        ch->paused = &impl->paused;
+        impl->channels.push_back(std::move(ch));
+    }
+    Mix_MasterVolume(MIX_MAX_VOLUME);
+    impl->open = true;
+    try {
+        impl->warmer = std::thread([closing = &impl->closing] {
+            for (std::string_view name : clip_names()) {
+                if (closing->load()) return;
+                clip(name);
+            }
+        });
+    } catch (const std::system_error&) {
+        impl->say("audio: clips will be synthesised on first use (no thread to prepare them)");
+    }
+    return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(impl)));
+}
+
+bool AudioDevice::is_silent() const { return !impl_->open; }
+
+VoiceId AudioDevice::play_voice(std::string_view clip, float volume, bool loop, float pitch) {
+    if (!impl_->open) return no_voice;
+    const Clip* c = impl_->known(clip);
+    if (c == nullptr) return no_voice;
+    const int index = impl_->pick_channel();
+    if (index < 0) {
+        if (!impl_->reported_full) {
+            impl_->reported_full = true;
+            impl_->say("audio: every channel holds a looping sound; '" + std::string(clip) + "' and later ones are dropped");
+        }
+        return no_voice;
+    }
+    return impl_->start(index, *c, volume, loop, pitch);
+}
+
+void AudioDevice::stop_voice(VoiceId voice) {
+    if (!impl_->open) return;
+    const int index = impl_->channel_of(voice);
+    if (index >= 0) impl_->release(index);
+}
+
+void AudioDevice::set_voice_volume(VoiceId voice, float volume) {
+    if (!impl_->open) return;
+    const int index = impl_->channel_of(voice);
+    if (index >= 0) Mix_Volume(index, mix_volume(volume));
+}
+
+void AudioDevice::set_voice_pitch(VoiceId voice, float pitch) {
+    if (!impl_->open) return;
+    const int index = impl_->channel_of(voice);
+    if (index >= 0) impl_->channels[static_cast<std::size_t>(index)]->pitch.store(clamp_pitch(pitch));
+}
+
+bool AudioDevice::voice_playing(VoiceId voice) const {
+    if (!impl_->open) return false;
+    const int index = impl_->channel_of(voice);
+    return index >= 0 && !impl_->channels[static_cast<std::size_t>(index)]->finished.load(std::memory_order_acquire);
+}
+
+void AudioDevice::prepare(std::string_view clip) {
+    if (impl_->open) impl_->known(clip);
+}
+
+void AudioDevice::play_music(std::string_view clip, float volume) {
+    if (!impl_->open) {
+        impl_->silent_music = std::string(clip);
+        return;
+    }
+    Channel& ch = *impl_->channels[music_channel];
+    if (ch.id != no_voice && ch.clip == clip) {
+        Mix_Volume(music_channel, mix_volume(volume));
+        return;
+    }
+    const Clip* c = impl_->known(clip);
+    if (c == nullptr) return;
+    if (impl_->start(music_channel, *c, volume, true, 1.0f) != no_voice) ch.clip = std::string(clip);
+}
+
+void AudioDevice::set_music_volume(float volume) {
+    if (impl_->open) Mix_Volume(music_channel, mix_volume(volume));
+}
+
+void AudioDevice::stop_music() {
+    impl_->silent_music.clear();
+    if (!impl_->open) return;
+    if (impl_->channels[music_channel]->id != no_voice) impl_->release(music_channel);
+    impl_->channels[music_channel]->clip.clear();
+}
+
+std::string AudioDevice::music() const {
+    if (!impl_->open) return impl_->silent_music;
+    const Channel& ch = *impl_->channels[music_channel];
+    return ch.id != no_voice ? ch.clip : std::string();
+}
+
+void AudioDevice::set_master_volume(float volume) {
+    impl_->master = clamp_volume(volume);
+    if (impl_->open) Mix_MasterVolume(mix_volume(volume));
+}
+
+float AudioDevice::master_volume() const {
+    // As the mixer holds it: steps of 1/128.
+    if (impl_->open) return static_cast<float>(Mix_MasterVolume(-1)) / MIX_MAX_VOLUME;
+    return impl_->master;
+}
+
+void AudioDevice::pause_all() {
+    impl_->paused = true;
+    if (impl_->open) Mix_Pause(-1);
+}
+
+void AudioDevice::resume_all() {
+    impl_->paused = false;
+    if (impl_->open) Mix_Resume(-1);
+}
+
+}  // namespace nq

@@ -1,0 +1,926 @@
+#include "platform/audio/synth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <numbers>
+#include <span>
+#include <vector>
+
+namespace nq {
+namespace {
+
+constexpr double rate = synth_sample_rate;
+constexpr double two_pi = 2.0 * std::numbers::pi;
+
+constexpr std::array<std::string_view, 12> names = {
+    "click", "chime", "hiss", "door", "explosion", "typing", "welcome",
+    "engine_prop", "engine_jet", "truck_engine", "music_menu", "music_flight",
+};
+
+using Buffer = std::vector<float>;
+
+std::size_t frames_of(double seconds) { return static_cast<std::size_t>(std::lround(seconds * rate)); }
+
+// Per-sample factor of an exponential decay with time constant tau seconds.
+float decay_factor(double tau) { return static_cast<float>(std::exp(-1.0 / (tau * rate))); }
+
+double midi_hz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+// Sine of a phase given in cycles, by table: for voices whose phase is modulated per sample.
+class SineTable {
+public:
+    SineTable() {
+        for (int i = 0; i <= size; ++i) table_[i] = static_cast<float>(std::sin(two_pi * i / size));
+    }
+    float operator()(double cycles) const {
+        const double x = cycles * size;
+        auto whole = static_cast<long long>(x);  // no floor(): it is a library call on plain x86-64
+        if (x < static_cast<double>(whole)) --whole;
+        const float frac = static_cast<float>(x - static_cast<double>(whole));
+        const auto i = static_cast<std::size_t>(whole & (size - 1));
+        return table_[i] + (table_[i + 1] - table_[i]) * frac;
+    }
+
+private:
+    static constexpr int size = 4096;
+    std::array<float, size + 1> table_{};
+};
+
+// Built before main(); clips are only made once the game runs.
+const SineTable sine_table;
+
+inline float sine(double cycles) { return sine_table(cycles); }
+
+// A fixed-frequency sine by recurrence: one multiply and one subtract a sample.
+class Osc {
+public:
+    explicit Osc(double hz, double phase_cycles = 0.0) {
+        const double w = two_pi * hz / rate;
+        k_ = 2.0 * std::cos(w);
+        y1_ = std::sin(two_pi * phase_cycles - w);
+        y2_ = std::sin(two_pi * phase_cycles - 2.0 * w);
+    }
+    float next() {
+        const double y = k_ * y1_ - y2_;
+        y2_ = y1_;
+        y1_ = y;
+        return static_cast<float>(y);
+    }
+
+private:
+    double k_, y1_, y2_;
+};
+
+// White noise in [-1, 1) from a fixed seed (xorshift32), so every run sounds the same.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : state_(seed == 0 ? 0x9E3779B9u : seed) {}
+    float next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<float>(state_) * (1.0f / 2147483648.0f) - 1.0f;
+    }
+    float unit() { return 0.5f * (next() + 1.0f); }  // [0, 1]
+
+private:
+    std::uint32_t state_;
+};
+
+class LowPass {
+public:
+    explicit LowPass(double hz) { set(hz); }
+    void set(double hz) { a_ = static_cast<float>(1.0 - std::exp(-two_pi * hz / rate)); }
+    float operator()(float x) {
+        z_ += a_ * (x - z_);
+        return z_;
+    }
+
+private:
+    float a_ = 1.0f;
+    float z_ = 0.0f;
+};
+
+class HighPass {
+public:
+    explicit HighPass(double hz) : lp_(hz) {}
+    float operator()(float x) { return x - lp_(x); }
+
+private:
+    LowPass lp_;
+};
+
+// State-variable band-pass; damping 2 is broad, 0.2 rings.
+class BandPass {
+public:
+    BandPass(double hz, double damping) { set(hz, damping); }
+    void set(double hz, double damping) {
+        f_ = static_cast<float>(2.0 * std::sin(std::numbers::pi * hz / rate));
+        q_ = static_cast<float>(damping);
+    }
+    float operator()(float x) {
+        low_ += f_ * band_;
+        const float high = x - low_ - q_ * band_;
+        band_ += f_ * high;
+        return band_;
+    }
+
+private:
+    float f_ = 0.0f, q_ = 1.0f, low_ = 0.0f, band_ = 0.0f;
+};
+
+// Linear attack, exponential fall toward a sustain level while the note is held, then an
+// exponential release. Per sample, no exp().
+class Envelope {
+public:
+    Envelope(double attack, double decay_tau, float sustain, double release_tau, std::size_t gate_frames)
+        : attack_(std::max<std::size_t>(1, frames_of(attack))), gate_(gate_frames), sustain_(sustain),
+          kd_(decay_factor(decay_tau)), kr_(decay_factor(release_tau)),
+          length_(gate_frames + frames_of(release_tau * 7.0)) {}
+
+    float next() {
+        if (n_ < gate_) {
+            if (n_ < attack_) {
+                level_ = static_cast<float>(n_ + 1) / static_cast<float>(attack_);
+            } else {
+                fall_ = sustain_ + (fall_ - sustain_) * kd_;
+                level_ = fall_;
+            }
+        } else {
+            level_ *= kr_;
+        }
+        ++n_;
+        return level_;
+    }
+    // Frames until the release has died away (below 0.1 %).
+    std::size_t length() const { return length_; }
+
+private:
+    std::size_t attack_, gate_;
+    float sustain_, kd_, kr_;
+    std::size_t length_;
+    std::size_t n_ = 0;
+    float level_ = 0.0f;
+    float fall_ = 1.0f;
+};
+
+void fade_in(Buffer& b, double seconds) {
+    const std::size_t n = std::min(frames_of(seconds), b.size());
+    for (std::size_t i = 0; i < n; ++i) b[i] *= static_cast<float>(i) / static_cast<float>(n);
+}
+
+// Ends the buffer on an exact zero.
+void fade_out(Buffer& b, double seconds) {
+    const std::size_t n = std::min(frames_of(seconds), b.size());
+    for (std::size_t i = 0; i < n; ++i) b[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
+}
+
+// `b` holds loop_frames and a run-on past them; the run-on is faded in over the loop's start,
+// so the loop's last frame flows into its first as it did in the render.
+void crossfade_loop(Buffer& b, std::size_t loop_frames) {
+    const std::size_t fade = std::min(b.size() - loop_frames, loop_frames);
+    for (std::size_t i = 0; i < fade; ++i) {
+        const float w = static_cast<float>(i) / static_cast<float>(fade);
+        b[i] = b[i] * w + b[loop_frames + i] * (1.0f - w);
+    }
+    b.resize(loop_frames);
+}
+
+// What rang on past the loop's end (release tails, echoes) is what sounds over its start
+// when it repeats: add it there. Exact for a render of one pass of notes through linear effects.
+void fold_tail(Buffer& b, std::size_t loop_frames) {
+    for (std::size_t i = loop_frames; i < b.size(); ++i) b[(i - loop_frames) % loop_frames] += b[i];
+    b.resize(loop_frames);
+}
+
+// Scales to the given peak (a fraction of full scale) and rounds to 16 bits. Nothing clips.
+Clip to_clip(const Buffer& b, int channels, bool loop, float peak) {
+    float max_abs = 0.0f;
+    for (float x : b) max_abs = std::max(max_abs, std::abs(x));
+    const float gain = max_abs > 0.0f ? peak * 32767.0f / max_abs : 0.0f;
+    Clip c;
+    c.channels = channels;
+    c.loop = loop;
+    c.samples.resize(b.size());
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float x = b[i] * gain;  // within +-32767 by the gain; rounded half away from zero
+        c.samples[i] = static_cast<std::int16_t>(x + (x >= 0.0f ? 0.5f : -0.5f));
+    }
+    return c;
+}
+
+// Separate buffers, said so, let the compiler vectorise the add.
+void mix_into(float* __restrict out, const float* __restrict in, std::size_t n, float gain) {
+    for (std::size_t i = 0; i < n; ++i) out[i] += in[i] * gain;
+}
+
+struct Partial {
+    double ratio;  // of the note's frequency
+    float amp;
+    double tau;  // seconds
+};
+
+// Adds a struck note (bell, mallet, metal): sine partials, each with its own decay.
+void add_struck(Buffer& b, double at, double hz, float amp, std::span<const Partial> partials, double attack = 0.002) {
+    const std::size_t start = frames_of(at);
+    if (start >= b.size()) return;
+    const std::size_t n = b.size() - start;
+    const std::size_t attack_n = std::max<std::size_t>(1, frames_of(attack));
+    for (const Partial& p : partials) {
+        if (hz * p.ratio >= rate * 0.45) continue;  // above what the sample rate carries
+        Osc osc(hz * p.ratio);
+        float env = amp * p.amp;
+        const float k = decay_factor(p.tau);
+        for (std::size_t i = 0; i < n && env > 1e-5f; ++i) {
+            const float a = i < attack_n ? static_cast<float>(i) / static_cast<float>(attack_n) : 1.0f;
+            b[start + i] += osc.next() * env * a;
+            env *= k;
+        }
+    }
+}
+
+Clip make_click() {
+    Buffer b(frames_of(0.035));
+    Noise noise(0xC11C);
+    HighPass hp(3000.0);
+    Osc tone(2200.0);
+    float env_tone = 1.0f, env_noise = 1.0f;
+    const float k_tone = decay_factor(0.004), k_noise = decay_factor(0.0012);
+    for (float& s : b) {
+        s = 0.8f * tone.next() * env_tone + 0.5f * hp(noise.next()) * env_noise;
+        env_tone *= k_tone;
+        env_noise *= k_noise;
+    }
+    fade_in(b, 0.0003);
+    fade_out(b, 0.006);
+    return to_clip(b, 1, false, 0.5f);
+}
+
+constexpr Partial bell[] = {{1.0, 1.0f, 0.7}, {2.0, 0.5f, 0.4}, {2.76, 0.32f, 0.25}, {4.07, 0.2f, 0.14}, {5.4, 0.1f, 0.08}};
+
+// Checkpoint passed: C6 then G6, a bright fifth.
+Clip make_chime() {
+    Buffer b(frames_of(1.5));
+    add_struck(b, 0.0, 1046.50, 1.0f, bell);
+    add_struck(b, 0.11, 1567.98, 0.9f, bell);
+    fade_out(b, 0.15);
+    return to_clip(b, 1, false, 0.6f);
+}
+
+// Pressure release: a band of noise that opens at once and falls in pitch as it dies away.
+Clip make_hiss() {
+    Buffer b(frames_of(1.2));
+    Noise noise(0x4155);
+    BandPass bp(5000.0, 0.8);
+    HighPass hp(2500.0);
+    const std::size_t attack = frames_of(0.015), hold = frames_of(0.12);
+    float tail = 1.0f;
+    const float k = decay_factor(0.28);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        if (i % 32 == 0) bp.set(2800.0 + 2600.0 * std::exp(-(i / rate) / 0.35), 0.8);
+        if (i >= hold) tail *= k;
+        const float env = (i < attack ? static_cast<float>(i) / static_cast<float>(attack) : 1.0f) * tail;
+        const float x = noise.next();
+        b[i] = (0.7f * bp(x) + 0.3f * hp(x)) * env;
+    }
+    fade_out(b, 0.08);
+    return to_clip(b, 1, false, 0.45f);
+}
+
+constexpr Partial door_metal[] = {{1.0, 1.0f, 0.07}, {1.69, 0.6f, 0.05}, {2.73, 0.4f, 0.03}};
+constexpr Partial latch_metal[] = {{1.0, 1.0f, 0.006}, {2.3, 0.5f, 0.004}};
+
+// Cockpit door: a low thud with a little panel ring, then the latch clicking home.
+Clip make_door() {
+    Buffer b(frames_of(0.5));
+    Noise noise(0xD00);
+    LowPass lp(700.0);
+    HighPass latch_hp(4000.0);
+    double phase = 0.0;
+    float env_thud = 1.0f, env_body = 1.0f, sweep = 70.0f, env_latch = 0.3f;
+    const float k_thud = decay_factor(0.09), k_body = decay_factor(0.025), k_sweep = decay_factor(0.025);
+    const float k_latch = decay_factor(0.002);
+    const std::size_t latch_at = frames_of(0.12);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        phase += (48.0 + sweep) / rate;
+        const float n = noise.next();
+        b[i] = sine(phase) * env_thud + 2.0f * lp(n) * env_body;
+        if (i >= latch_at) {
+            b[i] += latch_hp(n) * env_latch;
+            env_latch *= k_latch;
+        }
+        env_thud *= k_thud;
+        env_body *= k_body;
+        sweep *= k_sweep;
+    }
+    add_struck(b, 0.0, 310.0, 0.18f, door_metal);
+    add_struck(b, 0.12, 1700.0, 0.3f, latch_metal, 0.0003);
+    fade_in(b, 0.0005);
+    fade_out(b, 0.04);
+    return to_clip(b, 1, false, 0.7f);
+}
+
+// A blast of noise whose brightness falls fast, a low rumble that lingers, a sub thump and
+// sparse crackle.
+Clip make_explosion() {
+    Buffer b(frames_of(1.6));
+    Noise noise(0xB00), spark_noise(0x5A5A);
+    LowPass blast1(6000.0), blast2(6000.0), rumble1(110.0), rumble2(110.0);
+    HighPass spark_hp(3000.0);
+    double thump_phase = 0.0;
+    float env_blast = 1.0f, env_rumble = 1.0f, env_thump = 1.0f, sweep = 55.0f, spark = 0.0f;
+    const float k_blast = decay_factor(0.45), k_rumble = decay_factor(0.75), k_thump = decay_factor(0.3);
+    const float k_sweep = decay_factor(0.09), k_spark = decay_factor(0.0015);
+    const std::size_t attack = frames_of(0.004);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = i / rate;
+        if (i % 16 == 0) {
+            const double cutoff = 250.0 + 6000.0 * std::exp(-t / 0.12);
+            blast1.set(cutoff);
+            blast2.set(cutoff);
+        }
+        const float x = noise.next();
+        const float blast = blast2(blast1(x)) * env_blast;
+        const float rumble = rumble2(rumble1(x)) * env_rumble * 9.0f;
+        thump_phase += (32.0 + sweep) / rate;
+        const float thump = sine(thump_phase) * env_thump * 0.9f;
+        if (spark_noise.unit() < 0.0025f * std::exp(static_cast<float>(-t / 0.35))) spark = 0.3f + 0.7f * spark_noise.unit();
+        const float crackle = spark_hp(spark_noise.next()) * spark;
+        const float a = i < attack ? static_cast<float>(i) / static_cast<float>(attack) : 1.0f;
+        b[i] = a * (0.9f * blast + rumble + thump) + 0.35f * crackle;
+        env_blast *= k_blast;
+        env_rumble *= k_rumble;
+        env_thump *= k_thump;
+        sweep *= k_sweep;
+        spark *= k_spark;
+    }
+    fade_out(b, 0.2);
+    return to_clip(b, 1, false, 0.85f);
+}
+
+// Key ticks at an uneven typist's pace; silent at both ends, so it loops on its own.
+Clip make_typing() {
+    struct Tick {
+        double at;
+        double pitch;
+        float amp;
+    };
+    constexpr Tick ticks[] = {{0.004, 1.0, 1.0f},  {0.082, 1.12, 0.8f}, {0.151, 0.94, 0.9f}, {0.243, 1.05, 0.75f},
+                              {0.309, 0.9, 1.0f},  {0.398, 1.08, 0.85f}, {0.468, 0.97, 0.8f}};
+    Buffer b(frames_of(0.56));
+    Noise noise(0x7E7E);
+    const std::size_t len = frames_of(0.04), taper = frames_of(0.03);
+    const float k_noise = decay_factor(0.0025), k_body = decay_factor(0.008), k_low = decay_factor(0.012);
+    for (const Tick& tick : ticks) {
+        const std::size_t start = frames_of(tick.at);
+        HighPass hp(3500.0);
+        Osc body(1900.0 * tick.pitch), low(260.0 * tick.pitch);
+        float e_noise = 0.6f, e_body = 0.45f, e_low = 0.35f;
+        for (std::size_t i = 0; i < len && start + i < b.size(); ++i) {
+            const float w = i < taper ? 1.0f : static_cast<float>(len - i) / static_cast<float>(len - taper);
+            const float a = i < 9 ? static_cast<float>(i) / 9.0f : 1.0f;
+            b[start + i] += tick.amp * a * w * (hp(noise.next()) * e_noise + body.next() * e_body + low.next() * e_low);
+            e_noise *= k_noise;
+            e_body *= k_body;
+            e_low *= k_low;
+        }
+    }
+    return to_clip(b, 1, true, 0.5f);
+}
+
+constexpr Partial vibes[] = {{1.0, 1.0f, 1.0}, {2.0, 0.12f, 0.5}, {3.92, 0.22f, 0.14}, {9.2, 0.06f, 0.05}};
+
+// The announcement jingle: G4 C5 E5 G5 on a soft mallet, ringing together at the end.
+Clip make_welcome() {
+    Buffer b(frames_of(2.8));
+    add_struck(b, 0.00, 392.00, 0.9f, vibes, 0.004);
+    add_struck(b, 0.26, 523.25, 0.85f, vibes, 0.004);
+    add_struck(b, 0.52, 659.26, 0.85f, vibes, 0.004);
+    add_struck(b, 0.78, 783.99, 1.0f, vibes, 0.004);
+    Osc tremolo(5.5);
+    for (float& s : b) s *= 1.0f + 0.18f * tremolo.next();
+    fade_out(b, 0.4);
+    return to_clip(b, 1, false, 0.6f);
+}
+
+// Piston engine and propeller at cruise; the game shifts its pitch with the throttle. Every
+// tone completes whole cycles in the one-second loop, the noise is cross-faded.
+Clip make_engine_prop() {
+    const std::size_t loop = frames_of(1.0);
+    Buffer b(loop + frames_of(0.05));
+    constexpr double firing = 40.0;  // Hz
+    Noise phases(0x9409), noise(0x9410);
+    std::vector<Osc> harmonics;
+    std::vector<float> amps;
+    for (int n = 1; n <= 12; ++n) {
+        harmonics.emplace_back(firing * n, phases.unit());
+        amps.push_back(static_cast<float>(std::pow(n, -0.9) * (n % 2 == 1 ? 1.0 : 0.6)));
+    }
+    Osc pulse(firing), blade(firing / 2.0);
+    LowPass rasp_lp(1800.0), low_lp(250.0);
+    for (float& s : b) {
+        float h = 0.0f;
+        for (std::size_t n = 0; n < harmonics.size(); ++n) h += harmonics[n].next() * amps[n];
+        const float c = 0.5f + 0.5f * pulse.next();
+        const float c2 = c * c;
+        const float rasp = rasp_lp(noise.next()) * c2 * c2 * c2 * 2.0f;
+        const float am = 1.0f + 0.25f * blade.next();
+        s = (0.6f * h + rasp) * am + 0.8f * low_lp(noise.next());
+    }
+    crossfade_loop(b, loop);
+    return to_clip(b, 1, true, 0.7f);
+}
+
+// Jet turbine: a broad roar, a low rumble, an air hiss and a slowly breathing whine.
+Clip make_engine_jet() {
+    const std::size_t loop = frames_of(2.0);
+    Buffer b(loop + frames_of(0.1));
+    Noise noise(0x7E7);
+    LowPass roar1(700.0), roar2(700.0), rumble1(120.0), rumble2(120.0);
+    HighPass hiss(5000.0);
+    Osc whine1(2350.0), whine2(4700.0), whine3(3120.0), breath(0.5);  // whole cycles in 2 s
+    for (float& s : b) {
+        const float x = noise.next();
+        const float whine = (0.08f * whine1.next() + 0.04f * whine2.next() + 0.03f * whine3.next()) *
+                            (1.0f + 0.2f * breath.next());
+        s = 4.5f * roar2(roar1(x)) + 10.0f * rumble2(rumble1(x)) + 0.15f * hiss(x) + whine;
+    }
+    crossfade_loop(b, loop);
+    return to_clip(b, 1, true, 0.7f);
+}
+
+// Diesel at idle: a hum on the firing rate, a knock and a chug on each firing.
+Clip make_truck_engine() {
+    const std::size_t loop = frames_of(1.0);
+    Buffer b(loop + frames_of(0.05));
+    constexpr double firing = 30.0;  // Hz
+    Noise rng(0xD1E5), noise(0xD1E6);
+    std::vector<Osc> harmonics;
+    std::vector<float> amps;
+    for (int n = 1; n <= 8; ++n) {
+        harmonics.emplace_back(firing * n, rng.unit());
+        amps.push_back((n == 2 ? 1.5f : 1.0f) / static_cast<float>(n));
+    }
+    for (float& s : b) {
+        float h = 0.0f;
+        for (std::size_t n = 0; n < harmonics.size(); ++n) h += harmonics[n].next() * amps[n];
+        s = 0.45f * h;
+    }
+    const std::size_t knock_len = frames_of(0.02), chug_len = frames_of(0.1);
+    const float k_knock = decay_factor(0.004), k_chug = decay_factor(0.022);
+    const int firings = static_cast<int>(std::ceil(static_cast<double>(b.size()) / rate * firing));
+    for (int f = 0; f < firings; ++f) {
+        const std::size_t start = frames_of(f / firing);
+        const float amp = 0.6f + 0.4f * rng.unit();
+        BandPass knock(1300.0, 0.6);
+        Osc chug(75.0);
+        float e_knock = amp * 3.0f, e_chug = amp * 0.8f;
+        for (std::size_t i = 0; i < chug_len && start + i < b.size(); ++i) {
+            float s = chug.next() * e_chug;
+            if (i < knock_len) s += knock(noise.next()) * e_knock;
+            b[start + i] += s;
+            e_knock *= k_knock;
+            e_chug *= k_chug;
+        }
+    }
+    crossfade_loop(b, loop);
+    return to_clip(b, 1, true, 0.7f);
+}
+
+struct Chord {
+    int root;  // pitch class, 0 = C
+    std::vector<int> intervals;
+};
+
+struct Step {
+    double beat;   // within the bar
+    double beats;  // length
+};
+using Rhythm = std::vector<Step>;
+
+struct PanGains {
+    float l, r;
+};
+PanGains pan_gains(float pan) {  // -1 left .. 1 right, constant power
+    const double a = (pan + 1.0) * std::numbers::pi / 4.0;
+    return {static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))};
+}
+
+bool chord_has(const Chord& c, int note) {
+    for (int iv : c.intervals) {
+        if ((c.root + iv) % 12 == ((note % 12) + 12) % 12) return true;
+    }
+    return false;
+}
+
+// The chord's tones placed close around `centre` (a MIDI note).
+std::vector<int> voicing(const Chord& c, int centre) {
+    std::vector<int> notes;
+    const int low = centre - 6;
+    for (int iv : c.intervals) {
+        const int pc = (c.root + iv) % 12;
+        const int note = low + ((pc - low) % 12 + 12) % 12;
+        if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
+    }
+    return notes;
+}
+
+// Bass root between C2 and B2.
+int bass_root(const Chord& c) { return 36 + c.root % 12; }
+
+// One music loop in the making: notes are rendered into a buffer that runs on past the loop
+// so their tails can be folded onto its start. A note that comes back with the same pitch,
+// length and strength (most of the accompaniment) is synthesised once and copied.
+class Track {
+public:
+    Track(double bpm, int bars)
+        : beat_frames_(static_cast<std::size_t>(std::lround(rate * 60.0 / bpm))),
+          loop_frames_(beat_frames_ * 4 * static_cast<std::size_t>(bars)),
+          l_(loop_frames_ + frames_of(tail_seconds)), r_(l_.size()), lead_l_(l_.size()), lead_r_(l_.size()) {}
+
+    void ep(double beat, double beats, int note, float vel, float pan) {
+        place({Instrument::ep, note, frames(beats), milli(vel)}, beat, pan, false);
+    }
+    void pad(double beat, double beats, int note, float vel) {
+        place({Instrument::pad, note, frames(beats), milli(vel)}, beat, 0.0f, false);
+    }
+    void bass(double beat, double beats, int note, float vel) {
+        place({Instrument::bass, note, frames(beats), milli(vel)}, beat, 0.0f, false);
+    }
+    void lead(double beat, double beats, int note, float vel, float pan) {
+        place({Instrument::lead, note, frames(beats), milli(vel)}, beat, pan, true);
+    }
+    void kick(double beat, float vel) { place({Instrument::kick, 0, 0, milli(vel)}, beat, 0.0f, false); }
+    // Drums cycle through a few noise takes so repeated hits do not sound stamped.
+    void snare(double beat, float vel) {
+        place({Instrument::snare, take_++ % takes, 0, milli(vel)}, beat, -0.1f, false);
+    }
+    void hat(double beat, float vel) { place({Instrument::hat, take_++ % takes, 0, milli(vel)}, beat, 0.25f, false); }
+
+    // Four bars of lead over chords[bar0 .. bar0+3]: a seeded walk along the major scale of
+    // `key`, each bar on one of `rhythms`; notes on beats 1 and 3 and the phrase's last note
+    // land on tones of the chord.
+    void phrase(const std::vector<Chord>& chords, int bar0, int key, std::uint32_t seed,
+                const std::array<Rhythm, 4>& rhythms, float vel) {
+        static constexpr int major[] = {0, 2, 4, 5, 7, 9, 11};
+        constexpr int lowest = -4, highest = 5;  // scale degrees around the tonic of octave 5
+        auto note_of = [key](int degree) {
+            const int octave = degree >= 0 ? degree / 7 : -((6 - degree) / 7);
+            return 72 + key + 12 * octave + major[degree - 7 * octave];
+        };
+        Noise rng(seed);
+        int degree = 2;
+        for (int b = 0; b < 4; ++b) {
+            const int bar = bar0 + b;
+            const Chord& chord = chords[static_cast<std::size_t>(bar) % chords.size()];
+            const Rhythm& rhythm = rhythms[static_cast<std::size_t>(b)];
+            for (std::size_t k = 0; k < rhythm.size(); ++k) {
+                static constexpr int moves[] = {-2, -1, -1, 0, 1, 1, 2};
+                const int move = moves[static_cast<int>(rng.unit() * 6.999f)];
+                degree += move;
+                if (degree < lowest || degree > highest) degree -= 2 * move;
+                const bool last = b == 3 && k + 1 == rhythm.size();
+                const bool strong = rhythm[k].beat == 0.0 || rhythm[k].beat == 2.0 || last;
+                if (strong) {
+                    for (int off : {0, -1, 1, -2, 2}) {
+                        const int d = degree + off;
+                        if (d >= lowest && d <= highest && chord_has(chord, note_of(d))) {
+                            degree = d;
+                            break;
+                        }
+                    }
+                }
+                lead(bar * 4.0 + rhythm[k].beat, rhythm[k].beats * 0.9, note_of(degree), vel * (strong ? 1.0f : 0.78f),
+                     0.15f);
+            }
+        }
+    }
+
+    // Adds the lead with a ping-pong echo, folds the tails and makes the stereo clip.
+    Clip finish(double echo_beats, float feedback, float wet, float peak) {
+        const std::size_t d = frames(echo_beats);
+        const std::size_t n = l_.size();
+        Buffer wl(n, 0.0f), wr(n, 0.0f);
+        for (std::size_t i = d; i < n; ++i) {
+            wl[i] = 0.5f * (lead_l_[i - d] + lead_r_[i - d]) + feedback * wr[i - d];
+            wr[i] = feedback * wl[i - d];
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            l_[i] += lead_l_[i] + wet * wl[i];
+            r_[i] += lead_r_[i] + wet * wr[i];
+        }
+        fold_tail(l_, loop_frames_);
+        fold_tail(r_, loop_frames_);
+        Buffer stereo(2 * loop_frames_);
+        for (std::size_t i = 0; i < loop_frames_; ++i) {
+            stereo[2 * i] = l_[i];
+            stereo[2 * i + 1] = r_[i];
+        }
+        return to_clip(stereo, 2, true, peak);
+    }
+
+private:
+    static constexpr double tail_seconds = 6.0;  // longest release plus its echoes
+    static constexpr int takes = 4;
+
+    enum class Instrument : std::uint8_t { ep, pad, bass, lead, kick, snare, hat };
+    struct NoteKey {
+        Instrument instrument;
+        int note;           // MIDI note; the take for drums
+        std::size_t gate;   // frames held
+        int velocity;       // thousandths
+        auto operator<=>(const NoteKey&) const = default;
+    };
+    struct Sound {
+        Buffer l, r;  // r empty: mono, panned where it is placed
+    };
+
+    static int milli(float v) { return static_cast<int>(std::lround(v * 1000.0f)); }
+    std::size_t at(double beat) const { return static_cast<std::size_t>(std::lround(beat * beat_frames_)); }
+    std::size_t frames(double beats) const { return at(beats); }
+
+    void place(const NoteKey& key, double beat, float pan, bool to_lead) {
+        auto it = sounds_.find(key);
+        if (it == sounds_.end()) it = sounds_.emplace(key, render(key)).first;
+        const Sound& s = it->second;
+        Buffer& l = to_lead ? lead_l_ : l_;
+        Buffer& r = to_lead ? lead_r_ : r_;
+        const std::size_t start = std::min(at(beat), l.size());
+        const std::size_t n = std::min(s.l.size(), l.size() - start);
+        if (s.r.empty()) {
+            const PanGains g = pan_gains(pan);
+            mix_into(l.data() + start, s.l.data(), n, g.l);
+            mix_into(r.data() + start, s.l.data(), n, g.r);
+        } else {
+            mix_into(l.data() + start, s.l.data(), n, 1.0f);
+            mix_into(r.data() + start, s.r.data(), n, 1.0f);
+        }
+    }
+
+    static Sound render(const NoteKey& key) {
+        const float vel = static_cast<float>(key.velocity) / 1000.0f;
+        switch (key.instrument) {
+        case Instrument::ep: return render_ep(midi_hz(key.note), key.gate, vel);
+        case Instrument::pad: return render_pad(midi_hz(key.note), key.gate, vel);
+        case Instrument::bass: return render_bass(midi_hz(key.note), key.gate, vel);
+        case Instrument::lead: return render_lead(midi_hz(key.note), key.gate, vel);
+        case Instrument::kick: return render_kick(vel);
+        case Instrument::snare: return render_snare(static_cast<std::uint32_t>(key.note), vel);
+        case Instrument::hat: return render_hat(static_cast<std::uint32_t>(key.note), vel);
+        }
+        return {};
+    }
+
+    // Electric piano: a phase-modulated sine whose brightness fades after the strike.
+    static Sound render_ep(double hz, std::size_t gate, float vel) {
+        Envelope env(0.003, 1.1, 0.0f, 0.12, gate);
+        Sound s{Buffer(env.length()), {}};
+        Osc mod(hz);
+        float index = 1.7f;
+        const float k_index = decay_factor(0.3);
+        double cycles = 0.0;
+        const double step = hz / rate;
+        for (float& x : s.l) {
+            x = sine(cycles + index * (1.0 / two_pi) * mod.next()) * env.next() * vel;
+            cycles += step;
+            index = 0.15f + (index - 0.15f) * k_index;
+        }
+        return s;
+    }
+
+    // Soft pad: a detuned pair spread across the stereo field, plus a faint octave.
+    static Sound render_pad(double hz, std::size_t gate, float vel) {
+        Envelope env(0.4, 1.0, 1.0f, 0.25, gate);
+        Sound s{Buffer(env.length()), Buffer(env.length())};
+        Osc a(hz * 1.003), b(hz * 0.997), c(hz * 2.001);
+        for (std::size_t i = 0; i < s.l.size(); ++i) {
+            const float e = env.next() * vel;
+            const float sa = a.next(), sb = b.next(), sc = 0.25f * c.next();
+            s.l[i] = (0.6f * sa + 0.4f * sb + sc) * e;
+            s.r[i] = (0.4f * sa + 0.6f * sb + sc) * e;
+        }
+        return s;
+    }
+
+    static Sound render_bass(double hz, std::size_t gate, float vel) {
+        Envelope env(0.005, 0.3, 0.6f, 0.04, gate);
+        Sound s{Buffer(env.length()), {}};
+        Osc f1(hz), f2(hz * 2.0), f3(hz * 3.0), f4(hz * 4.0);
+        float pluck = 0.25f;
+        const float k_pluck = decay_factor(0.05);
+        for (float& x : s.l) {
+            x = (f1.next() + 0.3f * f2.next() + 0.1f * f3.next() + pluck * f4.next()) * env.next() * vel;
+            pluck *= k_pluck;
+        }
+        return s;
+    }
+
+    // Soft lead with a delayed vibrato; odd harmonics only, like a mellow flute.
+    static Sound render_lead(double hz, std::size_t gate, float vel) {
+        Envelope env(0.03, 0.8, 0.75f, 0.1, gate);
+        Sound s{Buffer(env.length()), {}};
+        Osc vibrato(5.2);
+        const std::size_t vib_start = frames_of(0.18), vib_ramp = frames_of(0.3);
+        double cycles = 0.0;
+        const double step = hz / rate;
+        for (std::size_t i = 0; i < s.l.size(); ++i) {
+            const double depth =
+                i < vib_start ? 0.0 : 0.0045 * std::min(1.0, static_cast<double>(i - vib_start) / vib_ramp);
+            cycles += step * (1.0 + depth * vibrato.next());
+            const float s1 = sine(cycles);
+            s.l[i] = (s1 + 0.12f * (3.0f * s1 - 4.0f * s1 * s1 * s1)) * env.next() * vel;
+        }
+        return s;
+    }
+
+    static Sound render_kick(float vel) {
+        Sound s{Buffer(frames_of(0.4)), {}};
+        double phase = 0.0;
+        float env = vel, sweep = 85.0f;
+        const float k = decay_factor(0.2), k_sweep = decay_factor(0.035);
+        for (float& x : s.l) {
+            phase += (45.0 + sweep) / rate;
+            x = sine(phase) * env * 0.707f;
+            env *= k;
+            sweep *= k_sweep;
+        }
+        return s;
+    }
+
+    // A soft brushed snare.
+    static Sound render_snare(std::uint32_t take, float vel) {
+        Sound s{Buffer(frames_of(0.3)), {}};
+        Noise noise(0x5AE0 + take);
+        BandPass bp(2400.0, 0.9);
+        Osc body(190.0);
+        float e_noise = vel, e_body = vel * 0.5f;
+        const float k_noise = decay_factor(0.07), k_body = decay_factor(0.04);
+        for (float& x : s.l) {
+            x = bp(noise.next()) * e_noise + body.next() * e_body;
+            e_noise *= k_noise;
+            e_body *= k_body;
+        }
+        return s;
+    }
+
+    static Sound render_hat(std::uint32_t take, float vel) {
+        Sound s{Buffer(frames_of(0.08)), {}};
+        Noise noise(0x4A70 + take);
+        HighPass hp1(7000.0), hp2(7000.0);
+        float env = vel;
+        const float k = decay_factor(0.018);
+        for (float& x : s.l) {
+            x = hp2(hp1(noise.next())) * env;
+            env *= k;
+        }
+        return s;
+    }
+
+    std::size_t beat_frames_;
+    std::size_t loop_frames_;
+    Buffer l_, r_, lead_l_, lead_r_;
+    std::map<NoteKey, Sound> sounds_;
+    int take_ = 0;
+};
+
+const std::array<Rhythm, 4> menu_rhythms = {
+    Rhythm{{0, 1.5}, {1.5, 0.5}, {2, 1}, {3, 1}},
+    Rhythm{{0, 0.5}, {0.5, 0.5}, {1, 1}, {2, 1.5}, {3.5, 0.5}},
+    Rhythm{{0, 1}, {1, 0.5}, {1.5, 0.5}, {2, 2}},
+    Rhythm{{0, 1}, {1, 3}},
+};
+
+const std::array<Rhythm, 4> flight_rhythms = {
+    Rhythm{{0, 0.5}, {0.5, 0.5}, {1, 1}, {2, 0.5}, {2.5, 0.5}, {3, 1}},
+    Rhythm{{0, 1.5}, {1.5, 1}, {2.5, 1.5}},
+    Rhythm{{0, 0.5}, {0.5, 1}, {1.5, 0.5}, {2, 1}, {3, 0.5}, {3.5, 0.5}},
+    Rhythm{{0, 1.5}, {1.5, 0.5}, {2, 2}},
+};
+
+// Menu: 90 beats a minute in C, electric piano over a pad, a walking-light bass, brushed
+// drums; four bars of introduction, then the tune.
+Clip make_music_menu() {
+    const std::vector<int> maj7{0, 4, 7, 11}, m7{0, 3, 7, 10}, dom7{0, 4, 7, 10}, sus{0, 5, 7, 10};
+    const std::vector<Chord> chords = {
+        {0, maj7}, {9, m7}, {5, maj7}, {7, sus},  {0, maj7}, {9, m7}, {2, m7}, {7, dom7},
+        {5, maj7}, {4, m7}, {2, m7},   {7, dom7}, {0, maj7}, {9, m7}, {5, maj7}, {7, sus},
+    };
+    Track t(90.0, 16);
+    for (int bar = 0; bar < 16; ++bar) {
+        const Chord& c = chords[static_cast<std::size_t>(bar)];
+        const double b0 = bar * 4.0;
+        for (int n : voicing(c, 60)) t.pad(b0, 4.0, n, 0.10f);
+        float pan = -0.2f;
+        for (int n : voicing(c, 66)) {
+            t.ep(b0, 2.4, n, 0.2f, pan);
+            t.ep(b0 + 2.5, 1.4, n, 0.15f, pan);
+            pan += 0.13f;
+        }
+        const int root = bass_root(c);
+        t.bass(b0, 1.4, root, 0.5f);
+        t.bass(b0 + 1.5, 0.45, root + 7, 0.35f);
+        t.bass(b0 + 2.0, 1.9, root, 0.45f);
+        for (int e = 0; e < 8; ++e) t.hat(b0 + e * 0.5, e % 2 == 0 ? 0.25f : 0.15f);
+        t.kick(b0, 0.6f);
+        if (bar >= 4) {
+            t.kick(b0 + 2.5, 0.45f);
+            t.snare(b0 + 1.0, 0.35f);
+            t.snare(b0 + 3.0, 0.35f);
+        }
+    }
+    t.snare(15 * 4.0 + 3.5, 0.28f);  // a pickup back into the top
+    t.phrase(chords, 4, 0, 0xA11, menu_rhythms, 0.28f);
+    t.phrase(chords, 8, 0, 0xB22, menu_rhythms, 0.28f);
+    t.phrase(chords, 12, 0, 0xA11, menu_rhythms, 0.28f);
+    return t.finish(0.75, 0.35f, 0.3f, 0.72f);
+}
+
+// Flight: 100 beats a minute in D, brighter and moving: eighth-note bass, piano stabs, a
+// steady beat and a tune all the way through.
+Clip make_music_flight() {
+    const std::vector<int> add9{0, 4, 7, 14}, triad{0, 4, 7}, m7{0, 3, 7, 10}, maj7{0, 4, 7, 11},
+        sus4{0, 5, 7}, dom7{0, 4, 7, 10};
+    const std::vector<Chord> chords = {
+        {2, add9}, {9, triad}, {11, m7}, {7, maj7}, {2, add9}, {9, triad}, {11, m7}, {7, maj7},
+        {4, m7},   {7, maj7},  {2, triad}, {9, triad}, {4, m7}, {7, maj7}, {9, sus4}, {9, dom7},
+    };
+    Track t(100.0, 16);
+    static constexpr int bass_steps[] = {0, 0, 12, 0, 7, 0, 12, 7};
+    for (int bar = 0; bar < 16; ++bar) {
+        const Chord& c = chords[static_cast<std::size_t>(bar)];
+        const double b0 = bar * 4.0;
+        for (int n : voicing(c, 62)) t.pad(b0, 4.0, n, 0.09f);
+        float pan = -0.25f;
+        for (int n : voicing(c, 69)) {
+            t.ep(b0, 0.9, n, 0.16f, pan);
+            t.ep(b0 + 1.5, 0.9, n, 0.13f, pan);
+            t.ep(b0 + 3.0, 0.9, n, 0.14f, pan);
+            pan += 0.15f;
+        }
+        const int root = bass_root(c);
+        for (int e = 0; e < 8; ++e) t.bass(b0 + e * 0.5, 0.45, root + bass_steps[e], e % 2 == 0 ? 0.5f : 0.38f);
+        for (int e = 0; e < 8; ++e) t.hat(b0 + e * 0.5, e % 2 == 0 ? 0.28f : 0.16f);
+        t.kick(b0, 0.7f);
+        t.kick(b0 + 1.5, 0.45f);
+        t.kick(b0 + 2.0, 0.6f);
+        t.snare(b0 + 1.0, 0.45f);
+        t.snare(b0 + 3.0, 0.45f);
+        if (bar == 7 || bar == 15) {
+            t.snare(b0 + 3.5, 0.3f);
+            t.snare(b0 + 3.75, 0.35f);
+        }
+    }
+    t.phrase(chords, 0, 2, 0xC33, flight_rhythms, 0.26f);
+    t.phrase(chords, 4, 2, 0xC33, flight_rhythms, 0.26f);
+    t.phrase(chords, 8, 2, 0xD44, flight_rhythms, 0.26f);
+    t.phrase(chords, 12, 2, 0xE55, flight_rhythms, 0.26f);
+    return t.finish(0.75, 0.3f, 0.25f, 0.72f);
+}
+
+// One slot per name: a clip renders once, and a thread waiting for one track never waits
+// behind another.
+struct Slot {
+    std::once_flag once;
+    Clip clip;
+};
+
+std::array<Slot, names.size()>& slots() {
+    static std::array<Slot, names.size()> s;
+    return s;
+}
+
+}  // namespace
+
+std::span<const std::string_view> clip_names() { return names; }
+
+bool is_clip_name(std::string_view name) { return std::find(names.begin(), names.end(), name) != names.end(); }
+
+Clip render_clip(std::string_view name) {
+    if (name == "click") return make_click();
+    if (name == "chime") return make_chime();
+    if (name == "hiss") return make_hiss();
+    if (name == "door") return make_door();
+    if (name == "explosion") return make_explosion();
+    if (name == "typing") return make_typing();
+    if (name == "welcome") return make_welcome();
+    if (name == "engine_prop") return make_engine_prop();
+    if (name == "engine_jet") return make_engine_jet();
+    if (name == "truck_engine") return make_truck_engine();
+    if (name == "music_menu") return make_music_menu();
+    if (name == "music_flight") return make_music_flight();
+    return Clip{};
+}
+
+const Clip& clip(std::string_view name) {
+    static const Clip none;
+    const auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end()) return none;
+    Slot& slot = slots()[static_cast<std::size_t>(it - names.begin())];
+    std::call_once(slot.once, [&slot, name] { slot.clip = render_clip(name); });
+    return slot.clip;
+}
+
+}  // namespace nq
