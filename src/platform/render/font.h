@@ -1,0 +1,74 @@
+#pragma once
+// Typefaces for the game's text, on the CPU: metrics, measuring and glyph bitmaps. No GL here,
+// so the UI can lay text out headless with the same widths the renderer draws.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nq {
+
+enum class FontWeight : std::uint8_t { regular, bold };
+
+// A glyph's coverage bitmap (one byte per pixel, 0..255), placed relative to the pen on the
+// baseline: its top-left pixel is at (pen.x + left, baseline + top); top is negative above it.
+struct GlyphBitmap {
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int top = 0;
+    std::vector<std::uint8_t> coverage;
+};
+
+// One typeface: a TrueType file, or the small built-in face used when no file can be read.
+// Sizes are em sizes in pixels.
+class Font {
+public:
+    // nullptr when the file cannot be read or is not a TrueType font.
+    static std::unique_ptr<Font> from_file(const std::string& path);
+    static std::unique_ptr<Font> builtin();
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    bool is_builtin() const;
+    float ascent(float px) const;       // above the baseline, positive
+    float descent(float px) const;      // below the baseline, positive
+    float line_height(float px) const;  // baseline to baseline
+    float advance(char32_t cp, float px) const;
+    float kerning(char32_t left, char32_t right, float px) const;
+    // Width of the widest line ('\n' separates lines), as the renderer lays it out.
+    float measure(std::string_view utf8, float px) const;
+    GlyphBitmap rasterize(char32_t cp, float px) const;
+
+private:
+    struct Impl;
+    explicit Font(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// The regular and bold faces of the UI. A missing bold face uses the regular one; a missing
+// regular face uses the built-in one (with one log line), so text never disappears.
+class FontSet {
+public:
+    // Looks for DejaVuSans.ttf and DejaVuSans-Bold.ttf in each folder in turn.
+    static FontSet load(const std::vector<std::string>& folders);
+    static std::vector<std::string> default_folders();
+
+    const Font& face(FontWeight weight) const;
+
+private:
+    std::shared_ptr<const Font> regular_;
+    std::shared_ptr<const Font> bold_;
+};
+
+// The faces found in the default folders, loaded on first use (thread-safe).
+const FontSet& ui_fonts();
+// Width in pixels of utf8 at the em size px with the UI's faces; usable without a window.
+float measure_text(std::string_view utf8, float px, FontWeight weight = FontWeight::regular);
+
+// UTF-8 to code points; a malformed sequence becomes U+FFFD.
+std::u32string decode_utf8(std::string_view utf8);
+
+}  // namespace nq

@@ -1,0 +1,958 @@
+#include "platform/render/renderer.h"
+
+#include "platform/render/gl_api.h"
+#include "platform/render/glyph_atlas.h"
+#include "platform/render/shader_sources.h"
+#include "platform/render/ui_geometry.h"
+
+#include <stb_image_write.h>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace nq {
+
+namespace {
+
+constexpr QualityPreset quality_presets[3] = {
+    {0.6f, false, 0.35f, 0},
+    {0.8f, false, 0.7f, 0},
+    {1.0f, true, 1.0f, 4},
+};
+constexpr int shadow_map_size = 2048;
+constexpr std::uint64_t cache_sweep_frames = 120;  // how often GPU copies of freed meshes are dropped
+
+// Per-instance data of the mesh program, in attribute order.
+struct Instance {
+    float model[16];
+    float normal[9];  // cofactor of the model's 3x3, signed so normals point outwards
+    float color[4];
+    float uv[4];      // offset, tiling
+};
+static_assert(sizeof(Instance) == 33 * sizeof(float));
+
+struct ParticleInstance {
+    float pos_size[4];
+    float color[4];
+};
+
+struct GpuMesh {
+    std::weak_ptr<const MeshData> source;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei index_count = 0;
+};
+
+struct GpuTexture {
+    std::weak_ptr<const Texture> source;
+    GLuint id = 0;
+};
+
+// Items that can go out in one instanced call.
+struct GroupKey {
+    bool transparent;
+    const MeshData* mesh;
+    const Texture* texture;
+    bool unlit;
+    bool mirrored;  // drawn with the other winding
+
+    auto tie() const {
+        return std::make_tuple(transparent, reinterpret_cast<std::uintptr_t>(mesh),
+                               reinterpret_cast<std::uintptr_t>(texture), unlit, mirrored);
+    }
+    bool operator==(const GroupKey& o) const { return tie() == o.tie(); }
+    bool operator<(const GroupKey& o) const { return tie() < o.tie(); }  // opaque groups first
+};
+
+struct Group {
+    GroupKey key;
+    const DrawItem* first;  // holds the shared pointers of the group's mesh and texture
+    std::size_t first_instance;
+    std::size_t count;
+};
+
+using Planes = std::array<glm::vec4, 6>;
+
+Planes frustum_planes(const glm::mat4& m) {
+    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    Planes p = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (glm::vec4& plane : p) plane /= std::max(glm::length(glm::vec3(plane)), 1e-12f);
+    return p;
+}
+
+bool sphere_visible(const Planes& planes, glm::vec3 centre, float radius) {
+    for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    return true;
+}
+
+// World bounding sphere of a mesh under a model matrix.
+void world_sphere(const MeshData& mesh, const glm::mat4& model, glm::vec3& centre, float& radius) {
+    const glm::vec3 c = (mesh.bounds_min + mesh.bounds_max) * 0.5f;
+    const float r = glm::length(mesh.bounds_max - mesh.bounds_min) * 0.5f;
+    centre = glm::vec3(model * glm::vec4(c, 1.0f));
+    const float s = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                              glm::length(glm::vec3(model[2]))});
+    radius = r * s;
+}
+
+void fill_instance(Instance& out, const DrawItem& item) {
+    const glm::mat4& m = item.model;
+    std::memcpy(out.model, glm::value_ptr(m), sizeof(out.model));
+    const glm::vec3 c0(m[0]), c1(m[1]), c2(m[2]);
+    glm::mat3 n(glm::cross(c1, c2), glm::cross(c2, c0), glm::cross(c0, c1));
+    if (glm::dot(c0, glm::cross(c1, c2)) < 0.0f) n = -n;
+    std::memcpy(out.normal, glm::value_ptr(n), sizeof(out.normal));
+    const glm::vec4& col = item.material.color;
+    out.color[0] = col.r;
+    out.color[1] = col.g;
+    out.color[2] = col.b;
+    out.color[3] = col.a;
+    out.uv[0] = item.material.offset.x;
+    out.uv[1] = item.material.offset.y;
+    out.uv[2] = item.material.tiling.x;
+    out.uv[3] = item.material.tiling.y;
+}
+
+bool is_mirrored(const glm::mat4& m) { return glm::determinant(glm::mat3(m)) < 0.0f; }
+
+const void* offset_ptr(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+}  // namespace
+
+struct Renderer::Impl {
+    gl::Api gl;
+    bool gles = true;
+    std::string version;
+    int quality = 1;
+    RenderStats stats;
+    std::uint64_t frame = 0;
+    glm::ivec2 last_drawable{0};
+
+    struct MeshProgram {
+        GLuint id = 0;
+        GLint view_proj, shadow_matrix, texture, shadow_map, light_dir, light_color, ambient, camera, fog_color,
+            fog, lit, shadows, shadow_texel;
+    } mesh_prog;
+    struct ShadowProgram {
+        GLuint id = 0;
+        GLint view_proj;
+    } shadow_prog;
+    struct SkyProgram {
+        GLuint id = 0;
+        GLint inv_view_proj, zenith, horizon, light_dir, light_color;
+    } sky_prog;
+    struct ParticleProgram {
+        GLuint id = 0;
+        GLint view_proj, camera, cam_right, cam_up, kind, fog, fog_color;
+    } particle_prog;
+    struct UiProgram {
+        GLuint id = 0;
+        GLint screen, font, image;
+    } ui_prog;
+
+    GLuint instance_vbo = 0;
+    GLuint particle_vao = 0, particle_corner_vbo = 0, particle_vbo = 0;
+    GLuint empty_vao = 0;
+    GLuint ui_vao = 0, ui_vbo = 0, ui_ibo = 0;
+    GLuint white_texture = 0, font_texture = 0;
+    GLuint scene_fbo = 0, scene_color = 0, scene_depth = 0;
+    glm::ivec2 scene_size{0};
+    bool offscreen_ok = true;
+    GLuint msaa_fbo = 0, msaa_color = 0, msaa_depth = 0;
+    glm::ivec2 msaa_size{0};
+    int msaa_samples = 0;  // of the current multisampled target
+    bool msaa_ok = true;
+    GLuint shadow_fbo = 0, shadow_texture = 0;
+    int shadow_size = 0;
+
+    std::unordered_map<const MeshData*, GpuMesh> meshes;
+    std::unordered_map<const Texture*, GpuTexture> textures;
+    GlyphAtlas atlas;
+    UiGeometry ui;
+
+    // Scratch kept between frames to avoid reallocating.
+    std::vector<std::pair<GroupKey, const DrawItem*>> sorted;
+    std::vector<Group> groups, shadow_groups;
+    std::vector<Instance> instances;
+    std::vector<ParticleInstance> particle_instances;
+
+    ~Impl();
+    bool init(std::string& error);
+    void count_draw(std::int64_t triangles) {
+        ++stats.draw_calls;
+        stats.triangles += triangles;
+    }
+
+    const GpuMesh* gpu_mesh(const std::shared_ptr<const MeshData>& mesh);
+    GLuint gpu_texture(const std::shared_ptr<const Texture>& texture);
+    void sweep_caches();
+    void ensure_scene_target(glm::ivec2 size);
+    bool ensure_msaa_target(glm::ivec2 size, int samples);
+    void ensure_shadow_map();
+    void bind_instances(std::size_t first_instance);
+    void collect(const RenderFrame& frame, const Planes& view_planes, const Planes* shadow_planes);
+    void draw_shadow_map(const glm::mat4& light_view_proj);
+    void draw_sky(const RenderFrame& frame, const glm::mat4& view_proj, glm::vec3 to_light);
+    void draw_groups(const RenderFrame& frame, const glm::mat4& view_proj, const glm::mat4& shadow_matrix,
+                     bool shadows, glm::vec3 to_light);
+    void draw_particles(const RenderFrame& frame, const glm::mat4& view_proj, float density);
+    void draw_ui(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 window);
+};
+
+Renderer::Impl::~Impl() {
+    for (auto& [key, m] : meshes) {
+        gl.DeleteVertexArrays(1, &m.vao);
+        gl.DeleteBuffers(1, &m.vbo);
+        gl.DeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [key, t] : textures) gl.DeleteTextures(1, &t.id);
+    for (GLuint p : {mesh_prog.id, shadow_prog.id, sky_prog.id, particle_prog.id, ui_prog.id})
+        if (p) gl.DeleteProgram(p);
+    const GLuint buffers[] = {instance_vbo, particle_corner_vbo, particle_vbo, ui_vbo, ui_ibo};
+    for (GLuint b : buffers)
+        if (b) gl.DeleteBuffers(1, &b);
+    const GLuint arrays[] = {particle_vao, empty_vao, ui_vao};
+    for (GLuint a : arrays)
+        if (a) gl.DeleteVertexArrays(1, &a);
+    const GLuint texs[] = {white_texture, font_texture, scene_color, shadow_texture};
+    for (GLuint t : texs)
+        if (t) gl.DeleteTextures(1, &t);
+    if (scene_depth) gl.DeleteRenderbuffers(1, &scene_depth);
+    if (scene_fbo) gl.DeleteFramebuffers(1, &scene_fbo);
+    const GLuint renderbuffers[] = {msaa_color, msaa_depth};
+    for (GLuint b : renderbuffers)
+        if (b) gl.DeleteRenderbuffers(1, &b);
+    if (msaa_fbo) gl.DeleteFramebuffers(1, &msaa_fbo);
+    if (shadow_fbo) gl.DeleteFramebuffers(1, &shadow_fbo);
+}
+
+bool Renderer::Impl::init(std::string& error) {
+    const auto* ver = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
+    const auto* who = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
+    if (!ver) {
+        error = "no current GL context";
+        return false;
+    }
+    gles = std::strncmp(ver, "OpenGL ES", 9) == 0;
+    version = std::string(ver) + " / " + (who ? who : "?");
+
+    struct Build {
+        GLuint* id;
+        const char* vs;
+        const char* fs;
+        const char* name;
+    };
+    const Build builds[] = {
+        {&mesh_prog.id, shaders::mesh_vs, shaders::mesh_fs, "mesh"},
+        {&shadow_prog.id, shaders::shadow_vs, shaders::shadow_fs, "shadow"},
+        {&sky_prog.id, shaders::sky_vs, shaders::sky_fs, "sky"},
+        {&particle_prog.id, shaders::particle_vs, shaders::particle_fs, "particle"},
+        {&ui_prog.id, shaders::ui_vs, shaders::ui_fs, "ui"},
+    };
+    for (const Build& b : builds) {
+        *b.id = gl::build_program(gl, gles, b.vs, b.fs, b.name, error);
+        if (!*b.id) return false;
+    }
+    auto u = [&](GLuint program, const char* name) { return gl.GetUniformLocation(program, name); };
+    {
+        auto& p = mesh_prog;
+        p.view_proj = u(p.id, "u_view_proj");
+        p.shadow_matrix = u(p.id, "u_shadow_matrix");
+        p.texture = u(p.id, "u_texture");
+        p.shadow_map = u(p.id, "u_shadow_map");
+        p.light_dir = u(p.id, "u_light_dir");
+        p.light_color = u(p.id, "u_light_color");
+        p.ambient = u(p.id, "u_ambient");
+        p.camera = u(p.id, "u_camera");
+        p.fog_color = u(p.id, "u_fog_color");
+        p.fog = u(p.id, "u_fog");
+        p.lit = u(p.id, "u_lit");
+        p.shadows = u(p.id, "u_shadows");
+        p.shadow_texel = u(p.id, "u_shadow_texel");
+    }
+    shadow_prog.view_proj = u(shadow_prog.id, "u_view_proj");
+    {
+        auto& p = sky_prog;
+        p.inv_view_proj = u(p.id, "u_inv_view_proj");
+        p.zenith = u(p.id, "u_zenith");
+        p.horizon = u(p.id, "u_horizon");
+        p.light_dir = u(p.id, "u_light_dir");
+        p.light_color = u(p.id, "u_light_color");
+    }
+    {
+        auto& p = particle_prog;
+        p.view_proj = u(p.id, "u_view_proj");
+        p.camera = u(p.id, "u_camera");
+        p.cam_right = u(p.id, "u_cam_right");
+        p.cam_up = u(p.id, "u_cam_up");
+        p.kind = u(p.id, "u_kind");
+        p.fog = u(p.id, "u_fog");
+        p.fog_color = u(p.id, "u_fog_color");
+    }
+    ui_prog.screen = u(ui_prog.id, "u_screen");
+    ui_prog.font = u(ui_prog.id, "u_font");
+    ui_prog.image = u(ui_prog.id, "u_image");
+
+    gl.GenBuffers(1, &instance_vbo);
+    gl.GenVertexArrays(1, &empty_vao);
+
+    // Particles: a corner strip per instance.
+    const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
+    gl.GenVertexArrays(1, &particle_vao);
+    gl.BindVertexArray(particle_vao);
+    gl.GenBuffers(1, &particle_corner_vbo);
+    gl.BindBuffer(GL_ARRAY_BUFFER, particle_corner_vbo);
+    gl.BufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    gl.GenBuffers(1, &particle_vbo);
+    gl.EnableVertexAttribArray(1);
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribDivisor(1, 1);
+    gl.VertexAttribDivisor(2, 1);
+
+    gl.GenVertexArrays(1, &ui_vao);
+    gl.BindVertexArray(ui_vao);
+    gl.GenBuffers(1, &ui_vbo);
+    gl.GenBuffers(1, &ui_ibo);
+    gl.BindBuffer(GL_ARRAY_BUFFER, ui_vbo);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ui_ibo);
+    const GLsizei ui_stride = sizeof(UiVertex);
+    const std::size_t ui_offsets[] = {offsetof(UiVertex, pos), offsetof(UiVertex, uv), offsetof(UiVertex, color),
+                                      offsetof(UiVertex, shape), offsetof(UiVertex, extra), offsetof(UiVertex, clip)};
+    const GLint ui_sizes[] = {2, 2, 4, 4, 4, 4};
+    for (GLuint i = 0; i < 6; ++i) {
+        gl.EnableVertexAttribArray(i);
+        gl.VertexAttribPointer(i, ui_sizes[i], GL_FLOAT, GL_FALSE, ui_stride, offset_ptr(ui_offsets[i]));
+    }
+    gl.BindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    gl.GenTextures(1, &white_texture);
+    gl.BindTexture(GL_TEXTURE_2D, white_texture);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.GenTextures(1, &font_texture);
+    gl.BindTexture(GL_TEXTURE_2D, font_texture);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.size(), atlas.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                  atlas.texels().data());
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    int first = 0, last = 0;
+    atlas.take_dirty_rows(first, last);
+
+    // A 1x1 depth texture stands in for the shadow map until the top quality needs one.
+    gl.GenTextures(1, &shadow_texture);
+    gl.GenFramebuffers(1, &shadow_fbo);
+    shadow_size = 1;
+    gl.BindTexture(GL_TEXTURE_2D, shadow_texture);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+
+    if (const GLenum err = gl.GetError(); err != GL_NO_ERROR) {
+        char text[64];
+        std::snprintf(text, sizeof(text), "GL error 0x%04x while setting up", err);
+        error = text;
+        return false;
+    }
+    return true;
+}
+
+const GpuMesh* Renderer::Impl::gpu_mesh(const std::shared_ptr<const MeshData>& mesh) {
+    auto it = meshes.find(mesh.get());
+    if (it != meshes.end() && it->second.source.expired()) {
+        // A freed mesh's address was reused by a new one.
+        gl.DeleteVertexArrays(1, &it->second.vao);
+        gl.DeleteBuffers(1, &it->second.vbo);
+        gl.DeleteBuffers(1, &it->second.ibo);
+        meshes.erase(it);
+        it = meshes.end();
+    }
+    if (it != meshes.end()) return &it->second;
+
+    GpuMesh m;
+    m.source = mesh;
+    m.index_count = static_cast<GLsizei>(mesh->indices.size());
+    gl.GenVertexArrays(1, &m.vao);
+    gl.BindVertexArray(m.vao);
+    gl.GenBuffers(1, &m.vbo);
+    gl.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
+                  mesh->vertices.data(), GL_STATIC_DRAW);
+    gl.GenBuffers(1, &m.ibo);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+                  mesh->indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(Vertex);
+    gl.EnableVertexAttribArray(shaders::a_pos);
+    gl.VertexAttribPointer(shaders::a_pos, 3, GL_FLOAT, GL_FALSE, stride, offset_ptr(offsetof(Vertex, pos)));
+    gl.EnableVertexAttribArray(shaders::a_normal);
+    gl.VertexAttribPointer(shaders::a_normal, 3, GL_FLOAT, GL_FALSE, stride, offset_ptr(offsetof(Vertex, normal)));
+    gl.EnableVertexAttribArray(shaders::a_uv);
+    gl.VertexAttribPointer(shaders::a_uv, 2, GL_FLOAT, GL_FALSE, stride, offset_ptr(offsetof(Vertex, uv)));
+    gl.EnableVertexAttribArray(shaders::a_color);
+    gl.VertexAttribPointer(shaders::a_color, 4, GL_FLOAT, GL_FALSE, stride, offset_ptr(offsetof(Vertex, color)));
+    for (GLuint a = shaders::i_model0; a <= shaders::i_uv; ++a) {
+        gl.EnableVertexAttribArray(a);
+        gl.VertexAttribDivisor(a, 1);
+    }
+    gl.BindVertexArray(0);
+    ++stats.mesh_uploads;
+    return &meshes.emplace(mesh.get(), m).first->second;
+}
+
+GLuint Renderer::Impl::gpu_texture(const std::shared_ptr<const Texture>& texture) {
+    if (!texture || !texture->valid()) return white_texture;
+    auto it = textures.find(texture.get());
+    if (it != textures.end() && it->second.source.expired()) {
+        gl.DeleteTextures(1, &it->second.id);
+        textures.erase(it);
+        it = textures.end();
+    }
+    if (it != textures.end()) return it->second.id;
+
+    GpuTexture t;
+    t.source = texture;
+    gl.GenTextures(1, &t.id);
+    gl.BindTexture(GL_TEXTURE_2D, t.id);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                  texture->rgba.data());
+    gl.GenerateMipmap(GL_TEXTURE_2D);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint wrap = texture->wrap == Texture::Wrap::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return textures.emplace(texture.get(), t).first->second.id;
+}
+
+void Renderer::Impl::sweep_caches() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (it->second.source.expired()) {
+            gl.DeleteVertexArrays(1, &it->second.vao);
+            gl.DeleteBuffers(1, &it->second.vbo);
+            gl.DeleteBuffers(1, &it->second.ibo);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.source.expired()) {
+            gl.DeleteTextures(1, &it->second.id);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Renderer::Impl::ensure_scene_target(glm::ivec2 size) {
+    if (!offscreen_ok || size == scene_size) return;
+    if (!scene_fbo) {
+        gl.GenFramebuffers(1, &scene_fbo);
+        gl.GenTextures(1, &scene_color);
+        gl.GenRenderbuffers(1, &scene_depth);
+    }
+    gl.BindTexture(GL_TEXTURE_2D, scene_color);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, scene_depth);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_color, 0);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth);
+    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        std::fprintf(stderr, "render: the reduced-resolution target is not available; drawing at full size\n");
+        offscreen_ok = false;
+    }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    scene_size = size;
+}
+
+// A multisampled colour and depth target; false when the context cannot give one.
+bool Renderer::Impl::ensure_msaa_target(glm::ivec2 size, int samples) {
+    if (!msaa_ok) return false;
+    GLint max_samples = 0;
+    gl.GetIntegerv(GL_MAX_SAMPLES, &max_samples);
+    samples = std::min(samples, static_cast<int>(max_samples));
+    if (samples < 2) return false;
+    if (size == msaa_size && samples == msaa_samples) return true;
+    if (!msaa_fbo) {
+        gl.GenFramebuffers(1, &msaa_fbo);
+        gl.GenRenderbuffers(1, &msaa_color);
+        gl.GenRenderbuffers(1, &msaa_depth);
+    }
+    gl.BindRenderbuffer(GL_RENDERBUFFER, msaa_color);
+    gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, msaa_depth);
+    gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, msaa_fbo);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_color);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaa_depth);
+    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        std::fprintf(stderr, "render: multisampling is not available; edges stay hard\n");
+        msaa_ok = false;
+    }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    msaa_size = size;
+    msaa_samples = samples;
+    return msaa_ok;
+}
+
+void Renderer::Impl::ensure_shadow_map() {
+    if (shadow_size == shadow_map_size) return;
+    gl.BindTexture(GL_TEXTURE_2D, shadow_texture);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_map_size, shadow_map_size, 0, GL_DEPTH_COMPONENT,
+                  GL_UNSIGNED_INT, nullptr);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture, 0);
+    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        std::fprintf(stderr, "render: shadow map target incomplete; shadows may be missing\n");
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadow_size = shadow_map_size;
+}
+
+void Renderer::Impl::bind_instances(std::size_t first_instance) {
+    gl.BindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+    const GLsizei stride = sizeof(Instance);
+    const std::size_t base = first_instance * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c)
+        gl.VertexAttribPointer(shaders::i_model0 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                               offset_ptr(base + offsetof(Instance, model) + c * 4 * sizeof(float)));
+    for (GLuint c = 0; c < 3; ++c)
+        gl.VertexAttribPointer(shaders::i_normal0 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                               offset_ptr(base + offsetof(Instance, normal) + c * 3 * sizeof(float)));
+    gl.VertexAttribPointer(shaders::i_color, 4, GL_FLOAT, GL_FALSE, stride, offset_ptr(base + offsetof(Instance, color)));
+    gl.VertexAttribPointer(shaders::i_uv, 4, GL_FLOAT, GL_FALSE, stride, offset_ptr(base + offsetof(Instance, uv)));
+}
+
+// Sorts the visible items into instanced groups and fills the instance buffer: first the groups
+// of the view, then (when shadows are on) the shadow casters grouped by mesh.
+void Renderer::Impl::collect(const RenderFrame& frame, const Planes& view_planes, const Planes* shadow_planes) {
+    groups.clear();
+    shadow_groups.clear();
+    instances.clear();
+
+    auto build_groups = [&](std::vector<Group>& out) {
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [key, item] : sorted) {
+            if (out.empty() || !(out.back().key == key)) out.push_back(Group{key, item, instances.size(), 0});
+            instances.emplace_back();
+            fill_instance(instances.back(), *item);
+            ++out.back().count;
+        }
+    };
+
+    sorted.clear();
+    for (const DrawItem& item : frame.items) {
+        if (!item.mesh || item.mesh->indices.empty() || item.mesh->vertices.empty()) continue;
+        glm::vec3 centre;
+        float radius;
+        world_sphere(*item.mesh, item.model, centre, radius);
+        if (!sphere_visible(view_planes, centre, radius)) {
+            ++stats.items_culled;
+            continue;
+        }
+        ++stats.items_drawn;
+        const bool transparent = item.material.color.a < 0.999f;
+        sorted.push_back({GroupKey{transparent, item.mesh.get(), item.material.texture.get(), item.material.unlit,
+                                   is_mirrored(item.model)},
+                          &item});
+    }
+    build_groups(groups);
+
+    if (!shadow_planes) return;
+    sorted.clear();
+    for (const DrawItem& item : frame.items) {
+        if (!item.casts_shadow || !item.mesh || item.mesh->indices.empty() || item.mesh->vertices.empty() ||
+            item.material.color.a < 0.999f)
+            continue;
+        glm::vec3 centre;
+        float radius;
+        world_sphere(*item.mesh, item.model, centre, radius);
+        if (!sphere_visible(*shadow_planes, centre, radius)) continue;
+        sorted.push_back({GroupKey{false, item.mesh.get(), nullptr, false, false}, &item});
+    }
+    build_groups(shadow_groups);
+}
+
+void Renderer::Impl::draw_shadow_map(const glm::mat4& light_view_proj) {
+    ensure_shadow_map();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+    gl.Viewport(0, 0, shadow_size, shadow_size);
+    gl.DepthMask(GL_TRUE);
+    gl.Clear(GL_DEPTH_BUFFER_BIT);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.Disable(GL_CULL_FACE);
+    gl.Disable(GL_BLEND);
+    gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    gl.UseProgram(shadow_prog.id);
+    gl.UniformMatrix4fv(shadow_prog.view_proj, 1, GL_FALSE, glm::value_ptr(light_view_proj));
+    for (const Group& g : shadow_groups) {
+        const GpuMesh* m = gpu_mesh(g.first->mesh);
+        gl.BindVertexArray(m->vao);
+        bind_instances(g.first_instance);
+        gl.DrawElementsInstanced(GL_TRIANGLES, m->index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(g.count));
+        count_draw(static_cast<std::int64_t>(m->index_count / 3) * static_cast<std::int64_t>(g.count));
+    }
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void Renderer::Impl::draw_sky(const RenderFrame& frame, const glm::mat4& view_proj, glm::vec3 to_light) {
+    gl.Disable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_FALSE);
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_CULL_FACE);
+    gl.UseProgram(sky_prog.id);
+    const glm::mat4 inv = glm::inverse(view_proj);
+    gl.UniformMatrix4fv(sky_prog.inv_view_proj, 1, GL_FALSE, glm::value_ptr(inv));
+    gl.Uniform3f(sky_prog.zenith, frame.sky.zenith.r, frame.sky.zenith.g, frame.sky.zenith.b);
+    gl.Uniform3f(sky_prog.horizon, frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b);
+    gl.Uniform3f(sky_prog.light_dir, to_light.x, to_light.y, to_light.z);
+    gl.Uniform3f(sky_prog.light_color, frame.light.color.r, frame.light.color.g, frame.light.color.b);
+    gl.BindVertexArray(empty_vao);
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    count_draw(1);
+}
+
+void Renderer::Impl::draw_groups(const RenderFrame& frame, const glm::mat4& view_proj, const glm::mat4& shadow_matrix,
+                                 bool shadows, glm::vec3 to_light) {
+    auto& p = mesh_prog;
+    gl.UseProgram(p.id);
+    gl.UniformMatrix4fv(p.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
+    gl.UniformMatrix4fv(p.shadow_matrix, 1, GL_FALSE, glm::value_ptr(shadow_matrix));
+    gl.Uniform1i(p.texture, 0);
+    gl.Uniform1i(p.shadow_map, 1);
+    gl.Uniform3f(p.light_dir, to_light.x, to_light.y, to_light.z);
+    gl.Uniform3f(p.light_color, frame.light.color.r, frame.light.color.g, frame.light.color.b);
+    gl.Uniform3f(p.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    gl.Uniform3f(p.camera, frame.camera.position.x, frame.camera.position.y, frame.camera.position.z);
+    gl.Uniform3f(p.fog_color, frame.fog.color.r, frame.fog.color.g, frame.fog.color.b);
+    const bool fog = frame.fog.end > frame.fog.start;
+    gl.Uniform2f(p.fog, frame.fog.start, fog ? 1.0f / (frame.fog.end - frame.fog.start) : 0.0f);
+    gl.Uniform1f(p.shadows, shadows ? 1.0f : 0.0f);
+    gl.Uniform2f(p.shadow_texel, 1.0f / static_cast<float>(shadow_size), 1.0f / static_cast<float>(shadow_size));
+    gl.ActiveTexture(GL_TEXTURE1);
+    gl.BindTexture(GL_TEXTURE_2D, shadow_texture);
+    gl.ActiveTexture(GL_TEXTURE0);
+
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.Enable(GL_CULL_FACE);
+    gl.CullFace(GL_BACK);
+    bool blending = false;
+    gl.Disable(GL_BLEND);
+    gl.DepthMask(GL_TRUE);
+    for (const Group& g : groups) {
+        if (g.key.transparent != blending) {
+            blending = g.key.transparent;
+            if (blending) {
+                gl.Enable(GL_BLEND);
+                gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                gl.DepthMask(GL_FALSE);
+            }
+        }
+        const GpuMesh* m = gpu_mesh(g.first->mesh);
+        gl.BindTexture(GL_TEXTURE_2D, gpu_texture(g.first->material.texture));
+        gl.Uniform1f(p.lit, g.key.unlit ? 0.0f : 1.0f);
+        gl.FrontFace(g.key.mirrored ? GL_CW : GL_CCW);
+        gl.BindVertexArray(m->vao);
+        bind_instances(g.first_instance);
+        gl.DrawElementsInstanced(GL_TRIANGLES, m->index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(g.count));
+        count_draw(static_cast<std::int64_t>(m->index_count / 3) * static_cast<std::int64_t>(g.count));
+    }
+    gl.FrontFace(GL_CCW);
+    gl.DepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::draw_particles(const RenderFrame& frame, const glm::mat4& view_proj, float density) {
+    particle_instances.clear();
+    struct Range {
+        ParticleStyle style;
+        std::size_t first, count;
+    };
+    std::vector<Range> ranges;
+    for (const ParticleDraw& system : frame.particles) {
+        const std::size_t first = particle_instances.size();
+        for (std::size_t i = 0; i < system.sprites.size(); ++i) {
+            // An even, stable subset: the golden-ratio sequence spreads the kept ones.
+            if (density < 1.0f) {
+                const double f = static_cast<double>(i) * 0.6180339887498949;
+                if (f - std::floor(f) >= static_cast<double>(density)) continue;
+            }
+            const ParticleSprite& pt = system.sprites[i];
+            particle_instances.push_back({{pt.position.x, pt.position.y, pt.position.z, pt.size},
+                                          {pt.color.r, pt.color.g, pt.color.b, pt.color.a}});
+        }
+        if (particle_instances.size() > first) ranges.push_back({system.style, first, particle_instances.size() - first});
+    }
+    if (ranges.empty()) return;
+
+    const glm::mat4 inv_view = glm::inverse(frame.camera.view);
+    const glm::vec3 right(inv_view[0]), up(inv_view[1]);
+    auto& p = particle_prog;
+    gl.UseProgram(p.id);
+    gl.UniformMatrix4fv(p.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
+    gl.Uniform3f(p.camera, frame.camera.position.x, frame.camera.position.y, frame.camera.position.z);
+    gl.Uniform3f(p.cam_right, right.x, right.y, right.z);
+    gl.Uniform3f(p.cam_up, up.x, up.y, up.z);
+    const bool fog = frame.fog.end > frame.fog.start;
+    gl.Uniform2f(p.fog, frame.fog.start, fog ? 1.0f / (frame.fog.end - frame.fog.start) : 0.0f);
+    gl.Uniform3f(p.fog_color, frame.fog.color.r, frame.fog.color.g, frame.fog.color.b);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_FALSE);
+    gl.Disable(GL_CULL_FACE);
+    gl.Enable(GL_BLEND);
+    gl.BindVertexArray(particle_vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, particle_vbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particle_instances.size() * sizeof(ParticleInstance)),
+                  particle_instances.data(), GL_STREAM_DRAW);
+    for (const Range& r : ranges) {
+        const bool additive = r.style == ParticleStyle::sparkle || r.style == ParticleStyle::explosion;
+        gl.BlendFuncSeparate(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl.Uniform1i(p.kind, static_cast<GLint>(r.style));
+        const std::size_t base = r.first * sizeof(ParticleInstance);
+        gl.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                               offset_ptr(base + offsetof(ParticleInstance, pos_size)));
+        gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                               offset_ptr(base + offsetof(ParticleInstance, color)));
+        gl.DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(r.count));
+        count_draw(2 * static_cast<std::int64_t>(r.count));
+    }
+    gl.DepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::draw_ui(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 window) {
+    if (frame.ui.commands().empty()) return;
+    const float scale = window.x > 0 ? static_cast<float>(drawable.x) / static_cast<float>(window.x) : 1.0f;
+    if (!ui.build(frame.ui, scale, ui_fonts(), atlas)) {
+        // The atlas filled up: start it afresh with only this frame's glyphs.
+        atlas.clear();
+        ui.build(frame.ui, scale, ui_fonts(), atlas);
+    }
+    if (ui.indices().empty()) return;
+
+    gl.BindTexture(GL_TEXTURE_2D, font_texture);
+    if (int first = 0, last = 0; atlas.take_dirty_rows(first, last)) {
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, atlas.size(), last - first, GL_RED, GL_UNSIGNED_BYTE,
+                         atlas.texels().data() + static_cast<std::ptrdiff_t>(first) * atlas.size());
+    }
+
+    gl.Disable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_FALSE);
+    gl.Disable(GL_CULL_FACE);
+    gl.Enable(GL_BLEND);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.UseProgram(ui_prog.id);
+    gl.Uniform2f(ui_prog.screen, static_cast<float>(drawable.x), static_cast<float>(drawable.y));
+    gl.Uniform1i(ui_prog.font, 0);
+    gl.Uniform1i(ui_prog.image, 1);
+    gl.BindVertexArray(ui_vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, ui_vbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices().size() * sizeof(UiVertex)),
+                  ui.vertices().data(), GL_STREAM_DRAW);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.indices().size() * sizeof(std::uint32_t)),
+                  ui.indices().data(), GL_STREAM_DRAW);
+    for (const UiBatch& b : ui.batches()) {
+        if (b.index_count == 0) continue;
+        gl.ActiveTexture(GL_TEXTURE1);
+        gl.BindTexture(GL_TEXTURE_2D, gpu_texture(b.image));
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.index_count), GL_UNSIGNED_INT,
+                        offset_ptr(b.first_index * sizeof(std::uint32_t)));
+        count_draw(b.index_count / 3);
+    }
+    gl.DepthMask(GL_TRUE);
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::create(ProcLoader loader, std::string* error) {
+    auto impl = std::make_unique<Impl>();
+    std::string message, missing;
+    if (!gl::load(impl->gl, loader, missing)) {
+        message = "GL function " + missing + " is not available";
+    } else if (impl->init(message)) {
+        return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+    }
+    std::fprintf(stderr, "render: %s\n", message.c_str());
+    if (error) *error = message;
+    return nullptr;
+}
+
+QualityPreset Renderer::preset(int level) { return quality_presets[std::clamp(level, 0, 2)]; }
+void Renderer::set_quality(int level) { impl_->quality = std::clamp(level, 0, 2); }
+int Renderer::quality() const { return impl_->quality; }
+const RenderStats& Renderer::stats() const { return impl_->stats; }
+std::string Renderer::gl_version() const { return impl_->version; }
+bool Renderer::is_gles() const { return impl_->gles; }
+
+void Renderer::render(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 window) {
+    Impl& r = *impl_;
+    r.stats = RenderStats{};
+    if (drawable.x <= 0 || drawable.y <= 0) return;
+    r.last_drawable = drawable;
+    if (++r.frame % cache_sweep_frames == 0) r.sweep_caches();
+    const QualityPreset q = preset(r.quality);
+    auto& gl = r.gl;
+
+    const float aspect = static_cast<float>(drawable.x) / static_cast<float>(drawable.y);
+    const CameraView& cam = frame.camera;
+    const glm::mat4 projection =
+        cam.projection ? *cam.projection
+                       : glm::perspective(glm::radians(std::clamp(cam.fov_y_degrees, 1.0f, 179.0f)), aspect,
+                                          std::max(cam.near_plane, 1e-4f), std::max(cam.far_plane, cam.near_plane + 1e-3f));
+    const glm::mat4 view_proj = projection * cam.view;
+    glm::vec3 to_light = -frame.light.direction;
+    to_light = glm::length(to_light) > 1e-6f ? glm::normalize(to_light) : glm::vec3(0.0f, 1.0f, 0.0f);
+
+    // The sun's view: an ortho box around the area in front of the camera, moved in whole
+    // shadow-map texels so edges do not crawl as the camera moves.
+    const bool shadows = q.shadows && frame.light.shadow_range > 0.0f;
+    glm::mat4 light_view_proj(1.0f), shadow_matrix(1.0f);
+    Planes shadow_planes{};
+    if (shadows) {
+        const float range = frame.light.shadow_range;
+        const glm::vec3 forward = -glm::vec3(glm::inverse(cam.view)[2]);
+        const glm::vec3 centre = cam.position + forward * (range * 0.5f);
+        const glm::vec3 up = std::abs(to_light.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+        const glm::mat4 light_view = glm::lookAt(centre + to_light * (range * 3.0f), centre, up);
+        glm::mat4 light_proj = glm::ortho(-range, range, -range, range, 0.0f, range * 6.0f);
+        glm::vec4 origin = light_proj * light_view * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        const float half_map = static_cast<float>(shadow_map_size) * 0.5f;
+        const glm::vec2 texel(origin.x * half_map, origin.y * half_map);
+        const glm::vec2 snap = (glm::round(texel) - texel) / half_map;
+        light_proj[3][0] += snap.x;
+        light_proj[3][1] += snap.y;
+        light_view_proj = light_proj * light_view;
+        const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+        shadow_matrix = bias * light_view_proj;
+        shadow_planes = frustum_planes(light_view_proj);
+    }
+
+    r.collect(frame, frustum_planes(view_proj), shadows ? &shadow_planes : nullptr);
+    gl.BindBuffer(GL_ARRAY_BUFFER, r.instance_vbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instances.size() * sizeof(Instance)),
+                  r.instances.data(), GL_STREAM_DRAW);
+
+    if (shadows) r.draw_shadow_map(light_view_proj);
+
+    // The 3D view goes straight to the window unless it is drawn smaller (then scaled up) or
+    // multisampled (then resolved); both pass through the single-sampled scene target.
+    glm::ivec2 size = drawable;
+    if (q.resolution_scale < 1.0f)
+        size = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * q.resolution_scale)), glm::ivec2(1));
+    bool msaa = q.msaa_samples > 1 && r.ensure_msaa_target(size, q.msaa_samples);
+    if (msaa || size != drawable) r.ensure_scene_target(size);
+    if (!r.offscreen_ok) {
+        msaa = false;
+        size = drawable;
+    }
+    const bool offscreen = msaa || size != drawable;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, msaa ? r.msaa_fbo : offscreen ? r.scene_fbo : 0);
+    gl.Viewport(0, 0, size.x, size.y);
+    gl.DepthMask(GL_TRUE);
+    gl.ClearColor(frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    r.draw_sky(frame, view_proj, to_light);
+    r.draw_groups(frame, view_proj, shadow_matrix, shadows, to_light);
+    r.draw_particles(frame, view_proj, q.particle_density);
+
+    if (msaa) {
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, r.msaa_fbo);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, r.scene_fbo);
+        gl.BlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    if (offscreen) {
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, r.scene_fbo);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl.BlitFramebuffer(0, 0, size.x, size.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
+                           size == drawable ? GL_NEAREST : GL_LINEAR);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.Viewport(0, 0, drawable.x, drawable.y);
+    }
+    r.draw_ui(frame, drawable, window);
+    gl.BindVertexArray(0);
+}
+
+Texture Renderer::capture() const {
+    const Impl& r = *impl_;
+    Texture image;
+    if (r.last_drawable.x <= 0 || r.last_drawable.y <= 0) return image;
+    image.width = r.last_drawable.x;
+    image.height = r.last_drawable.y;
+    image.wrap = Texture::Wrap::clamp;
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4u);
+    r.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    r.gl.ReadBuffer(GL_BACK);
+    r.gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    r.gl.ReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL reads bottom-up; the image is top-down and opaque.
+    image.rgba.resize(rows.size());
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 4u;
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(image.rgba.data() + static_cast<std::size_t>(y) * stride,
+                    rows.data() + static_cast<std::size_t>(image.height - 1 - y) * stride, stride);
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
+bool Renderer::save_png(const std::string& path) const {
+    const Texture image = capture();
+    if (!image.valid()) {
+        std::fprintf(stderr, "render: no frame to save to %s\n", path.c_str());
+        return false;
+    }
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            std::fprintf(stderr, "render: cannot create %s: %s\n", folder.string().c_str(), ec.message().c_str());
+            return false;
+        }
+    }
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        std::fprintf(stderr, "render: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace nq

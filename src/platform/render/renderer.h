@@ -1,0 +1,70 @@
+#pragma once
+// Draws a RenderFrame with OpenGL ES 3.0 (or desktop GL 3.3 core, the same shaders with another
+// #version line): sky, lit and fogged meshes, particles, then the UI on top. Items that share a
+// mesh, texture and lighting mode go out as one instanced draw call, whatever their colours.
+// Needs a current GL context; everything it uploads belongs to that context.
+#include "platform/core/texture.h"
+#include "platform/render/render_frame.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace nq {
+
+struct RenderStats {
+    int draw_calls = 0;
+    std::int64_t triangles = 0;
+    int items_drawn = 0;   // draw items inside the view
+    int items_culled = 0;  // draw items outside it
+    int mesh_uploads = 0;  // meshes copied to the GPU this frame
+};
+
+// What a quality level changes.
+struct QualityPreset {
+    float resolution_scale;   // 3D view resolution relative to the window (the UI stays sharp)
+    bool shadows;             // sun shadows from a shadow map
+    float particle_density;   // share of each particle system drawn
+    int msaa_samples;         // multisampling of the 3D view; 0 for none
+};
+
+class Renderer {
+public:
+    // Returns the address of a GL function by name (SDL_GL_GetProcAddress fits).
+    using ProcLoader = void* (*)(const char* name);
+
+    // Uses the current context. nullptr (and *error, when given) if a function is missing or a
+    // shader does not build.
+    static std::unique_ptr<Renderer> create(ProcLoader loader, std::string* error = nullptr);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    static QualityPreset preset(int level);  // level clamped to 0..2
+    void set_quality(int level);             // clamped to 0..2
+    int quality() const;
+
+    // Draws into the default framebuffer, drawable_size pixels. The UI is given in window
+    // pixels; window_size maps it onto the drawable (they differ on high-density screens).
+    void render(const RenderFrame& frame, glm::ivec2 drawable_size, glm::ivec2 window_size);
+    void render(const RenderFrame& frame, glm::ivec2 drawable_size) { render(frame, drawable_size, drawable_size); }
+    const RenderStats& stats() const;
+
+    // The last rendered frame, read back from the framebuffer: call after render() and before
+    // the window swaps. Empty when nothing has been rendered.
+    Texture capture() const;
+    // Writes capture() as a PNG, creating missing folders. False (with a log line) on failure.
+    bool save_png(const std::string& path) const;
+
+    std::string gl_version() const;  // GL_VERSION and GL_RENDERER, for logs
+    bool is_gles() const;
+
+private:
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace nq

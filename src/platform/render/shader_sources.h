@@ -1,0 +1,26 @@
+#pragma once
+// Private to the renderer: GLSL bodies shared by OpenGL ES 3.0 and desktop GL 3.3 core. Each
+// starts after the #version line, which the program builder puts in front for the context.
+namespace nq::shaders {
+
+// Vertex attribute locations of the mesh program (per vertex, then per instance).
+enum MeshAttribute : unsigned {
+    a_pos = 0, a_normal = 1, a_uv = 2, a_color = 3,
+    i_model0 = 4,     // four columns, 4..7
+    i_normal0 = 8,    // three columns of the normal matrix, 8..10
+    i_color = 11,
+    i_uv = 12,        // texture offset (xy) and tiling (zw)
+};
+
+extern const char* const mesh_vs;
+extern const char* const mesh_fs;
+extern const char* const shadow_vs;
+extern const char* const shadow_fs;
+extern const char* const sky_vs;
+extern const char* const sky_fs;
+extern const char* const particle_vs;
+extern const char* const particle_fs;
+extern const char* const ui_vs;
+extern const char* const ui_fs;
+
+}  // namespace nq::shaders

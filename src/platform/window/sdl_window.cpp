@@ -1,0 +1,273 @@
+#include "platform/window/sdl_window.h"
+
+#include "platform/window/pointer_tracker.h"
+
+#include <GL/glcorearb.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace nq {
+
+namespace {
+
+constexpr float stick_dead_zone = 0.1f;  // share of the stick's travel that reads as centred
+
+Key map_key(SDL_Scancode code) {
+    switch (code) {
+    case SDL_SCANCODE_LEFT: return Key::left;
+    case SDL_SCANCODE_RIGHT: return Key::right;
+    case SDL_SCANCODE_UP: return Key::up;
+    case SDL_SCANCODE_DOWN: return Key::down;
+    case SDL_SCANCODE_W: return Key::w;
+    case SDL_SCANCODE_A: return Key::a;
+    case SDL_SCANCODE_S: return Key::s;
+    case SDL_SCANCODE_D: return Key::d;
+    case SDL_SCANCODE_Q: return Key::q;
+    case SDL_SCANCODE_E: return Key::e;
+    case SDL_SCANCODE_SPACE: return Key::space;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return Key::shift;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: return Key::ctrl;
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: return Key::escape;  // the phone's back button
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Key::enter;
+    case SDL_SCANCODE_F11: return Key::f11;
+    case SDL_SCANCODE_P: return Key::p;
+    default: return Key::none;
+    }
+}
+
+float axis(SDL_GameController* pad, SDL_GameControllerAxis a) {
+    return std::clamp(static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f, -1.0f, 1.0f);
+}
+
+// Radial dead zone, rescaled so the stick still reaches 1 at full travel.
+glm::vec2 stick(float x, float y) {
+    const glm::vec2 v(x, y);
+    const float len = std::sqrt(v.x * v.x + v.y * v.y);
+    if (len <= stick_dead_zone) return glm::vec2(0.0f);
+    const float scaled = std::min((len - stick_dead_zone) / (1.0f - stick_dead_zone), 1.0f);
+    return v * (scaled / len);
+}
+
+}  // namespace
+
+struct SdlWindow::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool gles = true;
+    bool controllers = false;  // the game-controller subsystem started
+    SDL_GameController* pad = nullptr;
+    bool background = false;
+    PointerTracker pointers;
+    std::string description;
+
+    ~Impl() {
+        if (pad) SDL_GameControllerClose(pad);
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool create(const WindowOptions& o, bool es, std::string& error) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+        if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        const int w = o.width >= 1 ? o.width : WindowOptions{}.width;
+        const int h = o.height >= 1 ? o.height : WindowOptions{}.height;
+        window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window) {
+            error = std::string("cannot create the window: ") + SDL_GetError();
+            return false;
+        }
+        context = SDL_GL_CreateContext(window);
+        if (!context) {
+            error = std::string(es ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") + SDL_GetError();
+            SDL_DestroyWindow(window);
+            window = nullptr;
+            return false;
+        }
+        gles = es;
+        SDL_GL_MakeCurrent(window, context);
+        SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);  // a display without vsync refuses; that is fine
+        if (auto get = reinterpret_cast<PFNGLGETSTRINGPROC>(SDL_GL_GetProcAddress("glGetString"))) {
+            const GLubyte* v = get(GL_VERSION);
+            description = v ? reinterpret_cast<const char*>(v) : "";
+        }
+        return true;
+    }
+
+    void open_first_controller() {
+        if (!controllers || pad) return;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (!SDL_IsGameController(i)) continue;
+            pad = SDL_GameControllerOpen(i);
+            if (pad) return;
+        }
+    }
+
+    void set_background(bool on, WindowInput& in) {
+        if (on == background) return;
+        background = on;
+        if (on) pointers.lift_all(in.pointers);
+        in.app.push_back(on ? AppEvent::background : AppEvent::foreground);
+    }
+};
+
+SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlWindow::~SdlWindow() = default;
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string* error) {
+    std::string message;
+    // Mouse and touch each report for themselves; poll() drops SDL's copies of one as the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        message = std::string("cannot start SDL video: ") + SDL_GetError();
+        std::fprintf(stderr, "window: %s\n", message.c_str());
+        if (error) *error = message;
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!impl->controllers) std::fprintf(stderr, "window: no game controller support: %s\n", SDL_GetError());
+
+    std::string es_error = "OpenGL ES not allowed";
+    if (!options.allow_gles || !impl->create(options, true, es_error)) {
+        if (!impl->create(options, false, message)) {
+            message = es_error + "; " + message;
+            std::fprintf(stderr, "window: %s\n", message.c_str());
+            if (error) *error = message;
+            return nullptr;
+        }
+        if (options.allow_gles) std::fprintf(stderr, "window: %s; using desktop OpenGL 3.3 core\n", es_error.c_str());
+    }
+    impl->open_first_controller();
+    return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
+}
+
+WindowInput SdlWindow::poll() {
+    Impl& w = *impl_;
+    WindowInput in;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: in.app.push_back(AppEvent::quit); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: w.set_background(true, in); break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND: w.set_background(false, in); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) w.set_background(true, in);
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED) w.set_background(false, in);
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) in.app.push_back(AppEvent::resized);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            const Key key = map_key(e.key.keysym.scancode);
+            if (key == Key::none) break;
+            const bool down = e.type == SDL_KEYDOWN;
+            if (key == Key::f11 && down) set_fullscreen(!fullscreen());
+            in.keys.push_back({key, down});
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // SDL's mouse copies of touches are skipped: the fingers report themselves.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            w.pointers.mouse_button(e.type == SDL_MOUSEBUTTONDOWN, glm::vec2(e.button.x, e.button.y), in.pointers);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            w.pointers.mouse_move(glm::vec2(e.motion.x, e.motion.y), in.pointers);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse already counts as pointer 0
+            const glm::vec2 size(window_size());
+            const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::down
+                                       : e.type == SDL_FINGERUP ? PointerPhase::up
+                                                                : PointerPhase::move;
+            w.pointers.finger(e.tfinger.touchId, e.tfinger.fingerId, phase,
+                              glm::vec2(e.tfinger.x * size.x, e.tfinger.y * size.y), in.pointers);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED: w.open_first_controller(); break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (w.pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(w.pad)) == e.cdevice.which) {
+                SDL_GameControllerClose(w.pad);
+                w.pad = nullptr;
+                w.open_first_controller();
+            }
+            break;
+        default: break;
+        }
+    }
+    if (w.pad) {
+        GamepadState& g = in.gamepad;
+        g.connected = true;
+        // SDL's y axes grow downwards; ours grow up.
+        g.left_stick = stick(axis(w.pad, SDL_CONTROLLER_AXIS_LEFTX), -axis(w.pad, SDL_CONTROLLER_AXIS_LEFTY));
+        g.right_stick = stick(axis(w.pad, SDL_CONTROLLER_AXIS_RIGHTX), -axis(w.pad, SDL_CONTROLLER_AXIS_RIGHTY));
+        g.left_trigger = std::max(axis(w.pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT), 0.0f);
+        g.right_trigger = std::max(axis(w.pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), 0.0f);
+        g.a = SDL_GameControllerGetButton(w.pad, SDL_CONTROLLER_BUTTON_A) != 0;
+        g.b = SDL_GameControllerGetButton(w.pad, SDL_CONTROLLER_BUTTON_B) != 0;
+        g.x = SDL_GameControllerGetButton(w.pad, SDL_CONTROLLER_BUTTON_X) != 0;
+        g.y = SDL_GameControllerGetButton(w.pad, SDL_CONTROLLER_BUTTON_Y) != 0;
+        g.start = SDL_GameControllerGetButton(w.pad, SDL_CONTROLLER_BUTTON_START) != 0;
+    }
+    return in;
+}
+
+void SdlWindow::swap() { SDL_GL_SwapWindow(impl_->window); }
+
+glm::ivec2 SdlWindow::window_size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 SdlWindow::drawable_size() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return {w, h};
+}
+
+bool SdlWindow::is_gles() const { return impl_->gles; }
+std::string SdlWindow::context_description() const { return impl_->description; }
+
+bool SdlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void SdlWindow::set_fullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        std::fprintf(stderr, "window: cannot change full screen: %s\n", SDL_GetError());
+}
+
+bool SdlWindow::in_background() const { return impl_->background; }
+
+void* SdlWindow::gl_proc(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+}  // namespace nq

@@ -1,0 +1,63 @@
+#pragma once
+// The game's window on SDL2: an OpenGL ES 3.0 context (desktop GL 3.3 core where ES is not
+// offered), the raw input of each frame and the swap. The mouse acts as finger 0; real touch
+// screens give one pointer per finger.
+#include "platform/core/input_events.h"
+
+#include <glm/vec2.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nq {
+
+struct WindowOptions {
+    int width = 1280;   // window pixels; below 1 falls back to the default
+    int height = 720;
+    std::string title = "New Quendral Airport";
+    bool hidden = false;      // never shown: tests and screenshots
+    bool fullscreen = false;
+    bool vsync = true;
+    bool allow_gles = true;   // false: desktop GL 3.3 core only (the fallback, for testing it)
+};
+
+// Everything that happened since the previous poll, in order within each list.
+struct WindowInput {
+    std::vector<PointerEvent> pointers;
+    std::vector<KeyEvent> keys;       // no auto-repeat
+    std::vector<AppEvent> app;
+    GamepadState gamepad;             // state of the first controller at the time of the poll
+};
+
+class SdlWindow {
+public:
+    // nullptr (and *error, when given) when SDL or a GL context cannot be had.
+    static std::unique_ptr<SdlWindow> open(const WindowOptions& options, std::string* error = nullptr);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Reads the pending events. F11 also toggles full screen here; going to the background
+    // lifts every pointer that is down, so no press stays stuck.
+    WindowInput poll();
+    void swap();
+
+    glm::ivec2 window_size() const;    // the UI's pixels
+    glm::ivec2 drawable_size() const;  // the framebuffer's pixels
+    bool is_gles() const;
+    std::string context_description() const;
+    bool fullscreen() const;
+    void set_fullscreen(bool on);
+    bool in_background() const;
+
+    // GL function lookup for Renderer::create while this window's context is current.
+    static void* gl_proc(const char* name);
+
+private:
+    struct Impl;
+    explicit SdlWindow(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace nq

@@ -1,0 +1,314 @@
+// The renderer on a real GL context in a hidden window (scripts/test provides a virtual display):
+// what lands in the framebuffer, what a screenshot holds, and what instancing costs.
+#include "platform/render/renderer.h"
+#include "platform/window/sdl_window.h"
+
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace nq {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int width = 320, height = 180;
+
+class GuiRender : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WindowOptions o;
+        o.width = width;
+        o.height = height;
+        o.hidden = true;
+        o.vsync = false;
+        window_ = SdlWindow::open(o, &skip_reason_).release();
+        if (!window_) return;
+        renderer_ = Renderer::create(&SdlWindow::gl_proc, &skip_reason_).release();
+    }
+    static void TearDownTestSuite() {
+        delete renderer_;
+        delete window_;
+        renderer_ = nullptr;
+        window_ = nullptr;
+    }
+    void SetUp() override {
+        if (!window_)
+            GTEST_SKIP() << "no display to render on (run under scripts/test, which starts Xvfb): " << skip_reason_;
+        ASSERT_NE(renderer_, nullptr) << "a GL context exists but the renderer failed: " << skip_reason_;
+        renderer_->set_quality(2);
+    }
+
+    // Camera on +z looking at the origin.
+    static RenderFrame scene() {
+        RenderFrame f;
+        f.camera.position = {0.0f, 0.0f, 6.0f};
+        f.camera.view = glm::lookAt(f.camera.position, glm::vec3(0.0f), glm::vec3(0, 1, 0));
+        f.fog.start = 1000.0f;
+        f.fog.end = 2000.0f;
+        return f;
+    }
+    static Texture draw(const RenderFrame& f) {
+        renderer_->render(f, window_->drawable_size(), window_->window_size());
+        Texture shot = renderer_->capture();
+        window_->swap();
+        return shot;
+    }
+
+    static SdlWindow* window_;
+    static Renderer* renderer_;
+    static std::string skip_reason_;
+};
+
+SdlWindow* GuiRender::window_ = nullptr;
+Renderer* GuiRender::renderer_ = nullptr;
+std::string GuiRender::skip_reason_;
+
+void expect_colour(glm::vec4 got, glm::vec3 want, float tolerance, const char* what) {
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], tolerance) << what << " channel " << c;
+}
+
+TEST_F(GuiRender, RedBoxShowsRedInTheCentreUnderSkyAtEveryQuality) {
+    for (int q = 0; q <= 2; ++q) {
+        renderer_->set_quality(q);
+        RenderFrame f = scene();
+        DrawItem box;
+        box.mesh = std::make_shared<MeshData>(make_box(glm::vec3(1.0f)));
+        box.material.color = {0.9f, 0.05f, 0.05f, 1.0f};
+        f.items.push_back(box);
+        const Texture shot = draw(f);
+        ASSERT_EQ(shot.width, width);
+        ASSERT_EQ(shot.height, height);
+        const glm::vec4 centre = shot.pixel(width / 2, height / 2);
+        EXPECT_GT(centre.r, 0.35f) << "quality " << q;
+        EXPECT_LT(centre.g, centre.r * 0.3f) << "quality " << q;
+        EXPECT_LT(centre.b, centre.r * 0.3f) << "quality " << q;
+        // Above the box, at the top of a view looking level, the sky lies between its horizon
+        // and zenith colours.
+        const glm::vec4 sky = shot.pixel(width / 2, 3);
+        for (int c = 0; c < 3; ++c) {
+            const float lo = std::min(f.sky.horizon[c], f.sky.zenith[c]), hi = std::max(f.sky.horizon[c], f.sky.zenith[c]);
+            EXPECT_GE(sky[c], lo - 0.03f) << "quality " << q;
+            EXPECT_LE(sky[c], hi + 0.03f) << "quality " << q;
+        }
+    }
+}
+
+TEST_F(GuiRender, FarObjectsFadeIntoTheFog) {
+    RenderFrame f = scene();
+    f.fog = {glm::vec3(0.8f, 0.4f, 0.9f), 10.0f, 50.0f};
+    DrawItem box;
+    box.mesh = std::make_shared<MeshData>(make_box(glm::vec3(30.0f)));
+    box.model = glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, -100.0f});
+    box.material.color = {0.1f, 0.9f, 0.1f, 1.0f};
+    f.items.push_back(box);
+    expect_colour(draw(f).pixel(width / 2, height / 2), f.fog.color, 0.02f, "fogged box");
+}
+
+TEST_F(GuiRender, TextureOffsetAndTilingMoveTheImage) {
+    // Left half red, right half green; a quad filling the view, unlit so colours stay exact.
+    auto tex = std::make_shared<Texture>(make_solid_texture(64, 64, glm::vec4(1, 0, 0, 1)));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 32; x < 64; ++x) tex->set_pixel(x, y, glm::vec4(0, 1, 0, 1));
+    RenderFrame f = scene();
+    DrawItem quad;
+    quad.mesh = std::make_shared<MeshData>(make_quad(20.0f, 20.0f));
+    quad.model = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1, 0, 0));  // faces the camera
+    quad.material.texture = tex;
+    quad.material.unlit = true;
+    f.items.push_back(quad);
+    const int x = width / 2 - 20;  // just left of the middle
+    expect_colour(draw(f).pixel(x, height / 2), {1, 0, 0}, 0.05f, "plain");
+    f.items[0].material.offset = {0.5f, 0.0f};
+    expect_colour(draw(f).pixel(x, height / 2), {0, 1, 0}, 0.05f, "offset by half");
+    f.items[0].material.offset = {0.0f, 0.0f};
+    f.items[0].material.tiling = {2.0f, 1.0f};  // two copies: just left of the middle is green
+    expect_colour(draw(f).pixel(x, height / 2), {0, 1, 0}, 0.05f, "tiled twice");
+}
+
+TEST_F(GuiRender, TextLeavesInkWhereItStands) {
+    RenderFrame f = scene();
+    f.ui.box({0, 0, width, height}, glm::vec4(0, 0, 0, 1));
+    f.ui.text({20, 60, 280, 60}, "Ready for take-off", 28.0f, glm::vec4(1.0f), UiAlign::middle, UiAlign::middle);
+    const Texture shot = draw(f);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool ink = shot.pixel(x, y).r > 0.5f;
+            const bool in_rect = x >= 20 && x < 300 && y >= 60 && y < 120;
+            (in_rect ? inside : outside) += ink ? 1 : 0;
+        }
+    EXPECT_GT(inside, 300);
+    EXPECT_EQ(outside, 0);
+    // Anti-aliased: glyph edges have grey levels, not only black and white.
+    int grey = 0;
+    for (int y = 60; y < 120; ++y)
+        for (int x = 20; x < 300; ++x) {
+            const float v = shot.pixel(x, y).r;
+            grey += (v > 0.15f && v < 0.85f) ? 1 : 0;
+        }
+    EXPECT_GT(grey, 50);
+}
+
+TEST_F(GuiRender, ClipRectCutsTheUi) {
+    RenderFrame f = scene();
+    f.ui.box({0, 0, width, height}, glm::vec4(0, 0, 0, 1));
+    f.ui.push_clip({100, 50, 50, 50});
+    f.ui.box({0, 0, width, height}, glm::vec4(1, 1, 1, 1));
+    f.ui.pop_clip();
+    const Texture shot = draw(f);
+    EXPECT_GT(shot.pixel(125, 75).r, 0.9f);
+    EXPECT_LT(shot.pixel(95, 75).r, 0.1f);
+    EXPECT_LT(shot.pixel(125, 105).r, 0.1f);
+}
+
+TEST_F(GuiRender, ThreeHundredCopiesOfOneMeshCostOneDrawCall) {
+    RenderFrame f = scene();
+    auto mesh = std::make_shared<MeshData>(make_box(glm::vec3(0.1f)));
+    for (int i = 0; i < 300; ++i) {
+        DrawItem item;
+        item.mesh = mesh;
+        item.model = glm::translate(glm::mat4(1.0f), {(i % 20) * 0.25f - 2.5f, (i / 20) * 0.2f - 1.5f, 0.0f});
+        item.material.color = {static_cast<float>(i % 3) / 2.0f, 0.5f, 0.5f, 1.0f};  // colours do not split it
+        f.items.push_back(item);
+    }
+    draw(f);
+    const RenderStats s = renderer_->stats();
+    EXPECT_EQ(s.items_drawn, 300);
+    EXPECT_EQ(s.draw_calls, 1 + 1 + 1) << "sky, shadow map, boxes";
+    EXPECT_EQ(s.triangles, 1 + 2 * 300 * 12);
+
+    renderer_->set_quality(1);  // no shadow pass
+    DrawItem other;
+    other.mesh = std::make_shared<MeshData>(make_sphere(0.2f, 8, 6));
+    f.items.push_back(other);
+    DrawItem behind = f.items[0];
+    behind.model = glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 20.0f});  // behind the camera
+    f.items.push_back(behind);
+    draw(f);
+    EXPECT_EQ(renderer_->stats().draw_calls, 1 + 2);
+    EXPECT_EQ(renderer_->stats().items_culled, 1);
+}
+
+TEST_F(GuiRender, MeshesUploadOnceAndAgainOnlyWhenReplaced) {
+    RenderFrame f = scene();
+    DrawItem item;
+    item.mesh = std::make_shared<MeshData>(make_box(glm::vec3(0.5f)));
+    f.items.push_back(item);
+    draw(f);
+    EXPECT_EQ(renderer_->stats().mesh_uploads, 1);
+    draw(f);
+    EXPECT_EQ(renderer_->stats().mesh_uploads, 0);
+    // A new mesh, possibly at the freed one's address, must not draw the old buffers.
+    f.items[0].mesh.reset();
+    f.items[0].mesh = std::make_shared<MeshData>(make_box(glm::vec3(2.0f)));
+    draw(f);
+    EXPECT_EQ(renderer_->stats().mesh_uploads, 1);
+}
+
+TEST_F(GuiRender, ParticlesAreOneCallPerSystemAndThinnedAtLowQuality) {
+    RenderFrame f = scene();
+    ParticleDraw snow;
+    snow.style = ParticleStyle::snow;
+    for (int i = 0; i < 1000; ++i)
+        snow.sprites.push_back({glm::vec3((i % 40) * 0.2f - 4.0f, (i / 40) * 0.2f - 2.5f, 0.0f), 0.1f, glm::vec4(1.0f)});
+    f.particles.push_back(snow);
+    f.particles.push_back(ParticleDraw{ParticleStyle::sparkle, {}});  // empty systems draw nothing
+    renderer_->set_quality(2);
+    draw(f);
+    const std::int64_t all = renderer_->stats().triangles - 1;
+    EXPECT_EQ(all, 2000);
+    renderer_->set_quality(0);
+    draw(f);
+    EXPECT_EQ(renderer_->stats().draw_calls, 2);
+    const double kept = static_cast<double>(renderer_->stats().triangles - 1) / static_cast<double>(all);
+    EXPECT_NEAR(kept, Renderer::preset(0).particle_density, 0.02);
+}
+
+// Reads the width and height from a PNG's header.
+bool png_size(const fs::path& path, int& w, int& h) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof(head))) return false;
+    if (head[1] != 'P' || head[2] != 'N' || head[3] != 'G') return false;
+    w = (head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19];
+    h = (head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23];
+    return true;
+}
+
+TEST_F(GuiRender, ScreenshotIsWrittenAtTheWindowSizeIntoNewFolders) {
+    const fs::path dir = fs::path(NQ_BINARY_DIR) / "test-output" / "screenshot-test" / "nested";
+    fs::remove_all(dir.parent_path());
+    RenderFrame f = scene();
+    renderer_->render(f, window_->drawable_size(), window_->window_size());
+    ASSERT_TRUE(renderer_->save_png((dir / "shot.png").string()));
+    window_->swap();
+    int w = 0, h = 0;
+    ASSERT_TRUE(png_size(dir / "shot.png", w, h));
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+    // A folder that cannot be made is reported, not ignored.
+    const fs::path blocker = dir / "a-file";
+    std::ofstream(blocker) << "x";
+    EXPECT_FALSE(renderer_->save_png((blocker / "shot.png").string()));
+}
+
+TEST(GuiWindow, BadSizeFallsBackToTheDefaultAndFullScreenToggles) {
+    WindowOptions o;
+    o.width = 0;
+    o.height = -5;
+    o.hidden = true;
+    std::string why;
+    auto window = SdlWindow::open(o, &why);
+    if (!window) GTEST_SKIP() << "no display to open a window on: " << why;
+    EXPECT_EQ(window->window_size(), glm::ivec2(1280, 720));
+    const WindowInput in = window->poll();
+    EXPECT_TRUE(in.pointers.empty());
+    EXPECT_TRUE(in.keys.empty());
+    EXPECT_FALSE(window->in_background());
+    window->set_fullscreen(true);
+    EXPECT_TRUE(window->fullscreen());
+    window->set_fullscreen(false);
+    EXPECT_FALSE(window->fullscreen());
+}
+
+// The desktop GL 3.3 core fallback runs the same shaders behind another #version line.
+TEST(GuiRenderDesktopGl, CoreProfileDrawsTheSameScene) {
+    WindowOptions o;
+    o.width = width;
+    o.height = height;
+    o.hidden = true;
+    o.vsync = false;
+    o.allow_gles = false;
+    std::string why;
+    auto window = SdlWindow::open(o, &why);
+    if (!window) GTEST_SKIP() << "no desktop GL 3.3 context here: " << why;
+    EXPECT_FALSE(window->is_gles());
+    auto renderer = Renderer::create(&SdlWindow::gl_proc, &why);
+    ASSERT_NE(renderer, nullptr) << why;
+    EXPECT_FALSE(renderer->is_gles());
+    for (int q = 0; q <= 2; ++q) {
+        renderer->set_quality(q);
+        RenderFrame f;
+        f.camera.position = {0.0f, 0.0f, 6.0f};
+        f.camera.view = glm::lookAt(f.camera.position, glm::vec3(0.0f), glm::vec3(0, 1, 0));
+        DrawItem box;
+        box.mesh = std::make_shared<MeshData>(make_box(glm::vec3(1.0f)));
+        box.material.color = {0.9f, 0.05f, 0.05f, 1.0f};
+        f.items.push_back(box);
+        f.ui.text({0, 0, 100, 30}, "Fuel", 20.0f, glm::vec4(1.0f));
+        renderer->render(f, window->drawable_size());
+        const Texture shot = renderer->capture();
+        window->swap();
+        const glm::vec4 centre = shot.pixel(width / 2, height / 2);
+        EXPECT_GT(centre.r, 0.35f) << "quality " << q;
+        EXPECT_LT(centre.g, centre.r * 0.3f) << "quality " << q;
+    }
+}
+
+}  // namespace
+}  // namespace nq
