@@ -1,6 +1,7 @@
 // quendral: the game. Without --headless it opens a window; with it, it runs as fast as the
 // machine allows at 60 frames a second of game time.
 #include "options.h"
+#include "window_loop.h"
 
 #include "content/game_app.h"
 #include "platform/store/prefs_cli.h"
@@ -50,9 +51,7 @@ int main(int argc, char** argv) {
         auto store = PrefStore::open(path, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
         return run_prefs_cli(o.prefs_command, *store, std::cout, std::cerr);
     }
-    if (!o.headless) {
-        std::fprintf(stderr, "quendral: the window is not available in this build yet; use --headless\n");
-        return 2;
-    }
+    if (!o.headless) return run_window(o);
+    if (!o.screenshot.empty()) return render_last_frame_headless(o);
     return run_headless(o);
 }

@@ -1,0 +1,157 @@
+#include "window_loop.h"
+
+#include "content/game_app.h"
+#include "platform/ads_service/ads_service.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene_frame_builder.h"
+#include "platform/window/sdl_app_services.h"
+#include "platform/window/sdl_window.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace nq {
+
+namespace {
+
+std::filesystem::path prefs_path(const Options& o) {
+    return o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
+}
+
+struct Screen {
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<Renderer> renderer;
+    SceneFrameBuilder builder;
+    RenderFrame frame;
+
+    bool open(const Options& o, bool hidden) {
+        WindowOptions wo;
+        wo.width = o.width;
+        wo.height = o.height;
+        wo.hidden = hidden;
+        wo.vsync = !hidden;
+        std::string error;
+        window = SdlWindow::open(wo, &error);
+        if (!window) {
+            std::fprintf(stderr, "quendral: no window: %s\n", error.c_str());
+            return false;
+        }
+        renderer = Renderer::create(&SdlWindow::gl_proc, &error);
+        if (!renderer) {
+            std::fprintf(stderr, "quendral: no renderer: %s\n", error.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    void draw(GameApp& game, int quality) {
+        const glm::ivec2 size = window->window_size();
+        game.ui().set_viewport(glm::vec2(size));
+        game.ui().layout(game.engine());
+        renderer->set_quality(quality);
+        builder.build(game.engine(), game.ui(), nullptr, quality, frame);
+        renderer->render(frame, window->drawable_size(), size);
+    }
+};
+
+bool write_screenshot(Screen& screen, const std::string& path) {
+    if (path.empty()) return true;
+    if (!screen.renderer->save_png(path)) {
+        std::fprintf(stderr, "quendral: could not write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int run_window(const Options& o) {
+    Screen screen;
+    if (!screen.open(o, false)) return 1;
+    SdlAppServices app;
+    GameConfig cfg;
+    cfg.prefs_file = prefs_path(o);
+    cfg.trace = o.trace;
+    GameApp game(cfg, &app);
+    auto audio = AudioDevice::open([&](const std::string& line) { game.engine().log_line(line); });
+    AudioSystem audio_system(*audio);
+    game.engine().add_system(&audio_system);
+    if (o.quality) app.set_quality_level(*o.quality);
+    game.start(o.scene);
+
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    long frames = 0;
+    bool ok = true;
+    while (!app.quit_requested() && !game.engine().quit_requested()) {
+        if (o.frames && frames >= *o.frames) break;
+        if (o.seconds && game.engine().time() + 1e-9 >= *o.seconds) break;
+        WindowInput in = screen.window->poll();
+        bool quit = false;
+        for (AppEvent e : in.app) {
+            if (e == AppEvent::quit) quit = true;
+            if (e == AppEvent::background) {
+                game.engine().set_background(true);
+                audio_system.set_background(true);
+                game.store().flush();
+            }
+            if (e == AppEvent::foreground) {
+                game.engine().set_background(false);
+                audio_system.set_background(false);
+            }
+        }
+        if (quit) break;
+        for (const auto& p : in.pointers) game.engine().input().push_pointer(p);
+        for (const auto& k : in.keys) game.engine().input().push_key(k);
+        game.engine().input().set_gamepad(in.gamepad);
+        game.ui().set_viewport(glm::vec2(screen.window->window_size()));
+
+        const auto now = clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (dt > 0.1f) dt = 0.1f;   // a stall (a drag of the window) does not jump the game
+        if (game.engine().in_background()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        game.engine().frame(dt);
+        ++frames;
+        const int quality = o.quality ? *o.quality : app.quality_level();
+        screen.draw(game, quality);
+        const bool last_frame = (o.frames && frames >= *o.frames) ||
+                                (o.seconds && game.engine().time() + 1e-9 >= *o.seconds);
+        if (last_frame) ok = write_screenshot(screen, o.screenshot);
+        screen.window->swap();
+    }
+    game.shutdown();
+    return ok ? 0 : 1;
+}
+
+int render_last_frame_headless(const Options& o) {
+    Screen screen;
+    if (!screen.open(o, true)) return 1;
+    GameConfig cfg;
+    cfg.prefs_file = prefs_path(o);
+    cfg.trace = o.trace;
+    GameApp game(cfg);
+    if (o.quality) game.headless_app().set_quality_level(*o.quality);
+    game.ui().set_viewport(glm::vec2(screen.window->window_size()));
+    game.start(o.scene);
+    long frames = 0;
+    const double limit = o.seconds ? *o.seconds : (o.frames ? 1e12 : 1.0);
+    while (!game.engine().quit_requested()) {
+        if (o.frames && frames >= *o.frames) break;
+        if (game.engine().time() + 1e-9 >= limit) break;
+        game.step(1);
+        ++frames;
+    }
+    screen.draw(game, o.quality ? *o.quality : game.headless_app().quality_level());
+    const bool ok = write_screenshot(screen, o.screenshot);
+    game.shutdown();
+    return ok ? 0 : 1;
+}
+
+}  // namespace nq

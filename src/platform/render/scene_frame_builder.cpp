@@ -1,0 +1,274 @@
+#include "platform/render/scene_frame_builder.h"
+
+#include "platform/ads_service/ads_service.h"
+#include "platform/core/components.h"
+#include "platform/core/mesh.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nq {
+
+namespace {
+
+ParticleStyle style_of(ParticleKind k) {
+    switch (k) {
+    case ParticleKind::rain: return ParticleStyle::rain;
+    case ParticleKind::snow: return ParticleStyle::snow;
+    case ParticleKind::sparkle: return ParticleStyle::sparkle;
+    case ParticleKind::explosion: return ParticleStyle::explosion;
+    case ParticleKind::smoke: return ParticleStyle::smoke;
+    }
+    return ParticleStyle::snow;
+}
+
+// World matrices of a whole subtree, parents first, so each object costs one multiply.
+void collect(const SceneObject& o, const glm::mat4& parent, std::vector<DrawItem>& items) {
+    if (!o.shown_self() || o.destroyed()) return;
+    const glm::mat4 world = parent * glm::translate(glm::mat4(1.0f), o.local_position()) *
+                            glm::mat4_cast(o.local_rotation()) * glm::scale(glm::mat4(1.0f), o.local_scale());
+    if (auto* mr = o.get<MeshRenderer>(); mr && mr->enabled() && mr->mesh) {
+        DrawItem item;
+        item.mesh = mr->mesh;
+        item.model = world;
+        const Material& m = mr->materials.front();
+        item.material.color = m.color;
+        item.material.texture = m.texture;
+        item.material.offset = m.texture_offset;
+        item.material.tiling = m.texture_tiling;
+        item.material.unlit = m.unlit;
+        item.casts_shadow = mr->casts_shadow;
+        items.push_back(std::move(item));
+    }
+    for (const SceneObject* c : o.children()) collect(*c, world, items);
+}
+
+UiRect to_px(const Widget::Rect& r, float s) {
+    return {r.min.x * s, r.min.y * s, (r.max.x - r.min.x) * s, (r.max.y - r.min.y) * s};
+}
+
+glm::vec4 mul(glm::vec4 a, glm::vec4 b) { return a * b; }
+
+void draw_icon(UiDrawList& d, Shape shape, UiRect r, glm::vec4 c) {
+    const glm::vec2 ctr{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    const float s = std::min(r.w, r.h) * 0.5f;
+    switch (shape) {
+    case Shape::rect: d.box(r, c); break;
+    case Shape::rounded: break;
+    case Shape::circle: d.circle(ctr, s, c); break;
+    case Shape::ring: d.ring(ctr, s, s * 0.78f, c); break;
+    case Shape::triangle_up: d.triangle({ctr.x, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}, c); break;
+    case Shape::triangle_down: d.triangle({r.x, r.y}, {r.x + r.w, r.y}, {ctr.x, r.y + r.h}, c); break;
+    case Shape::triangle_left: d.triangle({r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, ctr.y}, c); break;
+    case Shape::triangle_right: d.triangle({r.x, r.y}, {r.x + r.w, ctr.y}, {r.x, r.y + r.h}, c); break;
+    case Shape::arrow_left:
+        d.triangle({ctr.x - s * 0.7f, ctr.y}, {ctr.x + s * 0.4f, ctr.y - s * 0.7f}, {ctr.x + s * 0.4f, ctr.y + s * 0.7f}, c);
+        break;
+    case Shape::arrow_right:
+        d.triangle({ctr.x + s * 0.7f, ctr.y}, {ctr.x - s * 0.4f, ctr.y - s * 0.7f}, {ctr.x - s * 0.4f, ctr.y + s * 0.7f}, c);
+        break;
+    case Shape::hand:   // a pointing hint: a downward arrow with a stem
+        d.box({ctr.x - s * 0.18f, r.y, s * 0.36f, r.h * 0.5f}, c, s * 0.1f);
+        d.triangle({ctr.x - s * 0.6f, ctr.y}, {ctr.x + s * 0.6f, ctr.y}, {ctr.x, r.y + r.h}, c);
+        break;
+    case Shape::coin:
+        d.circle(ctr, s, {0.86f, 0.62f, 0.1f, c.a});
+        d.circle(ctr, s * 0.8f, {1.0f, 0.8f, 0.2f, c.a});
+        d.ring(ctr, s * 0.55f, s * 0.42f, {0.86f, 0.62f, 0.1f, c.a});
+        break;
+    case Shape::star: {
+        for (int i = 0; i < 5; ++i) {
+            const float a0 = -1.5708f + i * 1.2566f;
+            const glm::vec2 tip = ctr + s * glm::vec2(std::cos(a0), std::sin(a0));
+            const glm::vec2 l = ctr + s * 0.4f * glm::vec2(std::cos(a0 - 0.6283f), std::sin(a0 - 0.6283f));
+            const glm::vec2 rr = ctr + s * 0.4f * glm::vec2(std::cos(a0 + 0.6283f), std::sin(a0 + 0.6283f));
+            d.triangle(tip, rr, l, c);
+            d.triangle(ctr, l, rr, c);
+        }
+        break;
+    }
+    case Shape::lock:
+        d.ring({ctr.x, ctr.y - s * 0.2f}, s * 0.45f, s * 0.3f, c);
+        d.box({ctr.x - s * 0.6f, ctr.y - s * 0.1f, s * 1.2f, s * 0.95f}, c, s * 0.15f);
+        break;
+    case Shape::gear:
+        for (int i = 0; i < 8; ++i) {
+            const float a = i * 0.7854f;
+            const glm::vec2 p = ctr + s * 0.8f * glm::vec2(std::cos(a), std::sin(a));
+            d.circle(p, s * 0.2f, c);
+        }
+        d.ring(ctr, s * 0.75f, s * 0.3f, c);
+        break;
+    case Shape::pause:
+        d.box({ctr.x - s * 0.55f, ctr.y - s * 0.6f, s * 0.38f, s * 1.2f}, c, s * 0.08f);
+        d.box({ctr.x + s * 0.17f, ctr.y - s * 0.6f, s * 0.38f, s * 1.2f}, c, s * 0.08f);
+        break;
+    case Shape::play:
+        d.triangle({ctr.x - s * 0.45f, ctr.y - s * 0.6f}, {ctr.x + s * 0.65f, ctr.y}, {ctr.x - s * 0.45f, ctr.y + s * 0.6f}, c);
+        break;
+    case Shape::speaker:
+    case Shape::speaker_off:
+        d.box({ctr.x - s * 0.7f, ctr.y - s * 0.25f, s * 0.4f, s * 0.5f}, c);
+        d.triangle({ctr.x - s * 0.4f, ctr.y - s * 0.25f}, {ctr.x + s * 0.1f, ctr.y - s * 0.7f}, {ctr.x + s * 0.1f, ctr.y + s * 0.7f}, c);
+        d.triangle({ctr.x - s * 0.4f, ctr.y + s * 0.25f}, {ctr.x - s * 0.4f, ctr.y - s * 0.25f}, {ctr.x + s * 0.1f, ctr.y + s * 0.7f}, c);
+        if (shape == Shape::speaker)
+            d.ring({ctr.x + s * 0.15f, ctr.y}, s * 0.55f, s * 0.42f, c);
+        else
+            d.box({ctr.x + s * 0.25f, ctr.y - s * 0.06f, s * 0.5f, s * 0.12f}, {0.9f, 0.2f, 0.2f, c.a});
+        break;
+    }
+}
+
+}  // namespace
+
+void SceneFrameBuilder::build(Engine& engine, const UiSystem& ui, const AdsService* ads, int quality,
+                              RenderFrame& out) {
+    out.items.clear();
+    out.particles.clear();
+    out.ui.clear();
+
+    Environment env = environment;
+    if (auto envs = engine.find_all<SceneEnvironment>(); !envs.empty()) env = envs.front()->value;
+    out.light = env.light;
+    out.ambient = env.ambient;
+    out.fog = env.fog;
+    out.sky = env.sky;
+
+    const Camera* best = nullptr;
+    for (auto* cam : engine.find_all<Camera>())
+        if (cam->enabled() && cam->object().shown() && (!best || cam->priority > best->priority)) best = cam;
+    if (best) {
+        const SceneObject& o = best->object();
+        const glm::vec3 p = o.position();
+        out.camera.position = p;
+        out.camera.view = glm::lookAt(p, p + o.forward(), o.up());
+        out.camera.fov_y_degrees = best->fov_degrees;
+        out.camera.near_plane = best->near_plane;
+        out.camera.far_plane = best->far_plane;
+    } else {
+        out.camera.position = {0, 30, -60};
+        out.camera.view = glm::lookAt(out.camera.position, glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
+    }
+
+    for (SceneObject* o : engine.objects())
+        if (!o->parent()) collect(*o, glm::mat4(1.0f), out.items);
+
+    const float density = quality <= 0 ? 0.4f : (quality == 1 ? 0.7f : 1.0f);
+    for (auto* fx : engine.find_all<ParticleEffect>()) {
+        if (!fx->object().shown() || fx->particles().empty()) continue;
+        ParticleDraw pd;
+        pd.style = style_of(fx->kind);
+        const auto& ps = fx->particles();
+        const std::size_t step = density >= 1.0f ? 1 : std::max<std::size_t>(1, static_cast<std::size_t>(1.0f / density));
+        for (std::size_t i = 0; i < ps.size(); i += step) {
+            const Particle& p = ps[i];
+            glm::vec4 c = p.color;
+            if (p.life > 0.0f) c.a *= std::clamp(1.0f - p.age / p.life, 0.0f, 1.0f) * 1.4f;
+            pd.sprites.push_back({p.position, p.size, glm::clamp(c, 0.0f, 1.0f)});
+        }
+        out.particles.push_back(std::move(pd));
+    }
+
+    build_ui(ui, out.ui);
+    if (ads) build_ads(*ads, ui, out.ui);
+}
+
+void SceneFrameBuilder::build_ui(const UiSystem& ui, UiDrawList& d) const {
+    const float s = ui.scale();
+    for (const Widget* w : ui.draw_order()) {
+        const SceneObject& o = w->object();
+        if (!o.shown()) continue;
+        const UiRect r = to_px(w->rect, s);
+        const Button* button = o.get<Button>();
+        glm::vec4 tint{1.0f};
+        if (button) tint = !button->interactable ? button->disabled_color : (button->held() ? button->pressed_color : button->normal_color);
+        if (const Image* img = o.get<Image>(); img && img->enabled()) {
+            const glm::vec4 c = mul(img->color, tint);
+            UiRect fr = r;
+            if (img->fill < 1.0f) fr.w = r.w * std::clamp(img->fill, 0.0f, 1.0f);
+            if (img->shape == Shape::rounded || img->shape == Shape::rect) {
+                const float radius = img->shape == Shape::rounded ? std::min(img->corner * s, std::min(r.w, r.h) * 0.5f) : 0.0f;
+                if (c.a > 0.0f) {
+                    if (button || img->corner >= 16.0f)
+                        d.shadow({fr.x, fr.y + 3 * s, fr.w, fr.h}, {0, 0, 0, 0.28f * c.a}, radius, 6 * s);
+                    const glm::vec4 top = glm::vec4(glm::min(glm::vec3(c) * 1.12f + 0.03f, glm::vec3(1.0f)), c.a);
+                    const glm::vec4 bottom = glm::vec4(glm::vec3(c) * 0.88f, c.a);
+                    d.gradient_box(fr, top, bottom, radius);
+                }
+                if (img->outline.a > 0.0f) d.outline(r, img->outline, 2.0f * s, radius);
+            } else {
+                draw_icon(d, img->shape, fr, c);
+            }
+        }
+        if (const Slider* sl = o.get<Slider>()) {
+            const float t = sl->max != sl->min ? (sl->value() - sl->min) / (sl->max - sl->min) : 0.0f;
+            const float cy = r.y + r.h * 0.5f;
+            const float th = std::max(6.0f * s, r.h * 0.25f);
+            d.box({r.x, cy - th * 0.5f, r.w, th}, {0.1f, 0.14f, 0.2f, 0.8f}, th * 0.5f);
+            d.box({r.x, cy - th * 0.5f, r.w * t, th}, {0.25f, 0.75f, 1.0f, 1.0f}, th * 0.5f);
+            d.circle({r.x + r.w * t, cy}, r.h * 0.5f, {1, 1, 1, 1});
+        }
+        if (const ScrollBar* sb = o.get<ScrollBar>()) {
+            d.box(r, {0.08f, 0.1f, 0.16f, 0.7f}, std::min(r.w, r.h) * 0.5f);
+            const float v = sb->value();
+            if (sb->vertical) {
+                const float hh = r.h * sb->handle_size;
+                const float y = r.y + (r.h - hh) * (1.0f - v);
+                d.box({r.x, y + hh, r.w, r.y + r.h - y - hh}, {0.2f, 0.8f, 0.35f, 0.55f}, r.w * 0.5f);
+                d.gradient_box({r.x - 4 * s, y, r.w + 8 * s, hh}, {1.0f, 0.85f, 0.3f, 1}, {0.95f, 0.6f, 0.1f, 1}, 8 * s);
+            } else {
+                const float hw = r.w * sb->handle_size;
+                const float x = r.x + (r.w - hw) * v;
+                d.gradient_box({x, r.y - 4 * s, hw, r.h + 8 * s}, {1.0f, 0.85f, 0.3f, 1}, {0.95f, 0.6f, 0.1f, 1}, 8 * s);
+            }
+        }
+        if (const Joystick* js = o.get<Joystick>()) {
+            const glm::vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+            const float rad = std::min(r.w, r.h) * 0.5f;
+            d.circle(c, rad, {0.05f, 0.08f, 0.14f, 0.45f});
+            d.ring(c, rad, rad - 4 * s, {1, 1, 1, 0.5f});
+            const glm::vec2 a = js->axes();
+            d.circle(c + glm::vec2(a.x, -a.y) * rad * 0.6f, rad * 0.4f, js->held() ? glm::vec4(1, 0.85f, 0.3f, 0.95f) : glm::vec4(1, 1, 1, 0.8f));
+        }
+        if (const TextLabel* t = o.get<TextLabel>(); t && t->enabled() && !t->text.empty()) {
+            const UiAlign ax = t->align == TextAlign::left ? UiAlign::start : (t->align == TextAlign::right ? UiAlign::end : UiAlign::middle);
+            const FontWeight wt = t->bold ? FontWeight::bold : FontWeight::regular;
+            glm::vec4 c = t->color;
+            if (button && !button->interactable) c.a *= 0.6f;
+            if (t->shadow)
+                d.text({r.x + 1.5f * s, r.y + 2.0f * s, r.w, r.h}, t->text, t->size * s, {0, 0, 0, 0.45f * c.a}, ax, UiAlign::middle, wt);
+            d.text(r, t->text, t->size * s, c, ax, UiAlign::middle, wt);
+        }
+    }
+}
+
+void SceneFrameBuilder::build_ads(const AdsService& ads, const UiSystem& ui, UiDrawList& d) const {
+    const AdsDrawList list = ads.draw_list();
+    const float s = ui.scale();
+    const float sx = ui.screen().x / ad_screen_size.x;   // ads lay out on 1280 reference pixels
+    auto px = [&](const AdRect& a) { return UiRect{a.pos.x * sx * s, a.pos.y * s, a.size.x * sx * s, a.size.y * s}; };
+    for (const auto& b : list.banners) {
+        const UiRect r = px(b.rect);
+        d.box(r, {0.97f, 0.97f, 0.97f, 1.0f});
+        d.outline(r, {0.55f, 0.55f, 0.6f, 1.0f}, 2.0f * s);
+        d.text(r, b.label, std::min(r.h * 0.45f, 26.0f * s), {0.35f, 0.35f, 0.4f, 1.0f}, UiAlign::middle, UiAlign::middle, FontWeight::bold);
+    }
+    if (list.overlay) {
+        const auto& o = *list.overlay;
+        const UiRect r = px(o.screen);
+        d.gradient_box(r, {0.12f, 0.14f, 0.2f, 0.97f}, {0.04f, 0.05f, 0.08f, 0.97f});
+        d.text({r.x, r.y + r.h * 0.32f, r.w, 90 * s}, o.title, 84 * s, {1, 1, 1, 1}, UiAlign::middle, UiAlign::middle, FontWeight::bold);
+        d.text({r.x, r.y + r.h * 0.5f, r.w, 40 * s}, o.subtitle, 32 * s, {0.8f, 0.85f, 0.95f, 1}, UiAlign::middle, UiAlign::middle);
+        if (o.countdown)
+            d.text({r.x, r.y + r.h * 0.62f, r.w, 40 * s}, std::to_string(*o.countdown), 40 * s, {1, 0.85f, 0.3f, 1}, UiAlign::middle, UiAlign::middle, FontWeight::bold);
+        if (o.close) {
+            const UiRect c = px(*o.close);
+            d.circle({c.x + c.w * 0.5f, c.y + c.h * 0.5f}, c.w * 0.45f, {1, 1, 1, 0.9f});
+            d.text(c, "X", c.h * 0.55f, {0.1f, 0.1f, 0.15f, 1}, UiAlign::middle, UiAlign::middle, FontWeight::bold);
+        }
+    }
+}
+
+}  // namespace nq

@@ -1,0 +1,38 @@
+#pragma once
+// Turns the scene into a RenderFrame: the shown camera with the highest priority, every shown
+// mesh, the particles, the UI of the shown canvases and what the ads service draws on top.
+// No GL here: headless runs can build frames too (the benchmarks and tests do).
+#include "platform/core/engine.h"
+#include "platform/render/render_frame.h"
+#include "platform/ui/ui_system.h"
+
+namespace nq {
+
+class AdsService;
+
+struct Environment {
+    DirectionalLight light;
+    glm::vec3 ambient{0.42f, 0.46f, 0.52f};
+    Fog fog;
+    SkyGradient sky;
+};
+
+class SceneFrameBuilder {
+public:
+    // The look of the world; scenes set it when they are built.
+    Environment environment;
+
+    void build(Engine& engine, const UiSystem& ui, const AdsService* ads, int quality, RenderFrame& out);
+
+private:
+    void build_ui(const UiSystem& ui, UiDrawList& out) const;
+    void build_ads(const AdsService& ads, const UiSystem& ui, UiDrawList& out) const;
+};
+
+// The scene's environment lives on an object the scene builds; the frame builder reads it.
+class SceneEnvironment final : public Component {
+public:
+    Environment value;
+};
+
+}  // namespace nq
