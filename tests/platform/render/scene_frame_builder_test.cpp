@@ -1,0 +1,65 @@
+// What the frame builder takes from the scene: the right camera, shown meshes only, the UI.
+#include "platform/render/scene_frame_builder.h"
+
+#include "platform/core/components.h"
+#include "platform/core/mesh.h"
+
+#include <gtest/gtest.h>
+
+namespace nq {
+namespace {
+
+TEST(SceneFrameBuilder, HighestPriorityShownCameraAndShownMeshesOnly) {
+    Engine engine;
+    UiSystem ui;
+    engine.add_system(&ui);
+    auto box = std::make_shared<MeshData>(make_box({1, 1, 1}, {1, 0, 0, 1}));
+    auto& low = engine.create("low");
+    low.add<Camera>().priority = 1;
+    low.set_position({0, 0, -10});
+    auto& high = engine.create("high");
+    high.add<Camera>().priority = 5;
+    high.set_position({0, 50, 0});
+    auto& hidden_cam = engine.create("hidden");
+    hidden_cam.add<Camera>().priority = 9;
+    hidden_cam.hide();
+    auto& shown = engine.create("shown");
+    shown.add<MeshRenderer>().mesh = box;
+    auto& parent = engine.create("parent");
+    engine.create("child", &parent).add<MeshRenderer>().mesh = box;
+    parent.hide();
+    engine.frame(1.0f / 60.0f);
+
+    SceneFrameBuilder builder;
+    RenderFrame frame;
+    builder.build(engine, ui, nullptr, 1, frame);
+    EXPECT_EQ(frame.camera.position, glm::vec3(0, 50, 0)) << "the shown camera with the highest priority";
+    ASSERT_EQ(frame.items.size(), 1u) << "a mesh under a hidden parent is not drawn";
+    EXPECT_EQ(frame.items[0].mesh, box);
+}
+
+TEST(SceneFrameBuilder, ShownWidgetsOfEnabledCanvasesBecomeUiCommands) {
+    Engine engine;
+    UiSystem ui;
+    engine.add_system(&ui);
+    auto& canvas = engine.create("canvas");
+    canvas.add<Canvas>();
+    auto& label = engine.create("label", &canvas);
+    label.add<Widget>();
+    label.add<TextLabel>().text = "02:29";
+    engine.frame(1.0f / 60.0f);
+    SceneFrameBuilder builder;
+    RenderFrame frame;
+    builder.build(engine, ui, nullptr, 1, frame);
+    bool found = false;
+    for (const auto& c : frame.ui.commands()) found = found || (c.shape == UiShape::text && c.text == "02:29");
+    EXPECT_TRUE(found);
+
+    canvas.get<Canvas>()->set_enabled(false);
+    engine.frame(1.0f / 60.0f);
+    builder.build(engine, ui, nullptr, 1, frame);
+    EXPECT_TRUE(frame.ui.commands().empty()) << "a disabled canvas draws nothing";
+}
+
+}  // namespace
+}  // namespace nq
