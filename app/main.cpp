@@ -4,6 +4,7 @@
 #include "window_loop.h"
 
 #include "content/game_app.h"
+#include "content/monkey.h"
 #include "platform/store/prefs_cli.h"
 
 #include <cstdio>
@@ -13,7 +14,30 @@ using namespace nq;
 
 namespace {
 
+int run_monkey(const Options& o) {
+    GameConfig cfg;
+    cfg.prefs_file = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
+    cfg.trace = o.trace;
+    cfg.seed = *o.monkey;
+    GameApp game(cfg);
+    game.start(o.scene);
+    Monkey monkey(game, *o.monkey);
+    const double limit = o.seconds ? *o.seconds : 600.0;
+    long frames = 0;
+    while (!game.engine().quit_requested() && game.engine().time() + 1e-9 < limit) {
+        if (o.frames && frames >= *o.frames) break;
+        monkey.step();
+        ++frames;
+    }
+    game.shutdown();
+    for (const auto& v : monkey.violations()) std::printf("monkey violation: %s\n", v.c_str());
+    std::printf("monkey seed=%lu events=%llu frames=%ld violations=%zu\n", *o.monkey,
+                static_cast<unsigned long long>(monkey.events()), frames, monkey.violations().size());
+    return monkey.violations().empty() ? 0 : 1;
+}
+
 int run_headless(const Options& o) {
+    if (o.monkey) return run_monkey(o);
     GameConfig cfg;
     cfg.prefs_file = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
     cfg.trace = o.trace;
