@@ -21,6 +21,8 @@ GameApp::GameApp(const GameConfig& config, AppServices* app) {
     }
     engine_.set_prefs(store_.get());
     engine_.set_app(app ? app : &headless_app_);
+    engine_.add_system(&ads_);   // before the UI: ad events and presses on ads come first
+    ads_.attach(ui_);
     engine_.add_system(&ui_);
     register_game_scenes(engine_);
 }

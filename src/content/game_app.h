@@ -1,6 +1,7 @@
 #pragma once
 // The whole game, assembled: the engine with its systems, the preference store and the three
 // scenes. The program and the end-to-end tests both run the game through this.
+#include "platform/ads_service/ads_system.h"
 #include "platform/core/engine.h"
 #include "platform/headless/headless_app_services.h"
 #include "platform/store/pref_store.h"
@@ -27,6 +28,7 @@ public:
     Engine& engine() { return engine_; }
     PrefStore& store() { return *store_; }
     UiSystem& ui() { return ui_; }
+    AdsSystem& ads() { return ads_; }
     HeadlessAppServices& headless_app() { return headless_app_; }
 
     // Loads the first scene (a name or build index).
@@ -43,6 +45,7 @@ private:
     HeadlessAppServices headless_app_;
     std::unique_ptr<PrefStore> store_;
     UiSystem ui_;
+    AdsSystem ads_{engine_};   // after ui_: it is gone first, before anything could press through it
     bool shut_down_ = false;
 };
 

@@ -1,0 +1,59 @@
+#include "ads/coin_reward.h"
+
+#include "ads/ads_manager.h"
+#include "platform/core/engine.h"
+#include "platform/ui/widgets.h"
+#include "session/saved_state.h"
+
+#include <limits>
+#include <string>
+
+namespace nq {
+
+Ref<CoinReward> CoinReward::Instance;
+
+int add_coins(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
+
+void CoinReward::on_create() {
+    i_cash = saved::read(engine().prefs(), saved::TotalCash);
+    ShowCash();
+    Instance = this;
+}
+
+void CoinReward::ShowCash() {
+    if (!totalCash.alive()) return;
+    if (auto* text = totalCash->get<TextLabel>()) text->text = std::to_string(i_cash);
+}
+
+void CoinReward::refershCoin(int cash_add) {
+    PrefStore& store = engine().prefs();
+    i_cash = add_coins(saved::read(store, saved::TotalCash), cash_add);
+    ShowCash();
+    saved::write(store, saved::TotalCash, i_cash);
+}
+
+void CoinReward::ShowVideoAd() {
+    ClickSoundPlay();
+    AdsManager::Instance(engine()).ShowRewardedVideoAd();
+}
+
+void CoinReward::showvideoPopUp() {
+    ClickSoundPlay();
+    if (videoPopUp.alive()) videoPopUp->show();
+}
+
+void CoinReward::skip() {
+    ClickSoundPlay();
+    if (videoPopUp.alive()) videoPopUp->hide();
+}
+
+void CoinReward::ClickSoundPlay() {
+    if (SoundSource* sound = click.get()) sound->play();
+}
+
+}  // namespace nq
