@@ -145,6 +145,7 @@ struct Renderer::Impl {
     RenderStats stats;
     std::uint64_t frame = 0;
     glm::ivec2 last_drawable{0};
+    bool logged_gl_error = false;
 
     struct MeshProgram {
         GLuint id = 0;
@@ -213,7 +214,7 @@ struct Renderer::Impl {
     void draw_sky(const RenderFrame& frame, const glm::mat4& view_proj, glm::vec3 to_light);
     void draw_groups(const RenderFrame& frame, const glm::mat4& view_proj, const glm::mat4& shadow_matrix,
                      bool shadows, glm::vec3 to_light);
-    void draw_particles(const RenderFrame& frame, const glm::mat4& view_proj, float density);
+    void draw_particles(const RenderFrame& frame, const glm::mat4& view_proj);
     void draw_ui(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 window);
 };
 
@@ -699,7 +700,7 @@ void Renderer::Impl::draw_groups(const RenderFrame& frame, const glm::mat4& view
     gl.DepthMask(GL_TRUE);
 }
 
-void Renderer::Impl::draw_particles(const RenderFrame& frame, const glm::mat4& view_proj, float density) {
+void Renderer::Impl::draw_particles(const RenderFrame& frame, const glm::mat4& view_proj) {
     particle_instances.clear();
     struct Range {
         ParticleStyle style;
@@ -708,16 +709,9 @@ void Renderer::Impl::draw_particles(const RenderFrame& frame, const glm::mat4& v
     std::vector<Range> ranges;
     for (const ParticleDraw& system : frame.particles) {
         const std::size_t first = particle_instances.size();
-        for (std::size_t i = 0; i < system.sprites.size(); ++i) {
-            // An even, stable subset: the golden-ratio sequence spreads the kept ones.
-            if (density < 1.0f) {
-                const double f = static_cast<double>(i) * 0.6180339887498949;
-                if (f - std::floor(f) >= static_cast<double>(density)) continue;
-            }
-            const ParticleSprite& pt = system.sprites[i];
+        for (const ParticleSprite& pt : system.sprites)
             particle_instances.push_back({{pt.position.x, pt.position.y, pt.position.z, pt.size},
                                           {pt.color.r, pt.color.g, pt.color.b, pt.color.a}});
-        }
         if (particle_instances.size() > first) ranges.push_back({system.style, first, particle_instances.size() - first});
     }
     if (ranges.empty()) return;
@@ -892,7 +886,7 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     r.draw_sky(frame, view_proj, to_light);
     r.draw_groups(frame, view_proj, shadow_matrix, shadows, to_light);
-    r.draw_particles(frame, view_proj, q.particle_density);
+    r.draw_particles(frame, view_proj);
 
     if (msaa) {
         gl.BindFramebuffer(GL_READ_FRAMEBUFFER, r.msaa_fbo);
@@ -909,6 +903,11 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 
     }
     r.draw_ui(frame, drawable, window);
     gl.BindVertexArray(0);
+    for (GLenum err = gl.GetError(); err != GL_NO_ERROR && r.stats.gl_errors < 16; err = gl.GetError()) {
+        if (!r.logged_gl_error) std::fprintf(stderr, "render: GL error 0x%04x during a frame\n", err);
+        r.logged_gl_error = true;
+        ++r.stats.gl_errors;
+    }
 }
 
 Texture Renderer::capture() const {
