@@ -577,13 +577,20 @@ void Renderer::Impl::collect(const RenderFrame& frame, const Planes& view_planes
         }
     };
 
-    sorted.clear();
-    for (const DrawItem& item : frame.items) {
-        if (!item.mesh || item.mesh->indices.empty() || item.mesh->vertices.empty()) continue;
+    auto in_view = [](const DrawItem& item, const Planes& planes) {
         glm::vec3 centre;
         float radius;
         world_sphere(*item.mesh, item.model, centre, radius);
-        if (!sphere_visible(view_planes, centre, radius)) {
+        return sphere_visible(planes, centre, radius);
+    };
+    auto has_geometry = [](const DrawItem& item) {
+        return item.mesh && !item.mesh->indices.empty() && !item.mesh->vertices.empty();
+    };
+
+    sorted.clear();
+    for (const DrawItem& item : frame.items) {
+        if (!has_geometry(item)) continue;
+        if (!in_view(item, view_planes)) {
             ++stats.items_culled;
             continue;
         }
@@ -598,13 +605,8 @@ void Renderer::Impl::collect(const RenderFrame& frame, const Planes& view_planes
     if (!shadow_planes) return;
     sorted.clear();
     for (const DrawItem& item : frame.items) {
-        if (!item.casts_shadow || !item.mesh || item.mesh->indices.empty() || item.mesh->vertices.empty() ||
-            item.material.color.a < 0.999f)
-            continue;
-        glm::vec3 centre;
-        float radius;
-        world_sphere(*item.mesh, item.model, centre, radius);
-        if (!sphere_visible(*shadow_planes, centre, radius)) continue;
+        if (!item.casts_shadow || !has_geometry(item) || item.material.color.a < 0.999f) continue;
+        if (!in_view(item, *shadow_planes)) continue;
         sorted.push_back({GroupKey{false, item.mesh.get(), nullptr, false, false}, &item});
     }
     build_groups(shadow_groups);
