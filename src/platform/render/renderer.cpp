@@ -181,6 +181,7 @@ struct Renderer::Impl {
     glm::ivec2 msaa_size{0};
     int msaa_samples = 0;  // of the current multisampled target
     bool msaa_ok = true;
+    int max_samples = 0;  // of the context
     GLuint shadow_fbo = 0, shadow_texture = 0;
     int shadow_size = 0;
 
@@ -312,6 +313,9 @@ bool Renderer::Impl::init(std::string& error) {
     ui_prog.font = u(ui_prog.id, "u_font");
     ui_prog.image = u(ui_prog.id, "u_image");
 
+    GLint samples = 0;
+    gl.GetIntegerv(GL_MAX_SAMPLES, &samples);
+    max_samples = samples;
     gl.GenBuffers(1, &instance_vbo);
     gl.GenVertexArrays(1, &empty_vao);
 
@@ -505,9 +509,7 @@ void Renderer::Impl::ensure_scene_target(glm::ivec2 size) {
 // A multisampled colour and depth target; false when the context cannot give one.
 bool Renderer::Impl::ensure_msaa_target(glm::ivec2 size, int samples) {
     if (!msaa_ok) return false;
-    GLint max_samples = 0;
-    gl.GetIntegerv(GL_MAX_SAMPLES, &max_samples);
-    samples = std::min(samples, static_cast<int>(max_samples));
+    samples = std::min(samples, max_samples);
     if (samples < 2) return false;
     if (size == msaa_size && samples == msaa_samples) return true;
     if (!msaa_fbo) {
