@@ -76,7 +76,8 @@ struct ParticleSprite {
     glm::vec4 color{1.0f};
 };
 
-// One system's particles, drawn in one call. Quality 0 and 1 draw an even subset of them.
+// One system's particles, drawn in one call, every sprite of them: emitters thin themselves by
+// the quality's particle_density (Renderer::preset).
 struct ParticleDraw {
     ParticleStyle style = ParticleStyle::snow;
     std::vector<ParticleSprite> sprites;

@@ -145,6 +145,7 @@ struct Renderer::Impl {
     RenderStats stats;
     std::uint64_t frame = 0;
     glm::ivec2 last_drawable{0};
+    bool logged_gl_error = false;
 
     struct MeshProgram {
         GLuint id = 0;
@@ -180,6 +181,7 @@ struct Renderer::Impl {
     glm::ivec2 msaa_size{0};
     int msaa_samples = 0;  // of the current multisampled target
     bool msaa_ok = true;
+    int max_samples = 0;  // of the context
     GLuint shadow_fbo = 0, shadow_texture = 0;
     int shadow_size = 0;
 
@@ -213,7 +215,7 @@ struct Renderer::Impl {
     void draw_sky(const RenderFrame& frame, const glm::mat4& view_proj, glm::vec3 to_light);
     void draw_groups(const RenderFrame& frame, const glm::mat4& view_proj, const glm::mat4& shadow_matrix,
                      bool shadows, glm::vec3 to_light);
-    void draw_particles(const RenderFrame& frame, const glm::mat4& view_proj, float density);
+    void draw_particles(const RenderFrame& frame, const glm::mat4& view_proj);
     void draw_ui(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 window);
 };
 
@@ -311,6 +313,9 @@ bool Renderer::Impl::init(std::string& error) {
     ui_prog.font = u(ui_prog.id, "u_font");
     ui_prog.image = u(ui_prog.id, "u_image");
 
+    GLint samples = 0;
+    gl.GetIntegerv(GL_MAX_SAMPLES, &samples);
+    max_samples = samples;
     gl.GenBuffers(1, &instance_vbo);
     gl.GenVertexArrays(1, &empty_vao);
 
@@ -504,9 +509,7 @@ void Renderer::Impl::ensure_scene_target(glm::ivec2 size) {
 // A multisampled colour and depth target; false when the context cannot give one.
 bool Renderer::Impl::ensure_msaa_target(glm::ivec2 size, int samples) {
     if (!msaa_ok) return false;
-    GLint max_samples = 0;
-    gl.GetIntegerv(GL_MAX_SAMPLES, &max_samples);
-    samples = std::min(samples, static_cast<int>(max_samples));
+    samples = std::min(samples, max_samples);
     if (samples < 2) return false;
     if (size == msaa_size && samples == msaa_samples) return true;
     if (!msaa_fbo) {
@@ -576,13 +579,20 @@ void Renderer::Impl::collect(const RenderFrame& frame, const Planes& view_planes
         }
     };
 
-    sorted.clear();
-    for (const DrawItem& item : frame.items) {
-        if (!item.mesh || item.mesh->indices.empty() || item.mesh->vertices.empty()) continue;
+    auto in_view = [](const DrawItem& item, const Planes& planes) {
         glm::vec3 centre;
         float radius;
         world_sphere(*item.mesh, item.model, centre, radius);
-        if (!sphere_visible(view_planes, centre, radius)) {
+        return sphere_visible(planes, centre, radius);
+    };
+    auto has_geometry = [](const DrawItem& item) {
+        return item.mesh && !item.mesh->indices.empty() && !item.mesh->vertices.empty();
+    };
+
+    sorted.clear();
+    for (const DrawItem& item : frame.items) {
+        if (!has_geometry(item)) continue;
+        if (!in_view(item, view_planes)) {
             ++stats.items_culled;
             continue;
         }
@@ -597,13 +607,8 @@ void Renderer::Impl::collect(const RenderFrame& frame, const Planes& view_planes
     if (!shadow_planes) return;
     sorted.clear();
     for (const DrawItem& item : frame.items) {
-        if (!item.casts_shadow || !item.mesh || item.mesh->indices.empty() || item.mesh->vertices.empty() ||
-            item.material.color.a < 0.999f)
-            continue;
-        glm::vec3 centre;
-        float radius;
-        world_sphere(*item.mesh, item.model, centre, radius);
-        if (!sphere_visible(*shadow_planes, centre, radius)) continue;
+        if (!item.casts_shadow || !has_geometry(item) || item.material.color.a < 0.999f) continue;
+        if (!in_view(item, *shadow_planes)) continue;
         sorted.push_back({GroupKey{false, item.mesh.get(), nullptr, false, false}, &item});
     }
     build_groups(shadow_groups);
@@ -699,7 +704,7 @@ void Renderer::Impl::draw_groups(const RenderFrame& frame, const glm::mat4& view
     gl.DepthMask(GL_TRUE);
 }
 
-void Renderer::Impl::draw_particles(const RenderFrame& frame, const glm::mat4& view_proj, float density) {
+void Renderer::Impl::draw_particles(const RenderFrame& frame, const glm::mat4& view_proj) {
     particle_instances.clear();
     struct Range {
         ParticleStyle style;
@@ -708,16 +713,9 @@ void Renderer::Impl::draw_particles(const RenderFrame& frame, const glm::mat4& v
     std::vector<Range> ranges;
     for (const ParticleDraw& system : frame.particles) {
         const std::size_t first = particle_instances.size();
-        for (std::size_t i = 0; i < system.sprites.size(); ++i) {
-            // An even, stable subset: the golden-ratio sequence spreads the kept ones.
-            if (density < 1.0f) {
-                const double f = static_cast<double>(i) * 0.6180339887498949;
-                if (f - std::floor(f) >= static_cast<double>(density)) continue;
-            }
-            const ParticleSprite& pt = system.sprites[i];
+        for (const ParticleSprite& pt : system.sprites)
             particle_instances.push_back({{pt.position.x, pt.position.y, pt.position.z, pt.size},
                                           {pt.color.r, pt.color.g, pt.color.b, pt.color.a}});
-        }
         if (particle_instances.size() > first) ranges.push_back({system.style, first, particle_instances.size() - first});
     }
     if (ranges.empty()) return;
@@ -892,7 +890,7 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     r.draw_sky(frame, view_proj, to_light);
     r.draw_groups(frame, view_proj, shadow_matrix, shadows, to_light);
-    r.draw_particles(frame, view_proj, q.particle_density);
+    r.draw_particles(frame, view_proj);
 
     if (msaa) {
         gl.BindFramebuffer(GL_READ_FRAMEBUFFER, r.msaa_fbo);
@@ -909,6 +907,11 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 
     }
     r.draw_ui(frame, drawable, window);
     gl.BindVertexArray(0);
+    for (GLenum err = gl.GetError(); err != GL_NO_ERROR && r.stats.gl_errors < 16; err = gl.GetError()) {
+        if (!r.logged_gl_error) std::fprintf(stderr, "render: GL error 0x%04x during a frame\n", err);
+        r.logged_gl_error = true;
+        ++r.stats.gl_errors;
+    }
 }
 
 Texture Renderer::capture() const {

@@ -20,13 +20,15 @@ struct RenderStats {
     int items_drawn = 0;   // draw items inside the view
     int items_culled = 0;  // draw items outside it
     int mesh_uploads = 0;  // meshes copied to the GPU this frame
+    int gl_errors = 0;     // errors GL reported during the frame (the first is logged once)
 };
 
 // What a quality level changes.
 struct QualityPreset {
     float resolution_scale;   // 3D view resolution relative to the window (the UI stays sharp)
     bool shadows;             // sun shadows from a shadow map
-    float particle_density;   // share of each particle system drawn
+    float particle_density;   // share of particles to emit: the emitters apply it (thinning
+                              // here would make particles blink as others expire)
     int msaa_samples;         // multisampling of the 3D view; 0 for none
 };
 

@@ -5,10 +5,18 @@
 #include <GL/glcorearb.h>
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace nq {
 
@@ -54,6 +62,30 @@ glm::vec2 stick(float x, float y) {
     if (len <= stick_dead_zone) return glm::vec2(0.0f);
     const float scaled = std::min((len - stick_dead_zone) / (1.0f - stick_dead_zone), 1.0f);
     return v * (scaled / len);
+}
+
+// D-Bus and Mesa keep what they allocate for the life of the process and let go of it only by
+// unloading their modules, which the leak checker then reports. In sanitizer builds start-up
+// runs with leak tracking off and Mesa's driver stays loaded, so the checker reports our leaks.
+struct SystemLibraryStartup {
+#if defined(__SANITIZE_ADDRESS__)
+    SystemLibraryStartup() { __lsan_disable(); }
+    ~SystemLibraryStartup() { __lsan_enable(); }
+#endif
+};
+
+void keep_gl_driver_loaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so")) static_cast<std::vector<std::string>*>(out)->emplace_back(name);
+            return 0;
+        },
+        &drivers);
+    for (const std::string& d : drivers) dlopen(d.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
 }
 
 }  // namespace
@@ -134,6 +166,7 @@ SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlWindow::~SdlWindow() = default;
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string* error) {
+    [[maybe_unused]] const SystemLibraryStartup guard;
     std::string message;
     // Mouse and touch each report for themselves; poll() drops SDL's copies of one as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -159,6 +192,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         }
         if (options.allow_gles) std::fprintf(stderr, "window: %s; using desktop OpenGL 3.3 core\n", es_error.c_str());
     }
+    keep_gl_driver_loaded();
     impl->open_first_controller();
     return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
 }

@@ -179,6 +179,7 @@ TEST(GuiRenderDemo, AirportSceneRendersWithinTheDrawCallBudget) {
     const Texture shot = renderer->capture();
     window->swap();
     EXPECT_LE(renderer->stats().draw_calls, 150);
+    EXPECT_EQ(renderer->stats().gl_errors, 0);
     // Sky at the top, tarmac and grass at the bottom, a light panel behind the goal text.
     const glm::vec4 sky = shot.pixel(640, 120), grass = shot.pixel(640, 700);
     EXPECT_GT(sky.b, sky.r);

@@ -54,6 +54,7 @@ protected:
     }
     static Texture draw(const RenderFrame& f) {
         renderer_->render(f, window_->drawable_size(), window_->window_size());
+        EXPECT_EQ(renderer_->stats().gl_errors, 0);
         Texture shot = renderer_->capture();
         window_->swap();
         return shot;
@@ -166,6 +167,29 @@ TEST_F(GuiRender, ClipRectCutsTheUi) {
     EXPECT_LT(shot.pixel(125, 105).r, 0.1f);
 }
 
+TEST_F(GuiRender, UiShapesAndImagesCoverWhatTheyShould) {
+    RenderFrame f = scene();
+    f.ui.box({0, 0, width, height}, glm::vec4(0, 0, 0, 1));
+    auto green = std::make_shared<Texture>(make_solid_texture(4, 4, glm::vec4(0, 1, 0, 1)));
+    f.ui.image({10, 10, 40, 40}, green, glm::vec4(1.0f, 1.0f, 1.0f, 1.0f));
+    f.ui.image({60, 10, 40, 40}, green, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));  // tinted darker
+    f.ui.circle({150, 30}, 20, glm::vec4(1, 0, 0, 1));
+    f.ui.ring({210, 30}, 20, 12, glm::vec4(0, 0, 1, 1));
+    f.ui.triangle({250, 10}, {290, 10}, {270, 50}, glm::vec4(1, 1, 0, 1));
+    f.ui.box({10, 100, 80, 60}, glm::vec4(1, 1, 1, 1), 30.0f);  // a pill: corners cut away
+    const Texture shot = draw(f);
+    expect_colour(shot.pixel(30, 30), {0, 1, 0}, 0.02f, "image");
+    expect_colour(shot.pixel(80, 30), {0, 0.5f, 0}, 0.03f, "tinted image");
+    expect_colour(shot.pixel(150, 30), {1, 0, 0}, 0.02f, "disc centre");
+    expect_colour(shot.pixel(150 + 15, 30 + 15), {0, 0, 0}, 0.02f, "outside the disc");
+    expect_colour(shot.pixel(210, 30), {0, 0, 0}, 0.02f, "ring hole");
+    expect_colour(shot.pixel(210 + 16, 30), {0, 0, 1}, 0.02f, "ring band");
+    expect_colour(shot.pixel(270, 20), {1, 1, 0}, 0.02f, "triangle");
+    expect_colour(shot.pixel(252, 45), {0, 0, 0}, 0.02f, "beside the triangle");
+    expect_colour(shot.pixel(50, 130), {1, 1, 1}, 0.02f, "pill middle");
+    expect_colour(shot.pixel(12, 102), {0, 0, 0}, 0.02f, "pill corner");
+}
+
 TEST_F(GuiRender, ThreeHundredCopiesOfOneMeshCostOneDrawCall) {
     RenderFrame f = scene();
     auto mesh = std::make_shared<MeshData>(make_box(glm::vec3(0.1f)));
@@ -210,7 +234,7 @@ TEST_F(GuiRender, MeshesUploadOnceAndAgainOnlyWhenReplaced) {
     EXPECT_EQ(renderer_->stats().mesh_uploads, 1);
 }
 
-TEST_F(GuiRender, ParticlesAreOneCallPerSystemAndThinnedAtLowQuality) {
+TEST_F(GuiRender, ParticlesAreOneCallPerSystemWithEverySpriteDrawn) {
     RenderFrame f = scene();
     ParticleDraw snow;
     snow.style = ParticleStyle::snow;
@@ -218,15 +242,17 @@ TEST_F(GuiRender, ParticlesAreOneCallPerSystemAndThinnedAtLowQuality) {
         snow.sprites.push_back({glm::vec3((i % 40) * 0.2f - 4.0f, (i / 40) * 0.2f - 2.5f, 0.0f), 0.1f, glm::vec4(1.0f)});
     f.particles.push_back(snow);
     f.particles.push_back(ParticleDraw{ParticleStyle::sparkle, {}});  // empty systems draw nothing
-    renderer_->set_quality(2);
-    draw(f);
-    const std::int64_t all = renderer_->stats().triangles - 1;
-    EXPECT_EQ(all, 2000);
-    renderer_->set_quality(0);
-    draw(f);
-    EXPECT_EQ(renderer_->stats().draw_calls, 2);
-    const double kept = static_cast<double>(renderer_->stats().triangles - 1) / static_cast<double>(all);
-    EXPECT_NEAR(kept, Renderer::preset(0).particle_density, 0.02);
+    ParticleDraw burst{ParticleStyle::explosion, {{glm::vec3(0.0f), 1.0f, glm::vec4(1.0f, 0.5f, 0.1f, 1.0f)}}};
+    f.particles.push_back(burst);
+    for (int q = 0; q <= 2; ++q) {
+        renderer_->set_quality(q);
+        const Texture shot = draw(f);
+        const RenderStats& s = renderer_->stats();
+        EXPECT_EQ(s.draw_calls, 1 + 2) << "sky, snow, burst at quality " << q;
+        EXPECT_EQ(s.triangles, 1 + 2 * 1001) << "quality " << q;
+        EXPECT_GT(shot.pixel(width / 2, height / 2).r, 0.9f) << "the burst adds light at quality " << q;
+    }
+    EXPECT_LT(Renderer::preset(0).particle_density, Renderer::preset(2).particle_density);
 }
 
 // Reads the width and height from a PNG's header.
@@ -302,6 +328,7 @@ TEST(GuiRenderDesktopGl, CoreProfileDrawsTheSameScene) {
         f.items.push_back(box);
         f.ui.text({0, 0, 100, 30}, "Fuel", 20.0f, glm::vec4(1.0f));
         renderer->render(f, window->drawable_size());
+        EXPECT_EQ(renderer->stats().gl_errors, 0) << "quality " << q;
         const Texture shot = renderer->capture();
         window->swap();
         const glm::vec4 centre = shot.pixel(width / 2, height / 2);
