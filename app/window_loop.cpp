@@ -52,7 +52,7 @@ struct Screen {
         game.ui().set_viewport(glm::vec2(size));
         game.ui().layout(game.engine());
         renderer->set_quality(quality);
-        builder.build(game.engine(), game.ui(), nullptr, quality, frame);
+        builder.build(game.engine(), game.ui(), &game.ads().service(), quality, frame);
         renderer->render(frame, window->drawable_size(), size);
     }
 };
