@@ -1,31 +1,57 @@
 #include "platform/vehicles/chase_camera.h"
 
+#include "platform/core/engine.h"
+#include "platform/core/ground.h"
 #include "platform/core/scene_object.h"
 
-#include <cmath>
+#include <glm/geometric.hpp>
 
 namespace nq {
 
-void ChaseCamera::on_late(float dt) {
+FollowCameraParams ChaseCamera::rig_params() const {
+    FollowCameraParams p;
+    p.offset = offset;
+    p.look_ahead = look_ahead;
+    p.look_height = look_height;
+    p.position_time = follow_time;
+    p.look_time = look_time;
+    p.pitch_follow = pitch_follow;
+    p.ground_margin = ground_margin;
+    return p;
+}
+
+GroundQuery ChaseCamera::ground() const {
+    const Engine& e = engine();
+    if (e.find_system<GroundService>()) return [&e](float x, float z) { return ground_height_at(e, x, z); };
+    const float flat = ground_height;
+    return [flat](float, float) { return flat; };
+}
+
+void ChaseCamera::snap() {
     SceneObject* t = target.get();
     if (!t) return;
-    SceneObject& self = object();
-    // Follow the heading only, so a banked plane does not roll the view.
-    glm::vec3 fwd = t->forward();
-    fwd.y = 0.0f;
-    if (glm::length(fwd) < 1e-4f) fwd = {0, 0, 1};
-    fwd = glm::normalize(fwd);
-    const glm::vec3 side = glm::cross(glm::vec3(0, 1, 0), fwd);
-    const glm::vec3 goal = t->position() + side * offset.x + glm::vec3(0, offset.y, 0) + fwd * offset.z;
-    glm::vec3 p = goal;
-    if (!snap_ && dt > 0.0f) {
-        const float k = 1.0f - std::exp(-dt / std::max(follow_time, 1e-3f));
-        p = self.position() + (goal - self.position()) * k;
-    }
+    rig_ = FollowCamera(rig_params());
+    rig_.snap(t->position(), t->rotation(), ground());
+    last_target_ = t->position();
     snap_ = false;
-    if (p.y < ground_height + ground_margin) p.y = ground_height + ground_margin;
-    self.set_position(p);
-    self.look_at(t->position() + t->forward() * look_ahead);
+    apply();
+}
+
+void ChaseCamera::on_frame(float dt) {
+    SceneObject* t = target.get();
+    if (!t) return;
+    if (snap_ || glm::distance(t->position(), last_target_) > jump_distance) {
+        snap();
+        return;
+    }
+    rig_.update(t->position(), t->rotation(), dt, ground());
+    last_target_ = t->position();
+    apply();
+}
+
+void ChaseCamera::apply() {
+    object().set_position(rig_.position());
+    object().set_rotation(rig_.orientation());
 }
 
 }  // namespace nq

@@ -54,9 +54,13 @@ ControlAxes merge_controls(float throttle, const KeyStates& keys, const GamepadS
         pad.connected ? std::clamp(unit(pad.right_trigger), 0.0f, 1.0f) - std::clamp(unit(pad.left_trigger), 0.0f, 1.0f)
                       : 0.0f;
 
+    // The on-screen stick has a round gate too (its knob stops on a circle): pushed into a corner it
+    // must give what two keys give. Its own widget applies the deadzone.
+    const glm::vec2 screen = shaped(touch.joystick, 0.0f);
+
     ControlAxes axes;
-    axes.roll = strongest(key_axis(keys, Key::left, Key::a, Key::right, Key::d), left.x, touch.joystick.x);
-    axes.forward = strongest(key_axis(keys, Key::down, Key::s, Key::up, Key::w), left.y, touch.joystick.y);
+    axes.roll = strongest(key_axis(keys, Key::left, Key::a, Key::right, Key::d), left.x, screen.x);
+    axes.forward = strongest(key_axis(keys, Key::down, Key::s, Key::up, Key::w), left.y, screen.y);
     axes.pitch = settings.invert_pitch ? -axes.forward : axes.forward;
     axes.yaw = strongest(key_axis(keys, Key::q, Key::q, Key::e, Key::e), right.x, touch.rudder);
     axes.drive = strongest(axes.forward, triggers, 0.0f);

@@ -25,7 +25,8 @@ struct KeyStates {
 };
 
 struct TouchControls {
-    glm::vec2 joystick{0.0f};           // on-screen stick, x right, y up, each -1..1
+    glm::vec2 joystick{0.0f};           // on-screen stick, x right, y up, inside the unit circle (its corner
+                                        // counts as full on both axes, as with the gamepad)
     std::optional<float> throttle_bar;  // 0..1 while a finger holds the throttle bar, else empty
     float rudder = 0.0f;                // on-screen rudder buttons, -1..1
     bool brake = false;                 // on-screen brake button held

@@ -64,7 +64,7 @@ TEST(ControlAxes, KeysGamepadAndTouchGiveTheSameAxes) {
         {"climb", holding({Key::up}), holding({Key::w}), pad({0, 1}), touch({0, 1}), axes(0, 1, 0)},
         {"dive", holding({Key::down}), holding({Key::s}), pad({0, -1}), touch({0, -1}), axes(0, -1, 0)},
         {"climbing right turn", holding({Key::up, Key::right}), holding({Key::w, Key::d}), pad({0.70710678f, 0.70710678f}),
-         touch({1, 1}),
+         touch({0.70710678f, 0.70710678f}),
          axes(1, 1, 0)},
         {"rudder left", holding({Key::q}), holding({Key::q}), pad({0, 0}, {-1, 0}), touch({0, 0}, -1), axes(0, 0, -1)},
         {"rudder right", holding({Key::e}), holding({Key::e}), pad({0, 0}, {1, 0}), touch({0, 0}, 1), axes(0, 0, 1)},
