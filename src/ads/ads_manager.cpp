@@ -173,6 +173,8 @@ Routine AdsManager::RewardedVideoAdHandler() {
         if (rewardBasedVideo && rewardBasedVideo->is_loaded()) {
             shown = true;
             rewardBasedVideo->show();   // it pays later, from the rewarded event
+            // Owed only when the service took it (showing uses the loaded video up).
+            video_owed_ = !rewardBasedVideo->is_loaded();
             co_return;
         }
         RequestRewardBasedVideo();
@@ -186,12 +188,11 @@ Routine AdsManager::RewardedVideoAdHandler() {
 
 void AdsManager::HandleRewardBasedVideoLoaded() {}
 void AdsManager::HandleRewardBasedVideoFailedToLoad(const std::string&) {}
+void AdsManager::HandleRewardBasedVideoOpened() {}
 void AdsManager::HandleRewardBasedVideoStarted() {}
+void AdsManager::HandleRewardBasedVideoClosed() {}
 
-// A video pays once, between its opening and its closing, whatever else the service reports.
-void AdsManager::HandleRewardBasedVideoOpened() { video_owed_ = true; }
-void AdsManager::HandleRewardBasedVideoClosed() { video_owed_ = false; }
-
+// Each video this manager showed pays once, whatever the service reports and how often.
 void AdsManager::HandleRewardBasedVideoRewarded(const AdReward&) {
     if (!video_owed_) return;
     video_owed_ = false;

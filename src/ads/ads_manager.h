@@ -72,7 +72,7 @@ private:
     static bool Alive(Engine& engine);
 
     bool started_ = false;     // the creation work has run (Instance runs it before the engine would)
-    bool video_owed_ = false;  // a rewarded video is on screen and has not paid yet
+    bool video_owed_ = false;  // the last video shown has not paid yet
 };
 
 }  // namespace nq

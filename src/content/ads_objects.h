@@ -15,7 +15,8 @@ inline constexpr const char* rewarded_unit = "nq-test-rewarded";
 // The ads manager (kept across loads) with two banner slots (0: the menu's bottom banner, 1: an
 // adaptive banner at the top), its ad units and the notice "Ad may appear" on a dim full-screen
 // panel. The notice sits in a canvas of its own under the manager, drawn above `ui_canvas`, so it
-// lives as long as the manager does.
+// lives as long as the manager does. A copy placed by a later visit of the same scene removes
+// itself, so scene code reaches the manager through AdsManager::Instance, never this object.
 SceneObject& make_ads_manager(Engine& engine, SceneObject& ui_canvas);
 
 // The link manager with the game's store and privacy addresses (kept across loads).

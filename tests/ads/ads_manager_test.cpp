@@ -64,6 +64,21 @@ TEST(AdsManagerInterstitial, LoadedAdIsShownAndScreensMoveOnOneSecondLaterEvenWh
     EXPECT_TRUE(w.overlay_up()) << "the ad stays up until the player closes it";
 }
 
+TEST(AdsManagerInterstitial, NoticeCoversTheMenuWhileTheFlowRuns) {
+    AdsWorld w;
+    w.game.start("GameMenu");
+    w.run(0.1);
+    const glm::vec2 plus = widget_rect(*w.engine().find("AddCoinsButton")).centre();
+    w.manager().ShowInterstitial();
+    w.tap(plus);
+    EXPECT_EQ(w.engine().find("VideoPopUp"), nullptr) << "the notice lies over the menu and takes the tap";
+    EXPECT_EQ(w.game.ui().draw_order().back()->object().name(), "AdMayAppearText");
+    w.seconds_until([&] { return w.manager().MoveOnAfterAd(); });
+    w.back();   // closes the interstitial
+    w.tap(plus);
+    EXPECT_NE(w.engine().find("VideoPopUp"), nullptr);
+}
+
 TEST(AdsManagerInterstitial, FlowRunsOnAcrossASceneLoad) {
     AdsWorld w;
     w.ads().set_settings(test::no_fill());

@@ -93,6 +93,7 @@ public:
     void tap(const char* shown_object) {
         SceneObject* o = engine().find(shown_object);
         ASSERT_NE(o, nullptr) << shown_object << " is not shown";
+        game.ui().layout(engine());   // shown this frame: not laid out yet
         tap(widget_rect(*o).centre());
     }
     void back() {
