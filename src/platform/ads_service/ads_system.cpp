@@ -24,6 +24,7 @@ AdsSystem::AdsSystem(Engine& engine, AdsSettings settings) : service_(settings) 
 
 void AdsSystem::attach(UiSystem& ui) {
     ui.overlay_press = [this](glm::vec2 ref_pos) { return service_.handle_press(ref_pos); };
+    ui.overlay_shown = [this] { return service_.overlay_shown(); };
 }
 
 void AdsSystem::on_input(Engine& engine) {

@@ -129,6 +129,7 @@ void UiSystem::pointer_up(int id, glm::vec2 p) {
     if (!b) return;
     b->held_ = false;
     // The press counts if it ends on the same shown, interactable button.
+    if (overlay_shown && overlay_shown()) return;
     if (o->shown() && b->interactable && b->enabled() && hit(p) == b) b->press();
 }
 

@@ -23,6 +23,9 @@ public:
 
     // Something drawn over the UI (a full-screen ad) may take presses first.
     std::function<bool(glm::vec2 ref_pos)> overlay_press;
+    // While it says so, no press reaches the UI (a finger that went down before the overlay came
+    // up and lifts while it is shown presses nothing).
+    std::function<bool()> overlay_shown;
 
     void on_input(Engine& engine) override;
     void on_object_destroyed(SceneObject& obj) override;

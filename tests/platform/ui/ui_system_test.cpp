@@ -86,6 +86,20 @@ TEST_F(UiFixture, OpaquePanelBlocksButtonsBeneathButIconsPassToTheirButton) {
     EXPECT_EQ(count, 1) << "the panel on top blocks";
 }
 
+TEST_F(UiFixture, OverlayShownBeforeTheFingerLiftsSwallowsThePress) {
+    int count = 0;
+    button("b", {100, 100}, &count);
+    bool overlay = false;
+    ui.overlay_shown = [&] { return overlay; };
+    engine.frame(dt);
+    engine.input().push_pointer({0, PointerPhase::down, {100, 100}});
+    engine.frame(dt);
+    overlay = true;   // a full-screen ad came up while the finger was down
+    engine.input().push_pointer({0, PointerPhase::up, {100, 100}});
+    engine.frame(dt);
+    EXPECT_EQ(count, 0);
+}
+
 TEST_F(UiFixture, DisabledCanvasTakesNoInput) {
     int count = 0;
     button("b", {100, 100}, &count);
