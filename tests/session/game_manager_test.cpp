@@ -60,6 +60,17 @@ TEST_F(FlightSession, ClockBelowZeroEndsTheSessionOnTheNextFrameKeepingAWin) {
     EXPECT_TRUE(GameManager::LevelCompleted) << "a time-out after the win still ends as a win";
 }
 
+TEST_F(FlightSession, SessionStandsStillOnceThePickupIsDestroyedButNotWhenHidden) {
+    start({1, 2});   // the pickup is hidden in this level, and the clock runs
+    frames(1);
+    EXPECT_EQ(text(gm().t_timeText), "02:29");
+    gm().Level7PickUp.get()->destroy();
+    frames(60);
+    EXPECT_EQ(text(gm().t_timeText), "02:29") << "no clock without the pickup";
+    frames(1, 200.0f);
+    EXPECT_EQ(engine().scene_name(), "GamePlay") << "and no time-out";
+}
+
 TEST_F(FlightSession, ModeTwoClockRunsOutAfter160Seconds) {
     start({2, 1});
     seconds(159.9);

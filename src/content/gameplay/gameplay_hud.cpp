@@ -110,7 +110,7 @@ void goal_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
     panel.get<Image>()->outline = parts::accent_colour;
     parts::label(e, "goal_title", panel, {top, top, {0, 18}, {400, 40}}, "MISSION", 26.0f, TextAlign::centre, true,
                  parts::accent_colour);
-    h.instruction_text = &parts::label(e, "t_instructionText", panel, {top, top, {0, 80}, {840, 120}}, "", 32.0f,
+    h.instruction_text = &parts::label(e, "t_instructionText", panel, {top, top, {0, 80}, {840, 120}}, "", 28.0f,
                                        TextAlign::centre, true);
     Button& ok = parts::button(e, "okBtn", panel, {bottom, bottom, {0, -26}, {240, 84}}, parts::go_colour, "OK", 36.0f);
     ok.object().hide();   // shown once the goal has been typed
