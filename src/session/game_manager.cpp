@@ -14,7 +14,6 @@
 namespace nq {
 
 using session::copy_pose;
-using session::entry;
 using session::hide_entry;
 using session::set_text;
 using session::show_entry;

@@ -78,7 +78,8 @@ TEST_F(GameplayContent, EveryReferenceOfTheSessionIsFilled) {
         EXPECT_TRUE(distinct.insert(h.get()).second) << name << " shares its object with another field";
     }
     EXPECT_TRUE(m.t_instructionText.alive() && m.t_timeText.alive() && m.LevelNoText.alive() && m.CoinText.alive());
-    EXPECT_TRUE(m.typingSound.alive() && m.welcomeSound.alive() && pui().doorAudio.alive() && pui().pressureAudio.alive());
+    EXPECT_TRUE(m.typingSound.alive() && m.welcomeSound.alive() && pui().doorAudio.alive() &&
+                pui().pressureAudio.alive());
     EXPECT_TRUE(pui().DoorBtn.alive() && pui().PressureBtn.alive() && pui().StartButton.alive());
 
     const std::pair<const char*, const std::vector<ObjectHandle>*> lists[] = {

@@ -5,6 +5,7 @@
 
 #include "platform/store/temp_folder.h"
 #include "platform/vehicles/chase_camera.h"
+#include "platform/vehicles/vehicle_settings.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -42,7 +43,8 @@ TEST_F(FlightSession, ClockShowsWholeMinutesAndSecondsAfterEachFrame) {
     for (const Case& c : cases) {
         start({1, 2});
         for (float dt : c.frames) frames(1, dt);
-        EXPECT_EQ(text(gm().t_timeText), c.shown) << "after " << c.frames.size() << " frame(s) ending " << c.frames.back();
+        EXPECT_EQ(text(gm().t_timeText), c.shown)
+            << "after " << c.frames.size() << " frame(s) ending " << c.frames.back();
         EXPECT_EQ(engine().scene_name(), "GamePlay");
     }
 }
@@ -182,9 +184,11 @@ TEST_F(FlightSession, SetUpAndFirstFrameLayOutEachLevel) {
         GameManager::LevelCompleted = true;
         GameManager::levelCheckPoint = GameManager::TotalCheckPoints = 7;
         GameManager::LevelScore = 77;
+        set_vehicle_controller_type(ControllerType::keyboard);
         start({c.mode, c.level, plane});
         GameManager& m = gm();
 
+        EXPECT_EQ(vehicle_controller_type(), ControllerType::mobile) << "the tanker and pickup take touch controls";
         EXPECT_FALSE(GameManager::LevelCompleted);
         EXPECT_EQ(GameManager::LevelScore, c.score);
         EXPECT_EQ(GameManager::levelCheckPoint, c.goal);
@@ -254,13 +258,16 @@ TEST_F(FlightSession, HandOversComeAtTheirTimesAfterTheFirstFrame) {
     auto canvas_on = [](const ObjectHandle& h) { return h.get()->get<Canvas>()->enabled(); };
     struct Case { int level; double seconds; std::function<bool(GameManager&)> done; };
     const Case cases[] = {
-        {5, 6.0, [&](GameManager& m) {
+        {5, 6.0,
+         [&](GameManager& m) {
              return shown(m.AirplaneDrive, plane) && shown(m.AirplaneDriveCameraParent, plane) &&
                     shown(m.AirPlaneDriveCanvas) && !m.level5LargePlane.get()->shown_self() &&
                     m.level5SmallAirPlane.get()->shown_self() && !m.level5TruckBack.get()->shown_self();
          }},
-        {6, 8.0, [&](GameManager& m) { return !shown(m.level6Cam) && shown(m.VehicleCam) && canvas_on(m.VehicleCanvas); }},
-        {7, 8.0, [&](GameManager& m) {
+        {6, 8.0,
+         [&](GameManager& m) { return !shown(m.level6Cam) && shown(m.VehicleCam) && canvas_on(m.VehicleCanvas); }},
+        {7, 8.0,
+         [&](GameManager& m) {
              return !m.level7Cam.get()->shown_self() && shown(m.level7VehicleCam) && canvas_on(m.VehicleCanvas);
          }},
         {4, 12.0, [&](GameManager& m) { return shown(m.AirplanePanel); }},

@@ -174,7 +174,8 @@ TEST_F(FlightUi, RetryReadsTheStoreAgainAndStartsAFreshFullClock) {
     EXPECT_FALSE(shown(pui().PausePannel));
     EXPECT_EQ(text(gm().LevelNoText), "03");
     EXPECT_TRUE(shown(gm().interiorCamera)) << "level 3 starts in the cockpit";
-    EXPECT_EQ(glm::length(gm().AirPlaneFly[4].get()->position() - gm().mode1AirPlanePosition[1].get()->position()), 0.0f);
+    EXPECT_EQ(glm::length(gm().AirPlaneFly[4].get()->position() - gm().mode1AirPlanePosition[1].get()->position()),
+              0.0f);
     frames(1);
     EXPECT_EQ(text(gm().t_timeText), "02:29");
 }

@@ -46,7 +46,8 @@ SceneObject& stairs_drive(Engine& e, const std::string& name, bool forward, floa
     KeyframeTrack t;
     t.keys = {{0.0f, forward ? far : door, {0, 0, 0}}, {seconds, forward ? door : far, {0, 0, 0}}};
     parts::keyframes(truck, std::move(t));
-    watching_camera(e, root, level1_stand + glm::vec3(-30.0f, 6.0f, -26.0f), level1_stand + glm::vec3(-1.6f, 1.0f, -20.0f));
+    watching_camera(e, root, level1_stand + glm::vec3(-30.0f, 6.0f, -26.0f),
+                    level1_stand + glm::vec3(-1.6f, 1.0f, -20.0f));
     return root;
 }
 
@@ -85,18 +86,21 @@ GameplayCutscenes build_gameplay_cutscenes(Engine& engine) {
     SceneObject& figure = engine.create("pilot_figure", &pilot);
     figure.set_local_scale({0.6f, 1.8f, 0.4f});
     KeyframeTrack walk;
-    walk.keys = {look_key(0.0f, airport::robot_start + glm::vec3(0, 0.9f, 0), level1_stand + glm::vec3(0, 0.9f, -6)),
-                 look_key(15.0f, level1_stand + glm::vec3(-1.0f, 0.9f, -6.0f), level1_stand + glm::vec3(-1, 0.9f, -12))};
+    walk.keys = {
+        look_key(0.0f, airport::robot_start + glm::vec3(0, 0.9f, 0), level1_stand + glm::vec3(0, 0.9f, -6)),
+        look_key(15.0f, level1_stand + glm::vec3(-1.0f, 0.9f, -6.0f), level1_stand + glm::vec3(-1, 0.9f, -12))};
     auto& walker = parts::keyframes(figure, std::move(walk));
     walker.set_bool("is_walk", true);
-    watching_camera(engine, pilot, level1_stand + glm::vec3(60.0f, 8.0f, -40.0f), level1_stand + glm::vec3(40.0f, 1.0f, -20.0f));
+    watching_camera(engine, pilot, level1_stand + glm::vec3(60.0f, 8.0f, -40.0f),
+                    level1_stand + glm::vec3(40.0f, 1.0f, -20.0f));
     c.character = pilot;
 
     // The first plane's cockpit, with its own start-up buttons.
-    SceneObject& interior = parts::place(engine, "Level1interior", nullptr, airport::level1_cockpit_set, 0.0f,
-                                         glm::vec3(1.0f), false);
+    SceneObject& interior =
+        parts::place(engine, "Level1interior", nullptr, airport::level1_cockpit_set, 0.0f, glm::vec3(1.0f), false);
     cockpit_model(engine, interior);
-    parts::camera(engine, "Level1interior_camera", &interior, airport::level1_cockpit_set + glm::vec3(-0.45f, 1.25f, -0.1f),
+    parts::camera(engine, "Level1interior_camera", &interior,
+                  airport::level1_cockpit_set + glm::vec3(-0.45f, 1.25f, -0.1f),
                   airport::level1_cockpit_set + glm::vec3(-0.3f, 1.0f, 3.0f), airport::cockpit_camera_priority);
     SceneObject& controls = parts::canvas(engine, "InteriorCanvas", 10);
     controls.set_parent(&interior, false);

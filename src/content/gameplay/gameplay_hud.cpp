@@ -38,14 +38,16 @@ void drive_controls(Engine& e, SceneObject& canvas, const std::string& name) {
 }
 
 void status_badges(Engine& e, SceneObject& hud, GameplayHud& h) {
-    SceneObject& level = parts::image(e, "LevelBadge", hud, {top_left, top_left, {24, 20}, {170, 64}}, parts::badge_colour);
+    SceneObject& level =
+        parts::image(e, "LevelBadge", hud, {top_left, top_left, {24, 20}, {170, 64}}, parts::badge_colour);
     parts::label(e, "level_caption", level, {left, left, {16, 0}, {80, 40}}, "LEVEL", 20.0f, TextAlign::left, true,
                  parts::accent_colour);
     h.level_number = &parts::label(e, "LevelNoText", level, {right, right, {-16, 0}, {70, 50}}, "01", 38.0f,
                                    TextAlign::right, true);
     h.level_badge = level;
 
-    SceneObject& coins = parts::image(e, "CoinBadge", hud, {top_left, top_left, {24, 96}, {170, 56}}, parts::badge_colour);
+    SceneObject& coins =
+        parts::image(e, "CoinBadge", hud, {top_left, top_left, {24, 96}, {170, 56}}, parts::badge_colour);
     parts::image(e, "coin_icon", coins, {left, left, {12, 0}, {40, 40}}, parts::accent_colour, Shape::coin);
     h.coins = &parts::label(e, "CoinText", coins, {right, right, {-16, 0}, {100, 44}}, "00", 32.0f, TextAlign::right,
                             true);
@@ -60,7 +62,8 @@ void status_badges(Engine& e, SceneObject& hud, GameplayHud& h) {
                                         parts::action_colour, Shape::pause)
                          .object();
 
-    SceneObject& flags = parts::image(e, "FlagBar", hud, {top_right, top_right, {-24, 122}, {200, 60}}, parts::badge_colour);
+    SceneObject& flags =
+        parts::image(e, "FlagBar", hud, {top_right, top_right, {-24, 122}, {200, 60}}, parts::badge_colour);
     parts::image(e, "flag_icon", flags, {left, left, {12, 0}, {36, 36}}, parts::accent_colour, Shape::star);
     h.checkpoint_text = &parts::label(e, "t_checkPoint", flags, {right, right, {-16, 0}, {130, 48}}, "0/0", 32.0f,
                                       TextAlign::right, true);
@@ -81,7 +84,8 @@ void flight_controls(Engine& e, SceneObject& hud, GameplayHud& h) {
     walk.hide();
     h.walk_joystick = walk;
 
-    SceneObject& bar = parts::image(e, "AirplaneBar", hud, {bottom_right, bottom_right, {-48, -36}, {100, 320}}, pad_colour);
+    SceneObject& bar =
+        parts::image(e, "AirplaneBar", hud, {bottom_right, bottom_right, {-48, -36}, {100, 320}}, pad_colour);
     auto& scroll = bar.add<ScrollBar>();
     scroll.vertical = true;
     scroll.handle_size = 0.22f;
@@ -124,11 +128,14 @@ void pause_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
     SceneObject& box = parts::image(e, "pause_box", dim, {centre, centre, {0, 0}, {560, 520}}, parts::panel_colour);
     parts::label(e, "pause_title", box, {top, top, {0, 28}, {400, 56}}, "PAUSED", 44.0f, TextAlign::centre, true);
     h.resume_button =
-        parts::button(e, "resume_button", box, {top, top, {0, 120}, {400, 96}}, parts::go_colour, "RESUME", 34.0f).object();
+        parts::button(e, "resume_button", box, {top, top, {0, 120}, {400, 96}}, parts::go_colour, "RESUME", 34.0f)
+            .object();
     h.retry_button =
-        parts::button(e, "retry_button", box, {top, top, {0, 240}, {400, 96}}, parts::action_colour, "RETRY", 34.0f).object();
+        parts::button(e, "retry_button", box, {top, top, {0, 240}, {400, 96}}, parts::action_colour, "RETRY", 34.0f)
+            .object();
     h.menu_button =
-        parts::button(e, "menu_button", box, {top, top, {0, 360}, {400, 96}}, parts::stop_colour, "MENU", 34.0f).object();
+        parts::button(e, "menu_button", box, {top, top, {0, 360}, {400, 96}}, parts::stop_colour, "MENU", 34.0f)
+            .object();
     h.pause_panel = dim;
 }
 

@@ -125,8 +125,10 @@ void mode1_objects(Engine& e, GameplayLevels& L) {
 
     // 5: a large plane leaves the apron and a truck backs away; the player parks in the hangar.
     pad(e, "checkpoint_1", level(5), hangar, 20.0f);
-    L.level5_large_plane = vehicle(e, "level5LargePlane", &level(5), {200.0f, 0.0f, 440.0f}, -90.0f, {5.0f, 5.0f, 30.0f});
-    L.level5_small_plane = vehicle(e, "level5SmallAirPlane", &level(5), {200.0f, 0.0f, 440.0f}, -90.0f, {2.5f, 2.5f, 9.0f});
+    L.level5_large_plane =
+        vehicle(e, "level5LargePlane", &level(5), {200.0f, 0.0f, 440.0f}, -90.0f, {5.0f, 5.0f, 30.0f});
+    L.level5_small_plane =
+        vehicle(e, "level5SmallAirPlane", &level(5), {200.0f, 0.0f, 440.0f}, -90.0f, {2.5f, 2.5f, 9.0f});
     L.level5_small_plane->hide();
     SceneObject& truck = vehicle(e, "level5TruckBack", &level(5), {190.0f, 0.0f, 300.0f}, 0.0f, {2.6f, 3.0f, 7.0f});
     KeyframeTrack away;
@@ -137,7 +139,8 @@ void mode1_objects(Engine& e, GameplayLevels& L) {
     // 6: the tanker drives from the depot to the thirsty plane's wing.
     vehicle(e, "refuel_plane", &level(6), refuel_stand, -90.0f, {3.0f, 3.0f, 12.0f});
     pad(e, "checkpoint_1", level(6), refuel_stand + glm::vec3(14.0f, 0.0f, 4.0f), 6.0f);
-    L.tanker = vehicle(e, "Level6Tanker", nullptr, fuel_depot + glm::vec3(-30.0f, 0.0f, 0.0f), -90.0f, {2.6f, 3.2f, 9.0f});
+    L.tanker =
+        vehicle(e, "Level6Tanker", nullptr, fuel_depot + glm::vec3(-30.0f, 0.0f, 0.0f), -90.0f, {2.6f, 3.2f, 9.0f});
     L.level6_cam = parts::camera(e, "level6Cam", nullptr, {310.0f, 24.0f, 110.0f}, refuel_stand,
                                  intro_camera_priority, false);
     L.vehicle_cam = follow_camera(e, "VehicleCam", *L.tanker.get(), {0.0f, 4.0f, -11.0f}, vehicle_camera_priority);
@@ -147,7 +150,8 @@ void mode1_objects(Engine& e, GameplayLevels& L) {
     const glm::vec3 cargo[] = {{300, 0, -505}, {275, 0, -485}, {258, 0, -465}, {244, 0, -452}};
     n = 0;
     for (const glm::vec3& at : cargo) pad(e, "checkpoint_" + std::to_string(++n), level(7), at, 6.0f);
-    L.pickup = vehicle(e, "Level7PickUp", nullptr, cargo_hall + glm::vec3(-40.0f, 0.0f, 0.0f), -90.0f, {2.0f, 1.8f, 5.0f});
+    L.pickup =
+        vehicle(e, "Level7PickUp", nullptr, cargo_hall + glm::vec3(-40.0f, 0.0f, 0.0f), -90.0f, {2.0f, 1.8f, 5.0f});
     // The level's intro view: shown with the level's objects, hidden when the pickup is handed over.
     L.level7_cam = parts::camera(e, "level7Cam", &level(7), {300.0f, 30.0f, -390.0f}, cargo_stand,
                                  intro_camera_priority);
@@ -202,11 +206,13 @@ void start_poses(Engine& e, GameplayLevels& L) {
         L.flight_camera_pose.push_back(marker("mode1CameraPosition_" + std::to_string(k), camera_behind(flight[k])));
     }
     // Ground slots: level 1 at the stand, 4 and 10 at the runway exit, 5 on the apron facing the hangar.
-    const Pose ground[ground_pose_slots] = {
-        {level1_stand, -90.0f}, {{taxiway_x * 0.5f, 0.0f, runway_north - 100.0f}, 90.0f}, {{150.0f, 0.0f, 330.0f}, 90.0f}};
+    const Pose ground[ground_pose_slots] = {{level1_stand, -90.0f},
+                                            {{taxiway_x * 0.5f, 0.0f, runway_north - 100.0f}, 90.0f},
+                                            {{150.0f, 0.0f, 330.0f}, 90.0f}};
     for (int k = 0; k < ground_pose_slots; ++k) {
         L.ground_plane_pose.push_back(marker("AirplaneDrivePosition_" + std::to_string(k), ground[k]));
-        L.ground_camera_pose.push_back(marker("AirplaneDriveCameraPosition_" + std::to_string(k), camera_behind(ground[k])));
+        L.ground_camera_pose.push_back(
+            marker("AirplaneDriveCameraPosition_" + std::to_string(k), camera_behind(ground[k])));
     }
 }
 

@@ -49,15 +49,18 @@ void make_plane_model(Engine& e, SceneObject& parent, const PlaneStyle& s) {
     const float mid = s.height * 0.5f;
     part(e, "fuselage", model, {0.0f, mid, 0.0f}, {body, body, s.length});
     part(e, "wing", model, {0.0f, mid, s.length * 0.05f}, {s.span, body * 0.18f, s.length * 0.16f});
-    part(e, "tailplane", model, {0.0f, mid + body * 0.2f, -s.length * 0.44f}, {s.span * 0.36f, body * 0.12f, s.length * 0.1f});
+    part(e, "tailplane", model, {0.0f, mid + body * 0.2f, -s.length * 0.44f},
+         {s.span * 0.36f, body * 0.12f, s.length * 0.1f});
     part(e, "fin", model, {0.0f, mid + body * 0.8f, -s.length * 0.44f}, {body * 0.12f, body * 1.3f, s.length * 0.12f});
-    part(e, "cockpit_glass", model, {0.0f, mid + body * 0.45f, s.length * 0.28f}, {body * 0.8f, body * 0.4f, s.length * 0.12f});
+    part(e, "cockpit_glass", model, {0.0f, mid + body * 0.45f, s.length * 0.28f},
+         {body * 0.8f, body * 0.4f, s.length * 0.12f});
     if (s.engines == 1) {
         part(e, "propeller", model, {0.0f, mid, s.length * 0.52f}, {s.height * 0.8f, s.height * 0.8f, 0.1f});
     } else {
         for (int i = 0; i < s.engines; ++i) {
             const float side = (i % 2 == 0 ? -1.0f : 1.0f) * s.span * (i < 2 ? 0.22f : 0.38f);
-            part(e, "engine", model, {side, mid - body * 0.3f, s.length * 0.12f}, {body * 0.4f, body * 0.4f, s.length * 0.16f});
+            part(e, "engine", model, {side, mid - body * 0.3f, s.length * 0.12f},
+                 {body * 0.4f, body * 0.4f, s.length * 0.16f});
         }
     }
     part(e, "wheels", model, {0.0f, 0.3f, 0.0f}, {s.span * 0.25f, 0.6f, s.length * 0.5f});
