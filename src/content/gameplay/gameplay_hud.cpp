@@ -1,0 +1,212 @@
+// The flight screen, laid out on the 1280x720 reference screen: level and coins top-left, the
+// clock top-centre, pause top-right, checkpoint and altitude bars down the right side, the flight
+// joystick bottom-left and the throttle bottom-right; the goal, cockpit and pause panels on top.
+#include "content/gameplay/gameplay_scene.h"
+#include "content/gameplay/scene_parts.h"
+#include "platform/core/scene_object.h"
+
+#include <string>
+
+namespace nq {
+
+using parts::Box;
+
+namespace {
+
+constexpr glm::vec2 top_left{0.0f, 0.0f}, top_right{1.0f, 0.0f}, bottom_left{0.0f, 1.0f}, bottom_right{1.0f, 1.0f};
+constexpr glm::vec2 centre{0.5f, 0.5f}, top{0.5f, 0.0f}, bottom{0.5f, 1.0f}, left{0.0f, 0.5f}, right{1.0f, 0.5f};
+constexpr glm::vec4 pad_colour{1.0f, 1.0f, 1.0f, 0.18f};
+
+SceneObject& joystick(Engine& e, const std::string& name, SceneObject& parent) {
+    SceneObject& base = parts::image(e, name, parent, {bottom_left, bottom_left, {40, -36}, {240, 240}}, pad_colour,
+                                     Shape::circle);
+    base.add<Joystick>();
+    parts::image(e, name + "_knob", base, {centre, centre, {0, 0}, {100, 100}}, {1, 1, 1, 0.55f}, Shape::circle);
+    return base;
+}
+
+// Hold buttons for the ground: steering bottom-left, brake and throttle bottom-right.
+void drive_controls(Engine& e, SceneObject& canvas, const std::string& name) {
+    parts::icon_button(e, name + "_left", canvas, {bottom_left, bottom_left, {40, -40}, {130, 130}}, pad_colour,
+                       Shape::arrow_left);
+    parts::icon_button(e, name + "_right", canvas, {bottom_left, bottom_left, {190, -40}, {130, 130}}, pad_colour,
+                       Shape::arrow_right);
+    parts::button(e, name + "_brake", canvas, {bottom_right, bottom_right, {-190, -40}, {130, 130}}, parts::stop_colour,
+                  "BRAKE", 26.0f);
+    parts::button(e, name + "_throttle", canvas, {bottom_right, bottom_right, {-40, -40}, {130, 170}},
+                  parts::go_colour, "GO", 30.0f);
+}
+
+void status_badges(Engine& e, SceneObject& hud, GameplayHud& h) {
+    SceneObject& level =
+        parts::image(e, "LevelBadge", hud, {top_left, top_left, {24, 20}, {170, 64}}, parts::badge_colour);
+    parts::label(e, "level_caption", level, {left, left, {16, 0}, {80, 40}}, "LEVEL", 20.0f, TextAlign::left, true,
+                 parts::accent_colour);
+    h.level_number = &parts::label(e, "LevelNoText", level, {right, right, {-16, 0}, {70, 50}}, "01", 38.0f,
+                                   TextAlign::right, true);
+    h.level_badge = level;
+
+    SceneObject& coins =
+        parts::image(e, "CoinBadge", hud, {top_left, top_left, {24, 96}, {170, 56}}, parts::badge_colour);
+    parts::image(e, "coin_icon", coins, {left, left, {12, 0}, {40, 40}}, parts::accent_colour, Shape::coin);
+    h.coins = &parts::label(e, "CoinText", coins, {right, right, {-16, 0}, {100, 44}}, "00", 32.0f, TextAlign::right,
+                            true);
+    h.coin_badge = coins;
+
+    SceneObject& clock = parts::image(e, "ClockPanel", hud, {top, top, {0, 16}, {210, 68}}, parts::badge_colour);
+    h.clock = &parts::label(e, "t_timeText", clock, {centre, centre, {0, 0}, {200, 60}}, "00:00", 44.0f,
+                            TextAlign::centre, true);
+    h.clock_panel = clock;
+
+    h.pause_button = parts::icon_button(e, "PauseButton", hud, {top_right, top_right, {-24, 20}, {80, 80}},
+                                        parts::action_colour, Shape::pause)
+                         .object();
+
+    SceneObject& flags =
+        parts::image(e, "FlagBar", hud, {top_right, top_right, {-24, 122}, {200, 60}}, parts::badge_colour);
+    parts::image(e, "flag_icon", flags, {left, left, {12, 0}, {36, 36}}, parts::accent_colour, Shape::star);
+    h.checkpoint_text = &parts::label(e, "t_checkPoint", flags, {right, right, {-16, 0}, {130, 48}}, "0/0", 32.0f,
+                                      TextAlign::right, true);
+    h.flag_bar = flags;
+
+    SceneObject& alt = parts::image(e, "AltitudeBar", hud, {top_right, top_right, {-24, 194}, {200, 60}},
+                                    parts::badge_colour);
+    parts::label(e, "altitude_caption", alt, {left, left, {14, 0}, {60, 40}}, "ALT", 20.0f, TextAlign::left, true,
+                 parts::accent_colour);
+    h.altitude_text = &parts::label(e, "t_altitude", alt, {right, right, {-16, 0}, {120, 48}}, "0", 30.0f,
+                                    TextAlign::right, true);
+    h.altitude_bar = alt;
+}
+
+void flight_controls(Engine& e, SceneObject& hud, GameplayHud& h) {
+    h.flight_joystick = joystick(e, "AirpalneJoyStick", hud);
+    SceneObject& walk = joystick(e, "WalkJoystick", hud);
+    walk.hide();
+    h.walk_joystick = walk;
+
+    SceneObject& bar =
+        parts::image(e, "AirplaneBar", hud, {bottom_right, bottom_right, {-48, -36}, {100, 320}}, pad_colour);
+    auto& scroll = bar.add<ScrollBar>();
+    scroll.vertical = true;
+    scroll.handle_size = 0.22f;
+    parts::label(e, "throttle_caption", bar, {top, bottom, {0, -8}, {160, 30}}, "THROTTLE", 20.0f, TextAlign::centre,
+                 true, parts::accent_colour);
+    h.throttle_bar = bar;
+
+    // The robot's walking pad, where the flight joystick sits; every button starts hidden.
+    SceneObject& pad = parts::widget(e, "RobotControls", hud, {bottom_left, bottom_left, {40, -36}, {330, 330}});
+    const struct { const char* name; glm::vec2 at; Shape icon; } arrows[] = {
+        {"robot_forward", top, Shape::triangle_up},
+        {"robot_back", bottom, Shape::triangle_down},
+        {"robot_left", left, Shape::triangle_left},
+        {"robot_right", right, Shape::triangle_right},
+    };
+    for (const auto& a : arrows) {
+        Button& b = parts::icon_button(e, a.name, pad, {a.at, a.at, {0, 0}, {110, 110}}, pad_colour, a.icon);
+        b.object().hide();
+        h.robot_buttons.push_back(b.object());
+    }
+}
+
+void goal_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
+    SceneObject& panel = parts::image(e, "InstructionPanel", canvas, {centre, centre, {0, -20}, {900, 330}},
+                                      parts::panel_colour);
+    panel.get<Image>()->outline = parts::accent_colour;
+    parts::label(e, "goal_title", panel, {top, top, {0, 18}, {400, 40}}, "MISSION", 26.0f, TextAlign::centre, true,
+                 parts::accent_colour);
+    h.instruction_text = &parts::label(e, "t_instructionText", panel, {top, top, {0, 80}, {840, 120}}, "", 28.0f,
+                                       TextAlign::centre, true);
+    Button& ok = parts::button(e, "okBtn", panel, {bottom, bottom, {0, -26}, {240, 84}}, parts::go_colour, "OK", 36.0f);
+    ok.object().hide();   // shown once the goal has been typed
+    h.ok_button = ok.object();
+    h.instruction_panel = panel;
+}
+
+void pause_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
+    SceneObject& dim = parts::image(e, "PausePannel", canvas, {}, {0.0f, 0.0f, 0.0f, 0.6f}, Shape::rect);
+    dim.get<Widget>()->stretch = true;   // covers the game: nothing beneath takes a tap
+    SceneObject& box = parts::image(e, "pause_box", dim, {centre, centre, {0, 0}, {560, 520}}, parts::panel_colour);
+    parts::label(e, "pause_title", box, {top, top, {0, 28}, {400, 56}}, "PAUSED", 44.0f, TextAlign::centre, true);
+    h.resume_button =
+        parts::button(e, "resume_button", box, {top, top, {0, 120}, {400, 96}}, parts::go_colour, "RESUME", 34.0f)
+            .object();
+    h.retry_button =
+        parts::button(e, "retry_button", box, {top, top, {0, 240}, {400, 96}}, parts::action_colour, "RETRY", 34.0f)
+            .object();
+    h.menu_button =
+        parts::button(e, "menu_button", box, {top, top, {0, 360}, {400, 96}}, parts::stop_colour, "MENU", 34.0f)
+            .object();
+    h.pause_panel = dim;
+}
+
+}  // namespace
+
+StartupButtons parts::startup_panel(Engine& e, SceneObject& canvas, const std::string& name, const std::string& title,
+                                    const std::string& names) {
+    StartupButtons s;
+    SceneObject& panel = parts::image(e, name, canvas, {bottom, bottom, {0, -24}, {960, 270}}, parts::panel_colour);
+    panel.get<Image>()->outline = parts::accent_colour;
+    parts::label(e, names + "title", panel, {top, top, {0, 12}, {640, 36}}, title, 24.0f, TextAlign::centre, true,
+                 parts::accent_colour);
+    const struct { const char* caption; const char* button; const char* hint; float x; glm::vec4 colour; } keys[] = {
+        {"DOOR", "DoorBtn", "DoorButtonAnination", -310.0f, parts::action_colour},
+        {"PRESSURE", "PressureBtn", "PressureButtonAnination", 0.0f, parts::action_colour},
+        {"START", "StartButton", "StartButtonAnimation", 310.0f, parts::go_colour},
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& k = keys[i];
+        Button& b = parts::button(e, names + k.button, panel, {bottom, bottom, {k.x, -24}, {260, 120}}, k.colour,
+                                  k.caption, 34.0f);
+        // The hint points down at the button from just above it.
+        s.hints[i] = parts::image(e, names + k.hint, b.object(), {top, bottom, {0, -6}, {56, 56}}, parts::accent_colour,
+                                  Shape::triangle_down);
+        s.buttons[i] = &b;
+    }
+    panel.hide();
+    s.panel = panel;
+    return s;
+}
+
+GameplayHud build_gameplay_hud(Engine& engine) {
+    GameplayHud h;
+    SceneObject& hud = parts::canvas(engine, "HudCanvas", 0);
+    h.hud_canvas = hud;
+    status_badges(engine, hud, h);
+    flight_controls(engine, hud, h);
+
+    SceneObject& taxi = parts::canvas(engine, "AirPlaneDriveCanvas", 1);
+    drive_controls(engine, taxi, "taxi");
+    taxi.hide();
+    h.taxi_controls = taxi;
+    SceneObject& level1_taxi = parts::canvas(engine, "DrivePlaneCanvas", 1);
+    drive_controls(engine, level1_taxi, "level1_taxi");
+    level1_taxi.hide();
+    h.level1_taxi_controls = level1_taxi;
+    // Shown but switched off: the hand-over of the tanker or the pickup enables its canvas.
+    SceneObject& vehicle = parts::canvas(engine, "VehicleCanvas", 1, false);
+    joystick(engine, "vehicle_steering", vehicle);
+    parts::button(engine, "vehicle_brake", vehicle, {bottom_right, bottom_right, {-190, -40}, {130, 130}},
+                  parts::stop_colour, "BRAKE", 26.0f);
+    parts::button(engine, "vehicle_throttle", vehicle, {bottom_right, bottom_right, {-40, -40}, {130, 170}},
+                  parts::go_colour, "GO", 30.0f);
+    h.vehicle_controls = vehicle;
+
+    SceneObject& panels = parts::canvas(engine, "PanelCanvas", 10);
+    h.panel_canvas = panels;
+    goal_panel(engine, panels, h);
+    h.cockpit = parts::startup_panel(engine, panels, "PlainInteriorPanel", "ENGINE START", "");
+    h.plane_panel = parts::startup_panel(engine, panels, "AirplanePanel", "TAXI TO THE PARKING POINT", "plane_panel_");
+
+    SceneObject& pause = parts::canvas(engine, "PauseCanvas", 20);
+    h.pause_canvas = pause;
+    pause_panel(engine, pause, h);
+
+    SceneObject& audio = engine.create("GameplayAudio");
+    h.typing = &parts::sound(engine, "typingSound", &audio, "typing", true);
+    h.welcome = &parts::sound(engine, "welcomeSound", &audio, "welcome");
+    h.door = &parts::sound(engine, "doorAudio", &audio, "door");
+    h.pressure = &parts::sound(engine, "pressureAudio", &audio, "hiss");
+    return h;
+}
+
+}  // namespace nq

@@ -1,0 +1,166 @@
+#include "content/gameplay/gameplay_scene.h"
+
+#include "content/gameplay/startup_buttons_mirror.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "session/game_manager.h"
+#include "session/game_p_u_i.h"
+
+namespace nq {
+
+namespace {
+
+// Binds a button to an operation of a behaviour, by name; a press after the behaviour is gone does nothing.
+template <class T>
+void bind(Button& button, const char* operation, Ref<T> target, void (T::*op)()) {
+    button.operation = operation;
+    button.on_press = [target, op] {
+        if (T* t = target.get()) (t->*op)();
+    };
+}
+
+Button& button_of(const ObjectHandle& h) { return *h.get()->get<Button>(); }
+
+void wire_manager(GameManager& m, const GameplayScene& s) {
+    const GameplayWorld& w = s.world;
+    const GameplayPlanes& p = s.planes;
+    const GameplayLevels& l = s.levels;
+    const GameplayHud& h = s.hud;
+    const GameplayCutscenes& c = s.cutscenes;
+
+    m.map01 = w.map01;
+    m.map02 = w.map02;
+
+    m.t_instructionText = h.instruction_text;
+    m.okBtn = h.ok_button;
+    m.typingSound = h.typing;
+    m.welcomeSound = h.welcome;
+
+    m.t_timeText = h.clock;
+    m.LevelNoText = h.level_number;
+    m.CoinText = h.coins;
+    m.FlagBar = h.flag_bar;
+    m.AltitudeBar = h.altitude_bar;
+    m.AirplaneBar = h.throttle_bar;
+    m.AirpalneJoyStick = h.flight_joystick;
+    m.WalkJoystick = h.walk_joystick;
+    m.AirPlaneDriveCanvas = h.taxi_controls;
+    m.VehicleCanvas = h.vehicle_controls;
+    m.AirplanePanel = h.plane_panel.panel;
+
+    m.Robot = l.robot;
+    m.RobotCamera = l.robot_camera;
+    m.RobotControllerButton = h.robot_buttons;
+
+    m.interiorCamera = c.interior_camera;
+    m.level6Cam = l.level6_cam;
+    m.level7Cam = l.level7_cam;
+    m.VehicleCam = l.vehicle_cam;
+    m.level7VehicleCam = l.level7_vehicle_cam;
+
+    m.AirPlaneFly = p.fly;
+    m.AirPlaneCamera = p.fly_camera;
+    m.AirPlaneCameraParent = p.fly_camera_rig;
+    m.AirplaneDrive = p.drive;
+    m.AirplaneDriveCamera = p.drive_camera;
+    m.AirplaneDriveCameraParent = p.drive_camera_rig;
+    m.AirPlaneLandCutScene = p.land_cut_scene;
+    m.LevelVehicleStand = p.vehicle_stand;
+    m.Level1StaticPlane = p.static_plane;
+
+    m.mode1Level = l.mode1;
+    m.mode2Level = l.mode2;
+    m.mode2AirPlanePosition = l.mode2_plane_pose;
+    m.mode2CameraPosition = l.mode2_camera_pose;
+    m.mode1AirPlanePosition = l.flight_plane_pose;
+    m.mode1CameraPosition = l.flight_camera_pose;
+    m.AirplaneDrivePosition = l.ground_plane_pose;
+    m.AirplaneDriveCameraPosition = l.ground_camera_pose;
+
+    m.rain_particles = w.rain_particles;
+    m.snow_particles = w.snow_particles;
+
+    m.level5TruckBack = l.level5_truck_back;
+    m.level5LargePlane = l.level5_large_plane;
+    m.level5SmallAirPlane = l.level5_small_plane;
+    m.Level6Tanker = l.tanker;
+    m.Level7PickUp = l.pickup;
+
+    m.Level1Cam1Anim = c.cam1;
+    m.Level1Cam2Anim = c.cam2;
+    m.Level1VFrwdAnim = c.vehicle_forward;
+    m.Level1VbackAnim = c.vehicle_back;
+    m.Level1Character = c.character;
+    m.Level1interior = c.interior;
+}
+
+void wire_pui(GamePUI& u, const GameplayScene& s) {
+    const GameplayHud& h = s.hud;
+    u.InstructionPanel = h.instruction_panel;
+    u.PausePannel = h.pause_panel;
+    u.PlainInteriorPanel = h.cockpit.panel;
+    u.DoorBtn = h.cockpit.buttons[0];
+    u.PressureBtn = h.cockpit.buttons[1];
+    u.StartButton = h.cockpit.buttons[2];
+    u.DoorButtonAnination = h.cockpit.hints[0];
+    u.PressureButtonAnination = h.cockpit.hints[1];
+    u.StartButtonAnimation = h.cockpit.hints[2];
+    u.doorAudio = h.door;
+    u.pressureAudio = h.pressure;
+    u.PlaneVehicleBack = s.levels.plane_vehicle_back;
+    u.DrivePlaneCanvas = h.level1_taxi_controls;
+    u.levek1CheckPoint = s.levels.level1_taxi_checkpoint;
+}
+
+void bind_buttons(const GameplayScene& s) {
+    const GameplayHud& h = s.hud;
+    bind(button_of(h.ok_button), "PressOk", s.pui, &GamePUI::PressOk);
+    bind(button_of(h.pause_button), "PauseGame", s.pui, &GamePUI::PauseGame);
+    bind(button_of(h.resume_button), "ResumeGame", s.pui, &GamePUI::ResumeGame);
+    bind(button_of(h.retry_button), "PressRetryButton", s.pui, &GamePUI::PressRetryButton);
+    bind(button_of(h.menu_button), "GotoMenu", s.pui, &GamePUI::GotoMenu);
+    bind(*h.cockpit.buttons[0].get(), "pressDoor", s.pui, &GamePUI::pressDoor);
+    bind(*h.cockpit.buttons[1].get(), "pressPressure", s.pui, &GamePUI::pressPressure);
+    bind(*h.cockpit.buttons[2].get(), "pressStart", s.pui, &GamePUI::pressStart);
+}
+
+// The level-1 cockpit and the plane panel carry the same three buttons, following the cockpit panel's.
+void mirror(const StartupButtons& set, const GameplayScene& s) {
+    auto& m = set.panel.get()->add<StartupButtonsMirror>();
+    m.pui = s.pui;
+    m.own = set;
+    const char* operations[] = {"pressDoor", "pressPressure", "pressStart"};
+    Ref<StartupButtonsMirror> self(&m);
+    for (int i = 0; i < 3; ++i) {
+        Button& b = *set.buttons[static_cast<std::size_t>(i)].get();
+        b.operation = operations[i];
+        b.on_press = [self, i] {
+            if (StartupButtonsMirror* mm = self.get()) mm->press(i);
+        };
+    }
+}
+
+}  // namespace
+
+GameplayScene build_gameplay(Engine& engine) {
+    GameplayScene s;
+    // The controller first: its creation step runs before every other one of the scene.
+    s.manager = &engine.create("GameManager").add<GameManager>();
+    s.pui = &engine.create("GamePUI").add<GamePUI>();
+    s.world = build_gameplay_world(engine);
+    s.planes = build_gameplay_planes(engine);
+    s.levels = build_gameplay_levels(engine);
+    s.cutscenes = build_gameplay_cutscenes(engine);
+    s.hud = build_gameplay_hud(engine);
+
+    wire_manager(*s.manager.get(), s);
+    wire_pui(*s.pui.get(), s);
+    bind_buttons(s);
+    mirror(s.hud.plane_panel, s);
+    mirror(s.cutscenes.interior_buttons, s);
+    return s;
+}
+
+void build_gameplay_scene(Engine& engine) { build_gameplay(engine); }
+
+}  // namespace nq

@@ -1,0 +1,109 @@
+#pragma once
+// The "GamePlay" scene: the airport, the ten planes in every role, the objects of both modes'
+// levels, the level-1 cut scene and the flight screen, wired into GameManager and GamePUI.
+// Each builder returns handles to what it made, for the wiring here and for tests.
+#include "platform/core/components.h"
+#include "platform/core/handle.h"
+#include "platform/ui/widgets.h"
+
+#include <array>
+#include <vector>
+
+namespace nq {
+
+class Engine;
+class GameManager;
+class GamePUI;
+
+inline constexpr int gameplay_plane_count = 10;
+inline constexpr int gameplay_level_count = 10;
+inline constexpr int flight_pose_slots = 4;
+inline constexpr int ground_pose_slots = 3;
+
+struct GameplayWorld {
+    ObjectHandle map01;           // the island: runway, taxiways, apron and buildings
+    ObjectHandle map02;           // the sea and the coast around it
+    ObjectHandle overview_camera; // renders when no other camera is shown
+    std::vector<ObjectHandle> rain_particles, snow_particles;
+};
+
+struct GameplayPlanes {
+    // One entry per plane index, in hangar order.
+    std::vector<ObjectHandle> fly, fly_camera, fly_camera_rig;
+    std::vector<ObjectHandle> drive, drive_camera, drive_camera_rig;
+    std::vector<ObjectHandle> land_cut_scene;   // landing roll-out of the parking levels
+    std::vector<ObjectHandle> static_plane;     // parked at the level-1 stand
+    std::vector<ObjectHandle> vehicle_stand;    // the stairs vehicle at that plane's door
+};
+
+struct GameplayLevels {
+    std::vector<ObjectHandle> mode1, mode2;     // level objects, each holding its checkpoints
+    std::vector<ObjectHandle> mode2_plane_pose, mode2_camera_pose;     // per level, on the runway
+    std::vector<ObjectHandle> flight_plane_pose, flight_camera_pose;   // mode-1 flight slots
+    std::vector<ObjectHandle> ground_plane_pose, ground_camera_pose;   // mode-1 ground slots
+    ObjectHandle level5_truck_back, level5_large_plane, level5_small_plane;
+    ObjectHandle tanker, pickup;
+    ObjectHandle level6_cam, level7_cam, vehicle_cam, level7_vehicle_cam;
+    ObjectHandle robot, robot_camera;
+    ObjectHandle robot_checkpoint;              // mode 1, level 1: ends the robot's walk
+    ObjectHandle plane_vehicle_back;            // mode 1, level 1: the tug at the boarded plane
+    ObjectHandle level1_taxi_checkpoint;
+};
+
+// The three start-up buttons (door, pressure, start) with their pointing hints.
+struct StartupButtons {
+    ObjectHandle panel;
+    std::array<Ref<Button>, 3> buttons;
+    std::array<ObjectHandle, 3> hints;
+};
+
+struct GameplayHud {
+    ObjectHandle hud_canvas, panel_canvas, pause_canvas;
+    ObjectHandle level_badge, coin_badge, clock_panel;
+    Ref<TextLabel> level_number, coins, clock;
+    ObjectHandle pause_button;
+    ObjectHandle flag_bar, altitude_bar;
+    Ref<TextLabel> checkpoint_text, altitude_text;   // "t_checkPoint", "t_altitude"
+    ObjectHandle throttle_bar, flight_joystick, walk_joystick;
+    std::vector<ObjectHandle> robot_buttons;
+    ObjectHandle taxi_controls;          // handed over with a taxiable plane
+    ObjectHandle level1_taxi_controls;   // the same controls for the first level's taxi
+    ObjectHandle vehicle_controls;       // tanker and pickup; its canvas starts disabled
+    ObjectHandle instruction_panel, ok_button;
+    Ref<TextLabel> instruction_text;
+    ObjectHandle pause_panel, resume_button, retry_button, menu_button;
+    StartupButtons cockpit;              // the cockpit panel
+    StartupButtons plane_panel;          // shown 12 s into the parking levels
+    Ref<SoundSource> typing, welcome, door, pressure;
+};
+
+struct GameplayCutscenes {
+    ObjectHandle cam1, cam2;             // the animated cameras of the level-1 cut scene
+    ObjectHandle vehicle_forward, vehicle_back, character;
+    ObjectHandle interior;               // the level-1 cockpit, with its own start-up buttons
+    StartupButtons interior_buttons;
+    ObjectHandle interior_camera;        // the cockpit camera of the other levels
+};
+
+struct GameplayScene {
+    GameplayWorld world;
+    GameplayPlanes planes;
+    GameplayLevels levels;
+    GameplayHud hud;
+    GameplayCutscenes cutscenes;
+    Ref<GameManager> manager;
+    Ref<GamePUI> pui;
+};
+
+GameplayWorld build_gameplay_world(Engine& engine);
+GameplayPlanes build_gameplay_planes(Engine& engine);
+GameplayLevels build_gameplay_levels(Engine& engine);
+GameplayHud build_gameplay_hud(Engine& engine);
+GameplayCutscenes build_gameplay_cutscenes(Engine& engine);
+
+// Builds the whole scene and wires every field of GameManager and GamePUI.
+GameplayScene build_gameplay(Engine& engine);
+// The scene builder registered for build index 1.
+void build_gameplay_scene(Engine& engine);
+
+}  // namespace nq

@@ -1,0 +1,311 @@
+#include "session/game_manager.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/vehicles/vehicle_settings.h"
+#include "session/level_table.h"
+#include "session/number_text.h"
+#include "session/saved_state.h"
+#include "session/scene_lists.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace nq {
+
+using session::copy_pose;
+using session::hide_entry;
+using session::set_text;
+using session::show_entry;
+
+Ref<GameManager> GameManager::Instance;
+bool GameManager::LevelCompleted = false;
+int GameManager::levelCheckPoint = 0;
+int GameManager::TotalCheckPoints = 0;
+int GameManager::LevelScore = 0;
+
+namespace {
+
+void set_bar_value(const ObjectHandle& bar, float value) {
+    if (SceneObject* o = bar.get())
+        if (auto* scroll = o->get<ScrollBar>()) scroll->set_value(value);
+}
+
+void enable_canvas(const ObjectHandle& h) {
+    if (SceneObject* o = h.get())
+        if (auto* c = o->get<Canvas>()) c->set_enabled(true);
+}
+
+void show_all(const std::vector<ObjectHandle>& list) {
+    for (const auto& h : list)
+        if (SceneObject* o = h.get()) o->show();
+}
+
+}  // namespace
+
+int GameManager::plane_slot(int stored) const {
+    return stored >= 0 && stored < static_cast<int>(AirPlaneFly.size()) ? stored : 0;
+}
+
+void GameManager::on_create() {
+    Instance = Ref<GameManager>(this);
+    map01->show();
+    map02->show();
+    set_vehicle_controller_type(ControllerType::mobile);
+    interiorCamera->hide();
+    AirpalneJoyStick->hide();
+    WalkJoystick->hide();
+    AirplaneBar->hide();
+    Robot->hide();
+    RobotCamera->hide();
+    for (int i = 0; i < static_cast<int>(mode1Level.size()); ++i) {
+        hide_entry(mode1Level, i);
+        hide_entry(mode2Level, i);
+    }
+
+    LevelEnable = false;
+    levelNo = 0;
+    modeNo = 0;
+    gameStop = false;
+    AirplaneSelected = 0;
+    engine().log_line("Plane Select : " + std::to_string(AirplaneSelected));
+
+    const PrefStore& store = engine().prefs();
+    levelNo = saved::read(store, saved::SelectLevel);
+    modeNo = saved::read(store, saved::SelectMode);
+    AirplaneSelected = plane_slot(saved::read(store, saved::SelectIem));
+    gameType = saved::read(store, saved::GameType);
+
+    if (modeNo == 2) {
+        interiorCamera->show();
+        // The flying plane stays hidden on its runway pose until the start-up sequence shows it.
+        copy_pose(AirPlaneFly, AirplaneSelected, mode2AirPlanePosition, levelNo - 1);
+    }
+
+    if (gameType == 2)
+        show_all(rain_particles);
+    else if (gameType == 3)
+        show_all(snow_particles);
+
+    set_bar_value(AirplaneBar, 1.0f);
+    set_bar_value(AirplaneBar, 0.0f);
+}
+
+void GameManager::on_setup() {
+    instrStr_l = 0;
+    if (modeNo == 1) {
+        // The tanker belongs to level 6, the pickup to level 7.
+        if (levelNo != 7) Level7PickUp->hide();
+        if (levelNo != 6) Level6Tanker->hide();
+    }
+    levelTime = 0.0f;
+    LevelCompleted = false;
+    FlagBar->hide();
+    AltitudeBar->hide();
+
+    if (modeNo == 2)
+        setup_mode2();
+    else if (modeNo == 1)
+        setup_mode1();
+
+    // The label lives in the checkpoint bar: it is found, and written, only while the bar is shown.
+    if (SceneObject* label = engine().find("t_checkPoint"))
+        if (auto* text = label->get<TextLabel>())
+            text->text = std::to_string(levelCheckPoint) + "/" + std::to_string(TotalCheckPoints);
+
+    showInstrString();
+    if (SoundSource* s = typingSound.get()) s->play();
+    ShowlevelNo();
+    ShowCoinText(0);
+}
+
+void GameManager::setup_mode2() {
+    Level6Tanker->hide();
+    Level7PickUp->hide();
+    copy_pose(AirPlaneCamera, AirplaneSelected, mode2CameraPosition, levelNo - 1);
+    show_flight_controls();
+    FlagBar->show();
+    AltitudeBar->show();
+    if (const Mode2Level* row = mode2_level(levelNo)) {
+        LevelScore = row->score;
+        levelCheckPoint = row->checkpoints;
+        TotalCheckPoints = row->checkpoints;
+        levelTime = mode2_level_time;
+        instrStr = row->goal;
+    }
+}
+
+void GameManager::setup_mode1() {
+    const Mode1Level* row = mode1_level(levelNo);
+    if (!row) return;
+    LevelScore = row->score;
+    if (row->checkpoints) {
+        levelCheckPoint = *row->checkpoints;
+        TotalCheckPoints = *row->checkpoints;
+    }
+    levelTime = mode1_level_time;
+    instrStr = row->goal;
+    if (row->flag_bar) FlagBar->show();
+    if (row->altitude_bar) AltitudeBar->show();
+    if (row->placement == StartPlacement::flight) place_flight(row->slot);
+    if (row->placement == StartPlacement::ground) place_ground(row->slot);
+    if (row->flight_controls) show_flight_controls();
+    if (row->airborne_start) {
+        set_bar_value(AirplaneBar, 1.0f);
+        interiorCamera->show();
+    }
+    if (row->robot) {
+        Robot->show();
+        RobotCamera->show();
+        show_all(RobotControllerButton);
+    }
+}
+
+void GameManager::show_flight_controls() {
+    AirpalneJoyStick->show();
+    WalkJoystick->hide();
+    AirplaneBar->show();
+}
+
+void GameManager::place_flight(int slot) {
+    copy_pose(AirPlaneCamera, AirplaneSelected, mode1CameraPosition, slot);
+    copy_pose(AirPlaneFly, AirplaneSelected, mode1AirPlanePosition, slot);
+}
+
+void GameManager::place_ground(int slot) {
+    copy_pose(AirplaneDriveCamera, AirplaneSelected, AirplaneDriveCameraPosition, slot);
+    copy_pose(AirplaneDrive, AirplaneSelected, AirplaneDrivePosition, slot);
+}
+
+void GameManager::on_frame(float dt) {
+    if (!Level7PickUp.alive()) return;
+    if (!LevelEnable) first_frame();
+    count_down(dt);
+}
+
+void GameManager::first_frame() {
+    engine().log_line("Planceeee");
+    if (modeNo == 1) {
+        show_entry(mode1Level, levelNo - 1);
+        switch (levelNo) {
+        case 2:
+        case 8:
+            show_entry(AirPlaneFly, AirplaneSelected);
+            session::enable_follow_camera(AirPlaneCamera, AirplaneSelected);
+            show_entry(AirPlaneCameraParent, AirplaneSelected);
+            break;
+        case 4:
+        case 10:
+            engine().log_line("level 4 and 10");
+            show_entry(AirPlaneLandCutScene, AirplaneSelected);
+            defer("ShowPlanePannel", 12.0, &GameManager::ShowPlanePannel);
+            break;
+        case 5: defer("ShowAirplaneDrive", 6.0, &GameManager::ShowAirplaneDrive); break;
+        case 6:
+            level6Cam->show();
+            defer("ShowoilTruck", 8.0, &GameManager::ShowoilTruck);
+            break;
+        case 7:
+            level7VehicleCam->show();
+            defer("ShowPickUp", 8.0, &GameManager::ShowPickUp);
+            break;
+        default: break;
+        }
+    }
+    LevelEnable = true;
+}
+
+void GameManager::count_down(float dt) {
+    if (levelTime >= 0.0f && !gameStop) {
+        levelTime -= dt;
+        set_text(t_timeText, clock_text(levelTime));
+        return;
+    }
+    // Asked again on every later frame; the engine makes one load of the first request.
+    gameStop = true;
+    engine().load_scene(std::string(saved::scene_name(saved::SceneId::GameEnd)));
+}
+
+void GameManager::showInstrString() {
+    if (instrStr_l < static_cast<int>(instrStr.size())) {
+        ++instrStr_l;
+        instrStr2 = instrStr.substr(0, static_cast<std::size_t>(instrStr_l));
+        defer("showInstrString", 0.1, &GameManager::showInstrString);
+    } else {
+        defer("showOKButton", 2.0, &GameManager::showOKButton);
+        if (SoundSource* s = typingSound.get()) s->stop();
+    }
+    set_text(t_instructionText, instrStr2);
+}
+
+void GameManager::showOKButton() { okBtn->show(); }
+
+void GameManager::ShowlevelNo() { set_text(LevelNoText, two_digits(levelNo)); }
+
+void GameManager::ShowCoinText(int coins) {
+    PrefStore& store = engine().prefs();
+    // A stored count near the integer limit saturates instead of wrapping.
+    const long long sum = static_cast<long long>(coins) + saved::read(store, saved::TotalCoins);
+    const int total = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+    set_text(CoinText, two_digits(total));
+    saved::write(store, saved::TotalCoins, total);
+}
+
+void GameManager::ShowPlanePannel() { AirplanePanel->show(); }
+
+void GameManager::ShowAirplaneDrive() {
+    level5TruckBack->hide();
+    hide_entry(AirPlaneLandCutScene, AirplaneSelected);
+    show_entry(AirplaneDrive, AirplaneSelected);
+    show_entry(AirplaneDriveCameraParent, AirplaneSelected);
+    AirPlaneDriveCanvas->show();
+    level5LargePlane->hide();
+    level5SmallAirPlane->show();
+}
+
+void GameManager::ShowoilTruck() {
+    level6Cam->hide();
+    VehicleCam->show();
+    enable_canvas(VehicleCanvas);
+}
+
+void GameManager::ShowPickUp() {
+    level7Cam->hide();
+    level7VehicleCam->show();
+    enable_canvas(VehicleCanvas);
+}
+
+void GameManager::showLevel1CutScene() { start(StartCutScene()); }
+
+Routine GameManager::StartCutScene() {
+    const int plane = AirplaneSelected;
+    // 0 s: the parked plane; the robot's part is over.
+    show_entry(Level1StaticPlane, plane);
+    Robot->hide();
+    RobotCamera->hide();
+    co_await wait_game(5.0);
+    // 5 s: the second camera.
+    Level1Cam1Anim->hide();
+    Level1Cam2Anim->show();
+    co_await wait_game(7.0);
+    // 12 s: the stand vehicle drives up to the plane.
+    hide_entry(LevelVehicleStand, plane);
+    Level1VFrwdAnim->show();
+    Level1Cam2Anim->hide();
+    co_await wait_game(6.0);
+    // 18 s: the vehicle stands at the door and the pilot walks over.
+    Level1VFrwdAnim->hide();
+    show_entry(LevelVehicleStand, plane);
+    Level1Character->show();
+    co_await wait_game(15.0);
+    // 33 s: the vehicle drives back.
+    Level1Character->hide();
+    hide_entry(LevelVehicleStand, plane);
+    Level1VbackAnim->show();
+    co_await wait_game(5.0);
+    // 38 s: inside the cockpit.
+    hide_entry(Level1StaticPlane, plane);
+    Level1interior->show();
+}
+
+}  // namespace nq

@@ -1,0 +1,126 @@
+#include "session/game_p_u_i.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "session/game_manager.h"
+#include "session/saved_state.h"
+#include "session/scene_lists.h"
+
+namespace nq {
+
+using session::set_interactable;
+using session::show_entry;
+
+void GamePUI::on_setup() {
+    PausePannel->hide();
+    InstructionPanel->show();
+    set_interactable(PressureBtn, false);
+    set_interactable(StartButton, false);
+    PressureButtonAnination->hide();
+    StartButtonAnimation->hide();
+}
+
+void GamePUI::PressOk() {
+    const PrefStore& store = engine().prefs();
+    i_level = saved::read(store, saved::SelectLevel);
+    i_mode = saved::read(store, saved::SelectMode);
+    engine().log_line("Press ok");
+    if (i_mode == 1) {
+        if (i_level == 1)
+            if (GameManager* gm = GameManager::Instance.get())
+                if (SoundSource* s = gm->welcomeSound.get()) s->play();
+        InstructionPanel->hide();
+        // These levels reach the start-up buttons later, or use none.
+        const bool later = i_level == 1 || i_level == 4 || i_level == 6 || i_level == 7 || i_level == 10;
+        if (!later) PlainInteriorPanel->show();
+        return;
+    }
+    InstructionPanel->hide();
+    PlainInteriorPanel->show();
+}
+
+void GamePUI::PauseGame() {
+    engine().set_master_volume(0.0f);
+    start(LoadAd());
+    PausePannel->show();
+}
+
+Routine GamePUI::LoadAd() {
+    engine().set_time_scale(0.0f);
+    co_return;
+}
+
+void GamePUI::ResumeGame() {
+    engine().set_master_volume(1.0f);
+    PausePannel->hide();
+    engine().set_time_scale(1.0f);
+}
+
+void GamePUI::PressRetryButton() {
+    engine().set_master_volume(1.0f);
+    engine().set_time_scale(1.0f);
+    engine().load_scene(static_cast<int>(saved::SceneId::GamePlay));
+}
+
+void GamePUI::GotoMenu() {
+    engine().set_master_volume(1.0f);
+    engine().set_time_scale(1.0f);
+    engine().load_scene(static_cast<int>(saved::SceneId::GameMenu));
+}
+
+void GamePUI::pressDoor() {
+    if (SoundSource* s = doorAudio.get()) s->play();
+    set_interactable(DoorBtn, false);
+    set_interactable(PressureBtn, true);
+    DoorButtonAnination->hide();
+    PressureButtonAnination->show();
+}
+
+void GamePUI::pressPressure() {
+    if (SoundSource* s = pressureAudio.get()) s->play();
+    set_interactable(PressureBtn, false);
+    set_interactable(StartButton, true);
+    PressureButtonAnination->hide();
+    StartButtonAnimation->show();
+}
+
+void GamePUI::pressStart() {
+    set_interactable(StartButton, false);
+    StartButtonAnimation->hide();
+    PlainInteriorPanel->hide();
+    GameManager* gm = GameManager::Instance.get();
+    if (!gm) return;
+    gm->interiorCamera->hide();
+
+    const int plane = gm->plane_slot(saved::read(engine().prefs(), saved::SelectIem));
+    auto fly = [&] {
+        show_entry(gm->AirPlaneFly, plane);
+        session::enable_follow_camera(gm->AirPlaneCamera, plane);
+    };
+    if (i_mode == 2) {
+        fly();
+        show_entry(gm->mode2Level, i_level - 1);
+        show_entry(gm->AirPlaneCameraParent, plane);
+        return;
+    }
+    if (i_mode != 1) return;
+    switch (i_level) {
+    case 1:
+        PlaneVehicleBack->hide();
+        show_entry(gm->AirplaneDrive, plane);
+        show_entry(gm->AirplaneDriveCameraParent, plane);
+        DrivePlaneCanvas->show();
+        levek1CheckPoint->show();
+        break;
+    case 3:
+    case 9:
+        fly();
+        show_entry(gm->AirPlaneCameraParent, plane);
+        break;
+    case 4:
+    case 10: gm->ShowAirplaneDrive(); break;
+    default: break;   // the plane is already in play, or the level has no start-up
+    }
+}
+
+}  // namespace nq
