@@ -39,8 +39,11 @@ void GameApp::step(int frames, float dt) {
 }
 
 void GameApp::run_for(double seconds, float dt) {
+    // Game time stands still while paused; the real clock bounds the run then.
     const double end = engine_.time() + seconds;
-    while (engine_.time() + 1e-9 < end && !engine_.quit_requested()) engine_.frame(dt);
+    const double real_end = engine_.real_time() + seconds;
+    while (engine_.time() + 1e-9 < end && engine_.real_time() + 1e-9 < real_end && !engine_.quit_requested())
+        engine_.frame(dt);
 }
 
 void GameApp::shutdown() {

@@ -35,7 +35,7 @@ public:
     void start(const std::string& scene = "GameMenu");
     // Steps fixed frames of 1/60 s.
     void step(int frames = 1, float dt = 1.0f / 60.0f);
-    // Steps until `seconds` of game time have passed (or the engine was asked to quit).
+    // Steps until `seconds` of game time have passed, or as much real time while paused.
     void run_for(double seconds, float dt = 1.0f / 60.0f);
     // Orderly exit: quit hooks run, the store is flushed.
     void shutdown();
