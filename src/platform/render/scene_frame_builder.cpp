@@ -3,6 +3,7 @@
 #include "platform/ads_service/ads_service.h"
 #include "platform/core/components.h"
 #include "platform/core/mesh.h"
+#include "platform/render/font.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -43,6 +44,29 @@ void collect(const SceneObject& o, const glm::mat4& parent, std::vector<DrawItem
         items.push_back(std::move(item));
     }
     for (const SceneObject* c : o.children()) collect(*c, world, items);
+}
+
+// Breaks text at spaces so that no line is wider than `width` pixels (a single long word stays whole).
+std::string wrap_text(const std::string& text, float px, FontWeight weight, float width) {
+    if (width <= 0.0f || text.find('\n') != std::string::npos || measure_text(text, px, weight) <= width) return text;
+    std::string out, line, word;
+    auto flush_word = [&] {
+        if (word.empty()) return;
+        const std::string candidate = line.empty() ? word : line + " " + word;
+        if (!line.empty() && measure_text(candidate, px, weight) > width) {
+            out += line + "\n";
+            line = word;
+        } else {
+            line = candidate;
+        }
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ') flush_word();
+        else word += c;
+    }
+    flush_word();
+    return out + line;
 }
 
 UiRect to_px(const Widget::Rect& r, float s) {
@@ -237,9 +261,10 @@ void SceneFrameBuilder::build_ui(const UiSystem& ui, UiDrawList& d) const {
             const FontWeight wt = t->bold ? FontWeight::bold : FontWeight::regular;
             glm::vec4 c = t->color;
             if (button && !button->interactable) c.a *= 0.6f;
+            const std::string text = wrap_text(t->text, t->size * s, wt, r.w);
             if (t->shadow)
-                d.text({r.x + 1.5f * s, r.y + 2.0f * s, r.w, r.h}, t->text, t->size * s, {0, 0, 0, 0.45f * c.a}, ax, UiAlign::middle, wt);
-            d.text(r, t->text, t->size * s, c, ax, UiAlign::middle, wt);
+                d.text({r.x + 1.5f * s, r.y + 2.0f * s, r.w, r.h}, text, t->size * s, {0, 0, 0, 0.45f * c.a}, ax, UiAlign::middle, wt);
+            d.text(r, text, t->size * s, c, ax, UiAlign::middle, wt);
         }
     }
 }
