@@ -126,6 +126,16 @@ SceneObject& row_button(Engine& engine, SceneObject& row, const Bindings& on, co
     return o;
 }
 
+// A star centred at `offset` from the parent's top centre. A second coat over the first fills the
+// hairlines between the triangles it is drawn with.
+void star_icon(Engine& engine, SceneObject& parent, const std::string& name, glm::vec4 color, glm::vec2 offset,
+               float size) {
+    SceneObject& star = icon(engine, parent, name, Shape::star, color, {0.5f, 0.0f}, offset, size);
+    SceneObject& coat = engine.create(name + "Coat", &star);
+    fill_parent(coat);
+    image(coat, color, Shape::star);
+}
+
 void replay_icon(Engine& engine, SceneObject& button) {
     // A circular arrow: a ring with an arrowhead on its upper right.
     icon(engine, button, "ReplayIcon", Shape::ring, white, {0.5f, 0.0f}, {0.0f, 32.0f}, 36.0f);
@@ -155,7 +165,7 @@ SceneObject& button_row(Engine& engine, SceneObject& card, const Bindings& on, c
     menu_icon(engine, menu);
     SceneObject& rate = row_button(engine, row, on, prefix + "RateButton", "RATE", rate_orange, "RateGame",
                                    &GameEnd::RateGame);
-    icon(engine, rate, "RateIcon", Shape::star, white, {0.5f, 0.0f}, {0.0f, 32.0f}, 40.0f);
+    star_icon(engine, rate, "RateIcon", white, {0.0f, 32.0f}, 40.0f);
     if (with_next) {
         SceneObject& next = row_button(engine, row, on, prefix + "NextButton", "NEXT", next_green, "GoToNextLevel",
                                        &GameEnd::GoToNextLevel);
@@ -243,9 +253,7 @@ void stars(Engine& engine, SceneObject& card) {
     const float sizes[] = {54.0f, 70.0f, 54.0f};
     const float ys[] = {100.0f, 90.0f, 100.0f};
     for (int i = 0; i < 3; ++i) {
-        SceneObject& o = engine.create("CompleteStar" + std::to_string(i), &card);
-        place(o, {0.5f, 0.0f}, {0.5f, 0.5f}, {xs[i], ys[i]}, {sizes[i], sizes[i]});
-        image(o, coin_gold, Shape::star);
+        star_icon(engine, card, "CompleteStar" + std::to_string(i), coin_gold, {xs[i], ys[i]}, sizes[i]);
     }
 }
 
