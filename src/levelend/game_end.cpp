@@ -20,7 +20,7 @@ constexpr double next_level_wait = 2.0;  // game seconds before and after the ne
 
 // Runs the ads manager's interstitial and waits, a test a frame, until screens may move on. A
 // manager that is gone holds nobody back.
-Wait interstitial_done(Engine& engine) {
+Wait show_interstitial_and_wait(Engine& engine) {
     AdsManager& manager = AdsManager::Instance(engine);
     manager.ShowInterstitial();
     return wait_until([ads = Ref<AdsManager>(manager)] { return !ads.alive() || ads->MoveOnAfterAd(); });
@@ -42,7 +42,7 @@ void GameEnd::on_setup() { start(Loading()); }
 Routine GameEnd::Loading() {
     show_if(LoadingPanel, true);
     co_await wait_game(loading_wait);
-    co_await interstitial_done(engine());
+    co_await show_interstitial_and_wait(engine());
     co_await wait_game(loading_wait);
     ShowResult();
 }
@@ -92,7 +92,9 @@ void GameEnd::UnlockLevel() {
         return;
     }
     highlevel = saved::read(store, highest);
-    if (selectlevel > highlevel && selectlevel != last_level) saved::write(store, highest, selectlevel);
+    // The last level opens nothing, and neither does a level past it: the highest completed level
+    // stays within 0..9, so the level selection never opens a level that is not there.
+    if (selectlevel > highlevel && selectlevel < last_level) saved::write(store, highest, selectlevel);
 }
 
 bool GameEnd::HasNextLevel() const { return saved::read(engine().prefs(), saved::SelectLevel) < last_level; }
@@ -111,7 +113,7 @@ Routine GameEnd::LoadNextLevel() {
     show_if(levelCompletePanel, false);
     show_if(LoadingPanel, true);
     co_await wait_game(next_level_wait);
-    co_await interstitial_done(engine());
+    co_await show_interstitial_and_wait(engine());
     co_await wait_game(next_level_wait);
     engine().load_scene(std::string(saved::scene_name(saved::SceneId::GamePlay)));
 }
