@@ -22,6 +22,8 @@ GameApp::GameApp(const GameConfig& config, AppServices* app) {
     engine_.set_prefs(store_.get());
     engine_.set_app(app ? app : &headless_app_);
     engine_.add_system(&ui_);
+    engine_.add_system(&physics_);
+    engine_.add_system(&nav_);
     register_game_scenes(engine_);
 }
 

@@ -3,6 +3,8 @@
 // scenes. The program and the end-to-end tests both run the game through this.
 #include "platform/core/engine.h"
 #include "platform/headless/headless_app_services.h"
+#include "platform/nav/nav_system.h"
+#include "platform/physics/physics_system.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/ui_system.h"
 
@@ -27,6 +29,8 @@ public:
     Engine& engine() { return engine_; }
     PrefStore& store() { return *store_; }
     UiSystem& ui() { return ui_; }
+    PhysicsSystem& physics() { return physics_; }
+    NavSystem& nav() { return nav_; }
     HeadlessAppServices& headless_app() { return headless_app_; }
 
     // Loads the first scene (a name or build index).
@@ -43,6 +47,8 @@ private:
     HeadlessAppServices headless_app_;
     std::unique_ptr<PrefStore> store_;
     UiSystem ui_;
+    PhysicsSystem physics_;
+    NavSystem nav_;
     bool shut_down_ = false;
 };
 
