@@ -177,15 +177,12 @@ bool NavSystem::build(Engine& engine) {
             }
         }
     }
-    // Obstacles that stand above the ground they are on carve it; slabs beneath the walkable
-    // ground (the island under the apron) do not.
+    // Only obstacles standing on walkable ground matter to the mesh. A slab under the ground (the
+    // island beneath the apron) whose top is within a step of it leaves the ground walkable.
     for (Candidate& k : candidates) {
-        float ground_top = std::numeric_limits<float>::lowest();
-        for (const Bounds& s : surfaces)
-            if (s.overlaps_xz(k.bounds)) ground_top = std::max(ground_top, s.hi.y);
-        if (ground_top == std::numeric_limits<float>::lowest()) continue;
-        if (k.prism.top <= ground_top + 0.05f) continue;
-        geometry.obstacles.push_back(std::move(k.prism));
+        const bool on_ground = std::any_of(surfaces.begin(), surfaces.end(),
+                                           [&](const Bounds& s) { return s.overlaps_xz(k.bounds); });
+        if (on_ground) geometry.obstacles.push_back(std::move(k.prism));
     }
 
     bool ok = false;

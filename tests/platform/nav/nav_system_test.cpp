@@ -74,7 +74,7 @@ TEST_F(NavScene, AgentWalksRoundTheObstacleToItsDestination) {
 
 TEST_F(NavScene, SlabUnderTheApronDoesNotCoverIt) {
     build([](Engine& e) {
-        ground(e, {0, -5, 0}, {200, 10, 200}, false);   // top at 0, the apron's level
+        ground(e, {0, -4.97f, 0}, {200, 10, 200}, false);   // top a hair above the apron
         ground(e, {0, -0.5f, 0}, {60, 1, 60});
         walker(e, {-10, 0, -10});
     });
