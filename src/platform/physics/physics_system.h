@@ -7,7 +7,10 @@
 // above it) make one compound body, its trigger colliders a second one that follows it; the
 // colliders of an object with no rigid body above it make a static body of that object. Bodies
 // are made lazily, before the next step or query, from the shapes and poses of that moment; a
-// collider hidden, disabled or destroyed leaves the world at once.
+// collider hidden, disabled or destroyed leaves the world at once. A body whose set of colliders
+// changes is made anew, so the overlaps it is in then count as entries again; so does one shown
+// again after it was hidden. Shapes are read when the body is made: Collider::refresh() after
+// changing one (or its object's scale, or its place under its rigid body) at run time.
 //
 // Poses. Before each step the scene's poses of kinematic and static bodies are pushed into the
 // world (a kinematic move is swept, so a fast plane cannot pass through a thin ring unseen);
