@@ -441,7 +441,10 @@ void PhysicsSystem::on_physics_step(Engine& engine, float dt, std::vector<Contac
         }
         const glm::vec3 p = owner->position();
         const glm::quat q = owner->rotation();
-        if (g.kind == BodyKind::kinematic || p != g.pose_pos || q != g.pose_rot) m.world.set_pose(g.body, p, q);
+        if (g.kind == BodyKind::kinematic && glm::distance(p, g.pose_pos) > PhysicsSystem::jump_distance)
+            m.world.teleport(g.body, p, q);   // put at a start pose: nothing on the way is met
+        else if (g.kind == BodyKind::kinematic || p != g.pose_pos || q != g.pose_rot)
+            m.world.set_pose(g.body, p, q);
         g.pose_pos = p;
         g.pose_rot = q;
     }

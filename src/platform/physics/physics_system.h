@@ -13,7 +13,8 @@
 // changing one (or its object's scale, or its place under its rigid body) at run time.
 //
 // Poses. Before each step the scene's poses of kinematic and static bodies are pushed into the
-// world (a kinematic move is swept, so a fast plane cannot pass through a thin ring unseen);
+// world (a kinematic move is swept, so a fast plane cannot pass through a thin ring unseen; a
+// move longer than jump_distance is a jump);
 // dynamic bodies are pulled back into their objects after it.
 //
 // Contacts. Each side of a contact has a collider object (the one whose collider touched) and a
@@ -76,6 +77,9 @@ public:
     void set_velocity_of(RigidBody& rb, glm::vec3 v);
 
     static constexpr float ground_ray_top = 10000.0f;   // world y the ground rays start from
+    // A kinematic body moved further than this in one step was put somewhere (a start pose), not
+    // flown there: it jumps, and meets nothing on the way. 1500 world units a second at 1/60 s.
+    static constexpr float jump_distance = 25.0f;
 
     struct Impl;
 

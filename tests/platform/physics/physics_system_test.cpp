@@ -74,9 +74,20 @@ TEST_F(PhysicsScene, FastPlaneCrossingAThinRingWithinOneStepStillEntersIt) {
         plane(e, {0, 10, 0});
     });
     step();
-    obj("plane").set_position({0, 10, 40});   // 2400 units a second, past the ring in one step
+    obj("plane").set_position({0, 10, 24});   // 1440 units a second, past the ring in one step
     step();
     EXPECT_EQ(heard("plane"), (std::vector<std::string>{"trigger:ring"}));
+}
+
+TEST_F(PhysicsScene, PlanePutAtItsStartPoseMeetsNothingOnTheWay) {
+    build([](Engine& e) {
+        box(e, "water", {0, 0, 100}, {200, 20, 20}, true);
+        plane(e, {0, 5, 0});
+    });
+    step();
+    obj("plane").set_position({0, 5, 200});   // the level's start pose, across the water
+    step(3);
+    EXPECT_TRUE(heard("plane").empty());
 }
 
 TEST_F(PhysicsScene, PartOfAVehicleAndTheVehicleBothHearTheObstacle) {
