@@ -136,11 +136,13 @@ void BM_MissionFrameBusyLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_MissionFrameBusyLevel)->Unit(benchmark::kMicrosecond);
 
+// Argument: threads (0: the machine's choice, 1: one core).
 void BM_MissionLevelNavBuild(benchmark::State& state) {
     Level level;
+    level.nav.settings.threads = static_cast<int>(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(level.nav.build(level.engine));
     state.counters["polygons"] = level.nav.mesh() ? level.nav.mesh()->polygon_count() : 0;
 }
-BENCHMARK(BM_MissionLevelNavBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MissionLevelNavBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
