@@ -77,7 +77,7 @@ struct Menu {
     Slider* sound_slider = nullptr;
 };
 
-// ---- the world: the apron, the hangar and the stand with the planes ----
+// The world: the apron, the hangar and the stand with the planes.
 
 void build_world(Engine& e, const std::vector<PlaneInfo>& planes, Menu& m) {
     SceneObject& env_obj = e.create("MenuEnvironment");
@@ -129,12 +129,11 @@ void build_world(Engine& e, const std::vector<PlaneInfo>& planes, Menu& m) {
     SceneObject& hangar = e.create("Enviroment02");
     m.enviroment02 = &hangar;
     model(e, "Hangar", &hangar, share(make_hangar_building(44.0f, 28.0f, 13.0f)), {4.0f, 0.0f, -26.0f});
-    SceneObject& stand = model(e, "DisplayStand", &hangar, share(make_display_stand(stand_radius, stand_height)), {0.0f, 0.0f, 0.0f});
+    model(e, "DisplayStand", &hangar, share(make_display_stand(stand_radius, stand_height)), {0.0f, 0.0f, 0.0f});
     SceneObject& turntable = e.create("PlaneTurntable", &hangar);
     turntable.set_local_position({0.0f, stand_height, 0.0f});
     turntable.set_local_euler_angles({0.0f, 215.0f, 0.0f});
     turntable.add<Turntable>().degrees_per_second = 9.0f;
-    (void)stand;
     model(e, "StandRing", &hangar, share(make_torus(stand_radius + 2.5f, 0.12f, 64, 6, {1.0f, 0.80f, 0.20f, 1.0f})),
           {0.0f, 0.05f, 0.0f}, 0.0f, {1.0f, 0.3f, 1.0f});
     for (int side : {-1, 1})
@@ -149,8 +148,8 @@ void build_world(Engine& e, const std::vector<PlaneInfo>& planes, Menu& m) {
     // The cameras: a wide shot of the apron for the main menu, a close one of the stand.
     SceneObject& main_cam = e.create("MainMenuCamera");
     main_cam.add<Camera>().fov_degrees = 50.0f;
-    main_cam.set_position({-4.0f, 5.6f, 21.0f});
-    main_cam.look_at({-9.5f, 2.2f, 0.0f});
+    main_cam.set_position({-3.0f, 6.2f, 24.0f});
+    main_cam.look_at({-8.0f, 2.0f, 0.0f});
     m.main_camera = &main_cam;
     SceneObject& plane_cam = e.create("PlaneSelectionCamera");
     plane_cam.add<Camera>().fov_degrees = 42.0f;
@@ -159,7 +158,7 @@ void build_world(Engine& e, const std::vector<PlaneInfo>& planes, Menu& m) {
     m.plane_camera = &plane_cam;
 }
 
-// ---- the main menu ----
+// The main menu.
 
 SceneObject& captioned_icon(Engine& e, SceneObject& parent, const std::string& name, Shape icon, float x,
                             const std::string& caption) {
@@ -237,7 +236,7 @@ void build_main_menu(Engine& e, MainMenuManager& mm, Menu& m) {
     make_coin_reward(e, panel);
 }
 
-// ---- the hangar ----
+// The hangar.
 
 void build_hangar(Engine& e, MainMenuManager& mm, const std::vector<PlaneInfo>& planes, Menu& m) {
     SceneObject& panel = screen_panel(e, *m.canvas, "PlaneSelectionPanel", {0, 0, 0, 0});
@@ -306,7 +305,7 @@ void build_hangar(Engine& e, MainMenuManager& mm, const std::vector<PlaneInfo>& 
     panel.hide();
 }
 
-// ---- mode, weather and level panels ----
+// Mode, weather and level panels.
 
 SceneObject& choice_card(Engine& e, SceneObject& parent, const std::string& name, glm::vec2 offset, glm::vec2 size,
                          glm::vec4 accent, const std::string& kicker, const std::string& title, const std::string& body) {
@@ -338,8 +337,7 @@ void build_mode_panel(Engine& e, MainMenuManager& mm, Menu& m) {
 
     SceneObject& career = choice_card(e, panel, "Mode1Button", {-245.0f, 40.0f}, {440.0f, 400.0f}, orange, "MODE 1",
                                       "AIRPORT CAREER", "Walk out, start up, taxi, refuel,\nfly and land: a day at work.");
-    SceneObject& star = box(e, career, "Mode1Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -10.0f}, {130.0f, 130.0f}, gold, Shape::star);
-    (void)star;
+    box(e, career, "Mode1Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -10.0f}, {130.0f, 130.0f}, gold, Shape::star);
     bind(career, modes, "ModeSelect", [](ModeHandeling& t) { t.ModeSelect(1); });
 
     SceneObject& rings = choice_card(e, panel, "Mode2Button", {245.0f, 40.0f}, {440.0f, 400.0f}, blue, "MODE 2",
@@ -431,7 +429,7 @@ void build_level_panel(Engine& e, Menu& m) {
     }
 }
 
-// ---- overlays: settings, exit ----
+// Overlays: settings, exit.
 
 SceneObject& overlay_card(Engine& e, SceneObject& panel, const std::string& name, glm::vec2 size, const std::string& title) {
     SceneObject& card = box(e, panel, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, size, navy, Shape::rounded, 30.0f);
@@ -503,7 +501,7 @@ void build_exit(Engine& e, MainMenuManager& mm, Menu& m) {
     panel.hide();
 }
 
-// ---- the loading screen ----
+// The loading screen.
 
 void build_loading(Engine& e, Menu& m) {
     SceneObject& panel = screen_panel(e, *m.canvas, "LoadingPannel", {0.07f, 0.10f, 0.20f, 1.0f});
