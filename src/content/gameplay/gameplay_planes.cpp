@@ -95,18 +95,25 @@ glm::vec3 forward_of(float heading) {
     return {std::sin(glm::radians(heading)), 0.0f, std::cos(glm::radians(heading))};
 }
 
-// The landing: down the last stretch of the glide path to the touchdown zone, the roll-out, then off
+// The landing: from the last ring of the approach down to the touchdown zone, the roll-out, then off
 // the runway onto the link where the parking levels hand the taxiable plane over, 12 s in.
 KeyframeTrack landing_roll_out(const LevelLayouts& layouts, float gear) {
+    const CheckpointSpec& final_ring = layouts.level(1, 3).checkpoints.back();
     const LevelPose& exit = layouts.ground_starts[1];
-    const glm::vec3 threshold{0.0f, 0.0f, airport::runway_south};
-    const glm::vec3 turn_off = exit.position - forward_of(exit.heading) * 30.0f;
+    const glm::vec3 along = forward_of(final_ring.heading);
+    const glm::vec3 from = final_ring.position;
+    glm::vec3 touchdown = from + along * (from.y / std::tan(glm::radians(4.0f)));
+    touchdown.y = 0.0f;
+    // Where the runway passes the exit, less the turn's radius.
+    glm::vec3 turn_off = from + along * (glm::dot(exit.position - from, along) - 30.0f);
+    turn_off.y = 0.0f;
     const glm::vec3 up{0.0f, gear, 0.0f};
+    const float heading = final_ring.heading;
     KeyframeTrack t;
     t.keys = {
-        {0.0f, threshold + glm::vec3(0.0f, 40.0f, -420.0f) + up, {-3.0f, 0.0f, 0.0f}},
-        {4.0f, threshold + glm::vec3(0.0f, 0.3f, 120.0f) + up, {-5.0f, 0.0f, 0.0f}},
-        {9.0f, glm::vec3(0.0f, 0.0f, turn_off.z) + up, {0.0f, 0.0f, 0.0f}},
+        {0.0f, from + up, {-3.0f, heading, 0.0f}},
+        {4.0f, touchdown + up, {-5.0f, heading, 0.0f}},
+        {9.0f, turn_off + up, {0.0f, heading, 0.0f}},
         {12.0f, exit.position + up, {0.0f, exit.heading, 0.0f}},
     };
     return t;
@@ -189,9 +196,10 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
         SceneObject& landing_plane = engine.create("landing_plane", &landing);
         make_plane_model(engine, landing_plane, style, -gear);
         parts::keyframes(landing_plane, landing_roll_out(layouts, gear));
+        const glm::vec3 final_ring = layouts.level(1, 3).checkpoints.back().position;
         SceneObject& landing_cam = parts::camera(engine, "landing_camera", &landing,
-                                                 {-70.0f, 14.0f, runway_south + 100.0f},
-                                                 {0.0f, 0.0f, runway_south + 200.0f}, intro_camera_priority);
+                                                 final_ring + glm::vec3(-60.0f, 0.0f, -30.0f), final_ring,
+                                                 intro_camera_priority);
         auto& watch = landing_cam.add<ChaseCamera>();
         watch.target = landing_plane;
         watch.offset = {-40.0f, 10.0f, -30.0f};
