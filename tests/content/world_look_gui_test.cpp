@@ -2,7 +2,10 @@
 // virtual display): views from the air and the runway, every plane close up, the figures and the
 // vehicles. The pictures land in the build folder (test-output/world/) to be checked by eye; the
 // tests hold the draw-call budget of the busiest views and that each model shows where it stands.
+#include "content/models/figure_models.h"
 #include "content/models/plane_models.h"
+#include "content/models/vehicle_models.h"
+#include "content/world/airport_world.h"
 #include "platform/core/components.h"
 #include "platform/core/engine.h"
 #include "platform/core/mesh.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -114,6 +118,90 @@ TEST_F(WorldLook, EveryPlaneStandsInViewCloseUp) {
         plane.show();
         const Texture with = shoot(engine, "plane_" + std::to_string(i));
         EXPECT_GT(changed_share(without, with), 0.12f) << plane_model_info(i).name;
+    }
+}
+
+TEST_F(WorldLook, FiguresStandAndStrideInView) {
+    Engine engine;
+    studio(engine);
+    SceneObject& robot = make_robot_pilot(engine);
+    robot.set_position({-1.2f, 0.0f, 0.0f});
+    robot.set_euler_angles({0.0f, 20.0f, 0.0f});
+    std::vector<SceneObject*> crew;
+    for (int i = 0; i < crew_variants; ++i) {
+        SceneObject& c = make_crew_figure(engine, i);
+        c.set_position({0.2f + 1.1f * static_cast<float>(i), 0.0f, -0.4f * static_cast<float>(i)});
+        c.set_euler_angles({0.0f, -25.0f + 30.0f * static_cast<float>(i), 0.0f});
+        crew.push_back(&c);
+    }
+    crew[1]->get<Animator>()->set_bool("is_walk", true);
+    robot.get<Animator>()->set_bool("is_walk", true);
+    place_camera(engine, {0.8f, 1.6f, 5.2f}, {0.6f, 1.0f, 0.0f}, 45.0f);
+    for (int i = 0; i < 10; ++i) engine.frame(1.0f / 60.0f);
+    robot.hide();
+    for (SceneObject* c : crew) c->hide();
+    const Texture without = shoot(engine, "studio_figures");
+    robot.show();
+    for (SceneObject* c : crew) c->show();
+    EXPECT_GT(changed_share(without, shoot(engine, "figures")), 0.06f);
+}
+
+TEST_F(WorldLook, VehiclesStandInView) {
+    Engine engine;
+    studio(engine);
+    std::vector<SceneObject*> vehicles = {&make_service_truck(engine, 0), &make_service_truck(engine, 1), &make_fuel_tanker(engine),
+                                          &make_pickup(engine), &make_stand_vehicle(engine)};
+    for (std::size_t i = 0; i < vehicles.size(); ++i) {
+        vehicles[i]->set_position({-10.0f + 5.0f * static_cast<float>(i), 0.0f, 0.0f});
+        vehicles[i]->set_euler_angles({0.0f, 35.0f, 0.0f});
+    }
+    place_camera(engine, {4.0f, 7.0f, 17.0f}, {0.0f, 1.0f, 0.0f}, 50.0f);
+    for (SceneObject* v : vehicles) v->hide();
+    const Texture without = shoot(engine, "studio_vehicles");
+    for (SceneObject* v : vehicles) v->show();
+    EXPECT_GT(changed_share(without, shoot(engine, "vehicles")), 0.1f);
+}
+
+struct View {
+    const char* name;
+    glm::vec3 eye, target;
+    float fov;
+};
+
+// The island from the air and from the ground, with ten planes parked and a few vehicles about,
+// the busiest views the game shows.
+TEST_F(WorldLook, AirportViewsStayWithinTheDrawCallBudget) {
+    Engine engine;
+    const AirportWorld world = build_airport_world(engine, default_airport_config());
+    for (int i = 0; i < plane_count; ++i) {
+        SceneObject& plane = make_plane_model(engine, i);
+        plane.copy_pose_from(*world.parking[static_cast<std::size_t>(i)].object);
+    }
+    SceneObject& tanker = make_fuel_tanker(engine);
+    tanker.copy_pose_from(*world.fuel_depot.object);
+    make_service_truck(engine, 0).set_position(world.parking[3].position + glm::vec3(-18.0f, 0.0f, 8.0f));
+    make_pickup(engine).copy_pose_from(*world.cargo_points[1].object);
+    const glm::vec3 rs = world.runway_start;
+    const View views[] = {
+        {"air_overview", {-900.0f, 520.0f, -1500.0f}, {0.0f, 0.0f, 0.0f}, 55.0f},
+        {"air_high", {300.0f, 2200.0f, -2600.0f}, {300.0f, 0.0f, 0.0f}, 55.0f},
+        {"air_approach", {rs.x, 120.0f, rs.z - 1400.0f}, {rs.x, 0.0f, rs.z + 200.0f}, 50.0f},
+        {"runway_start", rs + glm::vec3(0.0f, 2.5f, -8.0f), rs + glm::vec3(0.0f, 2.0f, 300.0f), 60.0f},
+        {"apron", {-40.0f, 22.0f, -150.0f}, {110.0f, 0.0f, 0.0f}, 60.0f},
+        {"hangar", {60.0f, 5.0f, 195.0f}, {60.0f, 6.0f, 280.0f}, 60.0f},
+        {"tower", {110.0f, 30.0f, -200.0f}, {181.0f, 30.0f, -125.0f}, 50.0f},
+        {"mountains", {500.0f, 160.0f, -900.0f}, {1350.0f, 120.0f, 0.0f}, 55.0f},
+        {"cargo", {0.0f, 18.0f, -230.0f}, {60.0f, 0.0f, -330.0f}, 60.0f},
+    };
+    std::printf("trees %zu hurdles %zu buildings %zu\n", world.trees.size(), world.hurdles.size(), world.buildings.size());
+    SceneObject& cam = place_camera(engine, views[0].eye, views[0].target);
+    for (const View& v : views) {
+        cam.set_position(v.eye);
+        cam.look_at(v.target);
+        cam.get<Camera>()->fov_degrees = v.fov;
+        shoot(engine, std::string("world_") + v.name);
+        EXPECT_LE(stats().draw_calls, 150) << v.name;
+        std::printf("%-14s draw calls %3d, triangles %7lld\n", v.name, stats().draw_calls, static_cast<long long>(stats().triangles));
     }
 }
 

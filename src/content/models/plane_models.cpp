@@ -34,8 +34,8 @@ const PlaneModelInfo infos[plane_count] = {
     {"trainer", false, 1, 7.3f, 10.8f},       {"bush plane", false, 1, 7.8f, 11.4f},
     {"tourer", false, 1, 8.6f, 11.2f},        {"aerobat", false, 1, 6.2f, 7.6f},
     {"twin", false, 2, 10.4f, 13.4f},         {"racer", false, 1, 6.8f, 7.6f},
-    {"warbird", false, 1, 9.8f, 11.3f},       {"business jet", true, 2, 15.0f, 15.4f},
-    {"jet trainer", true, 1, 11.5f, 9.4f},    {"fighter jet", true, 1, 15.5f, 10.6f},
+    {"warbird", false, 1, 9.8f, 11.3f},       {"business jet", true, 2, 15.0f, 13.6f},
+    {"jet trainer", true, 1, 11.5f, 8.6f},    {"fighter jet", true, 1, 15.5f, 10.6f},
 };
 
 int clamp_index(int index) { return std::clamp(index, 0, plane_count - 1); }
