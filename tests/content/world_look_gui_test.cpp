@@ -2,8 +2,10 @@
 // virtual display): views from the air and the runway, every plane close up, the figures and the
 // vehicles. The pictures land in the build folder (test-output/world/) to be checked by eye; the
 // tests hold the draw-call budget of the busiest views and that each model shows where it stands.
+#include "content/models/cockpit_model.h"
 #include "content/models/figure_models.h"
 #include "content/models/plane_models.h"
+#include "content/models/scenery_models.h"
 #include "content/models/vehicle_models.h"
 #include "content/world/airport_world.h"
 #include "platform/core/components.h"
@@ -203,6 +205,39 @@ TEST_F(WorldLook, AirportViewsStayWithinTheDrawCallBudget) {
         EXPECT_LE(stats().draw_calls, 150) << v.name;
         std::printf("%-14s draw calls %3d, triangles %7lld\n", v.name, stats().draw_calls, static_cast<long long>(stats().triangles));
     }
+}
+
+// In flight over the island: a plane, a line of rings ahead, a cloud field above; and the view
+// from the cockpit on the runway.
+TEST_F(WorldLook, FlightAndCockpitViewsShowTheirParts) {
+    Engine engine;
+    const AirportWorld world = build_airport_world(engine, default_airport_config());
+    const glm::vec3 rs = world.runway_start;
+    SceneObject& plane = make_plane_model(engine, 6);
+    plane.set_position(rs + glm::vec3(0.0f, 80.0f, -500.0f));
+    plane.set_euler_angles({-4.0f, 0.0f, -12.0f});
+    for (int i = 0; i < 4; ++i) make_checkpoint_ring(engine, 12.0f).set_position(rs + glm::vec3(-20.0f * i, 85.0f + 6.0f * i, -420.0f + 150.0f * i));
+    SceneObject& field = engine.create("clouds");
+    for (int i = 0; i < 40; ++i) {
+        SceneObject& cloud = make_cloud_model(engine, i, &field);
+        cloud.set_position({-900.0f + 97.0f * static_cast<float>(i % 20), 150.0f, -1200.0f + 260.0f * static_cast<float>(i / 20) + 37.0f * (i % 3)});
+        const float size = 60.0f + 15.0f * static_cast<float>(i % 7);
+        cloud.set_local_scale({size, 10.0f, size});
+    }
+    SceneObject& cam = place_camera(engine, plane.position() + glm::vec3(6.0f, 4.0f, -18.0f), plane.position() + glm::vec3(0.0f, 2.0f, 40.0f), 60.0f);
+    shoot(engine, "flight_chase");
+    EXPECT_LE(stats().draw_calls, 150);
+
+    cam.hide();
+    SceneObject& cockpit = make_cockpit_interior(engine);
+    cockpit.set_position(rs + glm::vec3(0.0f, 0.6f, 0.0f));
+    cockpit.find_child("cockpit_camera")->show();
+    const Texture shot = shoot(engine, "cockpit");
+    // The lit instruments fill the lower half, the sky and runway the upper.
+    EXPECT_GT(shot.pixel(shot.width / 2, 40).b, shot.pixel(shot.width / 2, 40).r);
+    int dark = 0;
+    for (int x = 0; x < shot.width; x += 8) dark += shot.pixel(x, shot.height - 60).r < 0.35f ? 1 : 0;
+    EXPECT_GT(dark, shot.width / 8 / 2) << "the panel fills the bottom of the view";
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using glm::vec4;
 constexpr float panel_z = 0.8f;    // the panel's middle, ahead of the eyes
 constexpr float panel_lean = 8.0f; // degrees: its top leans away, its face up toward the eyes
 
-const vec4 panel_grey = hex_color(0x2d3238);
+const vec4 panel_grey = hex_color(0x434a53);
 const vec4 trim = hex_color(0x3f454d);
 const vec4 cream = hex_color(0xe8e4da);
 
@@ -35,20 +35,21 @@ SharedMesh shell_mesh() {
     append(m, make_box({0.8f, 0.04f, 0.45f}), pose_matrix({0.0f, 1.72f, 0.05f}), wall);         // roof lining
     // The panel leans back a little at its top; the glare shield shades it.
     append(m, make_box({0.74f, 0.3f, 0.05f}), pose_matrix({0.0f, 0.8f, panel_z}, {panel_lean, 0.0f, 0.0f}), panel_grey);
-    append(m, make_box({0.76f, 0.035f, 0.2f}), pose_matrix({0.0f, 1.1f, panel_z - 0.02f}), black);
+    append(m, make_box({0.76f, 0.025f, 0.14f}), pose_matrix({0.0f, 1.1f, panel_z - 0.02f}), black);
     // The nose ahead of the windscreen.
     append(m, make_loft({{0.0f, 0.7f, 0.2f, 0.0f}, {1.2f, 0.62f, 0.18f, -0.05f}, {2.4f, 0.4f, 0.12f, -0.15f}}, 16),
            pose_matrix({0.0f, 0.98f, 0.95f}), cowl);
-    // Yoke on its column, centre console with the throttle, mixture and flap levers.
-    append_strut(m, {0.0f, 0.7f, panel_z - 0.05f}, {0.0f, 0.76f, 0.5f}, 0.025f, black);
-    append(m, make_box({0.17f, 0.025f, 0.025f}), pose_matrix({0.0f, 0.78f, 0.49f}), black);
-    for (float s : {1.0f, -1.0f}) append(m, make_box({0.025f, 0.06f, 0.03f}), pose_matrix({s * 0.17f, 0.83f, 0.49f}), black);
-    append(m, make_box({0.13f, 0.33f, 0.28f}), pose_matrix({0.0f, 0.32f, 0.5f}), trim);
+    // The yoke before the pilot (whose left is +x), the throttle quadrant low in the middle.
+    const float yoke_x = 0.3f;
+    append_strut(m, {yoke_x, 0.66f, panel_z - 0.05f}, {yoke_x, 0.68f, 0.6f}, 0.018f, black);
+    append(m, make_box({0.13f, 0.016f, 0.016f}), pose_matrix({yoke_x, 0.69f, 0.59f}), black);
+    for (float s : {1.0f, -1.0f}) append(m, make_box({0.018f, 0.045f, 0.02f}), pose_matrix({yoke_x + s * 0.13f, 0.72f, 0.59f}), black);
+    append(m, make_box({0.1f, 0.25f, 0.22f}), pose_matrix({0.0f, 0.25f, 0.56f}), trim);
     const vec4 knobs[] = {hex_color(0x1d1f23), hex_color(0x2f6fb3), hex_color(0xd2412f)};
     for (int i = 0; i < 3; ++i) {
-        const float x = -0.06f + 0.06f * static_cast<float>(i);
-        append_strut(m, {x, 0.62f, 0.52f}, {x, 0.72f, 0.44f}, 0.008f, hex_color(0x9ba2aa));
-        append(m, make_sphere(0.022f, 8, 5), pose_matrix({x, 0.73f, 0.43f}), knobs[i]);
+        const float x = -0.05f + 0.05f * static_cast<float>(i);
+        append_strut(m, {x, 0.48f, 0.58f}, {x, 0.57f, 0.52f}, 0.007f, hex_color(0x9ba2aa));
+        append(m, make_sphere(0.02f, 8, 5), pose_matrix({x, 0.58f, 0.51f}), knobs[i]);
     }
     return c = share_mesh(std::move(m));
 }
@@ -85,22 +86,23 @@ SharedMesh dials_mesh() {
         append(m, make_box({0.004f, r * 0.45f, 0.001f}),
                at * pose_matrix({0.0f, 0.0f, -0.018f}, {0.0f, 0.0f, -needle_deg}) * pose_matrix({0.0f, r * 0.35f, 0.0f}), needle);
     };
-    // The six flight instruments, left of centre, and engine gauges beside them.
+    // The six flight instruments before the pilot (the left of the panel, +x), the engine gauges,
+    // a moving map and the warning lamps to the right.
     const float r = 0.07f;
-    const float xs[] = {-0.5f, -0.32f, -0.14f};
+    const float xs[] = {0.48f, 0.3f, 0.12f};
     const float needles[] = {40.0f, 0.0f, 200.0f, 120.0f, 300.0f, 80.0f};
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 3; ++col)
             gauge(xs[col], row == 0 ? 0.1f : -0.1f, r, needles[row * 3 + col], row == 0 && col == 1);
-    for (int i = 0; i < 3; ++i) gauge(0.62f, 0.14f - 0.12f * static_cast<float>(i), 0.045f, 60.0f + 50.0f * static_cast<float>(i), false);
+    for (int i = 0; i < 3; ++i) gauge(-0.62f, 0.14f - 0.12f * static_cast<float>(i), 0.045f, 60.0f + 50.0f * static_cast<float>(i), false);
     // A moving-map screen and a strip of annunciator lamps.
-    append(m, make_box({0.17f, 0.11f, 0.004f}), panel * pose_matrix({0.28f, 0.03f, -0.004f}), hex_color(0x0f1c24));
-    append(m, make_box({0.15f, 0.09f, 0.001f}), panel * pose_matrix({0.28f, 0.03f, -0.01f}), hex_color(0x2e6b5a));
-    append(m, make_box({0.05f, 0.09f, 0.001f}), panel * pose_matrix({0.2f, 0.03f, -0.013f}), hex_color(0x3d86d6));
-    append(m, make_box({0.006f, 0.006f, 0.001f}), panel * pose_matrix({0.3f, 0.04f, -0.016f}), cream);
+    append(m, make_box({0.17f, 0.11f, 0.004f}), panel * pose_matrix({-0.3f, 0.03f, -0.004f}), hex_color(0x0f1c24));
+    append(m, make_box({0.15f, 0.09f, 0.001f}), panel * pose_matrix({-0.3f, 0.03f, -0.01f}), hex_color(0x2e6b5a));
+    append(m, make_box({0.05f, 0.09f, 0.001f}), panel * pose_matrix({-0.38f, 0.03f, -0.013f}), hex_color(0x3d86d6));
+    append(m, make_box({0.006f, 0.006f, 0.001f}), panel * pose_matrix({-0.28f, 0.04f, -0.016f}), cream);
     const vec4 lamps[] = {hex_color(0x4fd36b), hex_color(0x4fd36b), hex_color(0xffb52e), hex_color(0xff4b3a)};
     for (int i = 0; i < 4; ++i)
-        append(m, make_box({0.018f, 0.012f, 0.003f}), panel * pose_matrix({0.16f + 0.05f * static_cast<float>(i), 0.22f, -0.004f}), lamps[i]);
+        append(m, make_box({0.018f, 0.012f, 0.003f}), panel * pose_matrix({-0.16f - 0.05f * static_cast<float>(i), 0.22f, -0.004f}), lamps[i]);
     return c = share_mesh(std::move(m));
 }
 

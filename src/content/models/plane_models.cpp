@@ -71,9 +71,13 @@ void add_gear(MeshData& m, vec3 top, vec3 wheel, float radius, float width) {
     add_wheel(m, wheel, radius, width);
 }
 
-// A taildragger's small tail wheel on a slim dark leg.
-void add_tail_wheel(MeshData& m, vec3 top, vec3 wheel, float radius) {
-    append_strut(m, top, wheel + vec3(0.0f, radius * 0.5f, 0.0f), 0.03f, tyre);
+// A taildragger's small tail wheel under a slim fairing in the body's colour, which in the air
+// reads as a keel under the tail.
+void add_tail_wheel(MeshData& m, vec3 top, vec3 wheel, float radius, vec4 colour) {
+    const vec3 bottom = wheel + vec3(0.0f, radius * 0.8f, 0.0f);
+    append(m, make_hull({top + vec3(-0.03f, 0.0f, 0.35f), top + vec3(-0.03f, 0.0f, -0.25f), bottom + vec3(-0.02f, 0.0f, -0.1f), bottom + vec3(-0.02f, 0.0f, 0.12f)},
+                        {top + vec3(0.03f, 0.0f, 0.35f), top + vec3(0.03f, 0.0f, -0.25f), bottom + vec3(0.02f, 0.0f, -0.1f), bottom + vec3(0.02f, 0.0f, 0.12f)}),
+           glm::mat4(1.0f), colour);
     add_wheel(m, wheel, radius, radius * 0.6f);
 }
 
@@ -218,7 +222,7 @@ PlaneParts bush_plane() {
     add_fin(m, {0.0f, g + 0.38f, -2.75f}, 1.25f, 0.7f, 1.4f, 0.65f, [=](vec3 c, vec3) { return c.y > g + 1.4f ? navy : yellow; }, 0.12f);
     add_canopy(m, {0.0f, g + 0.32f, 0.95f}, {0.6f, 0.44f, 0.95f});
     for (float s : {1.0f, -1.0f}) add_gear(m, {s * 0.5f, g - 0.6f, 1.5f}, {s * 1.25f, 0.45f, 1.6f}, 0.45f, 0.34f);
-    add_tail_wheel(m, {0.0f, g + 0.3f, -3.45f}, {0.0f, 0.13f, -3.55f}, 0.13f);
+    add_tail_wheel(m, {0.0f, g + 0.36f, -3.45f}, {0.0f, 0.13f, -3.55f}, 0.13f, yellow);
     p.engines = {{{0.0f, g - 0.1f, 3.4f}}};
     p.prop = {2, 1.0f, 0.22f, 0.4f, navy};
     return p;
@@ -292,7 +296,7 @@ PlaneParts aerobat() {
         add_gear(m, {s * 0.3f, g - 0.5f, 1.3f}, {s * 0.95f, 0.26f, 1.4f}, 0.26f, 0.14f);
         add_spat(m, {s * 0.95f, 0.26f, 1.4f}, 0.26f, white);
     }
-    add_tail_wheel(m, {0.0f, g + 0.22f, -2.9f}, {0.0f, 0.1f, -2.98f}, 0.1f);
+    add_tail_wheel(m, {0.0f, g + 0.25f, -2.9f}, {0.0f, 0.1f, -2.98f}, 0.1f, red);
     p.engines = {{{0.0f, g - 0.04f, 2.75f}}};
     p.prop = {2, 0.9f, 0.2f, 0.4f, white};
     return p;
@@ -368,7 +372,7 @@ PlaneParts racer() {
         add_gear(m, {s * 0.6f, g - 0.45f, 0.95f}, {s * 1.1f, 0.24f, 0.9f}, 0.24f, 0.13f);
         add_spat(m, {s * 1.1f, 0.24f, 0.9f}, 0.24f, orange);
     }
-    add_tail_wheel(m, {0.0f, g + 0.2f, -3.1f}, {0.0f, 0.1f, -3.2f}, 0.1f);
+    add_tail_wheel(m, {0.0f, g + 0.22f, -3.1f}, {0.0f, 0.1f, -3.2f}, 0.1f, orange);
     p.engines = {{{0.0f, g, 3.1f}}};
     p.prop = {3, 0.9f, 0.3f, 0.7f, black};
     return p;
@@ -410,7 +414,7 @@ PlaneParts warbird() {
     add_fin(m, {0.0f, g + 0.28f, -3.7f}, 1.5f, 0.7f, 1.55f, 0.8f, solid(olive));
     add_canopy(m, {0.0f, g + 0.66f, -0.2f}, {0.42f, 0.42f, 0.9f});
     for (float s : {1.0f, -1.0f}) add_gear(m, {s * 1.5f, g - 0.6f, 1.45f}, {s * 1.9f, 0.38f, 1.3f}, 0.38f, 0.2f);
-    add_tail_wheel(m, {0.0f, g + 0.28f, -4.45f}, {0.0f, 0.14f, -4.5f}, 0.14f);
+    add_tail_wheel(m, {0.0f, g + 0.33f, -4.45f}, {0.0f, 0.14f, -4.5f}, 0.14f, grey);
     p.engines = {{{0.0f, g, 4.2f}}};
     p.prop = {4, 1.65f, 0.3f, 0.75f, yellow};
     return p;

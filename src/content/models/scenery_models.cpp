@@ -73,7 +73,7 @@ MeshData cloud(int n) {
          {{0.0f, 0.6f, 0.05f}, 0.25f}},
         {{{0.0f, 0.4f, 0.0f}, 0.45f}, {{0.3f, 0.3f, 0.2f}, 0.2f}, {{-0.32f, 0.28f, 0.15f}, 0.18f}},
     };
-    const vec4 top = hex_color(0xffffff), under = hex_color(0xdde6ef);
+    const vec4 top = hex_color(0xffffff), under = hex_color(0xd5dfea);
     MeshData puffs;
     for (const Puff& p : shapes[n]) append(puffs, make_sphere(p.r, 12, 7), pose_matrix(p.at, {}, {1.0f, 0.9f, 1.0f}));
     paint_faces(puffs, [=](vec3, vec3 nrm) { return nrm.y < -0.3f ? under : top; });
@@ -144,6 +144,7 @@ SceneObject& make_cloud_model(Engine& engine, int n, SceneObject* parent, std::s
     SceneObject& o = engine.create(std::move(name), parent);
     MeshRenderer& r = o.add<MeshRenderer>();
     r.mesh = cloud_mesh(n);
+    r.material().unlit = true;   // clouds glow white from below as from above
     r.casts_shadow = false;
     return o;
 }
