@@ -96,11 +96,11 @@ void studio(Engine& engine) {
     e.sky = {glm::vec3(0.3f, 0.55f, 0.88f), glm::vec3(0.78f, 0.86f, 0.94f)};
 }
 
-// The share of pixels that differ between two pictures of the same view.
-float changed_share(const Texture& a, const Texture& b) {
+// The share of pixels that differ between two pictures of the same view (every step-th one).
+float changed_share(const Texture& a, const Texture& b, int step = 4) {
     int hits = 0, total = 0;
-    for (int y = 0; y < a.height; y += 4)
-        for (int x = 0; x < a.width; x += 4) {
+    for (int y = 0; y < a.height; y += step)
+        for (int x = 0; x < a.width; x += step) {
             ++total;
             if (glm::length(glm::vec3(a.pixel(x, y) - b.pixel(x, y))) > 0.1f) ++hits;
         }
@@ -238,6 +238,23 @@ TEST_F(WorldLook, FlightAndCockpitViewsShowTheirParts) {
     int dark = 0;
     for (int x = 0; x < shot.width; x += 8) dark += shot.pixel(x, shot.height - 60).r < 0.35f ? 1 : 0;
     EXPECT_GT(dark, shot.width / 8 / 2) << "the panel fills the bottom of the view";
+}
+
+// Rain and snow as the weather choice shows them, around a camera on the apron.
+TEST_F(WorldLook, RainAndSnowShowAroundTheCamera) {
+    for (bool snow : {false, true}) {
+        Engine engine;
+        studio(engine);
+        make_plane_model(engine, 2);
+        SceneObject& cam = place_camera(engine, {9.0f, 3.0f, 12.0f}, {0.0f, 1.5f, 0.0f}, 55.0f);
+        const Texture clear = shoot(engine, "weather_clear");
+        make_weather(engine, snow, &cam);
+        for (int i = 0; i < 300; ++i) engine.frame(1.0f / 60.0f);
+        const Texture shot = shoot(engine, snow ? "weather_snow" : "weather_rain");
+        // Streaks and flakes are thin: some hundreds of pixels of the picture.
+        const float changed = changed_share(clear, shot, 1) * static_cast<float>(shot.width * shot.height);
+        EXPECT_GT(changed, 300.0f) << (snow ? "snow" : "rain") << " shows";
+    }
 }
 
 }  // namespace

@@ -34,12 +34,11 @@ MeshData pine() {
 
 MeshData broadleaf() {
     MeshData m;
-    append(m, make_cylinder(0.32f, 3.2f, 8), pose_matrix({0.0f, 1.6f, 0.0f}), bark);
+    append(m, make_cylinder(0.32f, 3.2f, 6), pose_matrix({0.0f, 1.6f, 0.0f}), bark);
     const vec4 leaf = hex_color(0x4c823c), light = hex_color(0x65974a);
     MeshData crown;
-    append(crown, make_sphere(2.6f, 8, 5), pose_matrix({0.0f, 5.2f, 0.0f}, {}, {1.0f, 0.85f, 1.0f}));
-    append(crown, make_sphere(1.8f, 7, 4), pose_matrix({1.5f, 4.6f, 0.6f}));
-    append(crown, make_sphere(1.7f, 7, 4), pose_matrix({-1.3f, 4.8f, -0.8f}));
+    append(crown, make_sphere(2.6f, 7, 4), pose_matrix({0.0f, 5.3f, 0.0f}, {}, {1.0f, 0.85f, 1.0f}));
+    append(crown, make_sphere(1.8f, 6, 4), pose_matrix({1.3f, 4.5f, 0.5f}, {0.0f, 30.0f, 0.0f}));
     paint_faces(crown, [=](vec3, vec3 n) { return n.y > 0.45f ? light : leaf; });
     append(m, crown, glm::mat4(1.0f));
     return m;
@@ -47,21 +46,20 @@ MeshData broadleaf() {
 
 MeshData palm() {
     MeshData m;
-    // A trunk leaning in rings, then fronds hanging out from the top.
-    vec3 at(0.0f);
-    const int rings = 6;
-    for (int i = 0; i < rings; ++i) {
-        const vec3 next = at + vec3(0.18f + 0.05f * static_cast<float>(i), 1.45f, 0.0f);
-        append_strut(m, at, next, 0.24f - 0.015f * static_cast<float>(i), i % 2 ? bark : hex_color(0x8c6745));
+    // A trunk leaning in three pieces, then fronds hanging out from the top.
+    vec3 at(0.0f, 0.1f, 0.0f);
+    for (int i = 0; i < 3; ++i) {
+        const vec3 next = at + vec3(0.35f + 0.2f * static_cast<float>(i), 2.9f, 0.0f);
+        append_strut(m, at, next, 0.24f - 0.03f * static_cast<float>(i), i % 2 ? bark : hex_color(0x8c6745));
         at = next;
     }
     const vec4 frond = hex_color(0x4f9a3e);
-    for (int i = 0; i < 7; ++i) {
-        const float yaw = 360.0f / 7.0f * static_cast<float>(i);
+    for (int i = 0; i < 6; ++i) {
+        const float yaw = 60.0f * static_cast<float>(i) + 15.0f;
         append(m, make_box({0.5f, 0.05f, 1.9f}), pose_matrix(at, {0.0f, yaw, 0.0f}) * pose_matrix({0.0f, -0.3f, 1.7f}, {22.0f, 0.0f, 0.0f}),
                frond);
     }
-    append(m, make_sphere(0.35f, 8, 5), pose_matrix(at + vec3(0.0f, -0.2f, 0.0f)), hex_color(0x6b4a2a));
+    append(m, make_box({0.3f, 0.25f, 0.3f}), pose_matrix(at + vec3(0.0f, -0.25f, 0.0f), {0.0f, 45.0f, 0.0f}), hex_color(0x6b4a2a));
     return m;
 }
 
@@ -131,6 +129,17 @@ SharedMesh grove_mesh(TreeKind kind, int variant) {
 
 float tree_trunk_radius(TreeKind kind) { return kind == TreeKind::palm ? 0.25f : 0.3f; }
 float tree_crown_radius(TreeKind kind) { return kind == TreeKind::pine ? 2.6f : (kind == TreeKind::broadleaf ? 3.0f : 2.3f); }
+
+SceneObject& make_weather(Engine& engine, bool snow, SceneObject* parent, std::string name) {
+    SceneObject& o = engine.create(std::move(name), parent);
+    ParticleEffect& fx = o.add<ParticleEffect>();
+    fx.kind = snow ? ParticleKind::snow : ParticleKind::rain;
+    // Centred on the object, reaching a little above a chase camera's view.
+    fx.area = {70.0f, 35.0f, 70.0f};
+    fx.max_particles = snow ? 1800 : 3000;
+    o.set_local_position({0.0f, -12.0f, 0.0f});
+    return o;
+}
 
 SharedMesh cloud_mesh(int n) {
     static std::array<SharedMesh, cloud_models> cache;

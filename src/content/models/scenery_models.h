@@ -38,6 +38,10 @@ inline constexpr int cloud_models = 3;
 SharedMesh cloud_mesh(int n);
 SceneObject& make_cloud_model(Engine& engine, int n, SceneObject* parent = nullptr, std::string name = "cloud");
 
+// The weather choice: rain or snow falling in a box around the object (put it under the camera
+// that should stand in it), shown when the scene shows it.
+SceneObject& make_weather(Engine& engine, bool snow, SceneObject* parent = nullptr, std::string name = "weather");
+
 // A glowing ring standing upright, its opening facing the object's +z (fly along z through it).
 // Tagged "checkpoint"; its halo is the child "glow". The mesh is shared by rings of one radius.
 SceneObject& make_checkpoint_ring(Engine& engine, float radius, SceneObject* parent = nullptr,

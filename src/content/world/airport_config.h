@@ -50,7 +50,7 @@ struct AirportConfig {
     glm::vec2 hangar_door{46.0f, 13.0f};   // width, height
     float cargo_x = 20.0f;           // the cargo area lies along the apron's south side
 
-    int tree_count = 1400;
+    int tree_count = 1100;
     std::uint32_t tree_seed = 1234;
 
     std::vector<HillConfig> hills;

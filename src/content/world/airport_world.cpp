@@ -633,8 +633,8 @@ AirportWorld build_airport_world(Engine& engine, const AirportConfig& config) {
     world.runway_length = config.runway_length;
     world.runway_width = config.runway_width;
     world.runway_heading_degrees = 0.0f;
-    world.runway_start = {config.runway_x, 0.0f, -half_l + 25.0f};   // just past the threshold bars
-    world.runway_end = {config.runway_x, 0.0f, half_l - 25.0f};
+    world.runway_start = {config.runway_x, 0.0f, -half_l + 40.0f};   // just past the threshold bars
+    world.runway_end = {config.runway_x, 0.0f, half_l - 40.0f};
     world.runway_strip = config.runway_strip();
     world.ground = std::move(ground);
     return world;
