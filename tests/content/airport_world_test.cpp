@@ -226,6 +226,14 @@ TEST(AirportDraws, SceneryMergesIntoAFewDrawGroups) {
     EXPECT_LE(2 * draw_groups(frame) + 10, 150u) << "with a shadow pass for each and the sky, particles and UI";
 }
 
+TEST(AirportLayout, TheShippedFileBuildsWithoutAComplaint) {
+    Engine engine;
+    engine.log().start_capture();
+    const AirportWorld w = build_airport_world(engine);
+    EXPECT_TRUE(engine.log().captured().empty()) << engine.log().captured().front();
+    EXPECT_EQ(w.runway_length, default_airport_config().runway_length);
+}
+
 TEST(AirportLayout, RunwayAndBaysFollowTheConfiguredNumbers) {
     AirportConfig c = default_airport_config();
     c.runway_length = 2000.0f;

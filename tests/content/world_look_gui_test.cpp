@@ -76,13 +76,13 @@ SdlWindow* WorldLook::window_ = nullptr;
 Renderer* WorldLook::renderer_ = nullptr;
 std::string WorldLook::skip_reason_;
 
-SceneObject& place_camera(Engine& engine, glm::vec3 at, glm::vec3 looking_at, float fov = 40.0f) {
+SceneObject& place_camera(Engine& engine, glm::vec3 at, glm::vec3 looking_at, float fov = 40.0f, float near_plane = 0.1f) {
     SceneObject& cam = engine.create("look camera");
     cam.set_position(at);
     cam.look_at(looking_at);
     Camera& c = cam.add<Camera>();
     c.fov_degrees = fov;
-    c.near_plane = 0.1f;
+    c.near_plane = near_plane;
     return cam;
 }
 
@@ -196,7 +196,7 @@ TEST_F(WorldLook, AirportViewsStayWithinTheDrawCallBudget) {
         {"cargo", {0.0f, 18.0f, -230.0f}, {60.0f, 0.0f, -330.0f}, 60.0f},
     };
     std::printf("trees %zu hurdles %zu buildings %zu\n", world.trees.size(), world.hurdles.size(), world.buildings.size());
-    SceneObject& cam = place_camera(engine, views[0].eye, views[0].target);
+    SceneObject& cam = place_camera(engine, views[0].eye, views[0].target, 55.0f, Camera().near_plane);
     for (const View& v : views) {
         cam.set_position(v.eye);
         cam.look_at(v.target);

@@ -53,9 +53,11 @@ float TerrainShape::height(float x, float z) const {
     const float e = coast(x, z);
     const float rolling = (fractal_noise(x / 450.0f, z / 450.0f, c_.terrain_seed, 4) * 0.5f + 0.5f) * 6.0f;
     const float land = plain_height + rolling * (1.0f - flatness(x, z)) * (1.0f - smooth(0.84f, 0.92f, e));
-    // The beach falls from the land to just below the sea, then the sea bed drops away.
+    // The beach falls from the land to just below the sea, then the sea bed drops away steeply,
+    // so that far off the ground under the water never lies close enough to the surface to show
+    // through it.
     float h = land + (c_.sea_level - 0.7f - land) * smooth(0.925f, 1.0f, e);
-    h += (-30.0f - h) * smooth(1.0f, 1.25f, e);
+    h += (c_.sea_level - 25.0f - h) * smooth(0.995f, 1.05f, e);
     return h;
 }
 
@@ -100,17 +102,31 @@ glm::vec4 hill_color(float h, float slope) {
 }
 
 float mountain_height(float s, float t, std::uint32_t seed) {
-    const float across = std::max(0.0f, 1.0f - s * s);
-    const float along = smooth(0.0f, 0.18f, t) * smooth(1.0f, 0.82f, t);
-    const float peaks = 0.6f + 0.4f * (0.5f + 0.5f * std::sin(t * 17.0f + 1.3f)) + 0.35f * fractal_noise(t * 9.0f, s * 2.0f, seed, 4);
-    const float crags = 0.12f * fractal_noise(t * 30.0f, s * 8.0f, seed + 7u, 3);
-    return std::pow(across, 1.4f) * along * std::max(peaks + crags, 0.2f) - 0.04f;
+    // Four peaks along a meandering ridge, each with its own shoulders, and crags over all.
+    struct Peak { float at, height, spread; };
+    static const Peak peaks[] = {{0.17f, 0.62f, 0.11f}, {0.41f, 1.0f, 0.13f}, {0.63f, 0.78f, 0.11f}, {0.85f, 0.55f, 0.1f}};
+    float ridge = 0.0f;
+    for (const Peak& p : peaks) {
+        const float d = (t - p.at) / p.spread;
+        ridge = std::max(ridge, p.height * std::exp(-d * d));
+    }
+    ridge = std::max(ridge, 0.3f * smooth(0.0f, 0.1f, t) * smooth(1.0f, 0.9f, t));   // the saddles between peaks
+    const float line = 0.18f * std::sin(t * 9.0f + 0.7f) + 0.08f * fractal_noise(t * 6.0f, 3.0f, seed, 2);
+    const float width = 0.45f + 0.55f * ridge;
+    const float across = std::max(0.0f, 1.0f - ((s - line) / width) * ((s - line) / width));
+    const float crags = 1.0f + 0.3f * fractal_noise(t * 24.0f, s * 6.0f, seed + 7u, 3);
+    const float foot = std::max(0.0f, 1.0f - s * s);   // the range's flanks reach down to its edges
+    // The range slopes down to the ground at its ends and sides, wherever the ridge wanders.
+    const float edges = smooth(0.0f, 0.07f, t) * smooth(1.0f, 0.93f, t) * smooth(1.0f, 0.72f, std::abs(s));
+    return std::max(std::pow(across, 1.3f) * ridge * crags, 0.08f * foot * ridge) * edges - 0.04f;
 }
 
 glm::vec4 mountain_color(float h, float slope) {
-    glm::vec4 c = mix(forest, rock, smooth(0.12f, 0.4f, h));
-    c = mix(c, rock_dark, smooth(0.45f, 0.8f, slope) * 0.7f);
-    return mix(c, snow, smooth(0.62f, 0.72f, h) * (1.0f - smooth(0.75f, 1.0f, slope) * 0.6f));
+    // Wooded foothills, bare rock above the tree line, snow on the peaks; the steepest faces darker.
+    glm::vec4 c = mix(forest, grass, smooth(0.1f, 0.22f, h) * 0.5f);
+    c = mix(c, rock, smooth(0.2f, 0.38f, h + 0.1f * slope));
+    c = mix(c, rock_dark, smooth(0.9f, 1.4f, slope) * 0.6f);
+    return mix(c, snow, smooth(0.6f, 0.7f, h) * (1.0f - smooth(1.1f, 1.6f, slope) * 0.6f));
 }
 
 }  // namespace nq
