@@ -169,6 +169,22 @@ TEST_F(Airport, BaysHangarAndPadsFitEveryPlane) {
     EXPECT_EQ(w.marker("nowhere"), nullptr);
 }
 
+TEST_F(Airport, HillsMeetTheGroundAllRoundTheirFoot) {
+    const AirportWorld& w = *world_;
+    const TerrainShape shape(w.config);
+    ASSERT_EQ(w.config.hills.size(), 8u);
+    for (std::size_t i = 0; i < w.config.hills.size(); ++i) {
+        const HillConfig& h = w.config.hills[i];
+        EXPECT_GT(w.ground_height(h.position.x, h.position.y), shape.height(h.position.x, h.position.y) + h.height * 0.5f) << "hill " << i;
+        // At its rim the hill has gone under the ground: no edge hangs over a gap.
+        for (int k = 0; k < 24; ++k) {
+            const float a = glm::radians(15.0f * static_cast<float>(k));
+            const glm::vec2 p = h.position + glm::vec2(std::cos(a), std::sin(a)) * h.radius * 0.97f;
+            EXPECT_LT(w.ground_height(p.x, p.y) - shape.height(p.x, p.y), 0.3f) << "hill " << i << " at " << 15 * k << " degrees";
+        }
+    }
+}
+
 TEST_F(Airport, TreesStandOnTheGroundAwayFromTheRunwayAndTheSea) {
     const AirportWorld& w = *world_;
     EXPECT_GE(w.trees.size(), static_cast<std::size_t>(w.config.tree_count));

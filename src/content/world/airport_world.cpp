@@ -152,6 +152,21 @@ void build_terrain(Builder& b, const TerrainShape& shape) {
     }
 }
 
+// The lowest ground over a footprint (a turned rectangle of half sizes `half`), so a hill or a
+// range set down at it has its whole rim below the ground and no gap shows under its edge.
+float lowest_ground(const TerrainShape& shape, glm::vec2 centre, glm::vec2 half, float yaw_degrees) {
+    const float a = glm::radians(yaw_degrees), c = std::cos(a), s = std::sin(a);
+    float low = shape.height(centre.x, centre.y);
+    for (int i = -6; i <= 6; ++i)
+        for (int j = -6; j <= 6; ++j) {
+            const glm::vec2 local(half.x * static_cast<float>(i) / 6.0f, half.y * static_cast<float>(j) / 6.0f);
+            // The game's yaw turns +z toward +x: local (x, z) lands at (x c + z s, -x s + z c).
+            const glm::vec2 p = centre + glm::vec2(local.x * c + local.y * s, -local.x * s + local.y * c);
+            low = std::min(low, shape.height(p.x, p.y));
+        }
+    return low;
+}
+
 // Hills share three shapes, each placed turned and sized; the range is one long heightfield.
 void build_hills(Builder& b, const TerrainShape& shape) {
     struct Template {
@@ -172,7 +187,7 @@ void build_hills(Builder& b, const TerrainShape& shape) {
     }
     for (std::size_t i = 0; i < b.c.hills.size(); ++i) {
         const HillConfig& h = b.c.hills[i];
-        const float base = shape.height(h.position.x, h.position.y);
+        const float base = lowest_ground(shape, h.position, glm::vec2(h.radius), 0.0f);
         const glm::mat4 at = pose_matrix({h.position.x, base, h.position.y}, {0.0f, 47.0f * static_cast<float>(i), 0.0f},
                                          {h.radius, h.height, h.radius});
         const Template& t = templates[i % templates.size()];
@@ -197,7 +212,7 @@ void build_hills(Builder& b, const TerrainShape& shape) {
         const float slope = std::hypot(fn(x + e, z) - fn(x - e, z), fn(x, z + e) - fn(x, z - e)) / (2.0f * e);
         return mountain_color(h / peak, slope);
     });
-    const float base = shape.height(mid.x, mid.y);
+    const float base = lowest_ground(shape, mid, {width * 0.5f, length * 0.5f}, yaw);
     SceneObject& o = mesh_object(b.engine, "mountains", &b.half_for(mid.x), share_mesh(mesh), false);
     o.set_position({mid.x, base, mid.y});
     o.set_euler_angles({0.0f, yaw, 0.0f});
@@ -371,7 +386,7 @@ void add_cars(MeshData& m, const AirportConfig& c, std::mt19937& rng) {
 }
 
 // The airport's buildings, merged into one mesh, each with its collider boxes.
-void build_buildings(Builder& b, MeshData& west, MeshData& east, std::mt19937& rng) {
+void build_buildings(Builder& b, const TerrainShape& shape, MeshData& west, MeshData& east, std::mt19937& rng) {
     const AirportConfig& c = b.c;
     const float ax1 = c.apron_west() + c.apron_depth, half_a = c.apron_length * 0.5f;
     SceneObject& solids = b.engine.create("building_solids", b.map01);
@@ -435,8 +450,7 @@ void build_buildings(Builder& b, MeshData& west, MeshData& east, std::mt19937& r
 
     // A lighthouse on the east coast, a landmark from the air.
     const float lx = c.island_centre.x + c.island_half_size.x * 0.84f;
-    TerrainShape shape(c);
-    float ly = shape.height(lx, 0.0f);
+    const float ly = shape.height(lx, 0.0f);
     SceneObject& east_solids = b.engine.create("building_solids_east", b.map02);
     const glm::mat4 light = pose_matrix({lx, ly, 0.0f});
     for (int k = 0; k < 6; ++k)
@@ -488,6 +502,21 @@ void build_trees(Builder& b, const TerrainShape& shape) {
         const int variant = static_cast<int>(u(rng) * grove_variants) % grove_variants;
         const float yaw = u(rng) * 360.0f;
         const vec3 at(p.x, b.ground->height(p.x, p.y), p.y);
+        // A grove's trees share one base: on a slope they would float or sink, so there the
+        // trees stand one by one, each on its own ground.
+        float low = at.y, high = at.y;
+        for (vec2 d : {vec2(12.0f, 0.0f), vec2(-12.0f, 0.0f), vec2(0.0f, 12.0f), vec2(0.0f, -12.0f)}) {
+            const float h = b.ground->height(p.x + d.x, p.y + d.y);
+            low = std::min(low, h);
+            high = std::max(high, h);
+        }
+        if (high - low > 0.8f) {
+            for (const GroveTree& t : grove_layout(kind, variant)) {
+                const vec2 q = p + vec2(t.at.x, t.at.y);
+                if (allowed(q.x, q.y, false)) plant(q, kind, t.height / 10.0f), ++n;
+            }
+            continue;
+        }
         SceneObject& grove = mesh_object(b.engine, "grove", groups[p.x < b.split_x ? 0 : 1], grove_mesh(kind, variant));
         grove.set_position(at);
         grove.set_euler_angles({0.0f, yaw, 0.0f});
@@ -623,7 +652,7 @@ AirportWorld build_airport_world(Engine& engine, const AirportConfig& config) {
     SceneObject& lights = mesh_object(engine, "lights", b.map01, share_mesh(std::move(lamps)), false);
     lights.get<MeshRenderer>()->material().unlit = true;
     build_hills(b, shape);
-    build_buildings(b, west, east, rng);
+    build_buildings(b, shape, west, east, rng);
     tag_hurdle(b, mesh_object(engine, "buildings", b.map01, share_mesh(std::move(west))));
     tag_hurdle(b, mesh_object(engine, "buildings_east", b.map02, share_mesh(std::move(east))));
     build_trees(b, shape);
