@@ -165,8 +165,12 @@ TEST_F(GameplayContent, EachLevelHoldsTheCheckpointsItsGoalNeeds) {
         else
             EXPECT_GE(checkpoints_under(mode1), 1) << "mode 1 level " << level << " is finished at a checkpoint";
         for (const SceneObject* c : mode2.children()) {
-            EXPECT_GE(c->position().y, 30.0f) << "mode 2 rings are in the air";
-            EXPECT_LT(glm::length(c->position()), 2.0f * airport::island_radius) << "and near the island";
+            const glm::vec3 at = c->position();
+            const float below = std::max(scene.world.airport.ground_height(at.x, at.z), scene.world.airport.sea_level);
+            EXPECT_GE(at.y - below, 12.0f) << "mode 2 rings are in the air";
+            const AirportConfig& island = scene.world.airport.config;
+            const glm::vec2 off = glm::vec2(c->position().x, c->position().z) - island.island_centre;
+            EXPECT_LT(glm::length(off / island.island_half_size), 1.5f) << "and near the island";
         }
     }
     EXPECT_TRUE(descends_from(m.level7Cam.get(), m.mode1Level[6].get())) << "level 7's intro view shows with it";
@@ -175,10 +179,10 @@ TEST_F(GameplayContent, EachLevelHoldsTheCheckpointsItsGoalNeeds) {
 TEST_F(GameplayContent, PlanesStartOnTheRunwayExceptOnTheApproachLevels) {
     build();
     GameManager& m = gm();
-    auto on_runway = [](const ObjectHandle& h) {
+    const glm::vec4 runway = scene.world.airport.runway_rect;   // min x, min z, max x, max z
+    auto on_runway = [&](const ObjectHandle& h) {
         const glm::vec3 p = h.get()->position();
-        return std::abs(p.x) < airport::runway_width * 0.5f && std::abs(p.y) < 0.5f &&
-               std::abs(p.z) < airport::runway_length * 0.5f;
+        return p.x > runway.x && p.x < runway.z && std::abs(p.y) < 0.5f && p.z > runway.y && p.z < runway.w;
     };
     for (const auto& pose : m.mode2AirPlanePosition) EXPECT_TRUE(on_runway(pose)) << pose.get()->name();
     EXPECT_TRUE(on_runway(m.mode1AirPlanePosition[0])) << "level 2";

@@ -5,10 +5,13 @@
 #include "content/gameplay/gameplay_scene.h"
 #include "content/gameplay/scene_parts.h"
 #include "content/mission_objects.h"
-#include "platform/core/mesh.h"
+#include "content/models/figure_models.h"
+#include "content/models/plane_models.h"
+#include "content/models/scenery_models.h"
+#include "content/models/vehicle_models.h"
 #include "platform/core/scene_object.h"
 
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,34 +19,11 @@ namespace nq {
 
 namespace {
 
-SceneObject& box(Engine& e, const std::string& name, SceneObject& parent, glm::vec3 local, glm::vec3 size) {
-    SceneObject& b = e.create(name, &parent);
-    b.set_local_position(local);
-    b.set_local_scale(size);
-    return b;
-}
-
-SceneObject& figure(Engine& e, const std::string& name, SceneObject& parent, glm::vec3 at) {
-    SceneObject& f = e.create(name, &parent);
-    f.set_position(at);
-    box(e, "body", f, {0.0f, 0.85f, 0.0f}, {0.55f, 1.1f, 0.35f});
-    box(e, "head", f, {0.0f, 1.6f, 0.0f}, {0.35f, 0.35f, 0.35f});
-    return f;
-}
-
-// Flat, soft cloud shapes for the generator to copy; it scales each copy to its width.
+// The world's cloud puffs for the generator to copy; it scales each copy to its width.
 std::vector<ObjectHandle> cloud_shapes(Engine& e, SceneObject& holder) {
-    static const auto puff = std::make_shared<const MeshData>(make_sphere(0.5f, 14, 8));
     std::vector<ObjectHandle> out;
-    const glm::vec4 whites[] = {{1.0f, 1.0f, 1.0f, 0.9f}, {0.96f, 0.97f, 1.0f, 0.85f}, {0.92f, 0.94f, 0.98f, 0.8f}};
-    for (int k = 0; k < 3; ++k) {
-        SceneObject& c = e.create("cloud_shape_" + std::to_string(k + 1), &holder);
-        auto& r = c.add<MeshRenderer>();
-        r.mesh = puff;
-        r.material().color = whites[k];
-        r.casts_shadow = false;
-        out.emplace_back(&c);
-    }
+    for (int k = 0; k < cloud_models; ++k)
+        out.emplace_back(&make_cloud_model(e, k, &holder, "cloud_shape_" + std::to_string(k + 1)));
     return out;
 }
 
@@ -51,72 +31,83 @@ void clouds(Engine& e) {
     SceneObject& shapes = e.create("cloud_shapes");
     CloudFieldSettings s;
     // The field covers the island and, upwind, what drifts over it while a level runs (10 m/s).
-    s.start = {-2600.0f, 0.0f, -2600.0f};
-    s.end = {2600.0f, 0.0f, 5200.0f};
+    s.start = {-1700.0f, 0.0f, -2400.0f};
+    s.end = {2000.0f, 0.0f, 4200.0f};
     s.density = 160.0f;
     s.templates = cloud_shapes(e, shapes);
     make_cloud_field(e, s);
     shapes.hide();   // the templates stay out of sight; the field shows copies
 }
 
-void crew_rounds(Engine& e) {
-    using namespace airport;
+const WorldMarker& bay(const AirportWorld& w, int n) {
+    return w.parking[static_cast<std::size_t>(std::clamp(n, 1, static_cast<int>(w.parking.size())) - 1)];
+}
+
+void crew_rounds(Engine& e, const AirportWorld& w) {
+    const glm::vec4 apron = w.apron_rect;   // min x, min z, max x, max z
+    const float front = apron.z - 8.0f;      // the walkway along the terminal's front
     SceneObject& crew = e.create("apron_crew");
-    // Two marshallers pace the stands; a cleaner walks the terminal front.
+    // Two marshallers pace the stands' noses; a cleaner walks the terminal front.
     const std::vector<std::vector<glm::vec3>> rounds = {
-        {apron + glm::vec3(-60, 0, -80), apron + glm::vec3(-60, 0, 60), apron + glm::vec3(-30, 0, 60)},
-        {apron + glm::vec3(-20, 0, 120), apron + glm::vec3(-20, 0, 200), apron + glm::vec3(20, 0, 200)},
-        {terminal + glm::vec3(-40, 0, -90), terminal + glm::vec3(-40, 0, 90)},
+        {bay(w, 6).position + glm::vec3(14, 0, -6), bay(w, 6).position + glm::vec3(14, 0, 30),
+         bay(w, 7).position + glm::vec3(24, 0, 6)},
+        {bay(w, 9).position + glm::vec3(14, 0, -10), bay(w, 10).position + glm::vec3(14, 0, 4),
+         bay(w, 10).position + glm::vec3(26, 0, -8)},
+        {{front, 0.0f, -60.0f}, {front, 0.0f, 60.0f}},
     };
     int n = 0;
     for (const auto& round : rounds) {
         ++n;
-        SceneObject& f = figure(e, "crew_" + std::to_string(n), crew, round.back());
+        SceneObject& f = make_crew_figure(e, n, &crew, "crew_" + std::to_string(n));
+        f.set_position(round.back());
         make_char_walk(f, add_waypoints(e, "crew_round_" + std::to_string(n), round, &crew), 1.3f);
     }
 
-    // Baggage carts loop the service road between the terminal and the stands.
+    // Baggage carts loop the service road behind the planes' tails.
     SceneObject& traffic = e.create("apron_traffic");
-    const std::vector<glm::vec3> road = {terminal + glm::vec3(-45, 0, -110), terminal + glm::vec3(-45, 0, 110),
-                                         apron + glm::vec3(10, 0, 120), apron + glm::vec3(10, 0, -120)};
+    const float road_a = apron.x + 55.0f, road_b = apron.x + 66.0f;
+    const float south = apron.y + 12.0f, north = apron.w - 12.0f;
+    const std::vector<glm::vec3> road = {{road_b, 0, south}, {road_b, 0, north}, {road_a, 0, north}, {road_a, 0, south}};
     for (int k = 0; k < 2; ++k) {
-        SceneObject& cart = e.create("baggage_cart_" + std::to_string(k + 1), &traffic);
+        SceneObject& cart = make_service_truck(e, k + 1, &traffic, "baggage_cart_" + std::to_string(k + 1));
         cart.set_position(road[static_cast<std::size_t>(k * 2)]);
-        box(e, "cart", cart, {0.0f, 0.7f, 0.0f}, {1.6f, 1.2f, 3.0f});
         make_path_follower(cart, add_waypoints(e, "cart_road", road, &traffic));
     }
 
-    // Passengers cross the apron between the terminal doors and the stands, round whatever stands there.
+    // Passengers cross from the terminal doors to the planes at the stands, round whatever stands there.
     SceneObject& people = e.create("apron_passengers");
-    const glm::vec3 doors = terminal + glm::vec3(-34.0f, 0.0f, 0.0f);
-    const glm::vec3 stands[] = {apron + glm::vec3(-40, 0, -150), apron + glm::vec3(-40, 0, 150),
-                                apron + glm::vec3(-60, 0, 0)};
+    const glm::vec3 doors{front, 0.0f, 0.0f};
+    const glm::vec3 stands[] = {bay(w, 6).position + glm::vec3(10, 0, -6), bay(w, 9).position + glm::vec3(10, 0, -6),
+                                bay(w, 10).position + glm::vec3(10, 0, -6)};
     for (int k = 0; k < 3; ++k) {
-        SceneObject& p = figure(e, "passenger_" + std::to_string(k + 1), people,
-                                doors + glm::vec3(-2.0f * static_cast<float>(k), 0.0f, 3.0f * static_cast<float>(k)));
+        SceneObject& p = make_crew_figure(e, k + 2, &people, "passenger_" + std::to_string(k + 1));
+        p.set_position(doors + glm::vec3(-2.0f * static_cast<float>(k), 0.0f, 3.0f * static_cast<float>(k)));
         make_path_follower2(p, add_waypoints(e, "passenger_way", {stands[k], doors}, &people), 1.4f);
     }
 }
 
-void props(Engine& e, const GameplayWorld& w) {
-    using namespace airport;
+void props(Engine& e, const GameplayWorld& world) {
+    const AirportWorld& w = world.airport;
     if (SceneObject* radar = w.radar.get()) {
         // Winds up over two seconds, then sweeps at a steady 90 degrees a second (at 60 frames a second).
         AnimationCurve wind_up;
         wind_up.keys = {{0.0f, 0.0f}, {2.0f, 1.0f}};
         make_rotator(*radar, wind_up, 1.5f);
     }
-    // Planes waiting at the far stands, engines turning over.
+    // Planes waiting at the far stands, propellers turning over.
     SceneObject& stands = e.create("stand_planes");
+    const int bays[] = {6, 9, 10};
+    const int types[] = {4, 2, 6};   // the twin, the tourer, the warbird
     for (int k = 0; k < 3; ++k) {
-        const glm::vec3 at = apron + glm::vec3(-80.0f, 0.0f, -240.0f + 70.0f * static_cast<float>(k));
-        SceneObject& plane = parts::place(e, "stand_plane_" + std::to_string(k + 1), &stands, at, -90.0f);
-        box(e, "fuselage", plane, {0.0f, 1.6f, 0.0f}, {1.4f, 1.4f, 10.0f});
-        box(e, "wing", plane, {0.0f, 1.6f, 0.5f}, {12.0f, 0.25f, 1.6f});
-        add_hurdle(e, at, {1.6f, 3.0f, 10.0f}, -90.0f, &stands).set_name("stand_plane_hull");
-        // The nose faces -x, so the propeller turns about the world's x axis.
-        SceneObject& prop = box(e, "propeller", plane, {0.0f, 1.6f, 5.2f}, {2.2f, 0.2f, 0.1f});
-        make_spinner(prop, {12.0f + 3.0f * static_cast<float>(k), 0.0f, 0.0f});
+        const WorldMarker& at = bay(w, bays[k]);
+        SceneObject& plane = parts::place(e, "stand_plane_" + std::to_string(k + 1), &stands, at.position,
+                                          at.heading_degrees);
+        make_plane_model(e, types[k], &plane, "model");
+        const PlaneModelInfo& info = plane_model_info(types[k]);
+        add_hurdle(e, at.position, {info.wingspan, 3.0f, info.length}, at.heading_degrees, &stands)
+            .set_name("stand_plane_hull");
+        // The stands face east: a propeller turns about the world's x axis.
+        for (SceneObject* prop : plane_props(plane)) make_spinner(*prop, {14.0f + 3.0f * static_cast<float>(k), 0, 0});
     }
 }
 
@@ -124,7 +115,7 @@ void props(Engine& e, const GameplayWorld& w) {
 
 void build_gameplay_ambience(Engine& engine, const GameplayScene& scene, const LevelLayouts&) {
     clouds(engine);
-    crew_rounds(engine);
+    crew_rounds(engine, scene.world.airport);
     props(engine, scene.world);
 }
 

@@ -6,12 +6,17 @@
 #include "content/gameplay/gameplay_scene.h"
 #include "content/gameplay/scene_parts.h"
 #include "content/mission_objects.h"
+#include "content/models/figure_models.h"
+#include "content/models/vehicle_models.h"
 #include "mission/l7_end.h"
+#include "platform/core/mesh.h"
 #include "platform/core/scene_object.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,34 +29,33 @@ glm::vec3 forward_of(float heading) {
 }
 glm::vec3 right_of(float heading) { return {forward_of(heading).z, 0.0f, -forward_of(heading).x}; }
 
-SceneObject& box(Engine& e, const std::string& name, SceneObject& parent, glm::vec3 local, glm::vec3 size) {
+// A painted box (chocks, cones, bags) of `size` metres at `local`.
+SceneObject& box(Engine& e, const std::string& name, SceneObject& parent, glm::vec3 local, glm::vec3 size,
+                 glm::vec4 colour) {
+    static const auto cube = std::make_shared<const MeshData>(make_box(glm::vec3(0.5f)));
     SceneObject& b = e.create(name, &parent);
     b.set_local_position(local);
     b.set_local_scale(size);
+    auto& r = b.add<MeshRenderer>();
+    r.mesh = cube;
+    r.material().color = colour;
     return b;
 }
 
-// A service truck whose wheels are child objects, facing `heading`.
+// A service truck facing `heading`; its wheels are the model's.
 SceneObject& service_truck(Engine& e, const std::string& name, glm::vec3 at, float heading,
                            std::vector<ObjectHandle>& wheels) {
-    SceneObject& t = parts::place(e, name, nullptr, at, heading, glm::vec3(1.0f), false);
-    box(e, "cab", t, {0.0f, 1.3f, 2.2f}, {2.4f, 2.2f, 1.8f});
-    box(e, "deck", t, {0.0f, 1.1f, -0.9f}, {2.4f, 1.0f, 4.2f});
-    for (float side : {-1.1f, 1.1f})
-        for (float along : {1.9f, -1.6f}) {
-            SceneObject& w = e.create("wheel", &t);
-            w.set_local_position({side, 0.45f, along});
-            w.set_local_scale({0.35f, 0.9f, 0.9f});
-            wheels.emplace_back(&w);
-        }
+    SceneObject& t = make_service_truck(e, 2, nullptr, name);
+    t.set_position(at);
+    t.set_euler_angles({0.0f, heading, 0.0f});
+    t.hide();
+    for (SceneObject* w : vehicle_wheels(t)) wheels.emplace_back(w);
     return t;
 }
 
-SceneObject& figure(Engine& e, const std::string& name, SceneObject& parent, glm::vec3 at) {
-    SceneObject& f = e.create(name, &parent);
+SceneObject& figure(Engine& e, const std::string& name, SceneObject& parent, glm::vec3 at, int variant) {
+    SceneObject& f = make_crew_figure(e, variant, &parent, name);
     f.set_position(at);
-    box(e, "body", f, {0.0f, 0.85f, 0.0f}, {0.55f, 1.1f, 0.35f});
-    box(e, "head", f, {0.0f, 1.6f, 0.0f}, {0.35f, 0.35f, 0.35f});
     return f;
 }
 
@@ -62,9 +66,10 @@ void parking_finish(Engine& e, const LevelLayouts& layouts, GameplayLevels& L) {
 
     // The stand: chocks and cones round the plane, and a camera that watches the crew work.
     SceneObject& stand = parts::place(e, "standPlane", nullptr, p, park.heading, glm::vec3(1.0f), false);
-    box(e, "chock_left", stand, {-1.4f, 0.2f, 0.6f}, {0.6f, 0.4f, 0.4f});
-    box(e, "chock_right", stand, {1.4f, 0.2f, 0.6f}, {0.6f, 0.4f, 0.4f});
-    for (float x : {-9.0f, 9.0f}) box(e, "cone", stand, {x, 0.4f, 6.0f}, {0.5f, 0.8f, 0.5f});
+    const glm::vec4 chock{0.95f, 0.80f, 0.15f, 1.0f}, cone{1.0f, 0.45f, 0.1f, 1.0f};
+    box(e, "chock_left", stand, {-1.4f, 0.2f, 0.6f}, {0.6f, 0.4f, 0.4f}, chock);
+    box(e, "chock_right", stand, {1.4f, 0.2f, 0.6f}, {0.6f, 0.4f, 0.4f}, chock);
+    for (float x : {-9.0f, 9.0f}) box(e, "cone", stand, {x, 0.4f, 6.0f}, {0.5f, 0.8f, 0.5f}, cone);
     parts::camera(e, "stand_camera", &stand, p + right * 26.0f + ahead * 22.0f + glm::vec3(0.0f, 9.0f, 0.0f),
                   p + glm::vec3(0.0f, 2.0f, 0.0f), airport::intro_camera_priority);
     L.stand_plane = stand;
@@ -89,14 +94,14 @@ void parking_finish(Engine& e, const LevelLayouts& layouts, GameplayLevels& L) {
     const glm::vec3 door = p + right * 2.5f + ahead * 3.0f;
     for (int k = 0; k < 2; ++k) {
         const glm::vec3 from = beside + ahead * (1.0f + 1.5f * static_cast<float>(k));
-        SceneObject& carrier = figure(e, "crew_loader_" + std::to_string(k + 1), crew, from);
-        box(e, "bag", carrier, {0.0f, 1.0f, 0.4f}, {0.5f, 0.4f, 0.3f});
+        SceneObject& carrier = figure(e, "crew_loader_" + std::to_string(k + 1), crew, from, k);
+        box(e, "bag", carrier, {0.0f, 1.0f, 0.4f}, {0.5f, 0.4f, 0.3f}, {0.25f, 0.3f, 0.55f, 1.0f});
         make_char_load(carrier, add_waypoints(e, "loader_path", {from + right * -3.0f, door}, &crew),
                        1.2f + 0.3f * static_cast<float>(k));
     }
     const glm::vec3 corners[] = {p + right * 6.0f + ahead * 7.0f, p - right * 6.0f + ahead * 7.0f,
                                  p - right * 6.0f - ahead * 7.0f, p + right * 6.0f - ahead * 7.0f};
-    SceneObject& walker = figure(e, "crew_walker", crew, corners[3]);
+    SceneObject& walker = figure(e, "crew_walker", crew, corners[3], 2);
     make_char_walk(walker, add_waypoints(e, "walker_path", {corners[0], corners[1], corners[2], corners[3]}, &crew),
                    1.4f);
     L.crew = crew;
@@ -109,23 +114,22 @@ void cargo_finish(Engine& e, const LevelLayouts& layouts, const GameplayHud& hud
     const glm::vec3 ahead = forward_of(facing), right = right_of(facing);
 
     SceneObject& scene = parts::place(e, "l7CutScene", nullptr, at, 0.0f, glm::vec3(1.0f), false);
-    SceneObject& pickup = e.create("cargo_pickup", &scene);
+    SceneObject& pickup = make_pickup(e, &scene, "cargo_pickup");
     pickup.set_position(at);
     pickup.set_euler_angles({0.0f, facing, 0.0f});
-    box(e, "body", pickup, {0.0f, 0.9f, 0.0f}, {2.0f, 1.8f, 5.0f});
-    // The crates climb from the pickup's bed into the hold, one after the other.
-    const glm::vec3 bed = at - ahead * 1.5f + glm::vec3(0.0f, 1.6f, 0.0f);
+    // The crates climb off the pickup's bed into the hold, one after the other.
     const glm::vec3 hold = at + ahead * 7.0f + glm::vec3(0.0f, 3.0f, 0.0f);
-    for (int k = 0; k < 3; ++k) {
-        SceneObject& crate = e.create("crate_" + std::to_string(k + 1), &scene);
-        crate.set_local_scale({1.0f, 0.8f, 1.0f});
-        const float t0 = 1.5f + 2.5f * static_cast<float>(k);
-        const glm::vec3 start = bed - scene.position() + right * (0.4f * static_cast<float>(k - 1));
-        const glm::vec3 end = hold - scene.position();
+    int k = 0;
+    for (const char* name : {"cargo_1", "cargo_2", "cargo_3"}) {
+        SceneObject* crate = pickup.find_child(name);
+        if (!crate) continue;
+        const glm::vec3 on_bed = crate->local_position();
+        // Keys are in the pickup's own frame: the hold lies ahead of it and up.
+        const glm::vec3 aboard = glm::inverse(pickup.rotation()) * (hold - at);
+        const float t0 = 1.5f + 2.5f * static_cast<float>(k++);
         KeyframeTrack t;
-        // Keys are local to the cut scene, which is not turned: its position is all there is to take off.
-        t.keys = {{0.0f, start, {0, 0, 0}}, {t0, start, {0, 0, 0}}, {t0 + 2.0f, end, {0, 0, 0}}};
-        parts::keyframes(crate, t);
+        t.keys = {{0.0f, on_bed, {0, 0, 0}}, {t0, on_bed, {0, 0, 0}}, {t0 + 2.0f, aboard, {0, 0, 0}}};
+        parts::keyframes(*crate, t);
     }
     parts::camera(e, "cargo_camera", &scene, at - right * 16.0f - ahead * 8.0f + glm::vec3(0.0f, 6.0f, 0.0f),
                   at + ahead * 4.0f + glm::vec3(0.0f, 2.0f, 0.0f), airport::intro_camera_priority);

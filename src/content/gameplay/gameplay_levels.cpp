@@ -7,6 +7,9 @@
 #include "content/gameplay/scene_parts.h"
 #include "content/gameplay/vehicle_input_gate.h"
 #include "content/mission_objects.h"
+#include "content/models/figure_models.h"
+#include "content/models/plane_models.h"
+#include "content/models/vehicle_models.h"
 #include "content/vehicle_objects.h"
 #include "platform/core/mesh.h"
 #include "platform/core/scene_object.h"
@@ -69,19 +72,21 @@ SceneObject& pad(Engine& e, SceneObject& level, const std::string& name, const C
     return p;
 }
 
-SceneObject& vehicle(Engine& e, const std::string& name, SceneObject* parent, glm::vec3 at, float yaw,
-                     glm::vec3 size) {
-    SceneObject& v = place(e, name, parent, at, yaw);
-    SceneObject& body = e.create("body", &v);
-    body.set_local_position({0.0f, size.y * 0.5f, 0.0f});
-    body.set_local_scale(size);
-    return v;
+// A parked plane of type `index` that the drivers must steer around: its fuselage is a hurdle.
+SceneObject& parked_plane(Engine& e, const std::string& name, SceneObject& level, int index, glm::vec3 at,
+                          float yaw) {
+    SceneObject& plane = place(e, name, &level, at, yaw);
+    make_plane_model(e, index, &plane, "model");
+    const PlaneModelInfo& info = plane_model_info(index);
+    add_hurdle(e, at, {2.6f, 3.5f, info.length}, yaw, &level).set_name(name + "_hull");
+    return plane;
 }
 
-// A parked plane that the drivers must steer around.
-void parked_plane(Engine& e, const std::string& name, SceneObject& level, glm::vec3 at, float yaw, glm::vec3 size) {
-    vehicle(e, name, &level, at, yaw, size);
-    add_hurdle(e, at, size, yaw, &level).set_name(name + "_hull");
+SceneObject& modelled_plane(Engine& e, const std::string& name, SceneObject& level, int index, glm::vec3 at,
+                            float yaw) {
+    SceneObject& plane = place(e, name, &level, at, yaw);
+    make_plane_model(e, index, &plane, "model");
+    return plane;
 }
 
 SceneObject& follow_camera(Engine& e, const std::string& name, SceneObject& target, glm::vec3 offset, int priority) {
@@ -121,7 +126,9 @@ void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hu
     const LevelPose& stand = layouts.ground_starts[0];
     L.robot_checkpoint = pad(e, level(1), "robot_checkpoint", spec(1).checkpoints[0]);
     const glm::vec3 behind = stand.position - forward_of(stand.heading) * 14.0f;
-    L.plane_vehicle_back = vehicle(e, "PlaneVehicleBack", &level(1), behind, stand.heading, {2.2f, 1.6f, 4.0f});
+    SceneObject& tug = place(e, "PlaneVehicleBack", &level(1), behind, stand.heading);
+    make_service_truck(e, 0, &tug, "model");
+    L.plane_vehicle_back = tug;
     SceneObject& taxi_goal = pad(e, level(1), "levek1CheckPoint", spec(1).checkpoints[1]);
     taxi_goal.hide();
     L.level1_taxi_checkpoint = taxi_goal;
@@ -136,28 +143,27 @@ void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hu
     // 5: a large plane leaves the apron and a truck backs away; the player parks in the hangar.
     pads(5);
     const LevelPose& apron5 = layouts.ground_starts[2];
-    const glm::vec3 beside = apron5.position + glm::vec3(0.0f, 0.0f, 80.0f);
-    L.level5_large_plane = vehicle(e, "level5LargePlane", &level(5), beside, apron5.heading, {5.0f, 5.0f, 30.0f});
-    L.level5_small_plane = vehicle(e, "level5SmallAirPlane", &level(5), beside, apron5.heading, {2.5f, 2.5f, 9.0f});
+    const glm::vec3 beside = apron5.position + glm::vec3(-60.0f, 0.0f, 30.0f);   // off the way to the hangar
+    L.level5_large_plane = modelled_plane(e, "level5LargePlane", level(5), 7, beside, apron5.heading + 180.0f);
+    L.level5_small_plane = modelled_plane(e, "level5SmallAirPlane", level(5), 1, beside, apron5.heading + 180.0f);
     L.level5_small_plane->hide();
-    const glm::vec3 truck_at = apron5.position + glm::vec3(40.0f, 0.0f, -40.0f);
-    SceneObject& truck = vehicle(e, "level5TruckBack", &level(5), truck_at, 0.0f, {2.6f, 3.0f, 7.0f});
+    const glm::vec3 truck_at = apron5.position + glm::vec3(-30.0f, 0.0f, 10.0f);
+    SceneObject& truck = place(e, "level5TruckBack", &level(5), truck_at, 180.0f);
+    make_service_truck(e, 1, &truck, "model");
     KeyframeTrack away;
-    away.keys = {{0.0f, truck_at, {0, 0, 0}}, {6.0f, truck_at + glm::vec3(0.0f, 0.0f, -60.0f), {0, 0, 0}}};
+    away.keys = {{0.0f, truck_at, {0, 180, 0}}, {6.0f, truck_at + glm::vec3(0.0f, 0.0f, -60.0f), {0, 180, 0}}};
     parts::keyframes(truck, away);
     L.level5_truck_back = truck;
 
     // 6: the tanker drives from the depot to the thirsty plane's wing.
     pads(6);
     const glm::vec3 fuel_point = spec(6).checkpoints[0].position;
-    parked_plane(e, "refuel_plane", level(6), fuel_point + glm::vec3(-14.0f, 0.0f, -4.0f), -90.0f,
-                 {3.0f, 3.0f, 12.0f});
+    // The thirsty plane stands at its bay, nose to the terminal, its left wing over the pad.
+    parked_plane(e, "refuel_plane", level(6), 4, fuel_point + glm::vec3(4.5f, 0.0f, 14.0f), 90.0f);
     SceneObject& tanker = make_ground_vehicle(e, "Level6Tanker", GroundVehicleKind::fuel_tanker, hud.vehicle_buttons);
     set_pose(tanker, *spec(6).vehicle);
     tanker.add<VehicleInputGate>().controls = hud.vehicle_controls;
-    SceneObject& tank_body = e.create("body", &tanker);
-    tank_body.set_local_position({0.0f, 1.6f, 0.0f});
-    tank_body.set_local_scale({2.6f, 3.2f, 9.0f});
+    make_fuel_tanker(e, &tanker, "model");
     L.tanker = tanker;
     L.level6_cam = parts::camera(e, "level6Cam", nullptr, fuel_point + glm::vec3(80.0f, 24.0f, 50.0f), fuel_point,
                                  intro_camera_priority, false);
@@ -166,13 +172,12 @@ void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hu
     // 7: the pickup carries the cargo from the hall to the plane's door.
     pads(7);
     const glm::vec3 door = spec(7).checkpoints.back().position;
-    parked_plane(e, "cargo_plane", level(7), door + glm::vec3(-14.0f, 0.0f, 2.0f), -90.0f, {4.0f, 4.0f, 20.0f});
+    // The cargo plane's rear door on its left side opens over the last pad.
+    parked_plane(e, "cargo_plane", level(7), 6, door + glm::vec3(6.5f, 0.0f, 14.0f), 90.0f);
     SceneObject& pickup = make_ground_vehicle(e, "Level7PickUp", GroundVehicleKind::pickup, hud.vehicle_buttons);
     set_pose(pickup, *spec(7).vehicle);
     pickup.add<VehicleInputGate>().controls = hud.vehicle_controls;
-    SceneObject& pickup_body = e.create("body", &pickup);
-    pickup_body.set_local_position({0.0f, 0.9f, 0.0f});
-    pickup_body.set_local_scale({2.0f, 1.8f, 5.0f});
+    make_pickup(e, &pickup, "model");
     L.pickup = pickup;
     // The level's intro view: shown with the level's objects, hidden when the pickup is handed over.
     L.level7_cam = parts::camera(e, "level7Cam", &level(7), door + glm::vec3(60.0f, 30.0f, 60.0f), door,
@@ -180,15 +185,10 @@ void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hu
     L.level7_vehicle_cam = follow_camera(e, "level7VehicleCam", pickup, {0.0f, 3.5f, -9.0f}, vehicle_camera_priority);
 
     // The robot pilot of level 1 and its camera.
-    SceneObject& robot = place(e, "Robot", nullptr, spec(1).vehicle->position, spec(1).vehicle->heading,
-                               glm::vec3(1.0f), false);
-    robot.add<Animator>().set_bool("is_walk", false);
-    SceneObject& body = e.create("robot_body", &robot);
-    body.set_local_position({0.0f, 0.9f, 0.0f});
-    body.set_local_scale({0.8f, 1.2f, 0.5f});
-    SceneObject& head = e.create("robot_head", &robot);
-    head.set_local_position({0.0f, 1.75f, 0.0f});
-    head.set_local_scale({0.45f, 0.45f, 0.45f});
+    SceneObject& robot = make_robot_pilot(e, nullptr, "Robot");
+    robot.set_position(spec(1).vehicle->position);
+    robot.set_euler_angles({0.0f, spec(1).vehicle->heading, 0.0f});
+    robot.hide();
     add_robot_walk(robot, hud.robot_walk);
     L.robot = robot;
     SceneObject& robot_cam = follow_camera(e, "RobotCamera", robot, {0.0f, 3.0f, -7.0f}, vehicle_camera_priority);

@@ -46,7 +46,9 @@ void finish_objects(levelComplete& lc, const GameplayScene& s) {
     lc.m_checkpoint = s.hud.chime;
 }
 
-void ground_vehicle(Engine& e, SceneObject& v, glm::vec3 hull, ObjectHandle camera, const GameplayScene& s) {
+// A ground vehicle's finish and crash detection; `load` is the box of what it carries, over its hull.
+void ground_vehicle(Engine& e, SceneObject& v, glm::vec3 hull, glm::vec3 load_at, glm::vec3 load,
+                    ObjectHandle camera, const GameplayScene& s) {
     kinematic_hull(v, hull, {0.0f, hull.y * 0.5f, 0.0f});
     ParticleEffect& blast = effect(e, v, "blastParticle", ParticleKind::explosion);
     auto& lc = v.add<levelComplete>();
@@ -59,11 +61,9 @@ void ground_vehicle(Engine& e, SceneObject& v, glm::vec3 hull, ObjectHandle came
     Component* controller = v.get<VehicleController>();
     lc.engineSound = lc.carDrive = lc.userControl = controller;
     // The load it carries counts as a part of its own.
-    if (SceneObject* body = v.find_child("body")) {
-        SceneObject& load = e.create("load_body", &v);
-        load.set_local_position(body->local_position());
-        make_body_collided(load, body->local_scale() * 0.9f).blastParticle = &blast;
-    }
+    SceneObject& part = e.create("load_body", &v);
+    part.set_local_position(load_at);
+    make_body_collided(part, load).blastParticle = &blast;
 }
 
 }  // namespace
@@ -99,8 +99,10 @@ void wire_gameplay_mission(Engine& engine, const GameplayScene& s) {
         lc.userControl = drive.get<CarUserControl>();
         make_body_collided(*p.drive_wing[i].get(), plane_wing(index)).blastParticle = &drive_blast;
     }
-    ground_vehicle(engine, *s.levels.tanker.get(), {2.6f, 3.2f, 9.0f}, s.levels.vehicle_cam, s);
-    ground_vehicle(engine, *s.levels.pickup.get(), {2.0f, 1.8f, 5.0f}, s.levels.level7_vehicle_cam, s);
+    ground_vehicle(engine, *s.levels.tanker.get(), {2.5f, 3.0f, 8.5f}, {0.0f, 2.0f, -1.2f}, {2.3f, 2.2f, 5.0f},
+                   s.levels.vehicle_cam, s);
+    ground_vehicle(engine, *s.levels.pickup.get(), {2.0f, 1.8f, 5.0f}, {0.0f, 1.3f, -1.3f}, {1.8f, 0.9f, 2.2f},
+                   s.levels.level7_vehicle_cam, s);
 
     RobotControl& robot = make_robot_control(*s.levels.robot.get());
     robot.l1Cam1Anim = s.cutscenes.cam1;

@@ -3,6 +3,7 @@
 // levels, the level-1 cut scene and the flight screen, wired into GameManager and GamePUI.
 // Each builder returns handles to what it made, for the wiring here and for tests.
 #include "content/gameplay/level_data.h"
+#include "content/world/airport_world.h"
 #include "platform/core/components.h"
 #include "platform/core/handle.h"
 #include "platform/ui/widgets.h"
@@ -23,8 +24,9 @@ inline constexpr int flight_pose_slots = 4;
 inline constexpr int ground_pose_slots = 3;
 
 struct GameplayWorld {
-    ObjectHandle map01;           // the island: runway, taxiways, apron and buildings
-    ObjectHandle map02;           // the sea and the coast around it
+    AirportWorld airport;         // the island as built, with its places and boxes
+    ObjectHandle map01;           // the airport half of the island (west)
+    ObjectHandle map02;           // the hills and mountains half (east)
     ObjectHandle overview_camera; // renders when no other camera is shown
     ObjectHandle sea;             // the water trigger around the island, its waves scrolling
     ObjectHandle radar;           // turns on top of the tower

@@ -7,102 +7,102 @@ std::string_view builtin_level_file(std::string_view file_name) {
     if (file_name == "mode1.json")
         return R"json({
   "flight_starts": [
-    {"position": [0, 0, -840], "heading": 0},
-    {"position": [0, 150, -2500], "heading": 0},
-    {"position": [0, 0, 840], "heading": 180},
-    {"position": [0, 150, 2500], "heading": 180}
+    {"position": [-200, 0, -710], "heading": 0},
+    {"position": [-200, 160, -3300], "heading": 0},
+    {"position": [-200, 0, 710], "heading": 180},
+    {"position": [-1500, 170, -2900], "heading": 50}
   ],
   "ground_starts": [
-    {"position": [230, 0, -110], "heading": -90},
-    {"position": [60, 0, 800], "heading": 90},
-    {"position": [150, 0, 330], "heading": 90}
+    {"position": [56.5, 0, -18], "heading": 90},
+    {"position": [-140, 0, -375], "heading": 90},
+    {"position": [40, 0, 120], "heading": 0}
   ],
   "levels": [
     {
       "level": 1,
-      "vehicle": {"position": [370, 0, -170], "heading": -70},
+      "vehicle": {"position": [96, 0, -40], "heading": 270},
       "checkpoints": [
-        {"position": [256, 0, -96], "size": [4, 3, 4]},
-        {"position": [120, 0, -420], "size": [18, 3, 18]}
+        {"position": [58, 0, -24], "size": [4, 3, 4]},
+        {"position": [-80, 0, -100], "size": [18, 3, 18]}
       ]
     },
     {
       "level": 2,
       "checkpoints": [
-        {"position": [0, 60, -200], "radius": 20},
-        {"position": [-103.2, 80, 165.9], "radius": 20},
-        {"position": [-382.5, 100, 423.8], "radius": 20}
+        {"position": [-200, 45, 190], "radius": 18},
+        {"position": [-180, 55, 680], "radius": 18},
+        {"position": [-120, 60, 1150], "radius": 18}
       ]
     },
     {
       "level": 3,
       "checkpoints": [
-        {"position": [0, 118.5, -2080], "radius": 22},
-        {"position": [0, 93, -1780], "radius": 22},
-        {"position": [0, 67.5, -1480], "radius": 22},
-        {"position": [0, 42, -1180], "radius": 22},
-        {"position": [0, 18.2, -900], "radius": 22}
+        {"position": [-200, 140, -2600], "radius": 20},
+        {"position": [-200, 108, -2150], "radius": 20},
+        {"position": [-200, 77, -1700], "radius": 20},
+        {"position": [-200, 46, -1250], "radius": 20},
+        {"position": [-200, 18, -850], "radius": 20}
       ]
     },
     {
       "level": 4,
       "checkpoints": [
-        {"position": [120, 0, 600], "size": [16, 3, 16]},
-        {"position": [120, 0, 0], "size": [16, 3, 16]},
-        {"position": [230, 0, -300], "size": [16, 3, 16]}
+        {"position": [-80, 0, -330], "size": [16, 3, 16]},
+        {"position": [-40, 0, 40], "size": [16, 3, 16]},
+        {"position": [56.5, 0, 90], "size": [14, 3, 14], "heading": 90}
       ]
     },
     {
       "level": 5,
       "checkpoints": [
-        {"position": [330, 0, 330], "size": [20, 3, 20]}
+        {"position": [40, 0, 232], "size": [14, 3, 14]}
       ]
     },
     {
       "level": 6,
-      "vehicle": {"position": [400, 0, 40], "heading": -90},
+      "vehicle": {"position": [109.5, 0, -170], "heading": 270},
       "checkpoints": [
-        {"position": [244, 0, 64], "size": [6, 3, 6]}
+        {"position": [52, 0, -104], "size": [6, 3, 6]}
       ]
     },
     {
       "level": 7,
-      "vehicle": {"position": [320, 0, -520], "heading": -90},
+      "vehicle": {"position": [20, 0, -282], "heading": 0},
       "checkpoints": [
-        {"position": [300, 0, -505], "size": [6, 3, 6]},
-        {"position": [275, 0, -485], "size": [6, 3, 6]},
-        {"position": [258, 0, -465], "size": [6, 3, 6]},
-        {"position": [244, 0, -452], "size": [6, 3, 6]}
+        {"position": [42.5, 0, -282], "size": [6, 3, 6]},
+        {"position": [62, 0, -240], "size": [6, 3, 6]},
+        {"position": [38, 0, -200], "size": [6, 3, 6]},
+        {"position": [50, 0, -176], "size": [5, 3, 5]}
       ]
     },
     {
       "level": 8,
       "checkpoints": [
-        {"position": [0, 60, 200], "radius": 18},
-        {"position": [103.2, 80, -165.9], "radius": 18},
-        {"position": [382.5, 100, -423.8], "radius": 18},
-        {"position": [755.4, 120, -497.8], "radius": 18},
-        {"position": [1112, 140, -365.9], "radius": 18}
+        {"position": [-200, 45, -190], "radius": 15},
+        {"position": [-150, 60, -680], "radius": 15},
+        {"position": [0, 70, -1120], "radius": 15},
+        {"position": [380, 80, -1350], "radius": 15},
+        {"position": [780, 80, -1250], "radius": 15}
       ]
     },
     {
       "level": 9,
       "checkpoints": [
-        {"position": [0, 118.5, 2080], "radius": 20},
-        {"position": [0, 93, 1780], "radius": 20},
-        {"position": [0, 67.5, 1480], "radius": 20},
-        {"position": [0, 42, 1180], "radius": 20},
-        {"position": [0, 18.2, 900], "radius": 20}
+        {"position": [-1000, 140, -2500], "radius": 16},
+        {"position": [-560, 110, -2350], "radius": 16},
+        {"position": [-260, 80, -1900], "radius": 16},
+        {"position": [-200, 50, -1350], "radius": 16},
+        {"position": [-200, 18, -850], "radius": 16}
       ]
     },
     {
       "level": 10,
       "checkpoints": [
-        {"position": [120, 0, 700], "size": [16, 3, 16]},
-        {"position": [120, 0, 350], "size": [16, 3, 16]},
-        {"position": [120, 0, 0], "size": [16, 3, 16]},
-        {"position": [120, 0, -300], "size": [16, 3, 16]},
-        {"position": [230, 0, -300], "size": [16, 3, 16]}
+        {"position": [-80, 0, -250], "size": [16, 3, 16]},
+        {"position": [-80, 0, 120], "size": [16, 3, 16]},
+        {"position": [-80, 0, 280], "size": [16, 3, 16]},
+        {"position": [-30, 0, 190], "size": [16, 3, 16]},
+        {"position": [56.5, 0, 90], "size": [14, 3, 14], "heading": 90}
       ]
     }
   ]
@@ -113,115 +113,115 @@ std::string_view builtin_level_file(std::string_view file_name) {
   "levels": [
     {
       "level": 1,
-      "start": {"position": [0, 0, -840], "heading": 0},
+      "start": {"position": [-200, 0, -710], "heading": 0},
       "checkpoints": [
-        {"position": [0, 60, -200], "radius": 20.4},
-        {"position": [-103.2, 80, 165.9], "radius": 20.4}
+        {"position": [-200, 45, 190], "radius": 18},
+        {"position": [-150, 60, 690], "radius": 18}
       ]
     },
     {
       "level": 2,
-      "start": {"position": [0, 0, 840], "heading": 180},
+      "start": {"position": [-200, 0, 710], "heading": 180},
       "checkpoints": [
-        {"position": [0, 60, 200], "radius": 19.8},
-        {"position": [103.2, 80, -165.9], "radius": 19.8},
-        {"position": [382.5, 100, -423.8], "radius": 19.8}
+        {"position": [-200, 45, -190], "radius": 17},
+        {"position": [-260, 60, -680], "radius": 17},
+        {"position": [-380, 85, -1150], "radius": 17}
       ]
     },
     {
       "level": 3,
-      "start": {"position": [0, 0, -840], "heading": 0},
+      "start": {"position": [-200, 0, -710], "heading": 0},
       "checkpoints": [
-        {"position": [0, 60, -200], "radius": 19.2},
-        {"position": [-103.2, 80, 165.9], "radius": 19.2},
-        {"position": [-382.5, 100, 423.8], "radius": 19.2},
-        {"position": [-755.4, 120, 497.8], "radius": 19.2}
+        {"position": [-200, 45, 190], "radius": 16},
+        {"position": [0, 75, 560], "radius": 16},
+        {"position": [330, 85, 580], "radius": 16},
+        {"position": [480, 95, 250], "radius": 16}
       ]
     },
     {
       "level": 4,
-      "start": {"position": [0, 0, 840], "heading": 180},
+      "start": {"position": [-200, 0, 710], "heading": 180},
       "checkpoints": [
-        {"position": [0, 60, 200], "radius": 18.6},
-        {"position": [103.2, 80, -165.9], "radius": 18.6},
-        {"position": [382.5, 100, -423.8], "radius": 18.6},
-        {"position": [755.4, 120, -497.8], "radius": 18.6}
+        {"position": [-200, 45, -190], "radius": 15},
+        {"position": [-470, 60, -560], "radius": 15},
+        {"position": [-930, 90, -700], "radius": 15},
+        {"position": [-1300, 55, -380], "radius": 15}
       ]
     },
     {
       "level": 5,
-      "start": {"position": [0, 0, -840], "heading": 0},
+      "start": {"position": [-200, 0, -710], "heading": 0},
       "checkpoints": [
-        {"position": [0, 60, -200], "radius": 18},
-        {"position": [-103.2, 80, 165.9], "radius": 18},
-        {"position": [-382.5, 100, 423.8], "radius": 18},
-        {"position": [-755.4, 120, 497.8], "radius": 18},
-        {"position": [-1112, 140, 365.9], "radius": 18}
+        {"position": [-200, 45, 190], "radius": 14},
+        {"position": [60, 65, 520], "radius": 14},
+        {"position": [480, 90, 590], "radius": 14},
+        {"position": [900, 110, 610], "radius": 14},
+        {"position": [1320, 110, 600], "radius": 14}
       ]
     },
     {
       "level": 6,
-      "start": {"position": [0, 0, 840], "heading": 180},
+      "start": {"position": [-200, 0, 710], "heading": 180},
       "checkpoints": [
-        {"position": [0, 60, 200], "radius": 17.4},
-        {"position": [103.2, 80, -165.9], "radius": 17.4},
-        {"position": [382.5, 100, -423.8], "radius": 17.4},
-        {"position": [755.4, 120, -497.8], "radius": 17.4},
-        {"position": [1112, 140, -365.9], "radius": 17.4},
-        {"position": [1347, 160, -67.2], "radius": 17.4}
+        {"position": [-200, 45, -190], "radius": 13},
+        {"position": [-200, 40, -650], "radius": 13},
+        {"position": [-170, 32, -1150], "radius": 13},
+        {"position": [-100, 24, -1650], "radius": 13},
+        {"position": [50, 17, -2080], "radius": 13},
+        {"position": [420, 16, -2300], "radius": 13}
       ]
     },
     {
       "level": 7,
-      "start": {"position": [0, 0, -840], "heading": 0},
+      "start": {"position": [-200, 0, -710], "heading": 0},
       "checkpoints": [
-        {"position": [0, 60, -200], "radius": 16.8},
-        {"position": [-103.2, 80, 165.9], "radius": 16.8},
-        {"position": [-382.5, 100, 423.8], "radius": 16.8},
-        {"position": [-755.4, 120, 497.8], "radius": 16.8},
-        {"position": [-1112, 140, 365.9], "radius": 16.8},
-        {"position": [-1347, 160, 67.2], "radius": 16.8},
-        {"position": [-1391.2, 180, -310.4], "radius": 16.8}
+        {"position": [-200, 45, 190], "radius": 12.5},
+        {"position": [-200, 70, 610], "radius": 12.5},
+        {"position": [-410, 85, 974], "radius": 12.5},
+        {"position": [-774, 95, 1184], "radius": 12.5},
+        {"position": [-1194, 100, 1184], "radius": 12.5},
+        {"position": [-1557, 100, 974], "radius": 12.5},
+        {"position": [-1767, 95, 610], "radius": 12.5}
       ]
     },
     {
       "level": 8,
-      "start": {"position": [0, 0, 840], "heading": 180},
+      "start": {"position": [-200, 0, 710], "heading": 180},
       "checkpoints": [
-        {"position": [0, 60, 200], "radius": 16.2},
-        {"position": [103.2, 80, -165.9], "radius": 16.2},
-        {"position": [382.5, 100, -423.8], "radius": 16.2},
-        {"position": [755.4, 120, -497.8], "radius": 16.2},
-        {"position": [1112, 140, -365.9], "radius": 16.2},
-        {"position": [1347, 160, -67.2], "radius": 16.2},
-        {"position": [1391.2, 180, 310.4], "radius": 16.2},
-        {"position": [1231.6, 200, 655.4], "radius": 16.2}
+        {"position": [-200, 45, -190], "radius": 12},
+        {"position": [-344, 60, -585], "radius": 12},
+        {"position": [-692, 70, -820], "radius": 12},
+        {"position": [-1112, 80, -805], "radius": 12},
+        {"position": [-1443, 85, -546], "radius": 12},
+        {"position": [-1558, 85, -143], "radius": 12},
+        {"position": [-1415, 90, 252], "radius": 12},
+        {"position": [-1066, 110, 487], "radius": 12}
       ]
     },
     {
       "level": 9,
-      "start": {"position": [0, 0, -840], "heading": 0},
+      "start": {"position": [-200, 0, 710], "heading": 180},
       "checkpoints": [
-        {"position": [0, 60, -200], "radius": 15.600000000000001},
-        {"position": [-103.2, 80, 165.9], "radius": 15.600000000000001},
-        {"position": [-382.5, 100, 423.8], "radius": 15.600000000000001},
-        {"position": [-755.4, 120, 497.8], "radius": 15.600000000000001},
-        {"position": [-1112, 140, 365.9], "radius": 15.600000000000001},
-        {"position": [-1347, 160, 67.2], "radius": 15.600000000000001},
-        {"position": [-1391.2, 180, -310.4], "radius": 15.600000000000001},
-        {"position": [-1231.6, 200, -655.4], "radius": 15.600000000000001},
-        {"position": [-915.1, 200, -866.1], "radius": 15.600000000000001}
+        {"position": [-200, 45, -190], "radius": 11.5},
+        {"position": [-167, 60, -569], "radius": 11.5},
+        {"position": [-339, 75, -907], "radius": 11.5},
+        {"position": [-665, 90, -1103], "radius": 11.5},
+        {"position": [-1045, 100, -1096], "radius": 11.5},
+        {"position": [-1364, 100, -889], "radius": 11.5},
+        {"position": [-1524, 95, -545], "radius": 11.5},
+        {"position": [-1478, 90, -168], "radius": 11.5},
+        {"position": [-1239, 80, 128], "radius": 11.5}
       ]
     },
     {
       "level": 10,
-      "start": {"position": [0, 0, 840], "heading": 180},
+      "start": {"position": [-200, 0, -710], "heading": 0},
       "checkpoints": [
-        {"position": [0, 60, 200], "radius": 15},
-        {"position": [103.2, 80, -165.9], "radius": 15},
-        {"position": [382.5, 100, -423.8], "radius": 15},
-        {"position": [755.4, 120, -497.8], "radius": 15},
-        {"position": [1112, 140, -365.9], "radius": 15}
+        {"position": [-200, 45, 190], "radius": 11},
+        {"position": [-200, 50, 640], "radius": 11},
+        {"position": [-150, 55, 1080], "radius": 11},
+        {"position": [-60, 60, 1500], "radius": 11},
+        {"position": [150, 55, 1850], "radius": 11}
       ]
     }
   ]
