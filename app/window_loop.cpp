@@ -125,6 +125,7 @@ int run_window(const Options& o) {
                                 (o.seconds && game.engine().time() + 1e-9 >= *o.seconds);
         if (last_frame) ok = write_screenshot(screen, o.screenshot);
         screen.window->swap();
+        if (frames == 1) game.engine().trace("render", "first frame");
     }
     game.shutdown();
     return ok ? 0 : 1;

@@ -16,6 +16,7 @@ GameApp::GameApp(const GameConfig& config, AppServices* app) {
         auto out = config.trace_out ? config.trace_out : [](const std::string& line) {
             std::fputs(line.c_str(), stdout);
             std::fputc('\n', stdout);
+            std::fflush(stdout);   // a reader timing the lines sees each one as it happens
         };
         engine_.set_trace(out);
     }
