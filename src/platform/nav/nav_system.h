@@ -3,6 +3,7 @@
 // the static obstacles on them when a scene has been built, then steps the crowd of NavAgents
 // after the frame steps and moves each agent's object to where it walked.
 #include "platform/core/engine.h"
+#include "platform/nav/nav_geometry.h"
 #include "platform/nav/nav_mesh.h"
 
 #include <memory>
@@ -37,6 +38,9 @@ public:
     bool build(Engine& engine);
     const NavMesh* mesh() const { return mesh_.get(); }
     double last_build_ms() const { return last_build_ms_; }
+    // The last build found the same ground, obstacles and settings as the mesh it already had
+    // (a level loaded again) and kept that mesh instead of building it anew.
+    bool last_build_reused() const { return last_reused_; }
     int agent_count() const;
 
     // Engine hooks.
@@ -56,6 +60,10 @@ private:
     std::unique_ptr<NavCrowd> crowd_;   // declared after the mesh it walks on: destroyed first
     std::vector<Ref<NavAgent>> agents_;   // active agents, in order of activation
     double last_build_ms_ = 0.0;
+    bool last_reused_ = false;
+    // What mesh_ was built from: the geometry and the settings, area filled in.
+    NavGeometry built_geometry_;
+    NavBuildSettings built_settings_;
 };
 
 }  // namespace nq
