@@ -174,6 +174,7 @@ bool NavSystem::build(Engine& engine) {
         if (NavAgent* a = r.get()) a->agent_ = invalid_agent;
     crowd_.reset();
     last_reused_ = false;
+    in_use_ = false;
 
     NavGeometry geometry;
     Bounds walkable;
@@ -228,10 +229,9 @@ bool NavSystem::build(Engine& engine) {
         }
         if (mesh_) {
             crowd_ = std::make_unique<NavCrowd>(*mesh_, max_agents);
+            in_use_ = true;
             ok = true;
         }
-    } else {
-        mesh_.reset();
     }
     last_build_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (ok)

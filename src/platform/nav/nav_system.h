@@ -36,10 +36,12 @@ public:
     // Builds the mesh from the shown scene now (a scene load does this); false when there is no
     // walkable surface. Agents are put back on the new mesh where they stand.
     bool build(Engine& engine);
-    const NavMesh* mesh() const { return mesh_.get(); }
+    // The mesh of the scene now loaded; nullptr when it has no walkable ground.
+    const NavMesh* mesh() const { return in_use_ ? mesh_.get() : nullptr; }
     double last_build_ms() const { return last_build_ms_; }
-    // The last build found the same ground, obstacles and settings as the mesh it already had
-    // (a level loaded again) and kept that mesh instead of building it anew.
+    // The last build found the same ground, obstacles and settings as the last mesh built (a
+    // level loaded again, also after a scene without navigation such as the level end) and
+    // took that mesh instead of building it anew.
     bool last_build_reused() const { return last_reused_; }
     int agent_count() const;
 
@@ -56,7 +58,8 @@ private:
     void add_to_crowd(NavAgent& agent);
     void remove_from_crowd(NavAgent& agent);
 
-    std::unique_ptr<NavMesh> mesh_;
+    std::unique_ptr<NavMesh> mesh_;     // the last mesh built, kept through scenes without navigation
+    bool in_use_ = false;               // mesh_ is the loaded scene's
     std::unique_ptr<NavCrowd> crowd_;   // declared after the mesh it walks on: destroyed first
     std::vector<Ref<NavAgent>> agents_;   // active agents, in order of activation
     double last_build_ms_ = 0.0;

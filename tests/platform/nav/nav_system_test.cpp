@@ -147,8 +147,11 @@ TEST_F(NavScene, SameGroundLoadedAgainKeepsItsMeshOtherGroundBuildsAnew) {
         return glm::distance(crew.position(), glm::vec3(-10, 0, 10)) < 1.0f;
     };
 
+    engine.register_scene(1, "Level end", [](Engine& e) { e.create("result card"); });
+    engine.load_scene_now(1);
+    EXPECT_EQ(nav.mesh(), nullptr) << "a scene without walkable ground has no mesh";
     engine.load_scene_now(0);
-    EXPECT_TRUE(nav.last_build_reused());
+    EXPECT_TRUE(nav.last_build_reused()) << "the level's mesh was kept through the level end";
     EXPECT_EQ(nav.mesh(), first);
     EXPECT_TRUE(walks()) << "the crowd is made anew on the kept mesh";
 
