@@ -18,6 +18,7 @@ int run_monkey(const Options& o) {
     GameConfig cfg;
     cfg.prefs_file = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
     cfg.trace = o.trace;
+    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     cfg.seed = *o.monkey;
     GameApp game(cfg);
     game.start(o.scene);
@@ -41,6 +42,7 @@ int run_headless(const Options& o) {
     GameConfig cfg;
     cfg.prefs_file = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
     cfg.trace = o.trace;
+    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     GameApp game(cfg);
     game.start(o.scene);
     long frames = 0;

@@ -75,6 +75,7 @@ int run_window(const Options& o) {
     GameConfig cfg;
     cfg.prefs_file = prefs_path(o);
     cfg.trace = o.trace;
+    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     GameApp game(cfg, &app);
     auto audio = AudioDevice::open([&](const std::string& line) { game.engine().log_line(line); });
     AudioSystem audio_system(*audio);
@@ -136,6 +137,7 @@ int render_last_frame_headless(const Options& o) {
     GameConfig cfg;
     cfg.prefs_file = prefs_path(o);
     cfg.trace = o.trace;
+    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     GameApp game(cfg);
     if (o.quality) game.headless_app().set_quality_level(*o.quality);
     game.ui().set_viewport(glm::vec2(screen.window->window_size()));
