@@ -14,6 +14,11 @@ using namespace nq;
 
 namespace {
 
+// Game time stands still while the game is paused: the real clock ends the run then.
+bool run_is_over(const Engine& e, double limit) {
+    return e.time() + 1e-9 >= limit || e.real_time() + 1e-9 >= limit;
+}
+
 int run_monkey(const Options& o) {
     GameConfig cfg;
     cfg.prefs_file = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
@@ -25,7 +30,7 @@ int run_monkey(const Options& o) {
     Monkey monkey(game, *o.monkey);
     const double limit = o.seconds ? *o.seconds : 600.0;
     long frames = 0;
-    while (!game.engine().quit_requested() && game.engine().time() + 1e-9 < limit) {
+    while (!game.engine().quit_requested() && !run_is_over(game.engine(), limit)) {
         if (o.frames && frames >= *o.frames) break;
         monkey.step();
         ++frames;
@@ -49,7 +54,7 @@ int run_headless(const Options& o) {
     const double limit = o.seconds ? *o.seconds : (o.frames ? 1e12 : 60.0);
     while (!game.engine().quit_requested()) {
         if (o.frames && frames >= *o.frames) break;
-        if (game.engine().time() + 1e-9 >= limit) break;
+        if (run_is_over(game.engine(), limit)) break;
         game.step(1);
         ++frames;
     }

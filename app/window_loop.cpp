@@ -17,6 +17,11 @@ namespace nq {
 
 namespace {
 
+// Game time stands still while the game is paused: the real clock ends the run then.
+bool run_is_over(const Engine& e, double limit) {
+    return e.time() + 1e-9 >= limit || e.real_time() + 1e-9 >= limit;
+}
+
 std::filesystem::path prefs_path(const Options& o) {
     return o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
 }
@@ -89,7 +94,7 @@ int run_window(const Options& o) {
     bool ok = true;
     while (!app.quit_requested() && !game.engine().quit_requested()) {
         if (o.frames && frames >= *o.frames) break;
-        if (o.seconds && game.engine().time() + 1e-9 >= *o.seconds) break;
+        if (o.seconds && run_is_over(game.engine(), *o.seconds)) break;
         WindowInput in = screen.window->poll();
         bool quit = false;
         for (AppEvent e : in.app) {
@@ -123,7 +128,7 @@ int run_window(const Options& o) {
         const int quality = o.quality ? *o.quality : app.quality_level();
         screen.draw(game, quality);
         const bool last_frame = (o.frames && frames >= *o.frames) ||
-                                (o.seconds && game.engine().time() + 1e-9 >= *o.seconds);
+                                (o.seconds && run_is_over(game.engine(), *o.seconds));
         if (last_frame) ok = write_screenshot(screen, o.screenshot);
         screen.window->swap();
     }
@@ -146,7 +151,7 @@ int render_last_frame_headless(const Options& o) {
     const double limit = o.seconds ? *o.seconds : (o.frames ? 1e12 : 1.0);
     while (!game.engine().quit_requested()) {
         if (o.frames && frames >= *o.frames) break;
-        if (game.engine().time() + 1e-9 >= limit) break;
+        if (run_is_over(game.engine(), limit)) break;
         game.step(1);
         ++frames;
     }
