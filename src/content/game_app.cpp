@@ -67,6 +67,8 @@ GameApp::GameApp(const GameConfig& config, AppServices* app) {
     engine_.add_system(&ads_);   // before the UI: ad events and presses on ads come first
     ads_.attach(ui_);
     engine_.add_system(&ui_);
+    engine_.add_system(&physics_);
+    engine_.add_system(&nav_);
     register_game_scenes(engine_);
 }
 

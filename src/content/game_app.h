@@ -4,6 +4,8 @@
 #include "platform/ads_service/ads_system.h"
 #include "platform/core/engine.h"
 #include "platform/headless/headless_app_services.h"
+#include "platform/nav/nav_system.h"
+#include "platform/physics/physics_system.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/ui_system.h"
 
@@ -31,6 +33,8 @@ public:
     PrefStore& store() { return *store_; }
     UiSystem& ui() { return ui_; }
     AdsSystem& ads() { return ads_; }
+    PhysicsSystem& physics() { return physics_; }
+    NavSystem& nav() { return nav_; }
     HeadlessAppServices& headless_app() { return headless_app_; }
 
     // Loads the first scene (a name or build index).
@@ -48,6 +52,8 @@ private:
     std::unique_ptr<PrefStore> store_;
     UiSystem ui_;
     AdsSystem ads_{engine_};   // after ui_: it is gone first, before anything could press through it
+    PhysicsSystem physics_;
+    NavSystem nav_;
     bool shut_down_ = false;
 };
 

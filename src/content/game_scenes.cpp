@@ -1,5 +1,6 @@
 #include "content/game_scenes.h"
 
+#include "content/gameend/gameend_scene.h"
 #include "content/gameplay/gameplay_scene.h"
 #include "platform/core/engine.h"
 #include "session/saved_state.h"
@@ -9,7 +10,7 @@ namespace nq {
 void register_game_scenes(Engine& engine) {
     engine.register_scene(static_cast<int>(saved::SceneId::GameMenu), "GameMenu", [](Engine&) {});
     engine.register_scene(static_cast<int>(saved::SceneId::GamePlay), "GamePlay", build_gameplay_scene);
-    engine.register_scene(static_cast<int>(saved::SceneId::GameEnd), "GameEnd", [](Engine&) {});
+    engine.register_scene(static_cast<int>(saved::SceneId::GameEnd), "GameEnd", build_gameend_scene);
 }
 
 }  // namespace nq

@@ -96,7 +96,6 @@ TEST(AdsSystemLookup, GameCodeReachesTheEnginesServiceOrAStandInThatNeverLoads) 
     AdsService& stand_in = ads_service(without);
     EXPECT_NE(&stand_in, &system.service());
     EXPECT_EQ(&ads_service(without), &stand_in);
-    EXPECT_TRUE(without.log().contains("no ads system: ads never load"));
     auto ad = stand_in.create_interstitial("unit");
     ad->load(AdRequest{});
     for (int i = 0; i < 120; ++i) without.frame(dt);

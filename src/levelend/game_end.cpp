@@ -1,0 +1,138 @@
+#include "levelend/game_end.h"
+
+#include "ads/ads_manager.h"
+#include "ads/coin_reward.h"
+#include "menu/url_manager.h"
+#include "platform/core/engine.h"
+#include "session/saved_state.h"
+#include "session/game_manager.h"
+
+#include <string>
+
+namespace nq {
+
+Ref<GameEnd> GameEnd::Instance;
+
+namespace {
+
+constexpr double loading_wait = 1.0;     // game seconds before and after the result's interstitial
+constexpr double next_level_wait = 2.0;  // game seconds before and after the next level's interstitial
+
+// Runs the ads manager's interstitial and waits, a test a frame, until screens may move on. A
+// manager that is gone holds nobody back.
+Wait show_interstitial_and_wait(Engine& engine) {
+    AdsManager& manager = AdsManager::Instance(engine);
+    manager.ShowInterstitial();
+    return wait_until([ads = Ref<AdsManager>(manager)] { return !ads.alive() || ads->MoveOnAfterAd(); });
+}
+
+void show_if(const ObjectHandle& o, bool shown) {
+    if (o.alive()) o->set_shown(shown);
+}
+
+}  // namespace
+
+void GameEnd::on_create() {
+    Instance = this;
+    set_level_end_reward_sink([]() -> RewardSink* { return GameEnd::Instance.get(); });
+}
+
+void GameEnd::on_setup() { start(Loading()); }
+
+Routine GameEnd::Loading() {
+    show_if(LoadingPanel, true);
+    co_await wait_game(loading_wait);
+    co_await show_interstitial_and_wait(engine());
+    co_await wait_game(loading_wait);
+    ShowResult();
+}
+
+void GameEnd::ShowResult() {
+    PrefStore& store = engine().prefs();
+    if (GameManager::LevelCompleted) {
+        // A win pays once: a later entry that follows no new win finds nothing to pay.
+        GameManager::LevelCompleted = false;
+        show_if(levelCompletePanel, true);
+        show_if(levelFailPannel, false);
+        show_if(nextLevelButton, HasNextLevel());
+        if (TextLabel* score = T_currentscore.get()) score->text = std::to_string(GameManager::LevelScore);
+        i_total = add_coins(saved::read(store, saved::TotalCash), GameManager::LevelScore);
+        // The opened level and its coins land together or not at all; if the disk refused them
+        // both, the screen shows the total the store still holds.
+        const bool landed = store.transaction([&] {
+            UnlockLevel();
+            saved::write(store, saved::TotalCash, i_total);
+        });
+        if (!landed) i_total = saved::read(store, saved::TotalCash);
+    } else {
+        show_if(levelCompletePanel, false);
+        show_if(levelFailPannel, true);
+        i_total = saved::read(store, saved::TotalCash);   // a lost level pays nothing
+        saved::write(store, saved::TotalCash, i_total);
+    }
+    ShowTotal();
+    show_if(LoadingPanel, false);
+}
+
+void GameEnd::ShowTotal() {
+    if (!TotalCash.alive()) return;
+    if (auto* text = TotalCash->get<TextLabel>()) text->text = std::to_string(i_total);
+}
+
+void GameEnd::UnlockLevel() {
+    PrefStore& store = engine().prefs();
+    selectlevel = saved::read(store, saved::SelectLevel);
+    selectmode = saved::read(store, saved::SelectMode);
+    saved::Key<int> highest;
+    if (selectmode == 1) {
+        highest = saved::HighestLevelM1;
+    } else if (selectmode == 2) {
+        highest = saved::HighestLevelM2;
+    } else {
+        return;
+    }
+    highlevel = saved::read(store, highest);
+    // The last level opens nothing, and neither does a level past it: the highest completed level
+    // stays within 0..9, so the level selection never opens a level that is not there.
+    if (selectlevel > highlevel && selectlevel < last_level) saved::write(store, highest, selectlevel);
+}
+
+bool GameEnd::HasNextLevel() const { return saved::read(engine().prefs(), saved::SelectLevel) < last_level; }
+
+void GameEnd::GoToNextLevel() {
+    // After the last level there is no next one, and a second press must not skip a level.
+    if (leaving_ || !HasNextLevel()) return;
+    leaving_ = true;
+    PrefStore& store = engine().prefs();
+    selectlevel = saved::read(store, saved::SelectLevel) + 1;
+    saved::write(store, saved::SelectLevel, selectlevel);
+    start(LoadNextLevel());
+}
+
+Routine GameEnd::LoadNextLevel() {
+    show_if(levelCompletePanel, false);
+    show_if(LoadingPanel, true);
+    co_await wait_game(next_level_wait);
+    co_await show_interstitial_and_wait(engine());
+    co_await wait_game(next_level_wait);
+    engine().load_scene(std::string(saved::scene_name(saved::SceneId::GamePlay)));
+}
+
+void GameEnd::PlayAgianLevel() { engine().load_scene(std::string(saved::scene_name(saved::SceneId::GamePlay))); }
+
+void GameEnd::GotoMenu() { engine().load_scene(std::string(saved::scene_name(saved::SceneId::GameMenu))); }
+
+void GameEnd::ShowVideoAd() { AdsManager::Instance(engine()).ShowRewardedVideoAd(); }
+
+void GameEnd::AddCoin() {
+    PrefStore& store = engine().prefs();
+    i_total = add_coins(saved::read(store, saved::TotalCash), AdsManager::video_reward);
+    ShowTotal();
+    saved::write(store, saved::TotalCash, i_total);
+}
+
+void GameEnd::RateGame() {
+    if (URLManager* links = URLManager::Instance.get()) links->rateUS();
+}
+
+}  // namespace nq

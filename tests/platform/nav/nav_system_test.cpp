@@ -1,0 +1,130 @@
+// The level's navigation: a mesh made from the walkable surfaces of the built scene, cut by the
+// obstacles standing on them, and agents whose walks move their objects.
+#include "platform/nav/nav_system.h"
+
+#include "platform/core/engine.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_surface.h"
+#include "platform/physics/collider.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+namespace nq {
+namespace {
+
+constexpr float dt = 1.0f / 60.0f;
+
+struct NavScene : ::testing::Test {
+    Engine engine;
+    NavSystem nav;
+
+    NavScene() { engine.add_system(&nav); }
+    void build(const std::function<void(Engine&)>& builder) {
+        engine.register_scene(0, "Test", builder);
+        engine.load_scene_now(0);
+    }
+    void step(int frames) {
+        for (int i = 0; i < frames; ++i) engine.frame(dt);
+    }
+};
+
+SceneObject& ground(Engine& e, glm::vec3 centre, glm::vec3 size, bool walkable = true) {
+    SceneObject& g = e.create(walkable ? "apron" : "island");
+    g.set_position(centre);
+    g.add<Collider>().set_box(size);
+    if (walkable) g.add<NavSurface>();
+    return g;
+}
+
+// A wall across the apron at z = 0 from x = -30 to x = 10: walks from south to north go round its east end.
+void wall(Engine& e) {
+    SceneObject& w = e.create("hangar wall");
+    w.set_position({-10, 2, 0});
+    w.add<Collider>().set_box({40, 4, 1});
+}
+
+SceneObject& walker(Engine& e, glm::vec3 at) {
+    SceneObject& o = e.create("crew");
+    o.set_position(at);
+    o.add<NavAgent>().speed = 4.0f;
+    return o;
+}
+
+TEST_F(NavScene, AgentWalksRoundTheObstacleToItsDestination) {
+    build([](Engine& e) {
+        ground(e, {0, -0.5f, 0}, {60, 1, 60});
+        wall(e);
+        walker(e, {-10, 0, -10});
+    });
+    ASSERT_NE(nav.mesh(), nullptr);
+    SceneObject& crew = *engine.find("crew");
+    crew.get<NavAgent>()->set_destination({-10, 0, 10});
+    bool crossed_wall = false;
+    for (int i = 0; i < 60 * 20; ++i) {
+        const glm::vec3 before = crew.position();
+        engine.frame(dt);
+        const glm::vec3 after = crew.position();
+        if ((before.z < 0.0f) != (after.z < 0.0f) && after.x < 10.0f) crossed_wall = true;
+    }
+    EXPECT_FALSE(crossed_wall) << "went through the wall";
+    EXPECT_LT(glm::distance(crew.position(), glm::vec3(-10, 0, 10)), 0.5f);
+}
+
+TEST_F(NavScene, SlabUnderTheApronDoesNotCoverIt) {
+    build([](Engine& e) {
+        ground(e, {0, -4.97f, 0}, {200, 10, 200}, false);   // top a hair above the apron
+        ground(e, {0, -0.5f, 0}, {60, 1, 60});
+        walker(e, {-10, 0, -10});
+    });
+    ASSERT_NE(nav.mesh(), nullptr);
+    engine.find("crew")->get<NavAgent>()->set_destination({10, 0, 10});
+    step(60 * 10);
+    EXPECT_LT(glm::distance(engine.find("crew")->position(), glm::vec3(10, 0, 10)), 0.5f);
+}
+
+TEST_F(NavScene, HiddenAgentStaysAndMovedAgentWalksOnFromWhereItWasPut) {
+    build([](Engine& e) {
+        ground(e, {0, -0.5f, 0}, {60, 1, 60});
+        walker(e, {-20, 0, -20});
+    });
+    SceneObject& crew = *engine.find("crew");
+    crew.get<NavAgent>()->set_destination({20, 0, -20});
+    step(60);
+    const float walked = crew.position().x + 20.0f;
+    EXPECT_NEAR(walked, 3.0f, 1.5f) << "about four units a second after speeding up";
+    crew.hide();
+    step(60);
+    EXPECT_EQ(nav.agent_count(), 0);
+    crew.set_position({0, 0, 15});
+    crew.show();
+    step(1);
+    EXPECT_NEAR(crew.position().z, 15.0f, 0.2f) << "picked up where the scene put it";
+    step(60 * 15);
+    EXPECT_LT(glm::distance(crew.position(), glm::vec3(20, 0, -20)), 0.5f);
+}
+
+TEST_F(NavScene, WithoutWalkableGroundThereIsNoMeshAndAgentsStayPut) {
+    build([](Engine& e) {
+        ground(e, {0, -0.5f, 0}, {60, 1, 60}, false);
+        walker(e, {0, 0, 0}).get<NavAgent>()->set_destination({10, 0, 10});
+    });
+    EXPECT_EQ(nav.mesh(), nullptr);
+    step(60);
+    EXPECT_EQ(engine.find("crew")->position(), glm::vec3(0.0f));
+}
+
+TEST_F(NavScene, EachSceneGetsItsOwnMesh) {
+    build([](Engine& e) { ground(e, {0, -0.5f, 0}, {60, 1, 60}); });
+    ASSERT_NE(nav.mesh(), nullptr);
+    EXPECT_TRUE(nav.mesh()->nearest_point({25, 0, 25}, {1, 1, 1}));
+    engine.register_scene(1, "Small", [](Engine& e) { ground(e, {100, -0.5f, 0}, {20, 1, 20}); });
+    engine.load_scene_now(1);
+    ASSERT_NE(nav.mesh(), nullptr);
+    EXPECT_FALSE(nav.mesh()->nearest_point({25, 0, 25}, {1, 1, 1}));
+    EXPECT_TRUE(nav.mesh()->nearest_point({100, 0, 0}, {1, 1, 1}));
+}
+
+}  // namespace
+}  // namespace nq
