@@ -37,8 +37,11 @@ int run_monkey(const Options& o) {
     }
     game.shutdown();
     for (const auto& v : monkey.violations()) std::printf("monkey violation: %s\n", v.c_str());
-    std::printf("monkey seed=%lu events=%llu frames=%ld violations=%zu\n", *o.monkey,
-                static_cast<unsigned long long>(monkey.events()), frames, monkey.violations().size());
+    std::string visits;
+    for (const auto& [scene, n] : monkey.scene_visits()) visits += " " + scene + "=" + std::to_string(n);
+    std::printf("monkey seed=%lu events=%llu frames=%ld scene_changes=%d visits:%s violations=%zu\n", *o.monkey,
+                static_cast<unsigned long long>(monkey.events()), frames, monkey.scene_changes(), visits.c_str(),
+                monkey.violations().size());
     return monkey.violations().empty() ? 0 : 1;
 }
 
