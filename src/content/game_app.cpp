@@ -41,7 +41,7 @@ GameApp::GameApp(const GameConfig& config, AppServices* app) {
         engine_.log().add_sink(config.log_out);
     }
     auto log = [this](const std::string& line) { engine_.log_line(line); };
-    store_ = config.prefs_file.empty() ? PrefStore::in_memory(log) : PrefStore::open(config.prefs_file, log);
+    store_ = config.prefs_file.empty() ? PrefStore::in_memory(log) : PrefStore::open(config.prefs_file, log, {config.store_faults});
     if (config.trace) {
         // "store save begins KEY=TYPE:VALUE ... / landed / refused": which state the file holds at any moment.
         store_->set_save_watch([this](PrefStore::SaveStage stage, const std::vector<PrefStore::SavedKey>& keys) {

@@ -22,6 +22,7 @@ struct GameConfig {
     // Where log lines go when not tracing (with the trace they are part of it); default: nowhere.
     std::function<void(const std::string&)> log_out;
     std::uint64_t seed = 20261222;
+    std::shared_ptr<WriteFaults> store_faults;   // tests only: the store's disk writes fail on demand
 };
 
 class GameApp {

@@ -45,13 +45,17 @@ const WrittenRange written_ranges[] = {
 }  // namespace
 
 Monkey::Monkey(GameApp& game, std::uint64_t seed) : game_(game), rng_(seed) {
+    game_.engine().add_system(&load_counter_);
     log_sink_ = game_.engine().log().add_sink([this](const std::string& line) {
         for (const char* f : fault_lines)
             if (line.find(f) != std::string::npos) fault_lines_.push_back(line);
     });
 }
 
-Monkey::~Monkey() { game_.engine().log().remove_sink(log_sink_); }
+Monkey::~Monkey() {
+    game_.engine().log().remove_sink(log_sink_);
+    game_.engine().remove_system(&load_counter_);
+}
 
 glm::vec2 Monkey::random_point() {
     std::uniform_real_distribution<float> x(0.0f, game_.ui().viewport().x);
@@ -124,6 +128,7 @@ void Monkey::step() {
         scene_visits_[scene_] = 1;
         scene_since_real_ = e.real_time();
         last_input_real_ = e.real_time();
+        loads_seen_ = load_counter_.loads;
         check_written_ranges(true);   // what the store holds at the start is the baseline
     }
     ++events_;
@@ -159,8 +164,9 @@ void Monkey::check(const Saved& before, const std::string& clock_before, bool wa
     for (const auto& line : fault_lines_) violation("the game logged a fault: " + line);
     fault_lines_.clear();
 
-    const bool same_scene = e.scene_name() == scene_;
+    const bool same_scene = load_counter_.loads == loads_seen_;
     if (!same_scene) {
+        loads_seen_ = load_counter_.loads;
         scene_ = e.scene_name();
         ++scene_changes_;
         ++scene_visits_[scene_];

@@ -59,7 +59,16 @@ private:
     glm::vec2 random_point();
     void violation(const std::string& what);
 
+    // Counts scene loads (a retry reloads the scene it is in).
+    class LoadCounter final : public EngineSystem {
+    public:
+        int loads = 0;
+        void on_scene_loaded(Engine&) override { ++loads; }
+    };
+
     GameApp& game_;
+    LoadCounter load_counter_;
+    int loads_seen_ = 0;
     std::mt19937_64 rng_;
     std::uint64_t events_ = 0;
     std::vector<std::string> violations_;

@@ -17,18 +17,24 @@ namespace nq::test {
 
 class ChildProcess {
 public:
-    // The built program with `args`, its sound on the dummy driver.
-    static ChildProcess program(const std::vector<std::string>& args) {
-        std::vector<std::string> argv{std::string(NQ_BINARY_DIR) + "/quendral"};
+    // The built program with `args`, its sound on the dummy driver. A `wrapper` command (found on
+    // the PATH, with its own arguments) runs it, e.g. to run it as another user.
+    static std::vector<std::string> program_argv(const std::vector<std::string>& args,
+                                                 const std::vector<std::string>& wrapper = {}) {
+        std::vector<std::string> argv = wrapper;
+        argv.push_back(std::string(NQ_BINARY_DIR) + "/quendral");
         argv.insert(argv.end(), args.begin(), args.end());
-        return ChildProcess([argv] {
+        return argv;
+    }
+    static std::function<void()> exec(std::vector<std::string> argv) {
+        return [argv] {
             std::vector<char*> raw;
             for (const auto& a : argv) raw.push_back(const_cast<char*>(a.c_str()));
             raw.push_back(nullptr);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            ::execv(raw[0], raw.data());
+            ::execvp(raw[0], raw.data());
             ::_exit(127);
-        });
+        };
     }
 
     // `body` runs in a fork of this process writing to standard output; the fork ends when it returns.

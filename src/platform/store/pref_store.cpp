@@ -248,8 +248,10 @@ Attempt attempt(const fs::path& file, Access access, const char* vfs) {
         if ((rc = exec_text(a.db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return failed(a, rc, "cannot set up");
     }
 
+    // The full check: the quick one passes rows out of key order and broken constraints, which
+    // later writes into the file would only spread.
     std::string check;
-    if ((rc = exec_text(a.db, "PRAGMA quick_check", &check)) != SQLITE_OK) return failed(a, rc, "cannot read");
+    if ((rc = exec_text(a.db, "PRAGMA integrity_check", &check)) != SQLITE_OK) return failed(a, rc, "cannot read");
     if (check != "ok") return give_up(a, Outcome::damaged, "integrity check failed: " + check);
 
     int app_id = 0;
