@@ -63,8 +63,25 @@ glm::vec2 Monkey::random_point() {
     return {x(rng_), y(rng_)};
 }
 
+double Monkey::pick_stay() {
+    // Half the visits are short looks, half are long enough for a level clock to run out.
+    const bool long_stay = std::uniform_int_distribution<int>(0, 1)(rng_) == 1;
+    return long_stay ? std::uniform_real_distribution<double>(short_stay_seconds, max_stay_seconds)(rng_)
+                     : std::uniform_real_distribution<double>(min_stay_seconds, short_stay_seconds)(rng_);
+}
+
+bool Monkey::holds_back_from(glm::vec2 ref_pos) {
+    const Component* c = game_.ui().hit(ref_pos);
+    return c && game_.engine().real_time() - scene_since_real_ < stay_seconds_ &&
+           leaving_[scene_].count(c->object().name()) > 0;
+}
+
 void Monkey::tap_at(glm::vec2 ref_pos) {
-    if (const Component* c = game_.ui().hit(ref_pos)) tapped_here_.insert(c->object().name());
+    if (holds_back_from(ref_pos)) return;
+    if (const Component* c = game_.ui().hit(ref_pos)) {
+        tapped_here_.insert(c->object().name());
+        tapped_this_frame_ = c->object().name();
+    }
     const glm::vec2 p = ref_pos * game_.ui().scale();
     game_.engine().input().push_pointer({0, PointerPhase::down, p});
     game_.engine().input().push_pointer({0, PointerPhase::up, p});
@@ -72,9 +89,11 @@ void Monkey::tap_at(glm::vec2 ref_pos) {
 
 void Monkey::tap_shown_control() {
     std::vector<glm::vec2> targets, untried;
+    const bool staying = game_.engine().real_time() - scene_since_real_ < stay_seconds_;
+    const auto& leaving = leaving_[scene_];
     for (const Widget* w : game_.ui().draw_order()) {
         const Component* c = game_.ui().hit(w->rect.centre());
-        if (!c) continue;
+        if (!c || (staying && leaving.count(c->object().name()))) continue;
         targets.push_back(w->rect.centre());
         if (!tapped_here_.count(c->object().name())) untried.push_back(w->rect.centre());
     }
@@ -92,6 +111,7 @@ void Monkey::tap_anywhere() {
 
 void Monkey::drag() {
     drag_pos_ = random_point();
+    if (holds_back_from(drag_pos_ / game_.ui().scale())) return;
     std::uniform_real_distribution<float> d(-12.0f, 12.0f);
     drag_dir_ = {d(rng_), d(rng_)};
     drag_frames_ = std::uniform_int_distribution<int>(5, 90)(rng_);
@@ -128,10 +148,14 @@ void Monkey::step() {
         scene_visits_[scene_] = 1;
         scene_since_real_ = e.real_time();
         last_input_real_ = e.real_time();
+        stay_seconds_ = pick_stay();
         loads_seen_ = load_counter_.loads;
         check_written_ranges(true);   // what the store holds at the start is the baseline
     }
     ++events_;
+    tapped_this_frame_.clear();
+    // What a tap would hit is judged on the screen as it stands now, not as the last frame began.
+    game_.ui().layout(e);
     if (drag_frames_ > 0) {
         drag_pos_ += drag_dir_;
         e.input().push_pointer({drag_id, --drag_frames_ > 0 ? PointerPhase::move : PointerPhase::up, drag_pos_});
@@ -167,6 +191,8 @@ void Monkey::check(const Saved& before, const std::string& clock_before, bool wa
     const bool same_scene = load_counter_.loads == loads_seen_;
     if (!same_scene) {
         loads_seen_ = load_counter_.loads;
+        if (!tapped_this_frame_.empty()) leaving_[scene_].insert(tapped_this_frame_);
+        stay_seconds_ = pick_stay();
         scene_ = e.scene_name();
         ++scene_changes_;
         ++scene_visits_[scene_];

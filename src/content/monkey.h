@@ -2,8 +2,9 @@
 // Random play for robustness runs: taps (mostly on shown buttons), drags, held keys, pauses via
 // the game's own buttons, trips to the background and back, while checking the game's promises
 // every frame. Seeded, so a failing run can be replayed exactly. Scenes change only through what
-// the game offers a player; a screen the monkey has tapped around for long without leaving gets
-// its untried controls first.
+// the game offers a player. The monkey learns which controls leave a screen and holds back from
+// them until it has stayed a while of its own choosing (so levels also run out, crash or finish),
+// and a screen it has tapped around for long without leaving gets its untried controls first.
 #include "content/game_app.h"
 
 #include <array>
@@ -36,6 +37,8 @@ public:
     static constexpr double max_seconds_without_input = 30.0;
     // Real seconds in one scene after which the monkey favours controls it has not tapped there.
     static constexpr double explore_after_seconds = 45.0;
+    // Real seconds the monkey means to stay on a screen before it uses the controls that leave it.
+    static constexpr double min_stay_seconds = 5.0, short_stay_seconds = 60.0, max_stay_seconds = 400.0;
     // A run keeps its first violations only: one fault can repeat every frame.
     static constexpr std::size_t max_violations_kept = 100;
 
@@ -50,6 +53,9 @@ private:
     void tap_shown_control();
     void tap_anywhere();
     void tap_at(glm::vec2 ref_pos);
+    // True while the monkey means to stay and the control at this point has left the scene before.
+    bool holds_back_from(glm::vec2 ref_pos);
+    double pick_stay();
     void drag();
     void key();
     void check(const Saved& before, const std::string& clock_before, bool was_paused);
@@ -83,6 +89,9 @@ private:
     int scene_changes_ = 0;
     std::map<std::string, int> scene_visits_;
     std::set<std::string> tapped_here_;   // names of the controls tapped since the scene began
+    double stay_seconds_ = 0.0;             // how long the monkey means to stay in this scene
+    std::string tapped_this_frame_;         // the control the last frame's tap hit, if any
+    std::map<std::string, std::set<std::string>> leaving_;   // by scene: controls whose tap loaded a scene
     std::map<std::string, std::string> last_written_;   // the range-checked keys as last seen
     int log_sink_ = 0;
     std::vector<std::string> fault_lines_;   // log lines that tell of a fault, since the last check
