@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace nq {
 
@@ -204,7 +205,8 @@ void Monkey::check(const Saved& before, const std::string& clock_before, bool wa
 
     // Coins and what they pay for change together, in one frame.
     const Saved now = read_saved();
-    if (now.cash < 0) violation("negative coin balance " + std::to_string(now.cash));
+    // (A store can start out of range; what counts is what the game does to it.)
+    if (now.cash < 0 && now.cash < before.cash) violation("coin balance lowered below zero: " + std::to_string(now.cash));
     bool bought = false;
     for (std::size_t i = 1; i < now.planes.size(); ++i) {
         if (now.planes[i] != 1 || before.planes[i] == 1) continue;
@@ -215,7 +217,9 @@ void Monkey::check(const Saved& before, const std::string& clock_before, bool wa
     if (now.cash < before.cash && !bought)
         violation("coins were taken (" + std::to_string(before.cash) + " -> " + std::to_string(now.cash) +
                   ") without a plane being unlocked");
-    if ((now.highest_m1 > before.highest_m1 || now.highest_m2 > before.highest_m2) && now.cash <= before.cash)
+    const bool cash_full = before.cash == std::numeric_limits<int>::max();   // a payout saturates there
+    if ((now.highest_m1 > before.highest_m1 || now.highest_m2 > before.highest_m2) && now.cash <= before.cash &&
+        !cash_full)
         violation("a level was opened without its coins being paid");
     if (now.highest_m1 < before.highest_m1 || now.highest_m2 < before.highest_m2)
         violation("an opened level was closed again");
