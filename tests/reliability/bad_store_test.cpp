@@ -137,7 +137,7 @@ TEST(DamagedStoreJournal, NoiseInTheJournalLeavesTheSavedValues) {
     const fs::path file = dir.path() / "prefs.db";
     write_played_store(file);
     write_bytes(dir.path() / "prefs.db-wal", std::string(5000, '\x5a'));
-    const ProgramRun r = play_on(file);
+    const ProgramRun r = run_program({"--headless", "--seconds", "10", "--prefs", file.string()});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(kept_aside(dir.path()).empty());
     EXPECT_EQ(saved::read(*PrefStore::open(file, {}), saved::TotalCash), 4200);
