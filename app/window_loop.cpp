@@ -131,6 +131,7 @@ int run_window(const Options& o) {
                                 (o.seconds && run_is_over(game.engine(), *o.seconds));
         if (last_frame) ok = write_screenshot(screen, o.screenshot);
         screen.window->swap();
+        if (frames == 1) game.engine().trace("render", "first frame");
     }
     game.shutdown();
     return ok ? 0 : 1;
