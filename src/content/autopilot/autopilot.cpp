@@ -110,6 +110,7 @@ bool Autopilot::may_tap() const { return engine_.real_time() - last_tap_ >= tap_
 bool Autopilot::tap(Button* button) {
     if (!button || !may_tap() || !ui_.tap(*button)) return false;
     last_tap_ = engine_.real_time();
+    if (engine_.tracing()) engine_.trace("autopilot", "tap " + button->operation + " " + button->object().name());
     return true;
 }
 
