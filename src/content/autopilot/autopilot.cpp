@@ -5,6 +5,7 @@
 #include "levelend/game_end.h"
 #include "mission/mission_common.h"
 #include "platform/core/ground.h"
+#include "platform/physics/collider.h"
 #include "platform/vehicles/attitude.h"
 #include "platform/vehicles/car_controller.h"
 #include "platform/vehicles/car_user_control.h"
@@ -73,6 +74,29 @@ std::optional<int> clock_text_seconds(std::string_view text) {
     const auto s = parse_int(text.substr(colon + 1));
     if (!m || !s) return std::nullopt;
     return *m * 60 + *s;
+}
+
+// Where a checkpoint's trigger is and how far it reaches across, in world units.
+struct Goal {
+    glm::vec3 centre;
+    float radius;
+};
+
+Goal goal_of(const SceneObject& checkpoint) {
+    const glm::vec3 scale = glm::abs(checkpoint.lossy_scale());
+    Goal g{checkpoint.position(), 0.5f * std::max(scale.x, scale.z)};
+    if (const Collider* c = checkpoint.get<Collider>()) {
+        g.centre = glm::vec3(checkpoint.world_matrix() * glm::vec4(c->center, 1.0f));
+        switch (c->shape) {
+        case Collider::Shape::box: g.radius = 0.5f * std::min(c->size.x * scale.x, c->size.z * scale.z); break;
+        case Collider::Shape::sphere:
+        case Collider::Shape::capsule:
+        case Collider::Shape::cylinder: g.radius = c->radius * std::max(scale.x, scale.z); break;
+        case Collider::Shape::mesh: break;
+        }
+    }
+    g.radius = std::clamp(g.radius, 0.5f, 30.0f);
+    return g;
 }
 
 }  // namespace
@@ -299,7 +323,7 @@ GamepadState Autopilot::fly(FlightController& plane) {
     const FlightState& s = plane.flight_state();
     glm::vec3 target;
     if (SceneObject* cp = next_checkpoint()) {
-        target = cp->position();
+        target = goal_of(*cp).centre;
     } else {
         // Nothing to fly through (yet): straight on, well clear of the ground.
         const glm::vec3 ahead = heading_direction(attitude_of(s.orientation).heading);
@@ -315,10 +339,9 @@ GamepadState Autopilot::fly(FlightController& plane) {
 GamepadState Autopilot::drive(const GroundVehicleState& state, const GroundVehicleParams& params) {
     PadCommand cmd;
     if (SceneObject* cp = next_checkpoint()) {
-        const glm::vec3 size = cp->lossy_scale();
-        const float radius = std::clamp(0.5f * std::max(size.x, size.z), 1.0f, 30.0f);
+        const Goal goal = goal_of(*cp);
         const bool latched = engine_.time() - last_taken_ < mission::latch_seconds + 0.3;
-        cmd = GroundGuidance(params).towards(state, {cp->position().x, cp->position().z}, radius, latched);
+        cmd = GroundGuidance(params).towards(state, {goal.centre.x, goal.centre.z}, goal.radius, latched);
     } else {
         cmd.brake = true;
     }
@@ -332,7 +355,7 @@ void Autopilot::walk(RobotMover& robot) {
         return;
     }
     const SceneObject& self = robot.object();
-    const glm::vec3 to = cp->position() - self.position();
+    const glm::vec3 to = goal_of(*cp).centre - self.position();
     const float error = wrap_angle(std::atan2(to.x, to.z) - attitude_of(self.rotation()).heading);
     ui_.hold(1, std::abs(error) < kRobotWalkCone ? button_of(robot.buttons.forward) : nullptr);
     Button* turn = error > kRobotAimed ? button_of(robot.buttons.left)
