@@ -1,5 +1,7 @@
 #include "session/game_p_u_i.h"
 
+#include "menu/sound_switch.h"
+
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "session/game_manager.h"
@@ -51,19 +53,19 @@ Routine GamePUI::LoadAd() {
 }
 
 void GamePUI::ResumeGame() {
-    engine().set_master_volume(1.0f);
+    engine().set_master_volume(sound_switch_volume(engine().prefs()));   // the player's sound switch holds
     PausePannel->hide();
     engine().set_time_scale(1.0f);
 }
 
 void GamePUI::PressRetryButton() {
-    engine().set_master_volume(1.0f);
+    engine().set_master_volume(sound_switch_volume(engine().prefs()));   // the player's sound switch holds
     engine().set_time_scale(1.0f);
     engine().load_scene(static_cast<int>(saved::SceneId::GamePlay));
 }
 
 void GamePUI::GotoMenu() {
-    engine().set_master_volume(1.0f);
+    engine().set_master_volume(sound_switch_volume(engine().prefs()));   // the player's sound switch holds
     engine().set_time_scale(1.0f);
     engine().load_scene(static_cast<int>(saved::SceneId::GameMenu));
 }

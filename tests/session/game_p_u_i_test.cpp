@@ -180,6 +180,21 @@ TEST_F(FlightUi, RetryReadsTheStoreAgainAndStartsAFreshFullClock) {
     EXPECT_EQ(text(gm().t_timeText), "02:29");
 }
 
+TEST_F(FlightUi, ResumeKeepsTheGameSilentWhenThePlayerSwitchedSoundOff) {
+    saved::write(store(), saved::Sound, 0);
+    start({2, 5});
+    frames(10);
+    tap(engine().find("PauseButton"));
+    EXPECT_EQ(engine().master_volume(), 0.0f);
+    tap(engine().find("resume_button"));
+    EXPECT_EQ(engine().time_scale(), 1.0f);
+    EXPECT_EQ(engine().master_volume(), 0.0f) << "the sound switch still says off";
+    saved::write(store(), saved::Sound, 1);
+    tap(engine().find("PauseButton"));
+    tap(engine().find("resume_button"));
+    EXPECT_EQ(engine().master_volume(), 1.0f);
+}
+
 TEST_F(FlightUi, MenuLeavesForTheMenuSceneWithTimeAndSoundRestored) {
     start({2, 5});
     frames(10);
@@ -187,7 +202,7 @@ TEST_F(FlightUi, MenuLeavesForTheMenuSceneWithTimeAndSoundRestored) {
     tap(engine().find("menu_button"));
     EXPECT_EQ(engine().scene_name(), "GameMenu");
     EXPECT_EQ(engine().time_scale(), 1.0f);
-    EXPECT_EQ(engine().master_volume(), 1.0f);
+    EXPECT_EQ(engine().master_volume(), 0.0f) << "the menu's loading screen is silent";
     EXPECT_FALSE(GameManager::Instance.alive());
 }
 

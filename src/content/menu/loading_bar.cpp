@@ -1,0 +1,24 @@
+#include "content/menu/loading_bar.h"
+
+#include <algorithm>
+
+namespace nq {
+
+void LoadingBar::on_enable() {
+    t_ = 0.0f;
+    Show();
+}
+
+void LoadingBar::on_frame(float dt) {
+    t_ += dt;
+    Show();
+}
+
+void LoadingBar::Show() {
+    Image* image = bar.get();
+    if (!image) return;
+    const float u = seconds > 0.0f ? std::clamp(t_ / seconds, 0.0f, 1.0f) : 1.0f;
+    image->fill = 0.04f + 0.96f * (1.0f - (1.0f - u) * (1.0f - u));
+}
+
+}  // namespace nq

@@ -1,0 +1,71 @@
+#include "menu/level_selection.h"
+
+#include "ads/ads_manager.h"
+#include "menu/sound_switch.h"
+#include "platform/core/engine.h"
+#include "session/saved_state.h"
+
+#include <algorithm>
+
+namespace nq {
+
+Ref<LevelSelection> LevelSelection::Instance;
+
+void LevelSelection::on_setup() {
+    sm = 0;
+    SetLevelButton();
+    Instance = this;
+}
+
+void LevelSelection::Open(std::size_t index) {
+    if (index < LevelLockBtns.size() && LevelLockBtns[index].alive()) LevelLockBtns[index]->hide();
+    if (index < LevelBtns.size() && LevelBtns[index].alive()) LevelBtns[index]->show();
+}
+
+void LevelSelection::SetLevelButton() {
+    for (std::size_t i = 0; i < LevelBtns.size(); ++i) {
+        if (i < LevelLockBtns.size() && LevelLockBtns[i].alive()) LevelLockBtns[i]->show();
+        if (LevelBtns[i].alive()) LevelBtns[i]->hide();
+    }
+    const PrefStore& store = engine().prefs();
+    sm = saved::read(store, saved::SelectMode);
+    if (sm != 1 && sm != 2) return;
+    if (LevelBtns.empty()) return;
+    Open(0);
+    hl = saved::read(store, sm == 1 ? saved::HighestLevelM1 : saved::HighestLevelM2);
+    // A stored value past the last button opens every button and stops there.
+    const int last = std::min(hl, static_cast<int>(LevelBtns.size()) - 1);
+    for (int j = 1; j <= last; ++j) Open(static_cast<std::size_t>(j));
+}
+
+void LevelSelection::SelectLevel(int level_no) {
+    PlayClickSound();
+    saved::write(engine().prefs(), saved::SelectLevel, level_no);
+    if (LoadingPannel.alive()) LoadingPannel->show();
+    start(LoadNextScene());
+}
+
+Routine LevelSelection::LoadNextScene() {
+    Engine& e = engine();
+    e.set_master_volume(0.0f);
+    co_await wait_game(silence_before_ad);
+    AdsManager::Instance(e).ShowInterstitial();
+    if (!AdsManager::Instance(e).MoveOnAfterAd())
+        co_await wait_until([&e] { return AdsManager::Instance(e).MoveOnAfterAd(); });
+    co_await wait_game(load_after_ad);
+    // The switch decides: a player who turned sound off does not get it back here.
+    e.set_master_volume(sound_switch_volume(e.prefs()));
+    e.load_scene(static_cast<int>(saved::SceneId::GamePlay));
+}
+
+void LevelSelection::BackFromLevelSelection() {
+    PlayClickSound();
+    if (LevelSelectionPanel.alive()) LevelSelectionPanel->hide();
+    if (ModePannel.alive()) ModePannel->show();
+}
+
+void LevelSelection::PlayClickSound() {
+    if (SoundSource* sound = ClickSound.get()) sound->play();
+}
+
+}  // namespace nq

@@ -1,0 +1,22 @@
+#pragma once
+// The graphics quality chooser of the settings panel: three buttons for quality levels 0, 1 and
+// 2, a mark on the chosen one, the choice saved as "QualitySet" (level 1 until one is made).
+#include "platform/core/behaviour.h"
+#include "platform/core/handle.h"
+
+namespace nq {
+
+class SettingPanel final : public Behaviour {
+public:
+    ObjectHandle btn1;   // mark of quality level 0
+    ObjectHandle btn2;   // mark of quality level 1
+    ObjectHandle btn3;   // mark of quality level 2
+
+    void setQuality(int val);
+
+private:
+    void on_setup() override;
+    void ShowMark(int val);
+};
+
+}  // namespace nq
