@@ -69,6 +69,7 @@ int run_autoplay(const Options& options) {
         const int status = run_window(o, hooks);
         if (!pilot) return status == 0 ? 1 : status;
         if (!pilot->failure().empty()) print_line("autoplay stopped: " + pilot->failure());
+        else if (!pilot->finished()) print_line("autoplay stopped: stopped before the last level was played");
         return pilot->all_won() ? 0 : 1;
     }
     GameConfig cfg;

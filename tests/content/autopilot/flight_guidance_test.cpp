@@ -52,7 +52,7 @@ Course approach() {
     Course c{"approach", false, {0.0f, 150.0f, -2500.0f}, 0.0f, {}, 60.0f};
     const float touchdown = -780.0f;
     for (float d : {1300.0f, 1000.0f, 700.0f, 400.0f, 120.0f})
-        c.rings.push_back({{0.0f, 8.0f + d * 0.085f, touchdown - d}, along(0.0f), 20.0f});
+        c.rings.push_back({{0.0f, 8.0f + d * 0.085f, touchdown - d}, along(0.0f), 6.0f});
     return c;
 }
 
@@ -113,7 +113,8 @@ class GuidedFlight : public ::testing::TestWithParam<int> {};
 INSTANTIATE_TEST_SUITE_P(Planes, GuidedFlight, ::testing::Range(0, plane_count));
 
 TEST_P(GuidedFlight, ThreadsEveryRingOfEachCourseInTime) {
-    const Course courses[] = {circuit(2, 20.0f, 40.0f), circuit(9, 15.0f, 100.0f), approach()};
+    // Within the trigger of the game's smallest ring (a square 12.8 m across).
+    const Course courses[] = {circuit(2, 6.0f, 40.0f), circuit(9, 6.0f, 100.0f), approach()};
     for (const Course& course : courses) {
         const Course c = scaled_for(course, GetParam());
         const Flown f = fly(c, GetParam());
