@@ -203,7 +203,8 @@ TEST_F(GameplayContent, EveryButtonIsBoundOnScreenAndBigEnoughToTouch) {
     const std::set<std::string> hold_controls{"robot_forward", "robot_back", "robot_left", "robot_right",
                                               "taxi_left", "taxi_right", "taxi_brake", "taxi_throttle",
                                               "level1_taxi_left", "level1_taxi_right", "level1_taxi_brake",
-                                              "level1_taxi_throttle", "vehicle_brake", "vehicle_throttle"};
+                                              "level1_taxi_throttle", "vehicle_left", "vehicle_right", "vehicle_brake",
+                                              "vehicle_throttle"};
     int buttons = 0;
     for (Button* b : engine().find_all<Button>()) {
         ++buttons;

@@ -155,7 +155,7 @@ struct LevelCase {
     bool flag_bar, altitude_bar, flight_controls;
     float throttle;
     bool cockpit_camera, robot, tanker, pickup;
-    const char* checkpoint_label;   // "0/0" is the label as built: not written
+    const char* checkpoint_label;   // after the set-up steps; "0/0" is the label as built: not written
     int goal;                       // 7: left as the last session set it
     const char* level_text;
     int score;
@@ -167,8 +167,10 @@ const LevelCase level_cases[] = {
     {1, 3, Start::flight, 1, false, false, true, true, true, 1, true, false, false, false, "5/5", 5, "03", 500},
     {1, 4, Start::ground, 1, false, true, true, false, false, 0, false, false, false, false, "3/3", 3, "04", 600},
     {1, 5, Start::ground, 2, false, false, false, false, false, 0, false, false, false, false, "0/0", 7, "05", 700},
-    {1, 6, Start::none, 0, false, false, false, false, false, 0, false, false, true, false, "0/0", 7, "06", 800},
-    {1, 7, Start::none, 0, false, false, true, false, false, 0, false, false, false, true, "4/4", 4, "07", 900},
+    // The tanker's and the pickup's finish detectors are set up after the session and write their own
+    // count: in level 6 into the hidden bar, with the total the last session left.
+    {1, 6, Start::none, 0, false, false, false, false, false, 0, false, false, true, false, "0/7", 7, "06", 800},
+    {1, 7, Start::none, 0, false, false, true, false, false, 0, false, false, false, true, "0/4", 4, "07", 900},
     {1, 8, Start::flight, 2, true, false, true, false, true, 0, false, false, false, false, "5/5", 5, "08", 1000},
     {1, 9, Start::flight, 3, false, false, true, false, true, 1, true, false, false, false, "5/5", 5, "09", 1200},
     {1, 10, Start::ground, 1, false, true, true, false, false, 0, false, false, false, false, "5/5", 5, "10", 1500},
@@ -371,9 +373,10 @@ TEST_F(FlightSession, SecondSessionKeepsTheFlagsItsLevelLeavesUnassigned) {
 TEST_F(FlightSession, StoredPlaneOutsideTheListsIsPlayedAsPlaneZero) {
     for (int stored : {57, 10, -1}) {
         start({1, 2, stored});
+        // Placed by the set-up; from the first frame on its flight controller stands it on its wheels.
+        EXPECT_TRUE(same_pose(at(gm().AirPlaneFly, 0), at(gm().mode1AirPlanePosition, 0)));
         frames(1);
         EXPECT_TRUE(shown(gm().AirPlaneFly, 0)) << stored;
-        EXPECT_TRUE(same_pose(at(gm().AirPlaneFly, 0), at(gm().mode1AirPlanePosition, 0)));
         start({2, 3, stored});
         EXPECT_TRUE(same_pose(at(gm().AirPlaneFly, 0), at(gm().mode2AirPlanePosition, 2))) << stored;
         pui().PressOk();

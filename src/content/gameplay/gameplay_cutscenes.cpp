@@ -4,6 +4,7 @@
 #include "content/gameplay/airport_layout.h"
 #include "content/gameplay/gameplay_scene.h"
 #include "content/gameplay/scene_parts.h"
+#include "content/mission_objects.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform_math.h"
 
@@ -12,8 +13,6 @@
 namespace nq {
 
 namespace {
-
-using airport::level1_stand;
 
 // A key that places a camera at `at`, looking at `target`.
 KeyframeTrack::Key look_key(float t, glm::vec3 at, glm::vec3 target) {
@@ -36,7 +35,7 @@ void watching_camera(Engine& e, SceneObject& parent, glm::vec3 at, glm::vec3 tar
 }
 
 // The stairs vehicle between a point 36 m behind the plane and the door, over `seconds`.
-SceneObject& stairs_drive(Engine& e, const std::string& name, bool forward, float seconds) {
+SceneObject& stairs_drive(Engine& e, const std::string& name, glm::vec3 level1_stand, bool forward, float seconds) {
     SceneObject& root = e.create(name);
     root.hide();
     SceneObject& truck = e.create("stairs_truck", &root);
@@ -68,8 +67,9 @@ void cockpit_model(Engine& e, SceneObject& parent) {
 
 }  // namespace
 
-GameplayCutscenes build_gameplay_cutscenes(Engine& engine) {
+GameplayCutscenes build_gameplay_cutscenes(Engine& engine, const LevelLayouts& layouts) {
     GameplayCutscenes c;
+    const glm::vec3 level1_stand = layouts.ground_starts[0].position;
     const glm::vec3 plane = level1_stand + glm::vec3(0.0f, 2.0f, 0.0f);
     c.cam1 = moving_camera(engine, "Level1Cam1Anim",
                            {look_key(0.0f, level1_stand + glm::vec3(70.0f, 24.0f, -60.0f), plane),
@@ -77,22 +77,25 @@ GameplayCutscenes build_gameplay_cutscenes(Engine& engine) {
     c.cam2 = moving_camera(engine, "Level1Cam2Anim",
                            {look_key(0.0f, level1_stand + glm::vec3(-30.0f, 3.0f, 25.0f), plane),
                             look_key(7.0f, level1_stand + glm::vec3(-30.0f, 5.0f, -25.0f), plane)});
-    c.vehicle_forward = stairs_drive(engine, "Level1VFrwdAnim", true, 6.0f);
-    c.vehicle_back = stairs_drive(engine, "Level1VbackAnim", false, 5.0f);
+    c.vehicle_forward = stairs_drive(engine, "Level1VFrwdAnim", level1_stand, true, 6.0f);
+    c.vehicle_back = stairs_drive(engine, "Level1VbackAnim", level1_stand, false, 5.0f);
 
-    // The pilot walks from the terminal doors to the stairs.
+    // The pilot, a robot like the player's, walks over from the terminal side to the stairs.
     SceneObject& pilot = engine.create("Level1Character");
     pilot.hide();
+    const glm::vec3 stairs_foot = level1_stand + glm::vec3(-1.0f, 0.0f, -7.0f);
+    const glm::vec3 walk_from = stairs_foot + glm::vec3(30.0f, 0.0f, -18.0f);
     SceneObject& figure = engine.create("pilot_figure", &pilot);
-    figure.set_local_scale({0.6f, 1.8f, 0.4f});
-    KeyframeTrack walk;
-    walk.keys = {
-        look_key(0.0f, airport::robot_start + glm::vec3(0, 0.9f, 0), level1_stand + glm::vec3(0, 0.9f, -6)),
-        look_key(15.0f, level1_stand + glm::vec3(-1.0f, 0.9f, -6.0f), level1_stand + glm::vec3(-1, 0.9f, -12))};
-    auto& walker = parts::keyframes(figure, std::move(walk));
-    walker.set_bool("is_walk", true);
+    figure.set_position(walk_from);
+    SceneObject& body = engine.create("body", &figure);
+    body.set_local_position({0.0f, 0.9f, 0.0f});
+    body.set_local_scale({0.6f, 1.8f, 0.4f});
+    make_robot_walk(figure, add_waypoints(engine, "pilot_path", {walk_from + glm::vec3(-14.0f, 0.0f, 4.0f),
+                                                                 stairs_foot + glm::vec3(3.0f, 0.0f, -1.0f),
+                                                                 stairs_foot},
+                                          &pilot));
     watching_camera(engine, pilot, level1_stand + glm::vec3(60.0f, 8.0f, -40.0f),
-                    level1_stand + glm::vec3(40.0f, 1.0f, -20.0f));
+                    level1_stand + glm::vec3(20.0f, 1.0f, -16.0f));
     c.character = pilot;
 
     // The first plane's cockpit, with its own start-up buttons.

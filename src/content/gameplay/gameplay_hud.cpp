@@ -3,6 +3,7 @@
 // joystick bottom-left and the throttle bottom-right; the goal, cockpit and pause panels on top.
 #include "content/gameplay/gameplay_scene.h"
 #include "content/gameplay/scene_parts.h"
+#include "content/gameplay/slider_fill.h"
 #include "platform/core/scene_object.h"
 
 #include <string>
@@ -26,15 +27,24 @@ SceneObject& joystick(Engine& e, const std::string& name, SceneObject& parent) {
 }
 
 // Hold buttons for the ground: steering bottom-left, brake and throttle bottom-right.
-void drive_controls(Engine& e, SceneObject& canvas, const std::string& name) {
-    parts::icon_button(e, name + "_left", canvas, {bottom_left, bottom_left, {40, -40}, {130, 130}}, pad_colour,
-                       Shape::arrow_left);
-    parts::icon_button(e, name + "_right", canvas, {bottom_left, bottom_left, {190, -40}, {130, 130}}, pad_colour,
-                       Shape::arrow_right);
-    parts::button(e, name + "_brake", canvas, {bottom_right, bottom_right, {-190, -40}, {130, 130}}, parts::stop_colour,
-                  "BRAKE", 26.0f);
-    parts::button(e, name + "_throttle", canvas, {bottom_right, bottom_right, {-40, -40}, {130, 170}},
-                  parts::go_colour, "GO", 30.0f);
+DirectionButtons drive_controls(Engine& e, SceneObject& canvas, const std::string& name) {
+    DirectionButtons b;
+    b.left = parts::icon_button(e, name + "_left", canvas, {bottom_left, bottom_left, {40, -40}, {130, 130}},
+                                pad_colour, Shape::arrow_left)
+                 .object();
+    b.right = parts::icon_button(e, name + "_right", canvas, {bottom_left, bottom_left, {190, -40}, {130, 130}},
+                                 pad_colour, Shape::arrow_right)
+                  .object();
+    b.back = parts::button(e, name + "_brake", canvas, {bottom_right, bottom_right, {-190, -40}, {130, 130}},
+                           parts::stop_colour, "BRAKE", 26.0f)
+                 .object();
+    b.forward = parts::button(e, name + "_throttle", canvas, {bottom_right, bottom_right, {-40, -40}, {130, 170}},
+                              parts::go_colour, "GO", 30.0f)
+                    .object();
+    const char* operations[] = {"left", "right", "brake", "accelerate"};
+    const ObjectHandle* held[] = {&b.left, &b.right, &b.back, &b.forward};
+    for (int i = 0; i < 4; ++i) held[i]->get()->get<Button>()->operation = operations[i];
+    return b;
 }
 
 void status_badges(Engine& e, SceneObject& hud, GameplayHud& h) {
@@ -101,11 +111,31 @@ void flight_controls(Engine& e, SceneObject& hud, GameplayHud& h) {
         {"robot_left", left, Shape::triangle_left},
         {"robot_right", right, Shape::triangle_right},
     };
-    for (const auto& a : arrows) {
+    const char* operations[] = {"walk", "back", "turn left", "turn right"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto& a = arrows[i];
         Button& b = parts::icon_button(e, a.name, pad, {a.at, a.at, {0, 0}, {110, 110}}, pad_colour, a.icon);
+        b.operation = operations[i];
         b.object().hide();
         h.robot_buttons.push_back(b.object());
     }
+    h.robot_walk = {h.robot_buttons[2], h.robot_buttons[3], h.robot_buttons[0], h.robot_buttons[1]};
+}
+
+// The cargo level's loading bar, shown halfway through its closing cut scene.
+void cargo_progress(Engine& e, SceneObject& hud, GameplayHud& h) {
+    SceneObject& bar = parts::image(e, "CargoSlider", hud, {bottom, bottom, {0, -60}, {520, 44}}, parts::badge_colour);
+    auto& slider = bar.add<Slider>();
+    slider.interactable = false;
+    parts::label(e, "cargo_caption", bar, {top, bottom, {0, -8}, {400, 34}}, "LOADING CARGO", 24.0f, TextAlign::centre,
+                 true, parts::accent_colour);
+    SceneObject& fill = parts::image(e, "cargo_fill", bar, {left, left, {6, 0}, {0, 32}}, parts::go_colour);
+    auto& filler = bar.add<SliderFill>();
+    filler.fill = fill;
+    filler.full_width = 508.0f;
+    filler.seconds = 5.0f;
+    bar.hide();
+    h.cargo_slider = bar;
 }
 
 void goal_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
@@ -175,21 +205,18 @@ GameplayHud build_gameplay_hud(Engine& engine) {
     flight_controls(engine, hud, h);
 
     SceneObject& taxi = parts::canvas(engine, "AirPlaneDriveCanvas", 1);
-    drive_controls(engine, taxi, "taxi");
+    h.taxi_buttons = drive_controls(engine, taxi, "taxi");
     taxi.hide();
     h.taxi_controls = taxi;
     SceneObject& level1_taxi = parts::canvas(engine, "DrivePlaneCanvas", 1);
-    drive_controls(engine, level1_taxi, "level1_taxi");
+    h.level1_taxi_buttons = drive_controls(engine, level1_taxi, "level1_taxi");
     level1_taxi.hide();
     h.level1_taxi_controls = level1_taxi;
     // Shown but switched off: the hand-over of the tanker or the pickup enables its canvas.
     SceneObject& vehicle = parts::canvas(engine, "VehicleCanvas", 1, false);
-    joystick(engine, "vehicle_steering", vehicle);
-    parts::button(engine, "vehicle_brake", vehicle, {bottom_right, bottom_right, {-190, -40}, {130, 130}},
-                  parts::stop_colour, "BRAKE", 26.0f);
-    parts::button(engine, "vehicle_throttle", vehicle, {bottom_right, bottom_right, {-40, -40}, {130, 170}},
-                  parts::go_colour, "GO", 30.0f);
+    h.vehicle_buttons = drive_controls(engine, vehicle, "vehicle");
     h.vehicle_controls = vehicle;
+    cargo_progress(engine, hud, h);
 
     SceneObject& panels = parts::canvas(engine, "PanelCanvas", 10);
     h.panel_canvas = panels;
@@ -206,6 +233,7 @@ GameplayHud build_gameplay_hud(Engine& engine) {
     h.welcome = &parts::sound(engine, "welcomeSound", &audio, "welcome");
     h.door = &parts::sound(engine, "doorAudio", &audio, "door");
     h.pressure = &parts::sound(engine, "pressureAudio", &audio, "hiss");
+    h.chime = &parts::sound(engine, "m_checkpoint", &audio, "chime");
     return h;
 }
 

@@ -142,23 +142,32 @@ void mirror(const StartupButtons& set, const GameplayScene& s) {
 
 }  // namespace
 
-GameplayScene build_gameplay(Engine& engine) {
+GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts) {
     GameplayScene s;
     // The controller first: its creation step runs before every other one of the scene.
     s.manager = &engine.create("GameManager").add<GameManager>();
     s.pui = &engine.create("GamePUI").add<GamePUI>();
     s.world = build_gameplay_world(engine);
-    s.planes = build_gameplay_planes(engine);
-    s.levels = build_gameplay_levels(engine);
-    s.cutscenes = build_gameplay_cutscenes(engine);
     s.hud = build_gameplay_hud(engine);
+    s.planes = build_gameplay_planes(engine, s.hud, layouts);
+    s.levels = build_gameplay_levels(engine, layouts, s.hud);
+    s.cutscenes = build_gameplay_cutscenes(engine, layouts);
 
     wire_manager(*s.manager.get(), s);
     wire_pui(*s.pui.get(), s);
     bind_buttons(s);
     mirror(s.hud.plane_panel, s);
     mirror(s.cutscenes.interior_buttons, s);
+    wire_gameplay_mission(engine, s);
+    build_gameplay_ambience(engine, s, layouts);
     return s;
+}
+
+GameplayScene build_gameplay(Engine& engine) {
+    std::vector<std::string> errors;
+    const LevelLayouts layouts = load_level_layouts(level_folder(), errors);
+    for (const std::string& e : errors) engine.log_line("levels: " + e);
+    return build_gameplay(engine, layouts);
 }
 
 void build_gameplay_scene(Engine& engine) { build_gameplay(engine); }

@@ -2,9 +2,11 @@
 // The "GamePlay" scene: the airport, the ten planes in every role, the objects of both modes'
 // levels, the level-1 cut scene and the flight screen, wired into GameManager and GamePUI.
 // Each builder returns handles to what it made, for the wiring here and for tests.
+#include "content/gameplay/level_data.h"
 #include "platform/core/components.h"
 #include "platform/core/handle.h"
 #include "platform/ui/widgets.h"
+#include "platform/vehicles/player_controls.h"
 
 #include <array>
 #include <vector>
@@ -24,6 +26,8 @@ struct GameplayWorld {
     ObjectHandle map01;           // the island: runway, taxiways, apron and buildings
     ObjectHandle map02;           // the sea and the coast around it
     ObjectHandle overview_camera; // renders when no other camera is shown
+    ObjectHandle sea;             // the water trigger around the island, its waves scrolling
+    ObjectHandle radar;           // turns on top of the tower
     std::vector<ObjectHandle> rain_particles, snow_particles;
 };
 
@@ -31,7 +35,9 @@ struct GameplayPlanes {
     // One entry per plane index, in hangar order.
     std::vector<ObjectHandle> fly, fly_camera, fly_camera_rig;
     std::vector<ObjectHandle> drive, drive_camera, drive_camera_rig;
-    std::vector<ObjectHandle> land_cut_scene;   // landing roll-out of the parking levels
+    std::vector<ObjectHandle> land_cut_scene;   // the landing roll-out: parking levels' start, landing levels' end
+    std::vector<ObjectHandle> fly_away_cut_scene;   // the flight levels' end: the plane flies off, then the level ends
+    std::vector<ObjectHandle> fly_wing, drive_wing; // the wings, which crash on their own
     std::vector<ObjectHandle> static_plane;     // parked at the level-1 stand
     std::vector<ObjectHandle> vehicle_stand;    // the stairs vehicle at that plane's door
 };
@@ -48,6 +54,10 @@ struct GameplayLevels {
     ObjectHandle robot_checkpoint;              // mode 1, level 1: ends the robot's walk
     ObjectHandle plane_vehicle_back;            // mode 1, level 1: the tug at the boarded plane
     ObjectHandle level1_taxi_checkpoint;
+    // The parking levels' finish: the stand's view, the service truck up and away, the crew at work.
+    ObjectHandle stand_plane, truck_forward, truck_back, crew;
+    // The cargo level's finish: its cut scene (carrying l7End) and the truck that leaves with it.
+    ObjectHandle cargo_cut_scene, cargo_truck;
 };
 
 // The three start-up buttons (door, pressure, start) with their pointing hints.
@@ -66,15 +76,19 @@ struct GameplayHud {
     Ref<TextLabel> checkpoint_text, altitude_text;   // "t_checkPoint", "t_altitude"
     ObjectHandle throttle_bar, flight_joystick, walk_joystick;
     std::vector<ObjectHandle> robot_buttons;
+    DirectionButtons robot_walk;         // the same four buttons, by direction
     ObjectHandle taxi_controls;          // handed over with a taxiable plane
     ObjectHandle level1_taxi_controls;   // the same controls for the first level's taxi
     ObjectHandle vehicle_controls;       // tanker and pickup; its canvas starts disabled
+    DirectionButtons taxi_buttons, level1_taxi_buttons, vehicle_buttons;
+    ObjectHandle cargo_slider;           // the cargo level's loading bar
     ObjectHandle instruction_panel, ok_button;
     Ref<TextLabel> instruction_text;
     ObjectHandle pause_panel, resume_button, retry_button, menu_button;
     StartupButtons cockpit;              // the cockpit panel
     StartupButtons plane_panel;          // shown 12 s into the parking levels
     Ref<SoundSource> typing, welcome, door, pressure;
+    Ref<SoundSource> chime;              // a checkpoint taken
 };
 
 struct GameplayCutscenes {
@@ -96,12 +110,25 @@ struct GameplayScene {
 };
 
 GameplayWorld build_gameplay_world(Engine& engine);
-GameplayPlanes build_gameplay_planes(Engine& engine);
-GameplayLevels build_gameplay_levels(Engine& engine);
+// The planes fly and taxi from the HUD's controls.
+GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, const LevelLayouts& layouts);
+GameplayLevels build_gameplay_levels(Engine& engine, const LevelLayouts& layouts, const GameplayHud& hud);
+// The parking and cargo finishes, into `levels` (called by build_gameplay_levels).
+void build_level_finishes(Engine& engine, const LevelLayouts& layouts, const GameplayHud& hud,
+                          GameplayLevels& levels);
 GameplayHud build_gameplay_hud(Engine& engine);
-GameplayCutscenes build_gameplay_cutscenes(Engine& engine);
+GameplayCutscenes build_gameplay_cutscenes(Engine& engine, const LevelLayouts& layouts);
+// Box sizes of plane `index`: its fuselage (the Player's and levelComplete's hull) and its wing.
+glm::vec3 plane_hull(int index);
+glm::vec3 plane_wing(int index);
+// What brings the airport to life and has no part in a level's outcome: clouds, walkers, props.
+void build_gameplay_ambience(Engine& engine, const GameplayScene& scene, const LevelLayouts& layouts);
+// The mission objects on the planes, vehicles and robot, with every field they need.
+void wire_gameplay_mission(Engine& engine, const GameplayScene& scene);
 
-// Builds the whole scene and wires every field of GameManager and GamePUI.
+// Builds the whole scene from these layouts and wires every field of its behaviours.
+GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts);
+// The same from the shipped level files; each problem with them is one log line.
 GameplayScene build_gameplay(Engine& engine);
 // The scene builder registered for build index 1.
 void build_gameplay_scene(Engine& engine);

@@ -1,0 +1,144 @@
+// How the ground levels end on screen. Parking (levels 4 and 10 of mode 1): the stand's view of the
+// parked plane, a service truck driving up and away again, and ground crew carrying bags aboard and
+// walking round the plane. Cargo (level 7): the pickup at the cargo door, the crates going aboard,
+// and the loading bar.
+#include "content/gameplay/airport_layout.h"
+#include "content/gameplay/gameplay_scene.h"
+#include "content/gameplay/scene_parts.h"
+#include "content/mission_objects.h"
+#include "mission/l7_end.h"
+#include "platform/core/scene_object.h"
+
+#include <glm/trigonometric.hpp>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace nq {
+
+namespace {
+
+glm::vec3 forward_of(float heading) {
+    return {std::sin(glm::radians(heading)), 0.0f, std::cos(glm::radians(heading))};
+}
+glm::vec3 right_of(float heading) { return {forward_of(heading).z, 0.0f, -forward_of(heading).x}; }
+
+SceneObject& box(Engine& e, const std::string& name, SceneObject& parent, glm::vec3 local, glm::vec3 size) {
+    SceneObject& b = e.create(name, &parent);
+    b.set_local_position(local);
+    b.set_local_scale(size);
+    return b;
+}
+
+// A service truck whose wheels are child objects, facing `heading`.
+SceneObject& service_truck(Engine& e, const std::string& name, glm::vec3 at, float heading,
+                           std::vector<ObjectHandle>& wheels) {
+    SceneObject& t = parts::place(e, name, nullptr, at, heading, glm::vec3(1.0f), false);
+    box(e, "cab", t, {0.0f, 1.3f, 2.2f}, {2.4f, 2.2f, 1.8f});
+    box(e, "deck", t, {0.0f, 1.1f, -0.9f}, {2.4f, 1.0f, 4.2f});
+    for (float side : {-1.1f, 1.1f})
+        for (float along : {1.9f, -1.6f}) {
+            SceneObject& w = e.create("wheel", &t);
+            w.set_local_position({side, 0.45f, along});
+            w.set_local_scale({0.35f, 0.9f, 0.9f});
+            wheels.emplace_back(&w);
+        }
+    return t;
+}
+
+SceneObject& figure(Engine& e, const std::string& name, SceneObject& parent, glm::vec3 at) {
+    SceneObject& f = e.create(name, &parent);
+    f.set_position(at);
+    box(e, "body", f, {0.0f, 0.85f, 0.0f}, {0.55f, 1.1f, 0.35f});
+    box(e, "head", f, {0.0f, 1.6f, 0.0f}, {0.35f, 0.35f, 0.35f});
+    return f;
+}
+
+void parking_finish(Engine& e, const LevelLayouts& layouts, GameplayLevels& L) {
+    const CheckpointSpec& park = layouts.level(1, 4).checkpoints.back();
+    const glm::vec3 p = park.position;
+    const glm::vec3 ahead = forward_of(park.heading), right = right_of(park.heading);
+
+    // The stand: chocks and cones round the plane, and a camera that watches the crew work.
+    SceneObject& stand = parts::place(e, "standPlane", nullptr, p, park.heading, glm::vec3(1.0f), false);
+    box(e, "chock_left", stand, {-1.4f, 0.2f, 0.6f}, {0.6f, 0.4f, 0.4f});
+    box(e, "chock_right", stand, {1.4f, 0.2f, 0.6f}, {0.6f, 0.4f, 0.4f});
+    for (float x : {-9.0f, 9.0f}) box(e, "cone", stand, {x, 0.4f, 6.0f}, {0.5f, 0.8f, 0.5f});
+    parts::camera(e, "stand_camera", &stand, p + right * 26.0f + ahead * 22.0f + glm::vec3(0.0f, 9.0f, 0.0f),
+                  p + glm::vec3(0.0f, 2.0f, 0.0f), airport::intro_camera_priority);
+    L.stand_plane = stand;
+
+    // The truck drives up along the service road to the plane's right side, and later away.
+    const glm::vec3 road = p + right * 60.0f - ahead * 20.0f;
+    const glm::vec3 beside = p + right * 9.0f - ahead * 2.0f;
+    const float toward = glm::degrees(std::atan2(beside.x - road.x, beside.z - road.z));
+    std::vector<ObjectHandle> wheels_forward, wheels_back;
+    SceneObject& forward = service_truck(e, "truckAnimFrwd", road, toward, wheels_forward);
+    make_truck_anim(forward, add_waypoints(e, "truck_forward", {road + (beside - road) * 0.5f, beside}, &stand),
+                    wheels_forward, true);
+    L.truck_forward = forward;
+    const glm::vec3 leave = beside - ahead * 50.0f;
+    SceneObject& back = service_truck(e, "truckAnimBack", beside, park.heading + 180.0f, wheels_back);
+    make_truck_anim(back, add_waypoints(e, "truck_back", {beside - ahead * 10.0f, leave}, &stand), wheels_back,
+                    true);
+    L.truck_back = back;
+
+    // The crew: two carry bags from the truck to the door and are gone inside; one walks round the plane.
+    SceneObject& crew = parts::place(e, "charLand", nullptr, p, park.heading, glm::vec3(1.0f), false);
+    const glm::vec3 door = p + right * 2.5f + ahead * 3.0f;
+    for (int k = 0; k < 2; ++k) {
+        const glm::vec3 from = beside + ahead * (1.0f + 1.5f * static_cast<float>(k));
+        SceneObject& carrier = figure(e, "crew_loader_" + std::to_string(k + 1), crew, from);
+        box(e, "bag", carrier, {0.0f, 1.0f, 0.4f}, {0.5f, 0.4f, 0.3f});
+        make_char_load(carrier, add_waypoints(e, "loader_path", {from + right * -3.0f, door}, &crew),
+                       1.2f + 0.3f * static_cast<float>(k));
+    }
+    const glm::vec3 corners[] = {p + right * 6.0f + ahead * 7.0f, p - right * 6.0f + ahead * 7.0f,
+                                 p - right * 6.0f - ahead * 7.0f, p + right * 6.0f - ahead * 7.0f};
+    SceneObject& walker = figure(e, "crew_walker", crew, corners[3]);
+    make_char_walk(walker, add_waypoints(e, "walker_path", {corners[0], corners[1], corners[2], corners[3]}, &crew),
+                   1.4f);
+    L.crew = crew;
+}
+
+void cargo_finish(Engine& e, const LevelLayouts& layouts, const GameplayHud& hud, GameplayLevels& L) {
+    const CheckpointSpec& last = layouts.level(1, 7).checkpoints.back();
+    const glm::vec3 at = last.position;
+    const float facing = last.heading;
+    const glm::vec3 ahead = forward_of(facing), right = right_of(facing);
+
+    SceneObject& scene = parts::place(e, "l7CutScene", nullptr, at, 0.0f, glm::vec3(1.0f), false);
+    SceneObject& pickup = e.create("cargo_pickup", &scene);
+    pickup.set_position(at);
+    pickup.set_euler_angles({0.0f, facing, 0.0f});
+    box(e, "body", pickup, {0.0f, 0.9f, 0.0f}, {2.0f, 1.8f, 5.0f});
+    // The crates climb from the pickup's bed into the hold, one after the other.
+    const glm::vec3 bed = at - ahead * 1.5f + glm::vec3(0.0f, 1.6f, 0.0f);
+    const glm::vec3 hold = at + ahead * 7.0f + glm::vec3(0.0f, 3.0f, 0.0f);
+    for (int k = 0; k < 3; ++k) {
+        SceneObject& crate = e.create("crate_" + std::to_string(k + 1), &scene);
+        crate.set_local_scale({1.0f, 0.8f, 1.0f});
+        const float t0 = 1.5f + 2.5f * static_cast<float>(k);
+        const glm::vec3 start = bed - scene.position() + right * (0.4f * static_cast<float>(k - 1));
+        const glm::vec3 end = hold - scene.position();
+        KeyframeTrack t;
+        // Keys are local to the cut scene, which is not turned: its position is all there is to take off.
+        t.keys = {{0.0f, start, {0, 0, 0}}, {t0, start, {0, 0, 0}}, {t0 + 2.0f, end, {0, 0, 0}}};
+        parts::keyframes(crate, t);
+    }
+    parts::camera(e, "cargo_camera", &scene, at - right * 16.0f - ahead * 8.0f + glm::vec3(0.0f, 6.0f, 0.0f),
+                  at + ahead * 4.0f + glm::vec3(0.0f, 2.0f, 0.0f), airport::intro_camera_priority);
+    scene.add<l7End>().slider = hud.cargo_slider;
+    L.cargo_cut_scene = scene;
+    L.cargo_truck = L.pickup;
+}
+
+}  // namespace
+
+void build_level_finishes(Engine& engine, const LevelLayouts& layouts, const GameplayHud& hud, GameplayLevels& L) {
+    parking_finish(engine, layouts, L);
+    cargo_finish(engine, layouts, hud, L);
+}
+
+}  // namespace nq

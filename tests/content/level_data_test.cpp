@@ -1,0 +1,177 @@
+// The level files: the shipped ones are what the game has built in and lay out every goal; a broken
+// file or entry is named in one line, field and all, and only what it spoils falls back to the
+// built-in layout.
+#include "content/gameplay/level_data.h"
+#include "session/level_table.h"
+#include "support/run_program.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <glm/geometric.hpp>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+namespace nq::test {
+namespace {
+
+using json = nlohmann::json;
+
+std::string read_text(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool same(const CheckpointSpec& a, const CheckpointSpec& b) {
+    return a.position == b.position && a.heading == b.heading && a.radius == b.radius && a.size == b.size;
+}
+bool same(const LevelSpec& a, const LevelSpec& b) {
+    if (a.checkpoints.size() != b.checkpoints.size()) return false;
+    for (std::size_t i = 0; i < a.checkpoints.size(); ++i)
+        if (!same(a.checkpoints[i], b.checkpoints[i])) return false;
+    auto pose_eq = [](const std::optional<LevelPose>& x, const std::optional<LevelPose>& y) {
+        return x.has_value() == y.has_value() && (!x || (x->position == y->position && x->heading == y->heading));
+    };
+    return pose_eq(a.start, b.start) && pose_eq(a.vehicle, b.vehicle);
+}
+
+TEST(LevelFiles, ShippedFilesAreTheBuiltInCopyAndLoadCleanly) {
+    for (std::string_view name : {mode1_file_name, mode2_file_name})
+        EXPECT_EQ(read_text(level_folder() / name), builtin_level_file(name))
+            << name << " differs from the game's built-in copy: run scripts/embed-levels";
+    std::vector<std::string> errors;
+    const LevelLayouts shipped = load_level_layouts(level_folder(), errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    for (int level = 1; level <= level_count; ++level) {
+        const LevelSpec& m2 = shipped.level(2, level);
+        EXPECT_EQ(static_cast<int>(m2.checkpoints.size()), mode2_level(level)->checkpoints);
+        EXPECT_TRUE(m2.start.has_value());
+        for (const CheckpointSpec& c : m2.checkpoints) EXPECT_TRUE(c.ring());
+        const Mode1Level& row = *mode1_level(level);
+        const LevelSpec& m1 = shipped.level(1, level);
+        if (row.checkpoints) {
+            EXPECT_EQ(static_cast<int>(m1.checkpoints.size()), *row.checkpoints) << level;
+        }
+        for (const CheckpointSpec& c : m1.checkpoints)
+            EXPECT_EQ(c.ring(), row.placement == StartPlacement::flight) << "mode 1 level " << level;
+    }
+}
+
+TEST(LevelFiles, RingWithoutHeadingFacesTheWayFromThePreviousOne) {
+    LevelLayouts l = builtin_level_layouts();
+    json doc = json::parse(builtin_level_file(mode2_file_name));
+    json& level1 = doc["levels"][0];
+    level1["start"] = {{"position", {0, 0, 0}}, {"heading", 0}};
+    level1["checkpoints"][0] = {{"position", {100, 50, 100}}, {"radius", 15}};
+    level1["checkpoints"][1] = {{"position", {100, 50, -100}}, {"radius", 15}};
+    std::vector<std::string> errors;
+    read_level_file(doc.dump(), "mode2.json", l, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_NEAR(l.mode2[0].checkpoints[0].heading, 45.0f, 1e-3f) << "from the start";
+    EXPECT_NEAR(std::abs(l.mode2[0].checkpoints[1].heading), 180.0f, 1e-3f) << "from the first ring";
+}
+
+struct BrokenFile {
+    const char* file;
+    std::function<void(json&)> spoil;   // applied to the shipped file; nullptr: `text` is the file
+    const char* text;
+    const char* field;                  // what the first error line must name
+    int mode, level;                    // the level that falls back (0: the whole file, -1: none)
+    std::size_t lines = 1;              // error lines: one for each problem
+};
+
+const BrokenFile broken_files[] = {
+    {"mode2.json", nullptr, "{\"levels\": [\n  {\"level\": 1,", "(whole file): not valid JSON at line 2", 2, 0},
+    {"mode2.json", nullptr, "[1, 2, 3]", "(whole file): expected an object", 2, 0},
+    {"mode1.json", nullptr, "", "(whole file): not valid JSON", 1, 0},
+    {"mode2.json", [](json& j) { j["levles"] = j["levels"]; j.erase("levels"); }, nullptr, "levles: unknown field", 2,
+     0, 2},
+    {"mode2.json", [](json& j) { j["comment"] = "rings for the new season"; }, nullptr, "comment: unknown field", 2,
+     -1},
+    {"mode2.json", [](json& j) { j["levels"][1]["checkpoints"][0]["radius"] = 6; }, nullptr,
+     "levels[1].checkpoints[0].radius: must lie between 10 and 60", 2, 2},
+    {"mode2.json", [](json& j) { j["levels"][2]["checkpoints"].erase(0); }, nullptr,
+     "levels[2].checkpoints: the level's goal needs 4 rings, found 3", 2, 3},
+    {"mode2.json", [](json& j) { j["levels"][0]["checkpoints"][1]["position"] = {1, 2}; }, nullptr,
+     "levels[0].checkpoints[1].position: expected [x, y, z]", 2, 1},
+    {"mode2.json", [](json& j) { j["levels"][4]["checkpoints"][2]["position"][1] = "120"; }, nullptr,
+     "levels[4].checkpoints[2].position[1]: expected a number, found \"120\"", 2, 5},
+    {"mode2.json", [](json& j) { j["levels"][6]["checkpoints"][0]["position"][0] = 1e9; }, nullptr,
+     "levels[6].checkpoints[0].position[0]: must lie between", 2, 7},
+    {"mode2.json", [](json& j) { j["levels"][3].erase("start"); }, nullptr, "levels[3].start: missing", 2, 4},
+    {"mode2.json", [](json& j) { j["levels"][5]["level"] = 1; }, nullptr, "levels[5].level: level 1 is given twice",
+     2, 6, 2},
+    {"mode2.json", [](json& j) { j["levels"][8]["level"] = 11; }, nullptr,
+     "levels[8].level: expected a level number from 1 to 10", 2, 9, 2},
+    {"mode2.json", [](json& j) { j["levels"][9]["checkpoints"][0]["colour"] = "red"; }, nullptr,
+     "levels[9].checkpoints[0].colour: unknown field", 2, 10},
+    {"mode1.json", [](json& j) { j["levels"][3]["checkpoints"][0]["radius"] = 12; }, nullptr,
+     "levels[3].checkpoints[0].radius: a pad has a size, not a radius", 1, 4},
+    {"mode1.json", [](json& j) { j["levels"][1]["checkpoints"][0].erase("radius"); }, nullptr,
+     "levels[1].checkpoints[0].radius: missing", 1, 2},
+    {"mode1.json", [](json& j) { j["levels"][1]["vehicle"] = j["levels"][0]["vehicle"]; }, nullptr,
+     "levels[1].vehicle: this level does not take a vehicle pose", 1, 2},
+    {"mode1.json", [](json& j) { j["levels"][5].erase("vehicle"); }, nullptr, "levels[5].vehicle: missing", 1, 6},
+    {"mode1.json", [](json& j) { j["levels"][4]["checkpoints"] = json::array(); }, nullptr,
+     "levels[4].checkpoints: the level's goal needs at least 1 pads, found 0", 1, 5},
+    {"mode1.json", [](json& j) { j["levels"][6]["checkpoints"][1]["size"] = {6, 0.2, 6}; }, nullptr,
+     "levels[6].checkpoints[1].size[1]: must lie between 1 and 120", 1, 7},
+};
+
+TEST(LevelFiles, BrokenFileNamesTheFieldAndOnlyWhatItSpoilsFallsBack) {
+    const LevelLayouts& builtin = builtin_level_layouts();
+    for (const BrokenFile& c : broken_files) {
+        SCOPED_TRACE(c.field);
+        std::string text = c.text ? c.text : "";
+        int touched = 0;   // a sound change elsewhere in the file, which must be taken
+        if (c.spoil) {
+            json doc = json::parse(builtin_level_file(c.file));
+            touched = c.level == 1 ? 2 : 1;
+            doc["levels"][static_cast<std::size_t>(touched - 1)]["checkpoints"][0]["position"][1] = 333.0;
+            c.spoil(doc);
+            text = doc.dump(2);
+        }
+        LevelLayouts l = builtin;
+        std::vector<std::string> errors;
+        read_level_file(text, c.file, l, errors);
+        ASSERT_EQ(errors.size(), c.lines) << (errors.empty() ? "no error" : errors.back());
+        EXPECT_EQ(errors[0].rfind(std::string(c.file) + ": " + c.field, 0), 0u) << errors[0];
+        for (int level = 1; level <= level_count; ++level) {
+            const bool changed = !same(l.level(c.mode, level), builtin.level(c.mode, level));
+            if (c.level == 0 || c.level == level) {
+                EXPECT_FALSE(changed) << "level " << level << " keeps the built-in layout";
+            } else if (level == touched) {
+                EXPECT_TRUE(changed) << "level " << level << " is read from the file";
+            }
+        }
+    }
+}
+
+TEST(LevelFiles, BrokenStartListKeepsTheBuiltInStarts) {
+    LevelLayouts l = builtin_level_layouts();
+    json doc = json::parse(builtin_level_file(mode1_file_name));
+    doc["flight_starts"].erase(3);
+    doc["ground_starts"][1]["heading"] = 90.5;
+    std::vector<std::string> errors;
+    read_level_file(doc.dump(), "mode1.json", l, errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("mode1.json: flight_starts: expected a list of 4 start poses", 0), 0u) << errors[0];
+    EXPECT_EQ(l.flight_starts[3].position, builtin_level_layouts().flight_starts[3].position);
+    EXPECT_EQ(l.ground_starts[1].heading, 90.5f) << "the sound list is taken";
+}
+
+TEST(LevelFiles, MissingFolderPlaysTheBuiltInLevels) {
+    TempDir dir;
+    std::vector<std::string> errors;
+    const LevelLayouts l = load_level_layouts(dir.path() / "nowhere", errors);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("mode1.json: (whole file): cannot be read"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("mode2.json: (whole file): cannot be read"), std::string::npos) << errors[1];
+    for (int level = 1; level <= level_count; ++level)
+        EXPECT_TRUE(same(l.level(2, level), builtin_level_layouts().level(2, level)));
+}
+
+}  // namespace
+}  // namespace nq::test
