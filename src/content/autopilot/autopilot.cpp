@@ -19,6 +19,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace nq {
 namespace {
@@ -27,6 +28,8 @@ constexpr double kResultLinger = 1.0;      // real seconds the result stays up b
 constexpr float kRobotWalkCone = 0.5f;     // rad: the robot walks on while the checkpoint lies this close ahead
 constexpr float kRobotAimed = 0.04f;       // rad: close enough not to turn
 constexpr float kDefaultDt = 1.0f / 60.0f;
+constexpr double kReplanSeconds = 1.0;     // game seconds between plans of a way round the obstacles
+constexpr float kClearanceSpare = 2.0f;    // m between a vehicle's hull and an obstacle
 
 std::optional<int> parse_int(std::string_view s) {
     int v = 0;
@@ -254,7 +257,7 @@ void Autopilot::act_session() {
         for (CarController* car : engine_.find_all<CarController>()) {
             const CarUserControl* hands = car->object().get<CarUserControl>();
             if (car->active() && hands && hands->enabled()) {
-                pad = drive(car->state(), car->params);
+                pad = drive(car->object(), car->state(), car->params);
                 break;
             }
         }
@@ -263,7 +266,7 @@ void Autopilot::act_session() {
             // Handed over once its on-screen controls take presses.
             const Button* pedal = button_of(v->buttons.forward);
             if (v->active() && v->player_input_on() && v->driving_on() && pedal && ui_.reach(*pedal)) {
-                pad = drive(v->state(), v->params);
+                pad = drive(v->object(), v->state(), v->params);
                 break;
             }
         }
@@ -307,6 +310,12 @@ SceneObject* Autopilot::next_checkpoint() {
         if (o->tag() == mission::checkpoint_tag && o->shown()) {
             target_ = *o;
             has_target_ = true;
+            if (engine_.tracing()) {
+                const glm::vec3 at = goal_of(*o).centre;
+                char where[96];
+                std::snprintf(where, sizeof where, " at %.0f %.0f %.0f", at.x, at.y, at.z);
+                engine_.trace("autopilot", "make for " + o->name() + where);
+            }
             return o;
         }
     return nullptr;
@@ -336,16 +345,60 @@ GamepadState Autopilot::fly(FlightController& plane) {
     return pad_for(cmd, plane.snapshot().throttle, dt, plane.controls);
 }
 
-GamepadState Autopilot::drive(const GroundVehicleState& state, const GroundVehicleParams& params) {
+GamepadState Autopilot::drive(const SceneObject& vehicle, const GroundVehicleState& state,
+                              const GroundVehicleParams& params) {
     PadCommand cmd;
+    cmd.brake = true;
+    const glm::vec2 here{state.position.x, state.position.z};
+    const ObjectHandle before = target_;
     if (SceneObject* cp = next_checkpoint()) {
         const Goal goal = goal_of(*cp);
+        const glm::vec2 pad{goal.centre.x, goal.centre.z};
+        // The way round what stands between: planned afresh for each pad and every little while.
+        if (target_.get() != before.get() || route_.empty() || engine_.time() - route_at_ > kReplanSeconds) {
+            route_ = GroundRoute(obstacles()).plan(here, pad, clearance_of(vehicle));
+            route_at_ = engine_.time();
+        }
+        // On through each point of the way once near it; the last is the pad itself.
+        const float near = std::max(4.0f, std::abs(state.speed) * 0.8f);
+        while (route_.size() > 1 && glm::length(route_.front() - here) < near) route_.erase(route_.begin());
+        const bool at_pad = route_.size() <= 1;
         const bool latched = engine_.time() - last_taken_ < mission::latch_seconds + 0.3;
-        cmd = GroundGuidance(params).towards(state, {goal.centre.x, goal.centre.z}, goal.radius, latched);
-    } else {
-        cmd.brake = true;
+        cmd = GroundGuidance(params).towards(state, at_pad ? pad : route_.front(), at_pad ? goal.radius : near,
+                                             at_pad && latched);
     }
     return pad_for(cmd, 0.0f, kDefaultDt);
+}
+
+std::vector<Footprint> Autopilot::obstacles() const {
+    std::vector<Footprint> out;
+    for (SceneObject* o : engine_.objects()) {
+        if (o->tag() != mission::hurdle_tag || !o->shown()) continue;
+        const Collider* c = o->get<Collider>();
+        if (!c || c->trigger) continue;
+        const glm::mat4 m = o->world_matrix();
+        const glm::vec3 centre = glm::vec3(m * glm::vec4(c->center, 1.0f));
+        const glm::vec2 ax{m[0].x, m[0].z}, az{m[2].x, m[2].z};
+        if (glm::length(ax) < 1e-4f || glm::length(az) < 1e-4f) continue;
+        Footprint f;
+        f.centre = {centre.x, centre.z};
+        f.axis_x = glm::normalize(ax);
+        const glm::vec2 extent = c->shape == Collider::Shape::box ? glm::vec2(c->size.x, c->size.z)
+                                                                   : glm::vec2(2.0f * c->radius);
+        f.half = 0.5f * extent * glm::vec2(glm::length(ax), glm::length(az));
+        out.push_back(f);
+    }
+    return out;
+}
+
+float Autopilot::clearance_of(const SceneObject& vehicle) {
+    // Half the vehicle's hull across its larger side, and room to spare.
+    float half = 2.0f;
+    if (const Collider* c = vehicle.get_in_children<Collider>(); c && c->shape == Collider::Shape::box) {
+        const glm::vec3 scale = glm::abs(vehicle.lossy_scale());
+        half = 0.5f * std::max(c->size.x * scale.x, c->size.z * scale.z);
+    }
+    return half + kClearanceSpare;
 }
 
 void Autopilot::walk(RobotMover& robot) {

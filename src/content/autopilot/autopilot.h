@@ -7,6 +7,7 @@
 // It reads the screen and the scene (buttons by their bound operation, the level clock, the
 // checkpoints, the vehicles' states) but acts only through the engine's input.
 #include "content/autopilot/autoplay_plan.h"
+#include "content/autopilot/ground_route.h"
 #include "content/autopilot/ui_driver.h"
 #include "content/game_app.h"
 
@@ -30,7 +31,7 @@ public:
     static constexpr double menu_patience = 120.0;
     static constexpr double session_patience = 400.0;   // beyond any level clock
     static constexpr double result_patience = 60.0;
-    static constexpr double tap_interval = 0.3;         // real seconds between taps, as a quick thumb
+    static constexpr double tap_interval = 0.2;         // real seconds between taps, as a quick thumb
 
     Autopilot(GameApp& game, std::vector<LevelPick> plan);
 
@@ -66,10 +67,13 @@ private:
 
     // Driving: each gives the controller state for this frame.
     GamepadState fly(FlightController& plane);
-    GamepadState drive(const GroundVehicleState& state, const GroundVehicleParams& params);
+    GamepadState drive(const SceneObject& vehicle, const GroundVehicleState& state, const GroundVehicleParams& params);
     void walk(RobotMover& robot);
     // The next checkpoint to make for: the first shown one, in the scene's order.
     SceneObject* next_checkpoint();
+    // The footprints of the obstacles shown now ("hurdle" colliders).
+    std::vector<Footprint> obstacles() const;
+    static float clearance_of(const SceneObject& vehicle);
     int clock_seconds() const;
 
     GameApp& game_;
@@ -90,6 +94,8 @@ private:
     ObjectHandle target_;                    // the checkpoint driven to
     bool has_target_ = false;
     double last_taken_ = -1e9;               // game time the last checkpoint was taken
+    std::vector<glm::vec2> route_;           // the way on to the target round the obstacles, last point first reached
+    double route_at_ = -1e9;                 // game time the route was planned
     bool result_seen_ = false;
     double result_at_ = 0.0;                 // real time the result panel was seen
 };
