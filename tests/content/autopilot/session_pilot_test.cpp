@@ -1,7 +1,8 @@
 // The autopilot at the controls of each kind of vehicle the player is handed, on the real vehicle
 // components, physics triggers and mission behaviours: it must take every checkpoint of a small
 // course through its hold buttons or its controller alone, with two pads close enough together
-// that the second only counts if it waits out the latch of the first.
+// that the second only counts if it waits out the latch of the first, and an obstacle to go round
+// (touching it would end the session as a crash).
 #include "content/autopilot/autopilot.h"
 #include "content/mission_objects.h"
 #include "content/vehicle_objects.h"
@@ -21,7 +22,7 @@ namespace {
 
 struct Course {
     const char* vehicle;
-    std::function<void(Engine&)> build;   // the vehicle with its controls, on open ground
+    std::function<void(Engine&)> build;   // the vehicle with its controls and any obstacles, on open ground
     std::vector<glm::vec3> pads;          // ground pads, or rings when `rings`
     bool rings = false;
     double seconds;                       // game time allowed
@@ -52,6 +53,7 @@ const Course courses[] = {
          SceneObject& plane = make_taxiing_plane(e, "AirplaneDrive", 0, c.buttons);
          plane.add<RigidBody>().kinematic = true;   // its driving model moves it
          make_level_complete(plane, {8.0f, 2.5f, 8.0f});
+         add_hurdle(e, {-18.0f, 0.0f, 84.0f}, {36.0f, 3.0f, 3.0f}, -35.0f);   // a parked plane across the way
      },
      {{0.0f, 0.0f, 60.0f}, {0.0f, 0.0f, 70.0f}, {-40.0f, 0.0f, 100.0f}},
      false,
@@ -106,12 +108,19 @@ TEST_P(SessionPilot, TakesEveryCheckpointThroughThePlayersControls) {
     auto taken = [&] {
         return std::count_if(checkpoints.begin(), checkpoints.end(), [](const ObjectHandle& h) { return !h.alive(); });
     };
-    while (game.engine().time() < course.seconds && taken() < static_cast<long>(checkpoints.size())) {
+    auto playing = [&] { return game.engine().scene_name() == "GamePlay"; };
+    long passed = 0;
+    while (playing() && game.engine().time() < course.seconds && passed < static_cast<long>(checkpoints.size())) {
+        pilot.act();
+        game.step(1);
+        if (playing()) passed = taken();
+    }
+    EXPECT_EQ(passed, static_cast<long>(checkpoints.size())) << course.vehicle << " after " << game.engine().time() << " s";
+    for (int i = 0; i < 150 && playing(); ++i) {
         pilot.act();
         game.step(1);
     }
-    EXPECT_EQ(taken(), static_cast<long>(checkpoints.size()))
-        << course.vehicle << " after " << game.engine().time() << " s";
+    EXPECT_TRUE(playing()) << course.vehicle << " crashed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, SessionPilot, ::testing::ValuesIn(courses),
