@@ -5,6 +5,7 @@
 // scenes do between them is proved here; flying there by hand is level_flights_test.cpp's.
 #include "session/gameplay_session.h"
 
+#include "content/gameplay/checkpoint_guide.h"
 #include "mission/level_complete.h"
 #include "mission/player.h"
 #include "platform/vehicles/flight_controller.h"
@@ -83,7 +84,15 @@ TEST_F(LevelPaths, EveryFlightOfModeTwoEndsWonThroughItsRings) {
         ASSERT_TRUE(fly.shown());
         const auto rings = checkpoints(gm().mode2Level[static_cast<std::size_t>(level - 1)]);
         ASSERT_EQ(static_cast<int>(rings.size()), GameManager::levelCheckPoint);
-        for (const ObjectHandle& r : rings) pass(fly, r);
+        auto colour = [](const ObjectHandle& r) { return r.get()->get_in_children<MeshRenderer>()->material().color; };
+        const CheckpointGuide& guide = *gm().mode2Level[static_cast<std::size_t>(level - 1)].get()->get<CheckpointGuide>();
+        for (std::size_t k = 0; k < rings.size(); ++k) {
+            EXPECT_EQ(colour(rings[k]), guide.next) << "ring " << k + 1 << " is the one to fly through now";
+            if (k + 1 < rings.size()) {
+                EXPECT_EQ(colour(rings[k + 1]), guide.later);
+            }
+            pass(fly, rings[k]);
+        }
         EXPECT_EQ(text(scene.hud.checkpoint_text),
                   std::to_string(rings.size()) + "/" + std::to_string(rings.size()));
         // 3 s after the last ring the fly-away takes over from where the plane is; its mover ends the level.

@@ -2,6 +2,7 @@
 // level files), the start poses, the robot of the first level, and the tanker and pickup of the
 // ground levels.
 #include "content/gameplay/airport_layout.h"
+#include "content/gameplay/checkpoint_guide.h"
 #include "content/gameplay/gameplay_scene.h"
 #include "content/gameplay/scene_parts.h"
 #include "content/gameplay/vehicle_input_gate.h"
@@ -99,9 +100,12 @@ void set_pose(SceneObject& o, const LevelPose& p) {
 
 void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hud, GameplayLevels& L) {
     using namespace airport;
-    for (int level = 1; level <= gameplay_level_count; ++level)
-        L.mode1.push_back(place(e, "mode1Level_" + std::to_string(level), nullptr, glm::vec3(0.0f), 0.0f,
-                                glm::vec3(1.0f), false));
+    for (int level = 1; level <= gameplay_level_count; ++level) {
+        SceneObject& obj = place(e, "mode1Level_" + std::to_string(level), nullptr, glm::vec3(0.0f), 0.0f,
+                                 glm::vec3(1.0f), false);
+        obj.add<CheckpointGuide>();
+        L.mode1.push_back(obj);
+    }
     auto level = [&](int n) -> SceneObject& { return *L.mode1[static_cast<std::size_t>(n - 1)].get(); };
     auto spec = [&](int n) -> const LevelSpec& { return layouts.level(1, n); };
     auto pads = [&](int n) {
@@ -196,6 +200,7 @@ void mode2_objects(Engine& e, const LevelLayouts& layouts, GameplayLevels& L) {
     for (int level = 1; level <= gameplay_level_count; ++level) {
         SceneObject& obj = place(e, "mode2Level_" + std::to_string(level), nullptr, glm::vec3(0.0f), 0.0f,
                                  glm::vec3(1.0f), false);
+        obj.add<CheckpointGuide>();
         int n = 0;
         for (const CheckpointSpec& c : layouts.level(2, level).checkpoints) ring(e, obj, ++n, c);
         L.mode2.push_back(obj);

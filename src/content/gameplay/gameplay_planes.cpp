@@ -237,7 +237,8 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
 
 glm::vec3 plane_hull(int index) {
     const PlaneStyle& s = plane_styles[static_cast<std::size_t>(std::clamp(index, 0, gameplay_plane_count - 1))];
-    return {s.height * 0.45f, s.height * 0.45f, s.length};
+    // The tail cone tapers up from the fuselage's underside, so the box stops short of it.
+    return {s.height * 0.45f, s.height * 0.45f, s.length * 0.8f};
 }
 
 glm::vec3 plane_wing(int index) {

@@ -5,6 +5,7 @@
 #include "content/gameplay/scene_parts.h"
 #include "content/mission_objects.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
 
 #include <string>
 
@@ -70,6 +71,9 @@ void build_island(Engine& e, SceneObject& map, GameplayWorld& w) {
 
 void build_sea(Engine& e, SceneObject& map, GameplayWorld& w) {
     water_movement& sea = add_sea(e, {0.0f, -1.5f, 0.0f}, {14000.0f, 14000.0f}, &map);
+    // The water counts from a metre under its surface, out of reach of a tail that scrapes the
+    // runway on a steep rotation, not of a plane that comes down in the sea.
+    if (auto* c = sea.object().get<Collider>()) c->center.y -= 1.0f;
     w.sea = sea.object();
     building(e, "coast_hills_west", map, {-2600.0f, 0.0f, 800.0f}, {900.0f, 120.0f, 1400.0f}, 20.0f);
     building(e, "coast_hills_east", map, {2900.0f, 0.0f, -1200.0f}, {1200.0f, 180.0f, 900.0f}, -35.0f);

@@ -83,7 +83,7 @@ void ParticleEffect::spawn(int n) {
             p.position = c + glm::vec3(r.range(-area.x, area.x) * 0.5f, r.range(0.0f, area.y),
                                        r.range(-area.z, area.z) * 0.5f);
             p.velocity = {0.0f, -22.0f, 0.0f};
-            p.size = 0.05f;
+            p.size = 0.9f;   // the streak a falling drop draws (the renderer stretches rain along world up)
             p.life = 2.0f;
             p.color = {0.75f, 0.8f, 0.95f, 0.6f};
             break;

@@ -1,0 +1,274 @@
+#include "content/world/airport_config.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace nq {
+
+namespace {
+
+using json = nlohmann::json;
+
+std::string number_text(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+// Reads the fields of one JSON object, naming each by its path for the error messages.
+class Fields {
+public:
+    Fields(const json& j, std::string path, const std::string& file) : j_(j), path_(std::move(path)), file_(file) {
+        if (!j_.is_object()) fail(path_.empty() ? "the file" : path_, "expected an object");
+    }
+
+    // Every key must be one this reader asked for: a misspelt name would otherwise be ignored.
+    void finish() const {
+        for (const auto& [key, value] : j_.items())
+            if (!asked_.count(key)) fail(name(key), "unknown field");
+    }
+
+    bool has(const std::string& key) {
+        asked_.insert(key);
+        return j_.contains(key);
+    }
+
+    void number(const std::string& key, float& out, double min, double max) {
+        if (!has(key)) return;
+        out = static_cast<float>(checked(j_.at(key), name(key), min, max));
+    }
+
+    void integer(const std::string& key, int& out, int min, int max) {
+        if (!has(key)) return;
+        const json& v = j_.at(key);
+        if (!v.is_number_integer()) fail(name(key), "expected a whole number");
+        const auto n = v.get<long long>();
+        if (n < min || n > max) fail(name(key), "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+        out = static_cast<int>(n);
+    }
+
+    void seed(const std::string& key, std::uint32_t& out) {
+        int v = static_cast<int>(out & 0x7fffffff);
+        integer(key, v, 0, 0x7fffffff);
+        out = static_cast<std::uint32_t>(v);
+    }
+
+    void vec2(const std::string& key, glm::vec2& out, double min, double max) {
+        if (!has(key)) return;
+        const json& v = j_.at(key);
+        const std::string n = name(key);
+        if (!v.is_array() || v.size() != 2) fail(n, "expected two numbers [x, z]");
+        out = {static_cast<float>(checked(v[0], n + "[0]", min, max)), static_cast<float>(checked(v[1], n + "[1]", min, max))};
+    }
+
+    Fields object(const std::string& key) {
+        asked_.insert(key);
+        static const json empty = json::object();
+        return Fields(j_.contains(key) ? j_.at(key) : empty, name(key), file_);
+    }
+
+    const json* array(const std::string& key) {
+        if (!has(key)) return nullptr;
+        if (!j_.at(key).is_array()) fail(name(key), "expected a list");
+        return &j_.at(key);
+    }
+
+    std::string name(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
+    [[noreturn]] void fail(const std::string& field, const std::string& what) const {
+        throw AirportConfigError(file_ + ": " + field + ": " + what);
+    }
+
+private:
+    double checked(const json& v, const std::string& field, double min, double max) const {
+        if (!v.is_number()) fail(field, "expected a number");
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || d < min || d > max)
+            fail(field, "expected a number from " + number_text(min) + " to " + number_text(max) + ", got " + number_text(d));
+        return d;
+    }
+
+    const json& j_;
+    std::string path_;
+    const std::string& file_;
+    std::set<std::string> asked_;
+};
+
+bool overlaps(glm::vec4 a, glm::vec4 b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
+
+// A hill's or the range's footprint as a box (min x, min z, max x, max z).
+glm::vec4 footprint(glm::vec2 centre, float radius) { return {centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius}; }
+
+// The rules of a layout that the types and ranges alone do not catch.
+void check_layout(const AirportConfig& c, const Fields& root) {
+    if (c.taxiway_offset - c.taxiway_width * 0.5f < c.runway_width * 0.5f + runway_strip_side)
+        root.fail("taxiway.offset", "the taxiway must lie outside the runway strip: more than " +
+                                        number_text(c.runway_width * 0.5f + runway_strip_side + c.taxiway_width * 0.5f) +
+                                        " m from the runway's centre line");
+    if (c.apron_length > c.runway_length - 100.0f) root.fail("apron.length", "the apron must be shorter than the runway's taxiway");
+    if (static_cast<float>(c.parking_count) * c.bay_spacing > c.apron_length)
+        root.fail("apron.parking_count", "the parking bays do not fit along the apron (count x bay_spacing > length)");
+    if (c.hangar_door.x > c.hangar_size.x - 4.0f) root.fail("hangar.door_width", "the door must be narrower than the hangar");
+    if (c.hangar_door.y > c.hangar_height - 1.0f) root.fail("hangar.door_height", "the door must be lower than the hangar");
+    const float apron_west = c.apron_west();
+    if (std::abs(c.hangar_x - (apron_west + c.apron_depth * 0.5f)) + c.hangar_size.x * 0.5f > c.apron_depth * 0.5f)
+        root.fail("hangar.x", "the hangar must open onto the apron: its width must lie within the apron's");
+    if (c.hangar_x + c.hangar_size.x * 0.5f > apron_west + c.apron_depth - 28.0f)
+        root.fail("hangar.x", "the hangar must leave the apron's north-east corner to the fire station (28 m)");
+    if (std::abs(c.terminal_z) + c.terminal_size.x * 0.5f > c.apron_length * 0.5f + 60.0f)
+        root.fail("terminal.z", "the terminal must stand along the apron");
+    const glm::vec4 area = c.airport_area();
+    for (std::size_t i = 0; i < c.hills.size(); ++i)
+        if (overlaps(footprint(c.hills[i].position, c.hills[i].radius), area))
+            root.fail("hills[" + std::to_string(i) + "]", "the hill overlaps the airport (its runway strip, taxiways or aprons)");
+    const glm::vec2 a = c.mountains_from, b = c.mountains_to;
+    const glm::vec4 range{std::min(a.x, b.x) - c.mountains_width * 0.5f, std::min(a.y, b.y) - c.mountains_width * 0.5f,
+                          std::max(a.x, b.x) + c.mountains_width * 0.5f, std::max(a.y, b.y) + c.mountains_width * 0.5f};
+    if (overlaps(range, area)) root.fail("mountains", "the mountain range overlaps the airport (its runway strip, taxiways or aprons)");
+    // The airport must stand well inside the coast.
+    for (glm::vec2 p : {glm::vec2(area.x, area.y), glm::vec2(area.x, area.w), glm::vec2(area.z, area.y), glm::vec2(area.z, area.w)}) {
+        const glm::vec2 d = (p - c.island_centre) / c.island_half_size;
+        if (d.x * d.x + d.y * d.y > 0.8f * 0.8f) root.fail("island.half_size", "the island is too small for the airport");
+    }
+}
+
+}  // namespace
+
+glm::vec4 AirportConfig::runway_strip() const {
+    const float half_w = runway_width * 0.5f + runway_strip_side, half_l = runway_length * 0.5f + runway_strip_end;
+    return {runway_x - half_w, -half_l, runway_x + half_w, half_l};
+}
+
+glm::vec4 AirportConfig::airport_area() const {
+    const glm::vec4 strip = runway_strip();
+    const float east = apron_west() + apron_depth + terminal_size.z + 90.0f;
+    return {strip.x, strip.y, std::max(strip.z, east), strip.w};
+}
+
+AirportConfig default_airport_config() {
+    AirportConfig c;
+    c.hills = {
+        {{-800.0f, 800.0f}, 260.0f, 85.0f},   {{-850.0f, -450.0f}, 220.0f, 60.0f}, {{-550.0f, -1250.0f}, 240.0f, 70.0f},
+        {{450.0f, 1450.0f}, 260.0f, 90.0f},   {{500.0f, -1500.0f}, 230.0f, 65.0f}, {{-450.0f, 1450.0f}, 170.0f, 55.0f},
+        {{620.0f, 600.0f}, 180.0f, 45.0f},    {{-1050.0f, 250.0f}, 170.0f, 40.0f},
+    };
+    return c;
+}
+
+AirportConfig parse_airport_config(const std::string& json_text, const std::string& file_name) {
+    json j;
+    try {
+        j = json::parse(json_text);
+    } catch (const json::parse_error& e) {
+        throw AirportConfigError(file_name + ": not valid JSON: " + e.what());
+    }
+    AirportConfig c = default_airport_config();
+    Fields root(j, "", file_name);
+
+    Fields island = root.object("island");
+    island.vec2("centre", c.island_centre, -5000.0, 5000.0);
+    island.vec2("half_size", c.island_half_size, 800.0, 6000.0);
+    island.number("sea_level", c.sea_level, -20.0, -0.5);
+    island.seed("seed", c.terrain_seed);
+    island.finish();
+
+    Fields runway = root.object("runway");
+    runway.number("x", c.runway_x, -3000.0, 3000.0);
+    runway.number("length", c.runway_length, 1200.0, 4000.0);
+    runway.number("width", c.runway_width, 20.0, 100.0);
+    runway.finish();
+
+    Fields taxiway = root.object("taxiway");
+    taxiway.number("offset", c.taxiway_offset, 50.0, 600.0);
+    taxiway.number("width", c.taxiway_width, 10.0, 60.0);
+    taxiway.finish();
+
+    Fields apron = root.object("apron");
+    apron.number("depth", c.apron_depth, 80.0, 600.0);
+    apron.number("length", c.apron_length, 200.0, 3900.0);
+    apron.integer("parking_count", c.parking_count, 1, 20);
+    apron.number("bay_spacing", c.bay_spacing, 30.0, 100.0);
+    apron.finish();
+
+    Fields terminal = root.object("terminal");
+    terminal.number("z", c.terminal_z, -2000.0, 2000.0);
+    terminal.number("length", c.terminal_size.x, 40.0, 400.0);
+    terminal.number("height", c.terminal_size.y, 6.0, 40.0);
+    terminal.number("depth", c.terminal_size.z, 15.0, 80.0);
+    terminal.finish();
+
+    Fields tower = root.object("control_tower");
+    tower.number("z", c.tower_z, -2000.0, 2000.0);
+    tower.number("height", c.tower_height, 20.0, 80.0);
+    tower.finish();
+
+    Fields hangar = root.object("hangar");
+    hangar.number("x", c.hangar_x, -3000.0, 3000.0);
+    hangar.number("width", c.hangar_size.x, 30.0, 120.0);
+    hangar.number("depth", c.hangar_size.y, 25.0, 100.0);
+    hangar.number("height", c.hangar_height, 8.0, 40.0);
+    hangar.number("door_width", c.hangar_door.x, 20.0, 116.0);
+    hangar.number("door_height", c.hangar_door.y, 6.0, 39.0);
+    hangar.finish();
+
+    Fields cargo = root.object("cargo");
+    cargo.number("x", c.cargo_x, -3000.0, 3000.0);
+    cargo.finish();
+
+    Fields trees = root.object("trees");
+    trees.integer("count", c.tree_count, 0, 3000);
+    trees.seed("seed", c.tree_seed);
+    trees.finish();
+
+    if (const json* hills = root.array("hills")) {
+        c.hills.clear();
+        for (std::size_t i = 0; i < hills->size(); ++i) {
+            Fields h((*hills)[i], "hills[" + std::to_string(i) + "]", file_name);
+            HillConfig hill;
+            if (!h.has("position")) h.fail(h.name("position"), "missing");
+            h.vec2("position", hill.position, -6000.0, 6000.0);
+            h.number("radius", hill.radius, 30.0, 800.0);
+            h.number("height", hill.height, 5.0, 400.0);
+            h.finish();
+            c.hills.push_back(hill);
+        }
+    }
+
+    Fields mountains = root.object("mountains");
+    mountains.vec2("from", c.mountains_from, -6000.0, 6000.0);
+    mountains.vec2("to", c.mountains_to, -6000.0, 6000.0);
+    mountains.number("width", c.mountains_width, 100.0, 3000.0);
+    mountains.number("height", c.mountains_height, 20.0, 1200.0);
+    mountains.finish();
+
+    root.finish();
+    check_layout(c, root);
+    return c;
+}
+
+AirportConfig load_airport_config(const std::filesystem::path& file, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    std::string problem;
+    if (!in) {
+        problem = file.string() + ": cannot be read; using the built-in airport";
+    } else {
+        std::ostringstream text;
+        text << in.rdbuf();
+        try {
+            return parse_airport_config(text.str(), file.string());
+        } catch (const AirportConfigError& e) {
+            problem = std::string(e.what()) + "; using the built-in airport";
+        }
+    }
+    if (error) *error = problem;
+    return default_airport_config();
+}
+
+std::filesystem::path airport_config_path() {
+    return std::filesystem::path(NQ_SOURCE_DIR) / "assets" / "world" / "airport.json";
+}
+
+}  // namespace nq

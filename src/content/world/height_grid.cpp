@@ -1,0 +1,47 @@
+#include "content/world/height_grid.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nq {
+
+HeightGrid::HeightGrid(glm::vec2 centre, glm::vec2 size, int cols, int rows, HeightFn height_fn)
+    : centre_(centre), size_(size), cols_(std::max(cols, 1)), rows_(std::max(rows, 1)), height_fn_(std::move(height_fn)) {
+    heights_.reserve(static_cast<std::size_t>((cols_ + 1) * (rows_ + 1)));
+    // The same points make_heightfield samples, in the same order.
+    const float dx = size_.x / static_cast<float>(cols_), dz = size_.y / static_cast<float>(rows_);
+    for (int j = 0; j <= rows_; ++j)
+        for (int i = 0; i <= cols_; ++i) {
+            const float x = -size_.x * 0.5f + dx * static_cast<float>(i), z = -size_.y * 0.5f + dz * static_cast<float>(j);
+            heights_.push_back(height_fn_(x + centre_.x, z + centre_.y));
+        }
+}
+
+bool HeightGrid::covers(float x, float z) const {
+    return std::abs(x - centre_.x) <= size_.x * 0.5f && std::abs(z - centre_.y) <= size_.y * 0.5f;
+}
+
+float HeightGrid::at(float x, float z) const {
+    const float fx = std::clamp((x - centre_.x + size_.x * 0.5f) / size_.x * static_cast<float>(cols_), 0.0f, static_cast<float>(cols_));
+    const float fz = std::clamp((z - centre_.y + size_.y * 0.5f) / size_.y * static_cast<float>(rows_), 0.0f, static_cast<float>(rows_));
+    const int i = std::min(static_cast<int>(fx), cols_ - 1), j = std::min(static_cast<int>(fz), rows_ - 1);
+    const float u = fx - static_cast<float>(i), v = fz - static_cast<float>(j);
+    const float h00 = sample(i, j), h10 = sample(i + 1, j), h01 = sample(i, j + 1), h11 = sample(i + 1, j + 1);
+    // The mesh splits each cell along its diagonal from (i, j) to (i + 1, j + 1).
+    if (v >= u) return h00 + u * (h11 - h01) + v * (h01 - h00);
+    return h00 + u * (h10 - h00) + v * (h11 - h10);
+}
+
+MeshData HeightGrid::mesh(const HeightColorFn& color_fn) const {
+    const glm::vec2 c = centre_;
+    const HeightFn& fn = height_fn_;
+    MeshData local = make_heightfield(size_.x, size_.y, cols_, rows_, [&](float x, float z) { return fn(x + c.x, z + c.y); },
+                                      [&](float x, float z, float h) { return color_fn ? color_fn(x + c.x, z + c.y, h) : glm::vec4(1.0f); });
+    MeshData out;
+    append(out, local, glm::translate(glm::mat4(1.0f), glm::vec3(c.x, 0.0f, c.y)));
+    return out;
+}
+
+}  // namespace nq
