@@ -28,6 +28,8 @@ constexpr double kResultLinger = 1.0;      // real seconds the result stays up b
 constexpr float kRobotWalkCone = 0.5f;     // rad: the robot walks on while the checkpoint lies this close ahead
 constexpr float kRobotAimed = 0.04f;       // rad: close enough not to turn
 constexpr float kDefaultDt = 1.0f / 60.0f;
+constexpr double kLookUpSeconds = 1.0;     // real seconds between look-ups of the scene's vehicles
+constexpr double kSearchSeconds = 0.1;     // real seconds between searches while no checkpoint is shown
 constexpr double kReplanSeconds = 1.0;     // game seconds between plans of a way round the obstacles
 constexpr float kClearanceSpare = 2.0f;    // m between a vehicle's hull and an obstacle
 
@@ -130,6 +132,23 @@ void Autopilot::enter(Stage stage) {
         last_taken_ = -1e9;
     }
     if (stage == Stage::result) result_seen_ = false;
+    vehicles_at_ = checkpoints_at_ = -1e9;
+}
+
+template <class T>
+std::vector<Ref<T>> refs_to(const Engine& engine) {
+    std::vector<Ref<T>> out;
+    for (T* t : engine.find_all<T>()) out.emplace_back(t);
+    return out;
+}
+
+void Autopilot::find_vehicles() {
+    if (engine_.real_time() - vehicles_at_ < kLookUpSeconds) return;
+    vehicles_at_ = engine_.real_time();
+    planes_ = refs_to<FlightController>(engine_);
+    cars_ = refs_to<CarController>(engine_);
+    vehicles_ = refs_to<VehicleController>(engine_);
+    robots_ = refs_to<RobotMover>(engine_);
 }
 
 bool Autopilot::may_tap() const { return engine_.real_time() - last_tap_ >= tap_interval; }
@@ -246,34 +265,37 @@ void Autopilot::act_session() {
             if (tap(op)) break;
     }
 
+    find_vehicles();
     bool walking = false;
+    for (const auto& ref : planes_)
+        if (FlightController* plane = ref.get(); plane && plane->active()) {
+            pad = fly(*plane);
+            break;
+        }
     if (!pad.connected)
-        for (FlightController* plane : engine_.find_all<FlightController>())
-            if (plane->active()) {
-                pad = fly(*plane);
-                break;
-            }
-    if (!pad.connected)
-        for (CarController* car : engine_.find_all<CarController>()) {
-            const CarUserControl* hands = car->object().get<CarUserControl>();
-            if (car->active() && hands && hands->enabled()) {
+        for (const auto& ref : cars_) {
+            CarController* car = ref.get();
+            const CarUserControl* hands = car ? car->object().get<CarUserControl>() : nullptr;
+            if (car && car->active() && hands && hands->enabled()) {
                 pad = drive(car->object(), car->state(), car->params);
                 break;
             }
         }
     if (!pad.connected)
-        for (VehicleController* v : engine_.find_all<VehicleController>()) {
+        for (const auto& ref : vehicles_) {
             // Handed over once its on-screen controls take presses.
-            const Button* pedal = button_of(v->buttons.forward);
-            if (v->active() && v->player_input_on() && v->driving_on() && pedal && ui_.reach(*pedal)) {
+            VehicleController* v = ref.get();
+            const Button* pedal = v ? button_of(v->buttons.forward) : nullptr;
+            if (v && v->active() && v->player_input_on() && v->driving_on() && pedal && ui_.reach(*pedal)) {
                 pad = drive(v->object(), v->state(), v->params);
                 break;
             }
         }
     if (!pad.connected)
-        for (RobotMover* robot : engine_.find_all<RobotMover>()) {
-            const Button* forward = button_of(robot->buttons.forward);
-            if (robot->active() && forward && ui_.reach(*forward)) {
+        for (const auto& ref : robots_) {
+            RobotMover* robot = ref.get();
+            const Button* forward = robot ? button_of(robot->buttons.forward) : nullptr;
+            if (robot && robot->active() && forward && ui_.reach(*forward)) {
                 walk(*robot);
                 walking = true;
                 break;
@@ -303,7 +325,11 @@ void Autopilot::act_result() {
 
 SceneObject* Autopilot::next_checkpoint() {
     if (SceneObject* o = target_.get(); o && o->shown()) return o;
-    if (has_target_ && !target_.alive()) last_taken_ = engine_.time();   // taken: the trigger destroys it
+    const bool taken = has_target_ && !target_.alive();   // the trigger destroys what it takes
+    if (taken) last_taken_ = engine_.time();
+    // Searched at once when one is taken or hidden, every little while when none was shown.
+    if (!has_target_ && engine_.real_time() - checkpoints_at_ < kSearchSeconds) return nullptr;
+    checkpoints_at_ = engine_.real_time();
     target_ = {};
     has_target_ = false;
     for (SceneObject* o : engine_.objects())

@@ -10,6 +10,7 @@
 #include "content/autopilot/ground_route.h"
 #include "content/autopilot/ui_driver.h"
 #include "content/game_app.h"
+#include "platform/core/handle.h"
 
 #include <functional>
 #include <optional>
@@ -61,6 +62,7 @@ private:
     void act_session();
     void act_result();
     void record(LevelResult result);
+    void find_vehicles();
     bool tap(std::string_view operation);
     bool tap(Button* button);
     bool may_tap() const;
@@ -96,6 +98,13 @@ private:
     double last_taken_ = -1e9;               // game time the last checkpoint was taken
     std::vector<glm::vec2> route_;           // the way on to the target round the obstacles, last point first reached
     double route_at_ = -1e9;                 // game time the route was planned
+    // The player's vehicle components of the scene, looked up now and then rather than every frame.
+    std::vector<Ref<FlightController>> planes_;
+    std::vector<Ref<CarController>> cars_;
+    std::vector<Ref<VehicleController>> vehicles_;
+    std::vector<Ref<RobotMover>> robots_;
+    double vehicles_at_ = -1e9;              // real time of the last look-up
+    double checkpoints_at_ = -1e9;           // real time the scene was last searched for a checkpoint
     bool result_seen_ = false;
     double result_at_ = 0.0;                 // real time the result panel was seen
 };
