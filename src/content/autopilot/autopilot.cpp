@@ -243,8 +243,9 @@ void Autopilot::act_menu() {
     // The hangar: go on with the plane shown when it is owned, else browse back towards one that is.
     if (tap("ShowNextPannel") || tap("ShowPreviosPlane")) return;
     if (tap("PressPlayButton")) return;
-    // Panels a stray tap could have opened.
-    if (tap("PressNoButton") || tap("HideSettingPannel")) return;
+    // Panels that may stand in the way: the exit question, the settings, the daily prize (closed
+    // unclaimed: the autopilot takes no coins but the levels' own).
+    if (tap("PressNoButton") || tap("HideSettingPannel") || tap("Close")) return;
 }
 
 void Autopilot::act_session() {
