@@ -73,7 +73,7 @@ bool write_screenshot(Screen& screen, const std::string& path) {
 
 }  // namespace
 
-int run_window(const Options& o) {
+int run_window(const Options& o, const WindowHooks& hooks) {
     Screen screen;
     if (!screen.open(o, false)) return 1;
     SdlAppServices app;
@@ -87,6 +87,7 @@ int run_window(const Options& o) {
     game.engine().add_system(&audio_system);
     if (o.quality) app.set_quality_level(*o.quality);
     game.start(o.scene);
+    if (hooks.started) hooks.started(game);
 
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
@@ -114,6 +115,7 @@ int run_window(const Options& o) {
         for (const auto& k : in.keys) game.engine().input().push_key(k);
         game.engine().input().set_gamepad(in.gamepad);
         game.ui().set_viewport(glm::vec2(screen.window->window_size()));
+        if (hooks.before_frame && !hooks.before_frame(game)) break;
 
         const auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
@@ -131,6 +133,7 @@ int run_window(const Options& o) {
                                 (o.seconds && run_is_over(game.engine(), *o.seconds));
         if (last_frame) ok = write_screenshot(screen, o.screenshot);
         screen.window->swap();
+        if (frames == 1) game.engine().trace("render", "first frame");
     }
     game.shutdown();
     return ok ? 0 : 1;

@@ -34,7 +34,7 @@ GameApp::GameApp(const GameConfig& config, AppServices* app) {
         auto out = config.trace_out ? config.trace_out : [](const std::string& line) {
             std::fputs(line.c_str(), stdout);
             std::fputc('\n', stdout);
-            std::fflush(stdout);   // a killed run's trace ends at its last line, not its last buffer
+            std::fflush(stdout);   // a killed run's trace ends at its last line; readers see each as it happens
         };
         engine_.set_trace(out);
     } else if (config.log_out) {

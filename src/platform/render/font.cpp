@@ -25,10 +25,17 @@ char builtin_char(char32_t cp) {
     return (cp >= 32 && cp <= 126) ? static_cast<char>(cp) : '?';
 }
 
+// In one read: the font files are most of a megabyte, and a character at a time costs a few
+// milliseconds of start-up each.
 bool read_file(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return false;
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
+    if (!in) out.clear();
     return !out.empty();
 }
 

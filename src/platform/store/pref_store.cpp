@@ -305,7 +305,9 @@ fs::path move_aside(const fs::path& file, std::string& error) {
     std::error_code ec;
     fs::path aside;
     for (int n = 1;; ++n) {
-        aside = with_suffix(file, ".corrupt-" + std::to_string(now) + (n > 1 ? "-" + std::to_string(n) : ""));
+        std::string suffix = ".corrupt-" + std::to_string(now);
+        if (n > 1) suffix.append("-").append(std::to_string(n));
+        aside = with_suffix(file, suffix);
         bool taken = fs::exists(fs::symlink_status(aside, ec));
         for (auto side : kSideFiles) taken = taken || fs::exists(fs::symlink_status(with_suffix(aside, side), ec));
         if (!taken) break;

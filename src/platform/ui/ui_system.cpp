@@ -33,13 +33,15 @@ void UiSystem::set_viewport(glm::vec2 pixels) {
 
 void UiSystem::layout(Engine& engine) {
     order_.clear();
-    std::vector<std::pair<int, SceneObject*>> canvases;
-    for (auto* c : engine.find_all<Canvas>())
-        if (c->enabled() && c->object().shown()) canvases.push_back({c->order, &c->object()});
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    canvases_.clear();
+    for (auto* c : engine.all_of<Canvas>())
+        if (c->enabled() && c->object().shown()) canvases_.push_back({c->order, &c->object()});
+    // Sorted in place (stable_sort would take a buffer each frame); the creation order breaks ties.
+    std::sort(canvases_.begin(), canvases_.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->id() < b.second->id();
+    });
     const Widget::Rect full{{0.0f, 0.0f}, screen_};
-    for (auto& [order, obj] : canvases) lay_out(*obj, full);
+    for (auto& [order, obj] : canvases_) lay_out(*obj, full);
 }
 
 void UiSystem::lay_out(SceneObject& obj, const Widget::Rect& parent) {
