@@ -13,6 +13,8 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <random>
 
 namespace nq::test {
@@ -143,6 +145,65 @@ TEST(KillAtAnyMoment, DriverPurchasesAndPayoutsSurviveEveryKill) {
     std::vector<std::string> log;
     const StoreState last = open_and_read(file, log);
     EXPECT_GT(saved::read(*PrefStore::open(file, {}), saved::TotalCash), 0) << describe(last);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int program_kills = 40;   // the sanitizer build runs ten times slower; kill safety is the disk's
+#else
+constexpr int program_kills = 200;
+#endif
+
+// The real program, killed at random moments across many runs on one store: each run goes on from
+// what the last kill left.
+void kill_program_runs(const std::function<std::vector<std::string>(int round)>& play, int kills) {
+    TempDir dir;
+    const std::string file = dir.file("prefs.db");
+    auto args_of = [&](int round) {
+        std::vector<std::string> args{"--headless", "--trace", "--prefs", file};
+        for (auto& a : play(round)) args.push_back(a);
+        return args;
+    };
+
+    // A run to its end first: how long one takes and how many saves it makes.
+    std::vector<std::string> log;
+    StoreState before = open_and_read(file, log);
+    const auto started = std::chrono::steady_clock::now();
+    int calibration_saves = 0;
+    {
+        ChildProcess whole(ChildProcess::exec(ChildProcess::program_argv(args_of(-1))));
+        ASSERT_EQ(whole.wait(600.0), 0) << whole.output();
+        SaveLedger ledger(before);
+        for (const auto& line : whole.lines()) ledger.feed(line);
+        for (const auto& f : ledger.faults()) ADD_FAILURE() << f;
+        EXPECT_EQ(open_and_read(file, log), ledger.acknowledged()) << "a run that ends leaves what it acknowledged";
+        calibration_saves = ledger.landed();
+    }
+    const double run_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_GT(calibration_saves, 0) << "the run saved nothing: nothing to kill it over";
+
+    std::mt19937 rng(2026);
+    int killed = 0, saves = 0;
+    for (int round = 0; killed < kills; ++round) {
+        ASSERT_LT(round, kills * 3) << "runs keep ending before their kill";
+        before = open_and_read(file, log);
+        ChildProcess child(ChildProcess::exec(ChildProcess::program_argv(args_of(round))));
+        ASSERT_TRUE(child.started());
+        killed += kill_at(child, pick_moment(rng, run_seconds, calibration_saves)) ? 1 : 0;
+        for (const auto& line : child.lines()) saves += line.find(" store save landed") != std::string::npos;
+        const std::string problems = check_after_kill(file, before, child);
+        ASSERT_TRUE(problems.empty()) << "round " << round << ":\n" << problems << "last output:\n"
+                                      << child.output().substr(child.output().size() > 3000 ? child.output().size() - 3000 : 0);
+    }
+    ::testing::Test::RecordProperty("saves_landed_across_kills", saves);
+    EXPECT_GT(saves, 0) << "no kill came after a landed save";
+}
+
+TEST(KillAtAnyMoment, RandomPlayOfTheProgramSurvivesEveryKill) {
+    kill_program_runs(
+        [](int round) {
+            return std::vector<std::string>{"--monkey", std::to_string(round < 0 ? 1 : round + 2), "--frames", "6000"};
+        },
+        program_kills);
 }
 
 }  // namespace
