@@ -146,6 +146,12 @@ public:
     SceneObject* find(std::string_view name) const;
     // Every live object, in creation order.
     std::vector<SceneObject*> objects() const;
+    // The same without a copy, for readers that run every frame; f must not create or destroy objects.
+    template <class F>
+    void each_object(F&& f) const {
+        for (auto& o : objects_)
+            if (!o->destroyed()) f(*o);
+    }
     std::size_t object_count() const { return objects_.size(); }
     template <class T>
     std::vector<T*> find_all() const { return all_of<T>(); }   // components on live objects, in creation order
