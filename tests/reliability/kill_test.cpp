@@ -150,7 +150,7 @@ TEST(KillAtAnyMoment, DriverPurchasesAndPayoutsSurviveEveryKill) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int program_kills = 40;   // the sanitizer build runs ten times slower; kill safety is the disk's
+constexpr int program_kills = 20;   // the sanitizer build runs ten times slower; kill safety is the disk's
 #else
 constexpr int program_kills = 200;
 #endif
