@@ -29,11 +29,22 @@ std::optional<glm::vec2> UiDriver::reach(const Button& button) const {
     return std::nullopt;
 }
 
+const std::vector<UiDriver::LaidOut>& UiDriver::laid_out_buttons() const {
+    if (buttons_frame_ != engine_.frame_count()) {
+        buttons_frame_ = engine_.frame_count();
+        buttons_.clear();
+        for (Widget* w : ui_.draw_order())
+            if (Button* b = w->object().get<Button>()) buttons_.push_back({ObjectHandle(&w->object()), b});
+    }
+    return buttons_;
+}
+
 std::vector<Button*> UiDriver::find_all(std::string_view operation) const {
     std::vector<Button*> out;
-    for (Widget* w : ui_.draw_order()) {
-        Button* b = w->object().get<Button>();
-        if (b && b->operation == operation && b->interactable && b->enabled() && reach(*b)) out.push_back(b);
+    for (const LaidOut& l : laid_out_buttons()) {
+        if (!l.object.alive()) continue;
+        Button* b = l.button;
+        if (b->operation == operation && b->interactable && b->enabled() && reach(*b)) out.push_back(b);
     }
     return out;
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/widgets.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,13 @@ public:
     bool dismiss_ad();
 
 private:
+    // The buttons of the last layout, back to front, gathered once a frame (each with a handle to
+    // its object, so that one gone since counts as absent).
+    struct LaidOut {
+        ObjectHandle object;
+        Button* button;
+    };
+    const std::vector<LaidOut>& laid_out_buttons() const;
     void push(int finger, PointerPhase phase, glm::vec2 ref_pos);
     bool clear_of_ads(glm::vec2 ref_pos) const;
 
@@ -52,6 +60,8 @@ private:
     std::array<ObjectHandle, hold_fingers + 1> holding_;
     std::array<glm::vec2, hold_fingers + 1> held_at_{};
     std::array<bool, hold_fingers + 1> down_{};
+    mutable std::vector<LaidOut> buttons_;
+    mutable std::uint64_t buttons_frame_ = ~std::uint64_t{0};
 };
 
 }  // namespace nq
