@@ -1,11 +1,10 @@
-// Logic + physics + navigation of one frame, for each of the twenty levels played through the
-// real GamePlay scene headless (no rendering): every frame of the level is timed on its own, and
-// the median and 99th percentile over the level's frames are reported. scripts/bench runs this on
-// one core and names the busiest level. The scene load itself is timed apart (gameplay_bench).
+// Logic + physics + navigation of one frame, for each of the twenty levels of the real GamePlay
+// scene played through by the autopilot, headless (no rendering): every frame of the level is
+// timed on its own (the autopilot's own reading of the screen is not), and the median and 99th
+// percentile over the level's frames are reported. scripts/bench runs this on one core and names
+// the busiest level. The scene load itself is timed apart (gameplay_bench).
+#include "content/autopilot/autopilot.h"
 #include "content/game_app.h"
-#include "platform/core/input.h"
-#include "session/game_manager.h"
-#include "session/game_p_u_i.h"
 #include "session/saved_state.h"
 
 #include <benchmark/benchmark.h>
@@ -17,8 +16,8 @@
 namespace nq {
 namespace {
 
-constexpr double level_seconds = 160.0;   // the longest level clock: a level is over by then
 constexpr float dt = 1.0f / 60.0f;
+constexpr long frame_limit = 60L * 60 * 10;   // ten minutes of game time: the autopilot is stuck
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
@@ -27,33 +26,26 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
-// Plays a level the way a player in a hurry would: the goal confirmed, the cockpit started and
-// full throttle, so the plane rolls, lifts off and flies on while the level's traffic runs.
 void BM_LevelFrame(benchmark::State& state) {
-    const int mode = static_cast<int>(state.range(0));
-    const int level = static_cast<int>(state.range(1));
+    const LevelPick pick{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     std::vector<double> frame_ms;
     std::size_t objects = 0, bodies = 0;
     int agents = 0;
+    bool won = false;
     for (auto _ : state) {
         GameApp app{GameConfig{}};
-        saved::write(app.store(), saved::SelectMode, mode);
-        saved::write(app.store(), saved::SelectLevel, level);
-        saved::write(app.store(), saved::SelectIem, 3);
-        app.start("GamePlay");
-        for (GamePUI* ui : app.engine().find_all<GamePUI>()) {
-            ui->PressOk();
-            ui->pressDoor();
-            ui->pressPressure();
-            ui->pressStart();
-        }
-        app.engine().input().push_key({Key::shift, true});
+        saved::write(app.store(), saved::HighestLevelM1, 10);   // every level open: the plan is this one
+        saved::write(app.store(), saved::HighestLevelM2, 10);
+        app.start("GameMenu");
+        Autopilot pilot(app, {pick});
         frame_ms.clear();
-        frame_ms.reserve(static_cast<std::size_t>(level_seconds * 60.0) + 1);
         double total = 0.0;
-        while (app.engine().scene_name() == "GamePlay" && app.engine().time() < level_seconds) {
+        for (long frame = 0; !pilot.finished() && frame < frame_limit; ++frame) {
+            pilot.act();
+            const bool in_level = app.engine().scene_name() == "GamePlay";
             const auto t0 = std::chrono::steady_clock::now();
             app.step(1, dt);
+            if (!in_level) continue;
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             frame_ms.push_back(ms);
             total += ms;
@@ -61,8 +53,10 @@ void BM_LevelFrame(benchmark::State& state) {
             bodies = std::max(bodies, app.physics().body_count());
             agents = std::max(agents, app.nav().agent_count());
         }
+        won = pilot.all_won();
         state.SetIterationTime(total / 1000.0);
     }
+    if (!won) state.SkipWithError("the autopilot did not win the level");
     state.counters["median_ms"] = percentile(frame_ms, 0.5);
     state.counters["p99_ms"] = percentile(frame_ms, 0.99);
     state.counters["max_ms"] = percentile(frame_ms, 1.0);

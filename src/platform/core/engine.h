@@ -281,7 +281,7 @@ const std::vector<T*>& Engine::all_of() const {
         for (auto& o : objects_)
             if (!o->destroyed())
                 for (auto& c : o->components())
-                    if (auto* t = dynamic_cast<T*>(c.get())) list.items.push_back(t);
+                    if (auto* t = component_cast<T>(c.get())) list.items.push_back(t);
         list.generation = component_generation_;
     }
     return list.items;

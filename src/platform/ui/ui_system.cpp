@@ -6,18 +6,18 @@ namespace nq {
 
 namespace {
 
-bool is_control(const Component* c) {
-    if (auto* b = dynamic_cast<const Button*>(c)) return b->interactable && b->enabled();
-    if (auto* s = dynamic_cast<const Slider*>(c)) return s->interactable && s->enabled();
-    if (auto* s = dynamic_cast<const ScrollBar*>(c)) return s->interactable && s->enabled();
-    if (auto* j = dynamic_cast<const Joystick*>(c)) return j->enabled();
+bool is_control(Component* c) {
+    if (auto* b = component_cast<Button>(c)) return b->interactable && b->enabled();
+    if (auto* s = component_cast<Slider>(c)) return s->interactable && s->enabled();
+    if (auto* s = component_cast<ScrollBar>(c)) return s->interactable && s->enabled();
+    if (auto* j = component_cast<Joystick>(c)) return j->enabled();
     return false;
 }
 
 Component* control_of(SceneObject& o) {
     for (auto& c : o.components())
-        if (dynamic_cast<Button*>(c.get()) || dynamic_cast<Slider*>(c.get()) || dynamic_cast<ScrollBar*>(c.get()) ||
-            dynamic_cast<Joystick*>(c.get()))
+        if (component_cast<Button>(c.get()) || component_cast<Slider>(c.get()) || component_cast<ScrollBar>(c.get()) ||
+            component_cast<Joystick>(c.get()))
             return c.get();
     return nullptr;
 }
@@ -72,7 +72,7 @@ Component* UiSystem::hit(glm::vec2 p) const {
         for (SceneObject* a = &o; a; a = a->parent()) {
             if (Component* c = control_of(*a)) {
                 if (is_control(c)) return c;
-                if (auto* b = dynamic_cast<Button*>(c); b && !b->interactable) return nullptr;   // greyed: absorbs
+                if (auto* b = component_cast<Button>(c); b && !b->interactable) return nullptr;   // greyed: absorbs
                 break;
             }
             if (a->get<Canvas>()) break;
