@@ -84,6 +84,7 @@ int run_autoplay(const Options& options) {
     GameConfig cfg;
     cfg.prefs_file = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
     cfg.trace = o.trace;
+    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     GameApp game(cfg);
     game.start(o.scene);
     long limit = o.frames ? *o.frames : 0;

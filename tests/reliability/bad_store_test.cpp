@@ -131,6 +131,18 @@ TEST_P(DamagedStore, GameStartsAndPlaysWithTheFileKeptAside) {
 INSTANTIATE_TEST_SUITE_P(Reliability, DamagedStore, ::testing::ValuesIn(damages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The autopilot's run says so too, and wins its level on the fresh store.
+TEST(DamagedStoreAutoplay, AutopilotPlaysOnAndTheLogSaysWhatHappened) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.db";
+    write_bytes(file, "not a store at all");
+    const ProgramRun r = run_program({"--headless", "--autoplay", "1:1", "--prefs", file.string()});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("1:1 won"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("moved aside to prefs.db.corrupt-"), std::string::npos) << r.output;
+    EXPECT_EQ(kept_aside(dir.path()).size(), 1u);
+}
+
 // A journal of noise beside a sound file is not a store's: SQLite passes over it and the coins stay.
 TEST(DamagedStoreJournal, NoiseInTheJournalLeavesTheSavedValues) {
     TempDir dir;

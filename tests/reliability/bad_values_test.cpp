@@ -1,6 +1,8 @@
 // Every saved key out of range, of the wrong type or garbled: the game starts on each screen with
 // it, every screen still offers a control, and random play finds nothing broken. Under the
 // sanitizer build this also shows that no stored index reads outside a list.
+#include "content/autopilot/autoplay_plan.h"
+#include "content/autopilot/autoplay_run.h"
 #include "content/game_app.h"
 #include "content/monkey.h"
 #include "platform/rewards/daily_reward_calendar.h"
@@ -138,6 +140,37 @@ TEST_P(BadStoredValues, EveryScreenStartsAndPlays) {
 
 INSTANTIATE_TEST_SUITE_P(Reliability, BadStoredValues, ::testing::ValuesIn(bad_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With every key wrong at once, the autopilot still gets from the menu through the hangar, the
+// selections and the flight to the level end, as a player would.
+TEST(BadStoredValuesThroughEveryScreen, AutopilotWinsALevelOnAStoreWithEverythingWrong) {
+    const auto cases = bad_cases();
+    GameApp game(GameConfig{});
+    for (const auto& v : cases.back().values) put(game.store(), v);
+    game.start("GameMenu");
+    std::vector<std::string> lines;
+    const AutoplayReport report =
+        run_autoplay_headless(game, {{1, 1}}, [&](const std::string& l) { lines.push_back(l); }, 60 * 60 * 10);
+    EXPECT_TRUE(report.all_won) << report.failure << (lines.empty() ? "" : "\n" + lines.back());
+    game.shutdown();
+}
+
+// Levels open one past the highest completed level, whatever the store holds.
+TEST(BadStoredValuesThroughEveryScreen, AutopilotPlanReadsAnyHighestLevel) {
+    struct Case { int highest; std::vector<LevelPick> plan; };
+    const Case cases[] = {
+        {int_max, {{1, 5}}},
+        {int_min, {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}}},
+        {-5, {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}}},
+        {3, {{1, 4}, {1, 5}}},
+        {11, {{1, 5}}},
+    };
+    for (const auto& c : cases) {
+        auto store = PrefStore::in_memory();
+        saved::write(*store, saved::HighestLevelM1, c.highest);
+        EXPECT_EQ(reachable_plan({{1, 5}}, *store), c.plan) << "highest " << c.highest;
+    }
+}
 
 }  // namespace
 }  // namespace nq::test

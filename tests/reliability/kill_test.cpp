@@ -5,6 +5,7 @@
 #include "content/game_app.h"
 #include "reliability/child_process.h"
 #include "reliability/save_ledger.h"
+#include "session/level_table.h"
 #include "session/saved_state.h"
 #include "support/run_program.h"
 
@@ -13,6 +14,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <functional>
 #include <random>
@@ -148,62 +150,124 @@ TEST(KillAtAnyMoment, DriverPurchasesAndPayoutsSurviveEveryKill) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int program_kills = 40;   // the sanitizer build runs ten times slower; kill safety is the disk's
+constexpr int program_kills = 20;   // the sanitizer build runs ten times slower; kill safety is the disk's
 #else
 constexpr int program_kills = 200;
 #endif
 
-// The real program, killed at random moments across many runs on one store: each run goes on from
-// what the last kill left.
-void kill_program_runs(const std::function<std::vector<std::string>(int round)>& play, int kills) {
-    TempDir dir;
-    const std::string file = dir.file("prefs.db");
-    auto args_of = [&](int round) {
-        std::vector<std::string> args{"--headless", "--trace", "--prefs", file};
-        for (auto& a : play(round)) args.push_back(a);
-        return args;
-    };
-
-    // A run to its end first: how long one takes and how many saves it makes.
-    std::vector<std::string> log;
-    StoreState before = open_and_read(file, log);
-    const auto started = std::chrono::steady_clock::now();
-    int calibration_saves = 0;
-    {
-        ChildProcess whole(ChildProcess::exec(ChildProcess::program_argv(args_of(-1))));
-        ASSERT_EQ(whole.wait(600.0), 0) << whole.output();
-        SaveLedger ledger(before);
-        for (const auto& line : whole.lines()) ledger.feed(line);
-        for (const auto& f : ledger.faults()) ADD_FAILURE() << f;
-        EXPECT_EQ(open_and_read(file, log), ledger.acknowledged()) << "a run that ends leaves what it acknowledged";
-        calibration_saves = ledger.landed();
-    }
-    const double run_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    ASSERT_GT(calibration_saves, 0) << "the run saved nothing: nothing to kill it over";
-
-    std::mt19937 rng(2026);
-    int killed = 0, saves = 0;
-    for (int round = 0; killed < kills; ++round) {
-        ASSERT_LT(round, kills * 3) << "runs keep ending before their kill";
-        before = open_and_read(file, log);
-        ChildProcess child(ChildProcess::exec(ChildProcess::program_argv(args_of(round))));
-        ASSERT_TRUE(child.started());
-        killed += kill_at(child, pick_moment(rng, run_seconds, calibration_saves)) ? 1 : 0;
-        for (const auto& line : child.lines()) saves += line.find(" store save landed") != std::string::npos;
-        const std::string problems = check_after_kill(file, before, child);
-        ASSERT_TRUE(problems.empty()) << "round " << round << ":\n" << problems << "last output:\n"
-                                      << child.output().substr(child.output().size() > 3000 ? child.output().size() - 3000 : 0);
-    }
-    ::testing::Test::RecordProperty("saves_landed_across_kills", saves);
-    EXPECT_GT(saves, 0) << "no kill came after a landed save";
+std::vector<std::string> program_args(const std::string& file, const std::vector<std::string>& play) {
+    std::vector<std::string> args{"--headless", "--trace", "--prefs", file};
+    args.insert(args.end(), play.begin(), play.end());
+    return args;
 }
 
-TEST(KillAtAnyMoment, RandomPlayOfTheProgramSurvivesEveryKill) {
-    kill_program_runs(
-        [](int round) {
-            return std::vector<std::string>{"--monkey", std::to_string(round < 0 ? 1 : round + 2), "--frames", "6000"};
-        },
-        program_kills);
+struct UncutRun {
+    int status = -1;
+    double seconds = 0.0;   // wall clock
+    int saves = 0;
+    std::vector<std::string> lines;
+};
+
+// A run to its end on `file`, checked like a killed one: it leaves what it acknowledged.
+UncutRun run_uncut(const std::string& file, const std::vector<std::string>& play) {
+    std::vector<std::string> log;
+    const StoreState before = open_and_read(file, log);
+    const auto started = std::chrono::steady_clock::now();
+    ChildProcess child(ChildProcess::exec(ChildProcess::program_argv(program_args(file, play))));
+    UncutRun r;
+    r.status = child.wait(900.0);
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    r.lines = child.lines();
+    SaveLedger ledger(before);
+    for (const auto& line : r.lines) ledger.feed(line);
+    for (const auto& f : ledger.faults()) ADD_FAILURE() << f;
+    EXPECT_EQ(open_and_read(file, log), ledger.acknowledged()) << "a run that ends leaves what it acknowledged";
+    r.saves = ledger.landed();
+    return r;
+}
+
+// Level scores as the level end pays them.
+int level_score(int mode, int level) {
+    return mode == 1 ? mode1_level(level)->score : mode2_level(level)->score;
+}
+
+// The whole autopilot run, uncut: one payout per level won, of that level's score, landing with
+// the level it opens; the balance it reports is the stored one.
+TEST(KillAtAnyMoment, UncutAutoplayPaysEachWinOnce) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "twenty levels take minutes under the sanitizer; the normal build plays them";
+#endif
+    TempDir dir;
+    const UncutRun run = run_uncut(dir.file("prefs.db"), {"--autoplay", "all"});
+    ASSERT_EQ(run.status, 0);
+    std::vector<int> paid, won;
+    int cash = 0;
+    for (const auto& line : run.lines) {
+        const auto at = line.find(" store save begins ");
+        if (at != std::string::npos) {
+            const auto key = line.find(" TotalCash=int:", at);
+            if (key != std::string::npos) {
+                const int now = std::stoi(line.substr(key + 15));
+                paid.push_back(now - cash);
+                cash = now;
+            }
+        }
+        int mode = 0, level = 0, coins = 0, left = 0;
+        if (std::sscanf(line.c_str(), "%d:%d won time_left=%d coins=%d", &mode, &level, &left, &coins) == 4) {
+            won.push_back(level_score(mode, level));
+            EXPECT_EQ(coins, cash) << line;
+        }
+    }
+    EXPECT_EQ(won.size(), 20u);
+    EXPECT_EQ(paid, won);
+}
+
+// `--autoplay` runs killed at random moments, all on one store, each going on from what the last
+// kill left: single levels among those the store has opened, and every tenth run the whole plan.
+TEST(KillAtAnyMoment, AutoplayRunsSurviveEveryKill) {
+    TempDir scratch, dir;
+    const std::string file = dir.file("prefs.db");
+    // How long one level's run takes, and how many saves it makes.
+    const UncutRun level = run_uncut(scratch.file("prefs.db"), {"--autoplay", "1:1"});
+    ASSERT_EQ(level.status, 0);
+    ASSERT_GT(level.saves, 0);
+
+    std::mt19937 rng(2026);
+    int killed = 0, saves = 0, payouts = 0, round_count = 0;
+    std::vector<std::string> log;
+    for (int round = 0; killed < program_kills; ++round) {
+        round_count = round + 1;
+        ASSERT_LT(round, program_kills * 3) << "runs keep ending before their kill";
+        const StoreState before = open_and_read(file, log);
+        std::vector<std::string> play{"--autoplay", "all"};
+        KillMoment moment = pick_moment(rng, 3.0 * level.seconds, 3 * level.saves);
+        if (round % 10 != 0) {
+            auto store = PrefStore::open(file, {});
+            const int mode = static_cast<int>(rng() % 2) + 1;
+            const int highest = saved::read(*store, mode == 1 ? saved::HighestLevelM1 : saved::HighestLevelM2);
+            const int open = std::clamp(highest + 1, 1, 10);
+            const int pick = std::uniform_int_distribution<int>(1, open)(rng);
+            play[1] = std::to_string(mode) + ":" + std::to_string(pick);
+            moment = pick_moment(rng, level.seconds, level.saves);
+        }
+        ChildProcess child(ChildProcess::exec(ChildProcess::program_argv(program_args(file, play))));
+        ASSERT_TRUE(child.started());
+        killed += kill_at(child, moment) ? 1 : 0;
+        for (const auto& line : child.lines()) {
+            saves += line.find(" store save landed") != std::string::npos;
+            payouts += line.find(" TotalCash=int:") != std::string::npos;
+        }
+        const std::string problems = check_after_kill(file, before, child);
+        const std::string out = child.output();
+        ASSERT_TRUE(problems.empty()) << "round " << round << " (" << play[1] << "):\n"
+                                      << problems << "last output:\n"
+                                      << out.substr(out.size() > 3000 ? out.size() - 3000 : 0);
+    }
+    ::testing::Test::RecordProperty("rounds", round_count);
+    ::testing::Test::RecordProperty("saves_landed", saves);
+    ::testing::Test::RecordProperty("payouts_begun", payouts);
+    EXPECT_GT(saves, program_kills) << "the kills came before the saves";
+    EXPECT_GT(payouts, program_kills / 10) << "too few kills came around a payout";
 }
 
 }  // namespace

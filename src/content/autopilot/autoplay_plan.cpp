@@ -50,7 +50,8 @@ std::vector<LevelPick> reachable_plan(const std::vector<LevelPick>& wanted, cons
     int open[3] = {0, 0, 0};
     for (int mode = 1; mode <= 2; ++mode) {
         const int highest = saved::read(store, mode == 1 ? saved::HighestLevelM1 : saved::HighestLevelM2);
-        open[mode] = std::clamp(highest + 1, 1, autoplay_levels_per_mode);
+        // Clamped before the + 1: a damaged store can hold any number, the largest int included.
+        open[mode] = std::clamp(highest, 0, autoplay_levels_per_mode - 1) + 1;
     }
     std::vector<LevelPick> plan;
     for (const LevelPick& pick : wanted) {
