@@ -2,32 +2,32 @@
 
 #include "session/saved_state.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace nq {
 
 namespace {
 
+// Plain decimal text only: no spaces, no sign other than a leading '-', no hex, nothing after.
 bool parse_long(const std::string& s, long& out) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    out = v;
-    return true;
+    const char* last = s.data() + s.size();
+    auto [end, ec] = std::from_chars(s.data(), last, out);
+    return !s.empty() && ec == std::errc{} && end == last;
+}
+
+bool parse_seed(const std::string& s, unsigned long& out) {
+    const char* last = s.data() + s.size();
+    auto [end, ec] = std::from_chars(s.data(), last, out);
+    return !s.empty() && ec == std::errc{} && end == last;
 }
 
 bool parse_double(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
-    out = v;
-    return true;
+    const char* last = s.data() + s.size();
+    auto [end, ec] = std::from_chars(s.data(), last, out, std::chars_format::general);
+    return !s.empty() && ec == std::errc{} && end == last && std::isfinite(out);
 }
 
 bool valid_autoplay(const std::string& s) {
@@ -107,6 +107,11 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                 error = "--prefs: the file name is empty";
                 return std::nullopt;
             }
+            std::error_code ec;
+            if (std::filesystem::is_directory(*v, ec)) {
+                error = "--prefs: '" + *v + "' is a folder, not a file";
+                return std::nullopt;
+            }
             o.prefs = *v;
         } else if (a == "--scene") {
             auto v = value(a);
@@ -126,18 +131,25 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             o.autoplay = *v;
         } else if (a == "--monkey") {
             auto v = value(a);
-            long n = 0;
+            unsigned long seed = 0;
             if (!v) return std::nullopt;
-            if (!parse_long(*v, n) || n < 0) {
-                error = "--monkey: '" + *v + "' is not a seed (a whole number, 0 or more)";
+            if (!parse_seed(*v, seed)) {
+                error = "--monkey: '" + *v + "' is not a seed (a whole number from 0 to 18446744073709551615)";
                 return std::nullopt;
             }
-            o.monkey = static_cast<unsigned long>(n);
+            o.monkey = seed;
         } else if (a == "--screenshot") {
             auto v = value(a);
             if (!v) return std::nullopt;
             if (v->size() < 5 || v->substr(v->size() - 4) != ".png") {
                 error = "--screenshot: '" + *v + "' is not a .png file name";
+                return std::nullopt;
+            }
+            // The image is written at the end of the run: a missing folder would lose it silently.
+            const std::filesystem::path folder = std::filesystem::path(*v).parent_path();
+            std::error_code ec;
+            if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+                error = "--screenshot: the folder of '" + *v + "' does not exist";
                 return std::nullopt;
             }
             o.screenshot = *v;

@@ -17,6 +17,11 @@ namespace nq {
 
 namespace {
 
+// Game time stands still while the game is paused: the real clock ends the run then.
+bool run_is_over(const Engine& e, double limit) {
+    return e.time() + 1e-9 >= limit || e.real_time() + 1e-9 >= limit;
+}
+
 std::filesystem::path prefs_path(const Options& o) {
     return o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
 }
@@ -68,19 +73,21 @@ bool write_screenshot(Screen& screen, const std::string& path) {
 
 }  // namespace
 
-int run_window(const Options& o) {
+int run_window(const Options& o, const WindowHooks& hooks) {
     Screen screen;
     if (!screen.open(o, false)) return 1;
     SdlAppServices app;
     GameConfig cfg;
     cfg.prefs_file = prefs_path(o);
     cfg.trace = o.trace;
+    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     GameApp game(cfg, &app);
     auto audio = AudioDevice::open([&](const std::string& line) { game.engine().log_line(line); });
     AudioSystem audio_system(*audio);
     game.engine().add_system(&audio_system);
     if (o.quality) app.set_quality_level(*o.quality);
     game.start(o.scene);
+    if (hooks.started) hooks.started(game);
 
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
@@ -88,7 +95,7 @@ int run_window(const Options& o) {
     bool ok = true;
     while (!app.quit_requested() && !game.engine().quit_requested()) {
         if (o.frames && frames >= *o.frames) break;
-        if (o.seconds && game.engine().time() + 1e-9 >= *o.seconds) break;
+        if (o.seconds && run_is_over(game.engine(), *o.seconds)) break;
         WindowInput in = screen.window->poll();
         bool quit = false;
         for (AppEvent e : in.app) {
@@ -108,6 +115,7 @@ int run_window(const Options& o) {
         for (const auto& k : in.keys) game.engine().input().push_key(k);
         game.engine().input().set_gamepad(in.gamepad);
         game.ui().set_viewport(glm::vec2(screen.window->window_size()));
+        if (hooks.before_frame && !hooks.before_frame(game)) break;
 
         const auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
@@ -122,9 +130,10 @@ int run_window(const Options& o) {
         const int quality = o.quality ? *o.quality : app.quality_level();
         screen.draw(game, quality);
         const bool last_frame = (o.frames && frames >= *o.frames) ||
-                                (o.seconds && game.engine().time() + 1e-9 >= *o.seconds);
+                                (o.seconds && run_is_over(game.engine(), *o.seconds));
         if (last_frame) ok = write_screenshot(screen, o.screenshot);
         screen.window->swap();
+        if (frames == 1) game.engine().trace("render", "first frame");
     }
     game.shutdown();
     return ok ? 0 : 1;
@@ -136,6 +145,7 @@ int render_last_frame_headless(const Options& o) {
     GameConfig cfg;
     cfg.prefs_file = prefs_path(o);
     cfg.trace = o.trace;
+    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     GameApp game(cfg);
     if (o.quality) game.headless_app().set_quality_level(*o.quality);
     game.ui().set_viewport(glm::vec2(screen.window->window_size()));
@@ -144,7 +154,7 @@ int render_last_frame_headless(const Options& o) {
     const double limit = o.seconds ? *o.seconds : (o.frames ? 1e12 : 1.0);
     while (!game.engine().quit_requested()) {
         if (o.frames && frames >= *o.frames) break;
-        if (game.engine().time() + 1e-9 >= limit) break;
+        if (run_is_over(game.engine(), limit)) break;
         game.step(1);
         ++frames;
     }

@@ -9,9 +9,9 @@ AdRequest consent_ad_request(const PrefStore& store) {
     if (saved::read(store, saved::Gdpr) == consent_personalised) {
         request.birthday = AdDate{1985, 1, 1};
         request.child_directed = ChildDirected::no;
-        request.extras["max_ad_content_rating"] = "MA";
+        request.extras.emplace("max_ad_content_rating", "MA");
     } else {
-        request.extras["npa"] = "1";
+        request.extras.emplace("npa", "1");
     }
     return request;
 }

@@ -8,17 +8,60 @@
 
 namespace nq {
 
+namespace {
+
+// A string value as one word of a trace line: bytes outside printable ASCII, spaces and '%' as %XX.
+std::string trace_word(const std::string& text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c > ' ' && c < 0x7f && c != '%') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 GameApp::GameApp(const GameConfig& config, AppServices* app) {
-    auto log = [this](const std::string& line) { engine_.log_line(line); };
-    store_ = config.prefs_file.empty() ? PrefStore::in_memory(log) : PrefStore::open(config.prefs_file, log);
-    engine_.random().seed(config.seed);
+    // The log and the trace come first: opening the store may have something to say.
     if (config.trace) {
         auto out = config.trace_out ? config.trace_out : [](const std::string& line) {
             std::fputs(line.c_str(), stdout);
             std::fputc('\n', stdout);
+            std::fflush(stdout);   // a killed run's trace ends at its last line; readers see each as it happens
         };
         engine_.set_trace(out);
+    } else if (config.log_out) {
+        engine_.log().add_sink(config.log_out);
     }
+    auto log = [this](const std::string& line) { engine_.log_line(line); };
+    store_ = config.prefs_file.empty() ? PrefStore::in_memory(log) : PrefStore::open(config.prefs_file, log, {config.store_faults});
+    if (config.trace) {
+        // "store save begins KEY=TYPE:VALUE ... / landed / refused": which state the file holds at any moment.
+        store_->set_save_watch([this](PrefStore::SaveStage stage, const std::vector<PrefStore::SavedKey>& keys) {
+            switch (stage) {
+                case PrefStore::SaveStage::starting: {
+                    std::string line = "save begins";
+                    for (const auto& k : keys) {
+                        line += ' ' + trace_word(k.entry.key) + '=';
+                        line += k.removed ? std::string("-")
+                                          : std::string(pref_type_name(k.entry.type)) + ':' + trace_word(k.entry.value);
+                    }
+                    engine_.trace("store", line);
+                    break;
+                }
+                case PrefStore::SaveStage::landed: engine_.trace("store", "save landed"); break;
+                case PrefStore::SaveStage::refused: engine_.trace("store", "save refused"); break;
+            }
+        });
+    }
+    engine_.random().seed(config.seed);
     engine_.set_prefs(store_.get());
     engine_.set_app(app ? app : &headless_app_);
     engine_.add_system(&ads_);   // before the UI: ad events and presses on ads come first

@@ -18,8 +18,11 @@ namespace nq {
 struct GameConfig {
     std::filesystem::path prefs_file;   // empty: an in-memory store
     bool trace = false;
-    std::function<void(const std::string&)> trace_out;   // default: standard output
+    std::function<void(const std::string&)> trace_out;   // default: standard output, a line at a time
+    // Where log lines go when not tracing (with the trace they are part of it); default: nowhere.
+    std::function<void(const std::string&)> log_out;
     std::uint64_t seed = 20261222;
+    std::shared_ptr<WriteFaults> store_faults;   // tests only: the store's disk writes fail on demand
 };
 
 class GameApp {

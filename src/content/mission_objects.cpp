@@ -174,9 +174,14 @@ CloudsGenerator& make_cloud_field(Engine& e, const CloudFieldSettings& s, SceneO
     }
     gen.HeightMap = s.height_map;
     if (!gen.HeightMap) {
-        std::string error;
-        gen.HeightMap = read_ppm(cloud_height_map_path(), &error);
-        if (!gen.HeightMap) e.log_line("clouds: " + error);
+        // Read once for the run: every load of a level lays its field out from the same picture.
+        static std::shared_ptr<const Texture> game_map;
+        if (!game_map) {
+            std::string error;
+            game_map = read_ppm(cloud_height_map_path(), &error);
+            if (!game_map) e.log_line("clouds: " + error);
+        }
+        gen.HeightMap = game_map;
     }
     return gen;
 }

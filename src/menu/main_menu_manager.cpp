@@ -77,6 +77,7 @@ Routine MainMenuManager::ShowMainMenu() {
     engine().set_master_volume(sound_switch_volume(engine().prefs()));
     hide(planeSelectionCamera);
     show(mainmenuCamera);
+    engine().trace("menu", "main menu shown");   // start-up timing reads this line
 }
 
 void MainMenuManager::ShowSoundFace(bool on) {
@@ -109,6 +110,7 @@ void MainMenuManager::BackFromPlanePannel() {
     hide(PlaneSelectionPanel);
     hide(planeSelectionCamera);
     show(mainmenuCamera);
+    engine().trace("menu", "main menu shown");   // start-up timing reads this line
 }
 
 void MainMenuManager::ModeSeleted(int modeSelected) {

@@ -221,6 +221,8 @@ void GameManager::count_down(float dt) {
         set_text(t_timeText, clock_text(levelTime));
         return;
     }
+    // A time-out waits out a pause: the level end would start with its clock stopped and no way on.
+    if (engine().time_scale() == 0.0f) return;
     // Asked again on every later frame; the engine makes one load of the first request.
     gameStop = true;
     engine().load_scene(std::string(saved::scene_name(saved::SceneId::GameEnd)));

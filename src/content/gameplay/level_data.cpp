@@ -19,7 +19,17 @@ namespace {
 
 using json = nlohmann::json;
 
+// A short quote of a value for a complaint. Lists and objects are written out only when they are
+// small and flat: writing out a deeply nested one would recurse as deep as the file nests.
 std::string describe(const json& j) {
+    if (j.is_array() || j.is_object()) {
+        bool flat = j.size() <= 8;
+        for (const auto& child : j)
+            flat = flat && !child.is_structured();
+        if (!flat)
+            return j.is_array() ? "a list of " + std::to_string(j.size()) + " entries"
+                                : "an object of " + std::to_string(j.size()) + " fields";
+    }
     std::string s = j.dump();
     if (s.size() > 40) s = s.substr(0, 37) + "...";
     return s;
@@ -232,6 +242,10 @@ void read_level_file(std::string_view text, const std::string& file, LevelLayout
         doc = json::parse(text);
     } catch (const json::parse_error& e) {
         in.fail("(whole file)", "not valid JSON at " + where(text, e.byte) + "; the built-in levels are played");
+        return;
+    } catch (const json::exception& e) {
+        // e.g. a number too large for any type ("1e400")
+        in.fail("(whole file)", std::string("not readable JSON (") + e.what() + "); the built-in levels are played");
         return;
     }
     if (!doc.is_object()) {

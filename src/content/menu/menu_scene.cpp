@@ -37,7 +37,10 @@ constexpr int level_count = 10;
 constexpr float stand_radius = 7.5f;
 constexpr float stand_height = 0.7f;
 
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string two_digits(int n) {
+    std::string s(n < 10 ? "0" : "");   // appended, not prefixed: g++ 12 -O3 warns falsely on prefixing
+    return s.append(std::to_string(n));
+}
 
 std::shared_ptr<const MeshData> share(MeshData m) { return std::make_shared<const MeshData>(std::move(m)); }
 

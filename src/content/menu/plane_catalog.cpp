@@ -102,7 +102,7 @@ std::optional<std::vector<PlaneInfo>> parse_planes(std::string_view json_text, s
     json doc;
     try {
         doc = json::parse(json_text.begin(), json_text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {   // malformed, or a number beyond every type ("1e400")
         error = std::string("(file): is not valid JSON: ") + e.what();
         return std::nullopt;
     }

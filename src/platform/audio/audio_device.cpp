@@ -78,9 +78,12 @@ struct AudioDevice::Impl {
     VoiceId last_id = no_voice;
     float master = 1.0f;  // kept for the silent device
     std::string silent_music;
+    std::string pending_music;   // asked for before its track was made; update() starts it
+    float pending_volume = 1.0f;
     std::set<std::string, std::less<>> reported;  // unknown names already logged
     bool reported_full = false;
     // Synthesises every clip ahead of its first use, so starting the music costs nothing.
+    // Without it (no thread could start) a clip is made when it is first asked for.
     std::thread warmer;
     std::atomic<bool> closing{false};
 
@@ -281,17 +284,48 @@ void AudioDevice::play_music(std::string_view clip, float volume) {
         Mix_Volume(music_channel, mix_volume(volume));
         return;
     }
-    const Clip* c = impl_->known(clip);
-    if (c == nullptr) return;
+    if (!impl_->pending_music.empty() && impl_->pending_music == clip) {
+        impl_->pending_volume = volume;
+        return;
+    }
+    if (!is_clip_name(clip)) {
+        impl_->known(clip);   // says so once; whatever plays goes on
+        return;
+    }
+    // A track takes a tenth of a second to make: while the warmer makes it, the frame goes on.
+    const Clip* c = impl_->warmer.joinable() ? ready_clip(clip) : impl_->known(clip);
+    if (ch.id != no_voice) impl_->release(music_channel);
+    ch.clip.clear();
+    impl_->pending_music.clear();
+    if (c == nullptr) {
+        impl_->pending_music = std::string(clip);
+        impl_->pending_volume = volume;
+        return;
+    }
     if (impl_->start(music_channel, *c, volume, true, 1.0f) != no_voice) ch.clip = std::string(clip);
 }
 
+void AudioDevice::update() {
+    if (!impl_->open || impl_->pending_music.empty()) return;
+    const Clip* c = ready_clip(impl_->pending_music);
+    if (c == nullptr) return;
+    Channel& ch = *impl_->channels[music_channel];
+    if (impl_->start(music_channel, *c, impl_->pending_volume, true, 1.0f) != no_voice) ch.clip = impl_->pending_music;
+    impl_->pending_music.clear();
+}
+
+bool AudioDevice::music_sounding() const {
+    return impl_->open && impl_->channels[music_channel]->id != no_voice;
+}
+
 void AudioDevice::set_music_volume(float volume) {
+    impl_->pending_volume = volume;
     if (impl_->open) Mix_Volume(music_channel, mix_volume(volume));
 }
 
 void AudioDevice::stop_music() {
     impl_->silent_music.clear();
+    impl_->pending_music.clear();
     if (!impl_->open) return;
     if (impl_->channels[music_channel]->id != no_voice) impl_->release(music_channel);
     impl_->channels[music_channel]->clip.clear();
@@ -299,6 +333,7 @@ void AudioDevice::stop_music() {
 
 std::string AudioDevice::music() const {
     if (!impl_->open) return impl_->silent_music;
+    if (!impl_->pending_music.empty()) return impl_->pending_music;
     const Channel& ch = *impl_->channels[music_channel];
     return ch.id != no_voice ? ch.clip : std::string();
 }

@@ -41,6 +41,10 @@ public:
     float master_volume() const override;
     void pause_all() override;
     void resume_all() override;
+    // A track asked for while it was still being synthesised starts once it is ready: music()
+    // names it from the request on, music_sounding() says when it is really on the channel.
+    void update() override;
+    bool music_sounding() const;
 
 private:
     struct Impl;

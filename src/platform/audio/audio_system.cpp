@@ -5,8 +5,9 @@
 namespace nq {
 
 void AudioSystem::on_late_frame(Engine& engine) {
+    backend_.update();
     backend_.set_master_volume(engine.master_volume());
-    for (SoundSource* s : engine.find_all<SoundSource>()) {
+    for (SoundSource* s : engine.all_of<SoundSource>()) {
         auto [it, fresh] = tracks_.try_emplace(s);
         Track& t = it->second;
         if (fresh) t.object = ObjectHandle(&s->object());

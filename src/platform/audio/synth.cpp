@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -208,6 +209,28 @@ Clip to_clip(const Buffer& b, int channels, bool loop, float peak) {
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float x = b[i] * gain;  // within +-32767 by the gain; rounded half away from zero
         c.samples[i] = static_cast<std::int16_t>(x + (x >= 0.0f ? 0.5f : -0.5f));
+    }
+    return c;
+}
+
+// The same for two channels, interleaved as they are written: no stereo float copy is made.
+Clip to_stereo_clip(const Buffer& l, const Buffer& r, bool loop, float peak) {
+    float max_abs = 0.0f;
+    for (float x : l) max_abs = std::max(max_abs, std::abs(x));
+    for (float x : r) max_abs = std::max(max_abs, std::abs(x));
+    const float gain = max_abs > 0.0f ? peak * 32767.0f / max_abs : 0.0f;
+    Clip c;
+    c.channels = 2;
+    c.loop = loop;
+    const std::size_t n = std::min(l.size(), r.size());
+    c.samples.resize(2 * n);
+    auto round16 = [gain](float v) {
+        const float x = v * gain;
+        return static_cast<std::int16_t>(x + (x >= 0.0f ? 0.5f : -0.5f));
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        c.samples[2 * i] = round16(l[i]);
+        c.samples[2 * i + 1] = round16(r[i]);
     }
     return c;
 }
@@ -599,27 +622,31 @@ public:
         }
     }
 
-    // Adds the lead with a ping-pong echo, folds the tails and makes the stereo clip.
+    // Adds the lead with a ping-pong echo, folds the tails and makes the stereo clip. The echo
+    // keeps only its last `d` frames (a ring), and the notes and the lead are let go before the
+    // clip is made: a track's making needs little more than its four mixing buffers.
     Clip finish(double echo_beats, float feedback, float wet, float peak) {
-        const std::size_t d = frames(echo_beats);
+        const std::size_t d = std::max<std::size_t>(frames(echo_beats), 1);
         const std::size_t n = l_.size();
-        Buffer wl(n, 0.0f), wr(n, 0.0f);
-        for (std::size_t i = d; i < n; ++i) {
-            wl[i] = 0.5f * (lead_l_[i - d] + lead_r_[i - d]) + feedback * wr[i - d];
-            wr[i] = feedback * wl[i - d];
-        }
+        Buffer wl(d, 0.0f), wr(d, 0.0f);   // slot i % d: the echo at frame i - d, until frame i replaces it
         for (std::size_t i = 0; i < n; ++i) {
-            l_[i] += lead_l_[i] + wet * wl[i];
-            r_[i] += lead_r_[i] + wet * wr[i];
+            float el = 0.0f, er = 0.0f;
+            if (i >= d) {
+                const std::size_t k = i % d;
+                el = 0.5f * (lead_l_[i - d] + lead_r_[i - d]) + feedback * wr[k];
+                er = feedback * wl[k];
+                wl[k] = el;
+                wr[k] = er;
+            }
+            l_[i] += lead_l_[i] + wet * el;
+            r_[i] += lead_r_[i] + wet * er;
         }
+        sounds_.clear();
+        Buffer().swap(lead_l_);
+        Buffer().swap(lead_r_);
         fold_tail(l_, loop_frames_);
         fold_tail(r_, loop_frames_);
-        Buffer stereo(2 * loop_frames_);
-        for (std::size_t i = 0; i < loop_frames_; ++i) {
-            stereo[2 * i] = l_[i];
-            stereo[2 * i + 1] = r_[i];
-        }
-        return to_clip(stereo, 2, true, peak);
+        return to_stereo_clip(l_, r_, true, peak);
     }
 
 private:
@@ -885,6 +912,7 @@ Clip make_music_flight() {
 struct Slot {
     std::once_flag once;
     Clip clip;
+    std::atomic<bool> ready{false};   // set once clip holds the finished samples
 };
 
 std::array<Slot, names.size()>& slots() {
@@ -919,8 +947,18 @@ const Clip& clip(std::string_view name) {
     const auto it = std::find(names.begin(), names.end(), name);
     if (it == names.end()) return none;
     Slot& slot = slots()[static_cast<std::size_t>(it - names.begin())];
-    std::call_once(slot.once, [&slot, name] { slot.clip = render_clip(name); });
+    std::call_once(slot.once, [&slot, name] {
+        slot.clip = render_clip(name);
+        slot.ready.store(true, std::memory_order_release);
+    });
     return slot.clip;
+}
+
+const Clip* ready_clip(std::string_view name) {
+    const auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end()) return nullptr;
+    Slot& slot = slots()[static_cast<std::size_t>(it - names.begin())];
+    return slot.ready.load(std::memory_order_acquire) ? &slot.clip : nullptr;
 }
 
 }  // namespace nq

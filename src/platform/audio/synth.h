@@ -30,6 +30,10 @@ bool is_clip_name(std::string_view name);
 // reference stays valid). An unknown name gives an empty clip. Safe from any thread.
 const Clip& clip(std::string_view name);
 
+// The named clip if it has been synthesised already, else nullptr: never waits and never
+// synthesises (the game thread asks this so that a music track in the making does not hold a frame).
+const Clip* ready_clip(std::string_view name);
+
 // Synthesises the named clip afresh, bypassing the cache (for benchmarks and tests).
 Clip render_clip(std::string_view name);
 

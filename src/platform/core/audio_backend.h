@@ -87,6 +87,10 @@ public:
     // For the background state: everything holds its place and resumes where it was.
     virtual void pause_all() = 0;
     virtual void resume_all() = 0;
+
+    // Once a frame, on the game's thread: work that waited for something made in the background
+    // (a music track asked for before its synthesis ended starts here).
+    virtual void update() {}
 };
 
 inline void Voice::stop() {

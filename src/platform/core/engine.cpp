@@ -12,6 +12,15 @@ void register_handle_engine(Engine* e);
 
 namespace {
 constexpr double due_epsilon = 1e-9;   // the summed frame times of a fixed step drift by ~1e-15
+
+// Counts a call or routine as running for as long as it is in scope.
+struct RunGuard {
+    explicit RunGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~RunGuard() { --depth_; }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+    int& depth_;
+};
 }
 
 Engine::Engine() {
@@ -113,7 +122,7 @@ void Engine::do_scene_load(int index) {
     it->second.build(*this);
     building_ = false;
     flush_pending();
-    for (auto* s : std::vector<EngineSystem*>(systems_)) s->on_scene_loaded(*this);
+    each_system([&](EngineSystem& s) { s.on_scene_loaded(*this); });
 }
 
 // ---- objects ----
@@ -168,6 +177,7 @@ std::vector<SceneObject*> Engine::objects() const {
 }
 
 void Engine::register_component(Component& c) {
+    ++component_generation_;
     if (!c.is_behaviour()) return;
     auto& b = static_cast<Behaviour&>(c);
     behaviours_.push_back(&b);
@@ -280,13 +290,14 @@ void Engine::mark_destroyed(SceneObject& obj) {
         stack.pop_back();
         if (o->destroyed_) continue;
         o->destroyed_ = true;
+        ++component_generation_;
         auto range = by_name_.equal_range(o->name_);
         for (auto it = range.first; it != range.second; ++it)
             if (it->second == o) {
                 by_name_.erase(it);
                 break;
             }
-        for (auto* s : std::vector<EngineSystem*>(systems_)) s->on_object_destroyed(*o);
+        each_system([&](EngineSystem& s) { s.on_object_destroyed(*o); });
         for (auto* c : o->children_) stack.push_back(c);
     }
     (void)was_shown;
@@ -405,7 +416,10 @@ void Engine::start_routine(Behaviour& owner, Routine routine) {
     running_ = (prev && prev_timed) ? &ctx : nullptr;
     running_timed_ = prev && prev_timed;
     raw->wait = Wait::Kind::frame;
-    h.resume();
+    {
+        const RunGuard guard(run_depth_);
+        h.resume();
+    }
     running_ = prev;
     running_timed_ = prev_timed;
     if (h.done()) raw->dead = true;
@@ -440,11 +454,13 @@ void Engine::run_item(ScheduledItem& item) {
     const bool prev_timed = running_timed_;
     running_ = &item;
     running_timed_ = item.wait == Wait::Kind::time;
+    const RunGuard guard(run_depth_);
     if (item.type == ScheduledItem::Type::deferred) {
-        auto fn = item.fn;   // the call may cancel itself
+        // Items are not freed while one runs (purge_items waits), so the call may cancel itself
+        // or load a scene and its item is still there to read afterwards.
         const bool repeating = item.period > 0.0;
         if (!repeating) item.dead = true;
-        fn();
+        item.fn();
         if (repeating && !item.dead) {
             item.due = (item.wait == Wait::Kind::time ? item.due : now(item.clock)) + item.period;
             item.wait = Wait::Kind::time;
@@ -478,16 +494,19 @@ void Engine::run_scheduler() {
         if (item->wait != Wait::Kind::time) continue;   // stale entry
         run_item(*item);
     }
-    // Frame waits and conditions queued before this frame.
-    std::vector<ScheduledItem*> ready;
-    std::vector<ScheduledItem*> keep;
+    // Frame waits and conditions queued before this frame. The two lists are members only for
+    // their capacity: nothing run from here runs the scheduler again.
+    std::vector<ScheduledItem*>& ready = frame_ready_;
+    std::vector<ScheduledItem*>& keep = frame_keep_;
+    ready.clear();
+    keep.clear();
     for (ScheduledItem* item : frame_waits_) {
         if (item->dead) continue;
         if (item->wait == Wait::Kind::time) continue;   // re-queued as timed meanwhile
         if (item->frame_queued >= frame_) keep.push_back(item);
         else ready.push_back(item);
     }
-    frame_waits_ = std::move(keep);
+    std::swap(frame_waits_, keep);
     for (ScheduledItem* item : ready) {
         if (item->dead) continue;
         if (item->wait == Wait::Kind::until) {
@@ -503,7 +522,7 @@ void Engine::run_scheduler() {
 }
 
 void Engine::purge_items() {
-    if (!items_dirty_) return;
+    if (!items_dirty_ || run_depth_ > 0) return;   // never under a running call or routine: the frame's end purges
     items_dirty_ = false;
     bool any = false;
     for (auto& item : items_)
@@ -516,16 +535,15 @@ void Engine::purge_items() {
             item->coro = {};
         }
     std::erase_if(items_, [](const std::unique_ptr<ScheduledItem>& i) { return i->dead; });
-    game_heap_ = DueHeap();
-    real_heap_ = DueHeap();
-    std::vector<ScheduledItem*> frames;
+    game_heap_.clear();
+    real_heap_.clear();
+    frame_waits_.clear();
     for (auto& item : items_) {
         if (item->wait == Wait::Kind::time)
             (item->clock == Clock::game ? game_heap_ : real_heap_).push(item.get());
         else
-            frames.push_back(item.get());
+            frame_waits_.push_back(item.get());
     }
-    frame_waits_ = std::move(frames);
 }
 
 std::vector<std::string> Engine::pending_calls() const {
@@ -578,19 +596,19 @@ void Engine::frame(float real_dt) {
     game_time_ += delta_;
     real_time_ += real_dt;
 
-    for (auto* s : std::vector<EngineSystem*>(systems_)) s->on_input(*this);
+    each_system([&](EngineSystem& s) { s.on_input(*this); });
     flush_pending();
 
     physics_accum_ += delta_;
-    std::vector<Contact> began;
     int steps = 0;
     while (physics_accum_ + 1e-7f >= physics_step && steps < max_physics_steps) {
         physics_accum_ -= physics_step;
         ++steps;
-        began.clear();
-        for (auto* s : std::vector<EngineSystem*>(systems_)) s->on_physics_step(*this, physics_step, began);
-        for (auto& c : began) deliver(c);
+        began_.clear();
+        each_system([&](EngineSystem& s) { s.on_physics_step(*this, physics_step, began_); });
+        for (const Contact& c : began_) deliver(c);
     }
+    began_.clear();   // no handles kept past the step
     if (physics_accum_ >= physics_step) physics_accum_ = 0.0f;   // too far behind: drop the backlog
     if (physics_accum_ < 0.0f) physics_accum_ = 0.0f;
 
@@ -604,7 +622,7 @@ void Engine::frame(float real_dt) {
         flush_pending();
     }
 
-    for (auto* s : std::vector<EngineSystem*>(systems_)) s->on_late_frame(*this);
+    each_system([&](EngineSystem& s) { s.on_late_frame(*this); });
     flush_pending();
     free_destroyed();
     if (pending_load_) {
@@ -614,7 +632,7 @@ void Engine::frame(float real_dt) {
     }
     if (items_dirty_ && (items_.size() > 64 || frame_ % 64 == 0)) purge_items();
 
-    for (auto* s : std::vector<EngineSystem*>(systems_)) s->on_render(*this);
+    each_system([&](EngineSystem& s) { s.on_render(*this); });
     input_.end_frame();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,6 +23,8 @@
 #include <optional>
 #include <queue>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -143,15 +146,19 @@ public:
     SceneObject* find(std::string_view name) const;
     // Every live object, in creation order.
     std::vector<SceneObject*> objects() const;
+    // The same without a copy, for readers that run every frame; f must not create or destroy objects.
+    template <class F>
+    void each_object(F&& f) const {
+        for (auto& o : objects_)
+            if (!o->destroyed()) f(*o);
+    }
     std::size_t object_count() const { return objects_.size(); }
     template <class T>
-    std::vector<T*> find_all() const {   // components on live objects, in creation order
-        std::vector<T*> out;
-        for (auto& o : objects_)
-            if (!o->destroyed())
-                for (auto* t : o->get_all<T>()) out.push_back(t);
-        return out;
-    }
+    std::vector<T*> find_all() const { return all_of<T>(); }   // components on live objects, in creation order
+    // The same list without a copy: kept by the engine and made again only after a component is
+    // added or an object destroyed, so a per-frame query costs no scan. The reference holds until then.
+    template <class T>
+    const std::vector<T*>& all_of() const;
 
     // One frame of `real_dt` seconds (the game clock advances by real_dt x time scale).
     void frame(float real_dt);
@@ -184,7 +191,9 @@ private:
             return a->due != b->due ? a->due > b->due : a->seq > b->seq;
         }
     };
-    using DueHeap = std::priority_queue<ScheduledItem*, std::vector<ScheduledItem*>, DueOrder>;
+    struct DueHeap : std::priority_queue<ScheduledItem*, std::vector<ScheduledItem*>, DueOrder> {
+        void clear() { c.clear(); }   // keeps the capacity for the refill
+    };
 
     void register_component(Component& c);
     void object_shown_changed(SceneObject& obj, bool now_shown);
@@ -199,6 +208,9 @@ private:
     double now(Clock c) const { return c == Clock::game ? game_time_ : real_time_; }
     double base_time(Clock c) const;
     void deliver(const Contact& c);
+    // Runs f on each system, over a copy of the list taken first (a hook may add or remove one).
+    template <class F>
+    void each_system(F&& f);
     void mark_destroyed(SceneObject& obj);
     void free_destroyed();
     void do_scene_load(int index);
@@ -231,6 +243,18 @@ private:
     std::optional<int> pending_load_;
     bool building_ = false;
 
+    // all_of() lists, one per component type asked for, valid while their generation is current.
+    struct TypeListBase {
+        virtual ~TypeListBase() = default;
+        std::uint64_t generation = 0;
+    };
+    template <class T>
+    struct TypeList final : TypeListBase {
+        std::vector<T*> items;
+    };
+    mutable std::unordered_map<std::type_index, std::unique_ptr<TypeListBase>> type_lists_;
+    std::uint64_t component_generation_ = 1;   // bumped by every component added and object destroyed
+
     std::vector<std::shared_ptr<SceneObject>> objects_;
     std::unordered_multimap<std::string, SceneObject*> by_name_;
     std::uint64_t next_id_ = 1;
@@ -244,10 +268,45 @@ private:
     std::vector<std::unique_ptr<ScheduledItem>> items_;
     DueHeap game_heap_, real_heap_;
     std::vector<ScheduledItem*> frame_waits_;
+    std::vector<ScheduledItem*> frame_ready_, frame_keep_;   // run_scheduler's scratch, kept for its capacity
+    std::vector<Contact> began_;                             // the contacts of one physics step
     std::uint64_t next_seq_ = 1;
     ScheduledItem* running_ = nullptr;           // the item being run, for exact chained waits
     bool running_timed_ = false;
+    int run_depth_ = 0;                          // calls and routines running now: items are not freed under them
     bool items_dirty_ = false;
 };
+
+template <class T>
+const std::vector<T*>& Engine::all_of() const {
+    auto& slot = type_lists_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<TypeList<T>>();
+    auto& list = static_cast<TypeList<T>&>(*slot);
+    if (list.generation != component_generation_) {
+        list.items.clear();
+        for (auto& o : objects_)
+            if (!o->destroyed())
+                for (auto& c : o->components())
+                    if (auto* t = component_cast<T>(c.get())) list.items.push_back(t);
+        list.generation = component_generation_;
+    }
+    return list.items;
+}
+
+template <class F>
+void Engine::each_system(F&& f) {
+    constexpr std::size_t inline_count = 16;   // more than any game runs: no allocation per frame
+    EngineSystem* inline_copy[inline_count];
+    std::vector<EngineSystem*> heap_copy;
+    EngineSystem** list = inline_copy;
+    const std::size_t n = systems_.size();
+    if (n > inline_count) {
+        heap_copy = systems_;
+        list = heap_copy.data();
+    } else {
+        std::copy(systems_.begin(), systems_.end(), inline_copy);
+    }
+    for (std::size_t i = 0; i < n; ++i) f(*list[i]);
+}
 
 }  // namespace nq

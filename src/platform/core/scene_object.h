@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace nq {
@@ -135,10 +136,18 @@ T& SceneObject::add(Args&&... args) {
     return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...), clone));
 }
 
+// The component as a T, or nullptr. Most component classes are final: for those the test is
+// one type comparison, not a walk of the class hierarchy (get<> runs many times a frame).
+template <class T>
+T* component_cast(Component* c) {
+    if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else return dynamic_cast<T*>(c);
+}
+
 template <class T>
 T* SceneObject::get() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = component_cast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -154,7 +163,7 @@ template <class T>
 std::vector<T*> SceneObject::get_all() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = component_cast<T>(c.get())) out.push_back(t);
     return out;
 }
 

@@ -140,6 +140,27 @@ bool same_params(const AgentParams& a, const AgentParams& b) {
            a.max_acceleration == b.max_acceleration && a.avoid_others == b.avoid_others;
 }
 
+bool same_geometry(const NavGeometry& a, const NavGeometry& b) {
+    if (a.verts != b.verts || a.tris != b.tris || a.obstacles.size() != b.obstacles.size()) return false;
+    for (std::size_t i = 0; i < a.obstacles.size(); ++i) {
+        const NavObstacle& x = a.obstacles[i];
+        const NavObstacle& y = b.obstacles[i];
+        if (x.footprint != y.footprint || x.bottom != y.bottom || x.top != y.top) return false;
+    }
+    return true;
+}
+
+// Settings that give the same mesh (the number of threads that build it does not change it).
+bool same_settings(const NavBuildSettings& a, const NavBuildSettings& b) {
+    const bool same_area = a.area.has_value() == b.area.has_value() &&
+                           (!a.area || (a.area->min == b.area->min && a.area->max == b.area->max));
+    return same_area && a.cell_size == b.cell_size && a.cell_height == b.cell_height &&
+           a.agent_height == b.agent_height && a.agent_radius == b.agent_radius &&
+           a.agent_max_climb == b.agent_max_climb && a.agent_max_slope == b.agent_max_slope &&
+           a.max_edge_length == b.max_edge_length && a.min_region_area == b.min_region_area &&
+           a.tile_size == b.tile_size;
+}
+
 }  // namespace
 
 NavSystem::NavSystem() = default;
@@ -152,7 +173,8 @@ bool NavSystem::build(Engine& engine) {
     for (auto& r : agents_)
         if (NavAgent* a = r.get()) a->agent_ = invalid_agent;
     crowd_.reset();
-    mesh_.reset();
+    last_reused_ = false;
+    in_use_ = false;
 
     NavGeometry geometry;
     Bounds walkable;
@@ -192,13 +214,23 @@ bool NavSystem::build(Engine& engine) {
             s.area = NavBox{walkable.lo - glm::vec3(1.0f, 1.0f, 1.0f),
                             walkable.hi + glm::vec3(1.0f, s.agent_height + 1.0f, 1.0f)};
         }
-        std::string error;
-        mesh_ = NavMesh::build(geometry, s, &error);
+        // A level loaded again stands on the same ground: its mesh is the one already built.
+        last_reused_ = mesh_ && same_settings(s, built_settings_) && same_geometry(geometry, built_geometry_);
+        if (!last_reused_) {
+            mesh_.reset();
+            std::string error;
+            mesh_ = NavMesh::build(geometry, s, &error);
+            if (mesh_) {
+                built_geometry_ = std::move(geometry);
+                built_settings_ = s;
+            } else {
+                engine.log_line("navigation: no mesh: " + error);
+            }
+        }
         if (mesh_) {
             crowd_ = std::make_unique<NavCrowd>(*mesh_, max_agents);
+            in_use_ = true;
             ok = true;
-        } else {
-            engine.log_line("navigation: no mesh: " + error);
         }
     }
     last_build_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

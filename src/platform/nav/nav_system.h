@@ -3,6 +3,7 @@
 // the static obstacles on them when a scene has been built, then steps the crowd of NavAgents
 // after the frame steps and moves each agent's object to where it walked.
 #include "platform/core/engine.h"
+#include "platform/nav/nav_geometry.h"
 #include "platform/nav/nav_mesh.h"
 
 #include <memory>
@@ -35,8 +36,13 @@ public:
     // Builds the mesh from the shown scene now (a scene load does this); false when there is no
     // walkable surface. Agents are put back on the new mesh where they stand.
     bool build(Engine& engine);
-    const NavMesh* mesh() const { return mesh_.get(); }
+    // The mesh of the scene now loaded; nullptr when it has no walkable ground.
+    const NavMesh* mesh() const { return in_use_ ? mesh_.get() : nullptr; }
     double last_build_ms() const { return last_build_ms_; }
+    // The last build found the same ground, obstacles and settings as the last mesh built (a
+    // level loaded again, also after a scene without navigation such as the level end) and
+    // took that mesh instead of building it anew.
+    bool last_build_reused() const { return last_reused_; }
     int agent_count() const;
 
     // Engine hooks.
@@ -52,10 +58,15 @@ private:
     void add_to_crowd(NavAgent& agent);
     void remove_from_crowd(NavAgent& agent);
 
-    std::unique_ptr<NavMesh> mesh_;
+    std::unique_ptr<NavMesh> mesh_;     // the last mesh built, kept through scenes without navigation
+    bool in_use_ = false;               // mesh_ is the loaded scene's
     std::unique_ptr<NavCrowd> crowd_;   // declared after the mesh it walks on: destroyed first
     std::vector<Ref<NavAgent>> agents_;   // active agents, in order of activation
     double last_build_ms_ = 0.0;
+    bool last_reused_ = false;
+    // What mesh_ was built from: the geometry and the settings, area filled in.
+    NavGeometry built_geometry_;
+    NavBuildSettings built_settings_;
 };
 
 }  // namespace nq

@@ -500,10 +500,10 @@ float PhysicsSystem::ground_height(float x, float z, bool include_obstacles) con
     glm::vec3 from(x, ground_ray_top, z);
     const glm::vec3 to(x, -ground_ray_top, z);
     BodyId skip = 0;
-    // Look through whatever is not ground (planes, vehicles, crew; obstacles unless asked) from
-    // just below where the ray met it.
+    // Moving bodies (planes, vehicles, crew) are never ground: the ray does not test them at all.
+    // Obstacles, unless asked for, are looked through from just below where the ray met them.
     for (int i = 0; i < 32; ++i) {
-        auto hit = m.world.raycast(from, to, skip, false);
+        auto hit = m.world.raycast(from, to, skip, false, true);
         if (!hit) return 0.0f;
         const Group* g = m.group_of_body(hit->body);
         if (g && g->kind == BodyKind::static_body &&

@@ -176,14 +176,15 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
 };
 
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, BodyId ignore, bool hit_triggers)
-        : ClosestRayResultCallback(from, to), ignore(ignore), hit_triggers(hit_triggers) {}
+    RayCallback(const btVector3& from, const btVector3& to, BodyId ignore, bool hit_triggers, bool static_only)
+        : ClosestRayResultCallback(from, to), ignore(ignore), hit_triggers(hit_triggers), static_only(static_only) {}
     BodyId ignore;
     bool hit_triggers;
+    bool static_only;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Body& body = body_of(proxy);
-        return body.id != ignore && (hit_triggers || !body.trigger);
+        return body.id != ignore && (hit_triggers || !body.trigger) && (!static_only || !body.moving());
     }
 };
 
@@ -607,10 +608,11 @@ const std::vector<ContactEvent>& PhysicsWorld::step(float dt) {
     return w.events;
 }
 
-std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 from, glm::vec3 to, BodyId ignore, bool hit_triggers) const {
+std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 from, glm::vec3 to, BodyId ignore, bool hit_triggers,
+                                            bool static_only) const {
     if (from == to) return std::nullopt;
     const btVector3 a = to_bt(from), b = to_bt(to);
-    RayCallback callback(a, b, ignore, hit_triggers);
+    RayCallback callback(a, b, ignore, hit_triggers, static_only);
     impl_->world.rayTest(a, b, callback);
     if (!callback.hasHit()) return std::nullopt;
     return RayHit{body_of(callback.m_collisionObject).id, to_glm(callback.m_hitPointWorld),

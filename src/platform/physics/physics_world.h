@@ -157,9 +157,10 @@ public:
     // A dt that is not positive steps nothing and returns no contacts.
     const std::vector<ContactEvent>& step(float dt);
 
-    // The closest body along the segment, skipping `ignore` and, unless asked for, triggers.
+    // The closest body along the segment, skipping `ignore` and, unless asked for, triggers;
+    // with static_only, moving bodies too (they are left out before any shape is tested).
     std::optional<RayHit> raycast(glm::vec3 from, glm::vec3 to, BodyId ignore = 0,
-                                  bool hit_triggers = false) const;
+                                  bool hit_triggers = false, bool static_only = false) const;
 
     std::uint64_t user(BodyId id) const;
 

@@ -25,10 +25,17 @@ char builtin_char(char32_t cp) {
     return (cp >= 32 && cp <= 126) ? static_cast<char>(cp) : '?';
 }
 
+// In one read: the font files are most of a megabyte, and a character at a time costs a few
+// milliseconds of start-up each.
 bool read_file(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return false;
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
+    if (!in) out.clear();
     return !out.empty();
 }
 
@@ -97,17 +104,17 @@ float Font::kerning(char32_t left, char32_t right, float px) const {
 float Font::measure(std::string_view utf8, float px) const {
     float widest = 0.0f, line = 0.0f;
     char32_t prev = 0;
-    for (char32_t cp : decode_utf8(utf8)) {
+    for_each_code_point(utf8, [&](char32_t cp) {
         if (cp == U'\n') {
             widest = std::max(widest, line);
             line = 0.0f;
             prev = 0;
-            continue;
+            return;
         }
         if (prev) line += kerning(prev, cp, px);
         line += advance(cp, px);
         prev = cp;
-    }
+    });
     return std::max(widest, line);
 }
 
@@ -194,33 +201,7 @@ float measure_text(std::string_view utf8, float px, FontWeight weight) {
 std::u32string decode_utf8(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        int extra = 0;
-        char32_t cp = 0;
-        if (b < 0x80) { cp = b; }
-        else if ((b & 0xE0) == 0xC0) { cp = b & 0x1Fu; extra = 1; }
-        else if ((b & 0xF0) == 0xE0) { cp = b & 0x0Fu; extra = 2; }
-        else if ((b & 0xF8) == 0xF0) { cp = b & 0x07u; extra = 3; }
-        else { out.push_back(U'\uFFFD'); ++i; continue; }
-        bool ok = i + static_cast<std::size_t>(extra) < s.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((c & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (c & 0x3Fu);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are malformed too.
-        static constexpr char32_t min_for_length[4] = {0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < min_for_length[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) ok = false;
-        if (!ok) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
+    for_each_code_point(s, [&out](char32_t cp) { out.push_back(cp); });
     return out;
 }
 

@@ -71,4 +71,36 @@ float measure_text(std::string_view utf8, float px, FontWeight weight = FontWeig
 // UTF-8 to code points; a malformed sequence becomes U+FFFD.
 std::u32string decode_utf8(std::string_view utf8);
 
+// The same, one code point at a time to f, with nothing allocated (text is measured every frame).
+template <class F>
+void for_each_code_point(std::string_view s, F&& f) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        int extra = 0;
+        char32_t cp = 0;
+        if (b < 0x80) { cp = b; }
+        else if ((b & 0xE0) == 0xC0) { cp = b & 0x1Fu; extra = 1; }
+        else if ((b & 0xF0) == 0xE0) { cp = b & 0x0Fu; extra = 2; }
+        else if ((b & 0xF8) == 0xF0) { cp = b & 0x07u; extra = 3; }
+        else { f(U'\uFFFD'); ++i; continue; }
+        bool ok = i + static_cast<std::size_t>(extra) < s.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((c & 0xC0) != 0x80) ok = false;
+            else cp = (cp << 6) | (c & 0x3Fu);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are malformed too.
+        constexpr char32_t min_for_length[4] = {0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < min_for_length[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) ok = false;
+        if (!ok) {
+            f(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        f(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+}
+
 }  // namespace nq

@@ -150,18 +150,17 @@ void draw_icon(UiDrawList& d, Shape shape, UiRect r, glm::vec4 c) {
 void SceneFrameBuilder::build(Engine& engine, const UiSystem& ui, const AdsService* ads, int quality,
                               RenderFrame& out) {
     out.items.clear();
-    out.particles.clear();
     out.ui.clear();
 
     Environment env = environment;
-    if (auto envs = engine.find_all<SceneEnvironment>(); !envs.empty()) env = envs.front()->value;
+    if (const auto& envs = engine.all_of<SceneEnvironment>(); !envs.empty()) env = envs.front()->value;
     out.light = env.light;
     out.ambient = env.ambient;
     out.fog = env.fog;
     out.sky = env.sky;
 
     const Camera* best = nullptr;
-    for (auto* cam : engine.find_all<Camera>())
+    for (auto* cam : engine.all_of<Camera>())
         if (cam->enabled() && cam->object().shown() && (!best || cam->priority > best->priority)) best = cam;
     if (best) {
         const SceneObject& o = best->object();
@@ -176,13 +175,18 @@ void SceneFrameBuilder::build(Engine& engine, const UiSystem& ui, const AdsServi
         out.camera.view = glm::lookAt(out.camera.position, glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
     }
 
-    for (SceneObject* o : engine.objects())
-        if (!o->parent()) collect(*o, glm::mat4(1.0f), out.items);
+    engine.each_object([&out](const SceneObject& o) {
+        if (!o.parent()) collect(o, glm::mat4(1.0f), out.items);
+    });
 
     const float density = quality <= 0 ? 0.4f : (quality == 1 ? 0.7f : 1.0f);
-    for (auto* fx : engine.find_all<ParticleEffect>()) {
+    // The particle lists of the last frame are filled again, so their sprites keep their room.
+    std::size_t systems = 0;
+    for (auto* fx : engine.all_of<ParticleEffect>()) {
         if (!fx->object().shown() || fx->particles().empty()) continue;
-        ParticleDraw pd;
+        if (systems == out.particles.size()) out.particles.emplace_back();
+        ParticleDraw& pd = out.particles[systems++];
+        pd.sprites.clear();
         pd.style = style_of(fx->kind);
         const auto& ps = fx->particles();
         const std::size_t step = density >= 1.0f ? 1 : std::max<std::size_t>(1, static_cast<std::size_t>(1.0f / density));
@@ -192,8 +196,8 @@ void SceneFrameBuilder::build(Engine& engine, const UiSystem& ui, const AdsServi
             if (p.life > 0.0f) c.a *= std::clamp(1.0f - p.age / p.life, 0.0f, 1.0f) * 1.4f;
             pd.sprites.push_back({p.position, p.size, glm::clamp(c, 0.0f, 1.0f)});
         }
-        out.particles.push_back(std::move(pd));
     }
+    out.particles.resize(systems);
 
     build_ui(ui, out.ui);
     if (ads) build_ads(*ads, ui, out.ui);

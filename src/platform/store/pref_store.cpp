@@ -248,8 +248,10 @@ Attempt attempt(const fs::path& file, Access access, const char* vfs) {
         if ((rc = exec_text(a.db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return failed(a, rc, "cannot set up");
     }
 
+    // The full check: the quick one passes rows out of key order and broken constraints, which
+    // later writes into the file would only spread.
     std::string check;
-    if ((rc = exec_text(a.db, "PRAGMA quick_check", &check)) != SQLITE_OK) return failed(a, rc, "cannot read");
+    if ((rc = exec_text(a.db, "PRAGMA integrity_check", &check)) != SQLITE_OK) return failed(a, rc, "cannot read");
     if (check != "ok") return give_up(a, Outcome::damaged, "integrity check failed: " + check);
 
     int app_id = 0;
@@ -303,7 +305,9 @@ fs::path move_aside(const fs::path& file, std::string& error) {
     std::error_code ec;
     fs::path aside;
     for (int n = 1;; ++n) {
-        aside = with_suffix(file, ".corrupt-" + std::to_string(now) + (n > 1 ? "-" + std::to_string(n) : ""));
+        std::string suffix = ".corrupt-" + std::to_string(now);
+        if (n > 1) suffix.append("-").append(std::to_string(n));
+        aside = with_suffix(file, suffix);
         bool taken = fs::exists(fs::symlink_status(aside, ec));
         for (auto side : kSideFiles) taken = taken || fs::exists(fs::symlink_status(with_suffix(aside, side), ec));
         if (!taken) break;
@@ -341,6 +345,7 @@ struct PrefStore::Impl {
 
     ValueMap values;
     std::set<std::string, std::less<>> unsaved;   // keys whose value in memory is not on disk yet
+    SaveWatch save_watch;
     bool failing = false;                         // in a spell of failed saves (logged once)
 
     struct Undo {
@@ -424,6 +429,7 @@ struct PrefStore::Impl {
     // Writes every unsaved key in one SQLite transaction. False when the disk refused it.
     bool save_unsaved() {
         if (!db || unsaved.empty()) return true;
+        tell_save(SaveStage::starting);
         const bool several = unsaved.size() > 1;
         int rc = several ? run(begin) : SQLITE_OK;
         for (auto it = unsaved.begin(); rc == SQLITE_OK && it != unsaved.end(); ++it) rc = write_row(*it);
@@ -431,6 +437,7 @@ struct PrefStore::Impl {
         if (rc != SQLITE_OK) {
             const std::string why = db_error(db, rc);
             if (!sqlite3_get_autocommit(db)) run(rollback);
+            tell_save(SaveStage::refused);
             if (!failing) {
                 failing = true;
                 say("preferences: cannot save to " + file.string() + " (" + why +
@@ -439,11 +446,31 @@ struct PrefStore::Impl {
             return false;
         }
         unsaved.clear();
+        tell_save(SaveStage::landed);
         if (failing) {
             failing = false;
             say("preferences: saving to " + file.string() + " works again; held changes are saved");
         }
         return true;
+    }
+
+    void tell_save(SaveStage stage) const noexcept {
+        if (!save_watch) return;
+        try {
+            std::vector<SavedKey> keys;
+            if (stage == SaveStage::starting) {
+                for (const std::string& key : unsaved) {
+                    auto it = values.find(key);
+                    if (it == values.end())
+                        keys.push_back({{key, PrefType::Int, {}}, true});
+                    else
+                        keys.push_back({{key, type_of(it->second), value_text(it->second)}, false});
+                }
+            }
+            save_watch(stage, keys);
+        } catch (...) {
+            // a failing watcher must not stop the save
+        }
     }
 
     void change(std::string_view key, std::optional<Value> v) {
@@ -655,6 +682,8 @@ std::vector<PrefStore::Entry> PrefStore::entries() const {
     for (const auto& [key, v] : impl_->values) out.push_back({key, type_of(v), value_text(v)});
     return out;
 }
+
+void PrefStore::set_save_watch(SaveWatch watch) { impl_->save_watch = std::move(watch); }
 
 bool PrefStore::saved() const { return impl_->db && impl_->unsaved.empty(); }
 

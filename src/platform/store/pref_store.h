@@ -79,6 +79,22 @@ public:
     // Every entry, sorted by key.
     std::vector<Entry> entries() const;
 
+    // What a save to the file carries: each key as it is being written, or removed.
+    struct SavedKey {
+        Entry entry;            // key, type and value text; only the key when removed
+        bool removed = false;
+    };
+    enum class SaveStage {
+        starting,   // the keys are about to go to the disk
+        landed,     // they are durable
+        refused,    // the disk refused them; nothing of this save is on the disk
+    };
+    // Told around every save to the file (a write, a transaction, or values held back by earlier
+    // failures), so a trace can tell which state the file holds if the program dies at any moment.
+    // `keys` is empty for `landed` and `refused`: they close the save that last started.
+    using SaveWatch = std::function<void(SaveStage stage, const std::vector<SavedKey>& keys)>;
+    void set_save_watch(SaveWatch watch);
+
     // True when backed by a file and every value in memory has been saved to it.
     bool saved() const;
     // The backing file; empty when running from memory.

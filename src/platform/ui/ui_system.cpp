@@ -6,18 +6,18 @@ namespace nq {
 
 namespace {
 
-bool is_control(const Component* c) {
-    if (auto* b = dynamic_cast<const Button*>(c)) return b->interactable && b->enabled();
-    if (auto* s = dynamic_cast<const Slider*>(c)) return s->interactable && s->enabled();
-    if (auto* s = dynamic_cast<const ScrollBar*>(c)) return s->interactable && s->enabled();
-    if (auto* j = dynamic_cast<const Joystick*>(c)) return j->enabled();
+bool is_control(Component* c) {
+    if (auto* b = component_cast<Button>(c)) return b->interactable && b->enabled();
+    if (auto* s = component_cast<Slider>(c)) return s->interactable && s->enabled();
+    if (auto* s = component_cast<ScrollBar>(c)) return s->interactable && s->enabled();
+    if (auto* j = component_cast<Joystick>(c)) return j->enabled();
     return false;
 }
 
 Component* control_of(SceneObject& o) {
     for (auto& c : o.components())
-        if (dynamic_cast<Button*>(c.get()) || dynamic_cast<Slider*>(c.get()) || dynamic_cast<ScrollBar*>(c.get()) ||
-            dynamic_cast<Joystick*>(c.get()))
+        if (component_cast<Button>(c.get()) || component_cast<Slider>(c.get()) || component_cast<ScrollBar>(c.get()) ||
+            component_cast<Joystick>(c.get()))
             return c.get();
     return nullptr;
 }
@@ -33,13 +33,15 @@ void UiSystem::set_viewport(glm::vec2 pixels) {
 
 void UiSystem::layout(Engine& engine) {
     order_.clear();
-    std::vector<std::pair<int, SceneObject*>> canvases;
-    for (auto* c : engine.find_all<Canvas>())
-        if (c->enabled() && c->object().shown()) canvases.push_back({c->order, &c->object()});
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    canvases_.clear();
+    for (auto* c : engine.all_of<Canvas>())
+        if (c->enabled() && c->object().shown()) canvases_.push_back({c->order, &c->object()});
+    // Sorted in place (stable_sort would take a buffer each frame); the creation order breaks ties.
+    std::sort(canvases_.begin(), canvases_.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->id() < b.second->id();
+    });
     const Widget::Rect full{{0.0f, 0.0f}, screen_};
-    for (auto& [order, obj] : canvases) lay_out(*obj, full);
+    for (auto& [order, obj] : canvases_) lay_out(*obj, full);
 }
 
 void UiSystem::lay_out(SceneObject& obj, const Widget::Rect& parent) {
@@ -70,7 +72,7 @@ Component* UiSystem::hit(glm::vec2 p) const {
         for (SceneObject* a = &o; a; a = a->parent()) {
             if (Component* c = control_of(*a)) {
                 if (is_control(c)) return c;
-                if (auto* b = dynamic_cast<Button*>(c); b && !b->interactable) return nullptr;   // greyed: absorbs
+                if (auto* b = component_cast<Button>(c); b && !b->interactable) return nullptr;   // greyed: absorbs
                 break;
             }
             if (a->get<Canvas>()) break;

@@ -49,6 +49,7 @@ private:
     glm::vec2 screen_ = ui_reference_size;
     float scale_ = 1.0f;
     std::vector<Widget*> order_;
+    std::vector<std::pair<int, SceneObject*>> canvases_;   // layout's scratch, kept for its capacity
     std::unordered_map<int, ObjectHandle> captures_;   // pointer id -> the control it went down on
 };
 

@@ -19,7 +19,7 @@ float approach(float value, float target, float step) {
     return value < target ? std::min(target, value + step) : std::max(target, value - step);
 }
 
-const GroundVehicleParams kTaxiingPlane{"taxiing plane", 10.0f, 2.0f, 1.5f, 3.0f, 0.6f, 0.7f, 1.2f,
+const GroundVehicleParams kTaxiingPlane{"taxiing plane", 15.0f, 2.0f, 2.5f, 3.0f, 1.2f, 0.7f, 1.2f,
                                         5.0f, 0.35f, 0.0f, 0.7f, 1.3f, 0.4f, 0.9f};
 const GroundVehicleParams kFuelTanker{"fuel tanker", 12.0f, 3.0f, 1.8f, 4.0f, 0.8f, 0.55f, 1.5f,
                                       5.5f, 0.5f, 0.0f, 0.6f, 1.4f, 0.4f, 1.0f};

@@ -1,4 +1,5 @@
 #include "platform/audio/audio_device.h"
+#include "platform/audio/synth.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,29 @@ TEST_F(AudioDeviceTest, MusicPlaysOnBesideAnyNumberOfVoices) {
     audio->stop_music();
     EXPECT_EQ(audio->music(), "");
     audio->stop_music();
+}
+
+// The menu asks for its music on its first frame, before the track can have been made: the
+// frame must not wait for it, and the music must start as soon as the track is ready.
+TEST_F(AudioDeviceTest, MusicAskedForBeforeItsTrackIsMadeStartsWhenItIsReady) {
+    auto audio = open();
+    ASSERT_FALSE(audio->is_silent());
+    audio->play_music("music_flight", 0.5f);
+    EXPECT_EQ(audio->music(), "music_flight") << "named from the request on";
+    audio->play_music("music_flight", 0.4f);   // asked again while it is made: still one request
+    clip("music_flight");                      // as the warmer would have it made by now
+    audio->update();
+    EXPECT_TRUE(audio->music_sounding());
+    EXPECT_EQ(audio->music(), "music_flight");
+
+    // A request that is stopped before its track is ready never starts.
+    audio->stop_music();
+    audio->play_music("music_menu", 1.0f);
+    audio->stop_music();
+    clip("music_menu");
+    audio->update();
+    EXPECT_FALSE(audio->music_sounding());
+    EXPECT_EQ(audio->music(), "");
 }
 
 TEST_F(AudioDeviceTest, MasterVolumeReachesTheMixerInRange) {

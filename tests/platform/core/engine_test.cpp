@@ -286,6 +286,65 @@ TEST(EngineObjects, WorldPoseSurvivesReparentingAndEulerRoundTrips) {
     EXPECT_NEAR(child.position().z, 10, 1e-5);
 }
 
+// The list of a component type is kept between queries; it must still follow every change.
+TEST(EngineObjects, ComponentListsFollowAddsCopiesAndDestroys) {
+    Engine e;
+    e.register_scene(0, "A", [](Engine& en) { en.create("a").add<Probe>(); });
+    e.load_scene_now(0);
+    ASSERT_EQ(e.all_of<Probe>().size(), 1u);
+    auto& b = e.create("b");
+    b.add<Probe>();
+    EXPECT_EQ(e.all_of<Probe>().size(), 2u) << "a component added after the last query";
+    auto& copy = e.instantiate(b);
+    EXPECT_EQ(e.all_of<Probe>().size(), 3u) << "a copy's components";
+    EXPECT_EQ(e.all_of<Probe>().back(), copy.get<Probe>()) << "creation order";
+    b.destroy();
+    EXPECT_EQ(e.all_of<Probe>().size(), 2u) << "a destroyed object's components go at once";
+    e.frame(dt);
+    EXPECT_EQ(e.find_all<Probe>().size(), 2u);
+    EXPECT_TRUE(e.all_of<Caller>().empty());
+    e.load_scene_now(0);
+    EXPECT_EQ(e.all_of<Probe>().size(), 1u) << "a scene load leaves the new scene's only";
+}
+
+// A survivor of scene loads that loads a scene at once from inside its own deferred call or
+// routine, then goes on with the call or routine that is running.
+struct Loader final : Behaviour {
+    int after = 0;
+    std::string seen;
+    Routine load_then_wait() {
+        co_await wait_game(0.5);
+        engine().load_scene_now(1);
+        ++after;
+        co_await wait_game(0.5);
+        ++after;
+    }
+};
+
+TEST(EngineScheduler, CallAndRoutineThatLoadASceneAtOnceRunOn) {
+    Engine e;
+    e.register_scene(0, "A", [](Engine& en) { en.create("a").add<Probe>(); });
+    e.register_scene(1, "B", [](Engine& en) { en.create("b"); });
+    auto& keeper = e.create("keeper");
+    keeper.keep_across_loads();
+    Loader& loader = keeper.add<Loader>();
+    e.load_scene_now(0);
+    // The call reads what it carries after the load: under the sanitizers, that must not have been freed.
+    loader.defer("load", 0.25, [&loader, note = std::string(40, 'x')] {
+        loader.engine().load_scene_now(1);
+        loader.seen = note;
+    });
+    step(e, 30);
+    EXPECT_EQ(e.scene_name(), "B");
+    EXPECT_EQ(loader.seen, std::string(40, 'x'));
+    e.load_scene_now(0);
+    loader.start(loader.load_then_wait());
+    step(e, 90);
+    EXPECT_EQ(e.scene_name(), "B");
+    EXPECT_EQ(loader.after, 2) << "the routine lives on past the load it made";
+    EXPECT_EQ(e.scheduled_count(), 0u);
+}
+
 TEST(EngineRandom, RangesHonourTheirEnds) {
     Random r(7);
     bool hit_low = false;

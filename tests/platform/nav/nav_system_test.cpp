@@ -126,5 +126,42 @@ TEST_F(NavScene, EachSceneGetsItsOwnMesh) {
     EXPECT_TRUE(nav.mesh()->nearest_point({100, 0, 0}, {1, 1, 1}));
 }
 
+// A level loaded again (a retry, the next level on the same airport) keeps the mesh it has; a scene
+// whose ground or obstacles differ gets its own. Agents walk on either.
+TEST_F(NavScene, SameGroundLoadedAgainKeepsItsMeshOtherGroundBuildsAnew) {
+    float wall_x = -10.0f;
+    build([&wall_x](Engine& e) {
+        ground(e, {0, -0.5f, 0}, {60, 1, 60});
+        SceneObject& w = e.create("hangar wall");
+        w.set_position({wall_x, 2, 0});
+        w.add<Collider>().set_box({40, 4, 1});
+        walker(e, {-10, 0, -10});
+    });
+    ASSERT_NE(nav.mesh(), nullptr);
+    EXPECT_FALSE(nav.last_build_reused());
+    const NavMesh* first = nav.mesh();
+    auto walks = [this] {
+        SceneObject& crew = *engine.find("crew");
+        crew.get<NavAgent>()->set_destination({-10, 0, 10});
+        step(60 * 20);
+        return glm::distance(crew.position(), glm::vec3(-10, 0, 10)) < 1.0f;
+    };
+
+    engine.register_scene(1, "Level end", [](Engine& e) { e.create("result card"); });
+    engine.load_scene_now(1);
+    EXPECT_EQ(nav.mesh(), nullptr) << "a scene without walkable ground has no mesh";
+    engine.load_scene_now(0);
+    EXPECT_TRUE(nav.last_build_reused()) << "the level's mesh was kept through the level end";
+    EXPECT_EQ(nav.mesh(), first);
+    EXPECT_TRUE(walks()) << "the crowd is made anew on the kept mesh";
+
+    wall_x = 20.0f;   // the wall now stands across the east half: the walk goes round its west end
+    engine.load_scene_now(0);
+    EXPECT_FALSE(nav.last_build_reused());
+    ASSERT_NE(nav.mesh(), nullptr);
+    EXPECT_FALSE(nav.mesh()->nearest_point({20, 0, 0}, {0.5f, 1, 0.2f})) << "the hole is where the wall is now";
+    EXPECT_TRUE(walks());
+}
+
 }  // namespace
 }  // namespace nq

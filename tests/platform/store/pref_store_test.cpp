@@ -112,6 +112,39 @@ TEST_F(PrefStoreFile, PurchaseLandsWhole) {
     EXPECT_EQ(store->get_int("UnlockItem2"), 1);
 }
 
+// The watch is what a trace of a killed run leans on: each save is announced with every key it
+// carries before it starts, and closed as landed or refused; a transaction is one save.
+TEST_F(PrefStoreFile, SaveWatchAnnouncesEachSaveAndHowItEnded) {
+    auto faults = std::make_shared<WriteFaults>();
+    auto store = open({faults});
+    std::vector<std::string> told;
+    store->set_save_watch([&](PrefStore::SaveStage stage, const std::vector<PrefStore::SavedKey>& keys) {
+        std::string line = stage == PrefStore::SaveStage::starting ? "starting"
+                           : stage == PrefStore::SaveStage::landed ? "landed"
+                                                                   : "refused";
+        for (const auto& k : keys)
+            line += " " + k.entry.key + (k.removed ? "=-" : "=" + std::string(pref_type_name(k.entry.type)) + ":" +
+                                                                 k.entry.value);
+        told.push_back(line);
+    });
+    store->set_int("TotalCash", 5000);
+    store->transaction([&] {
+        store->set_int("TotalCash", 2000);
+        store->set_int("UnlockItem2", 1);
+    });
+    faults->fail_after(0);
+    store->set_float("Volume", 0.5f);
+    faults->heal();
+    store->unset("Gdpr");   // carries the held volume along
+    const std::vector<std::string> expected = {
+        "starting TotalCash=int:5000", "landed",
+        "starting TotalCash=int:2000 UnlockItem2=int:1", "landed",
+        "starting Volume=float:0.5", "refused",
+        "starting Gdpr=- Volume=float:0.5", "landed",
+    };
+    EXPECT_EQ(told, expected);
+}
+
 // The disk gives out at every possible write of the commit in turn: each time the purchase is on
 // disk entirely or not at all, and what the store says in memory matches what the disk holds.
 TEST_F(PrefStoreFile, PurchaseLandsWholeOrNotAtAllWhereverTheDiskFails) {

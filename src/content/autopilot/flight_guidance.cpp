@@ -1,0 +1,113 @@
+#include "content/autopilot/flight_guidance.h"
+
+#include "platform/vehicles/attitude.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nq {
+namespace {
+
+constexpr float kGravity = 9.81f;
+constexpr float kTurnTime = 2.0f;       // s: a heading error closes by about this time constant
+constexpr float kPathTime = 0.8f;       // s: the same for the climb angle
+constexpr float kAssistGain = 0.8f;     // 1/s: how firmly the flight model holds a let-go stick level
+constexpr float kCloseTime = 1.0f;      // s
+constexpr float kMaxDive = 0.35f;       // rad (20°)
+constexpr float kMaxClimb = 0.22f;      // rad (12.5°) with speed to spare
+constexpr float kLowHeight = 15.0f;     // m: below it, just after lift-off, the wings stay nearly level
+constexpr float kLowBank = 0.17f;       // rad (10°)
+
+// The plane's direction of travel over the ground; its nose while too slow for that to mean much.
+float track_of(const FlightState& s) {
+    if (std::hypot(s.velocity.x, s.velocity.z) > 5.0f) return std::atan2(s.velocity.x, s.velocity.z);
+    return attitude_of(s.orientation).heading;
+}
+
+}  // namespace
+
+FlightGuidance::FlightGuidance(const FlightParams& params) : model_(params) {
+    // The steepest bank the wing holds level at its load limit, with a margin.
+    const float load_bank = std::acos(1.0f / std::max(params.max_load, 1.01f));
+    bank_limit_ = 0.95f * std::min(params.max_bank, load_bank);
+}
+
+float FlightGuidance::turn_radius(float speed) const {
+    return speed * speed / (kGravity * std::tan(std::max(bank_limit_, 0.05f)));
+}
+
+bool FlightGuidance::inside_turn(const FlightState& s, glm::vec3 target) const {
+    const float track = track_of(s);
+    const glm::vec2 here{s.position.x, s.position.z};
+    const glm::vec2 to{target.x - here.x, target.z - here.y};
+    const float error = wrap_angle(std::atan2(to.x, to.y) - track);
+    const float r = turn_radius(std::max(s.airspeed, 1.0f));
+    // The centre of the turn towards the target: to the left (heading + 90°) for a positive error.
+    const glm::vec3 side = heading_direction(track + (error > 0.0f ? 1.5707963f : -1.5707963f));
+    const glm::vec2 centre = here + glm::vec2(side.x, side.z) * r;
+    return glm::length(glm::vec2(target.x, target.z) - centre) < 1.05f * r;
+}
+
+PadCommand FlightGuidance::on_ground(const FlightState& s, glm::vec3 target) const {
+    const FlightParams& p = model_.params();
+    PadCommand c;
+    c.lever = 1.0f;
+    const float heading = attitude_of(s.orientation).heading;
+    const float error = wrap_angle(std::atan2(target.x - s.position.x, target.z - s.position.z) - heading);
+    // Gently: a hard turn at take-off speed leaves the runway. Positive error: the target is left.
+    c.yaw = std::clamp(-error * 1.5f, -0.5f, 0.5f);
+    if (s.airspeed >= p.rotation_speed) c.forward = 0.6f;
+    return c;
+}
+
+PadCommand FlightGuidance::towards(const FlightState& s, glm::vec3 target, float ground_y) const {
+    if (s.on_ground) return on_ground(s, target);
+    const FlightParams& p = model_.params();
+    PadCommand c;
+    c.lever = 1.0f;
+
+    const float speed = std::max(s.airspeed, 1.0f);
+    const glm::vec3 to = target - s.position;
+    // Within a second of the target its bearing swings wildly for a small miss: judge it from no
+    // closer than a second's flight.
+    const float reach = std::max(speed * kCloseTime, 1.0f);
+    const float across = std::max(std::hypot(to.x, to.z), reach);
+    const float wheels = s.position.y - p.gear_height - ground_y;
+
+    // Bank for the arc that leaves along the present track and passes through the target: its
+    // curvature is 2 sin(error) / distance. Wings level while the target is still inside the
+    // turning circle (fly on until it can be turned onto).
+    const float error = wrap_angle(std::atan2(to.x, to.z) - track_of(s));
+    const float arc = 2.0f * std::sin(std::clamp(error, -1.5707963f, 1.5707963f)) / across;
+    const float settle = error / (speed * kTurnTime);   // far off, at least this much
+    const float curvature = std::abs(arc) > std::abs(settle) ? arc : settle;
+    float bank = std::atan(speed * speed * curvature / kGravity);
+    const float limit = wheels < kLowHeight ? std::min(kLowBank, bank_limit_) : bank_limit_;
+    bank = std::clamp(bank, -limit, limit);
+    if (std::abs(error) > 0.35f && inside_turn(s, target)) bank = 0.0f;
+    c.roll = std::clamp(-bank / std::max(p.max_bank, 0.05f), -1.0f, 1.0f);   // left turn: bank left
+
+    // The climb angle to the target, no steeper than the speed allows.
+    const float path = std::asin(std::clamp(s.velocity.y / speed, -1.0f, 1.0f));
+    const float stall = model_.stall_speed();
+    const float spare = std::clamp((speed - 1.25f * stall) / std::max(0.3f * stall, 1.0f), 0.0f, 1.0f);
+    const float wanted = std::clamp(std::atan2(to.y, across), -kMaxDive, kMaxClimb * spare);
+    const float stick_rate = std::min(p.pitch_rate, kGravity * p.max_load / speed);
+    // In a bank only part of the stick's pull turns the path upwards.
+    const float upward = std::max(std::cos(std::abs(bank)), 0.5f);
+    // The same arc in the vertical: through the target, or back onto the wanted angle when it is clamped.
+    const float distance = std::max(glm::length(to), reach);
+    const float rate = std::max(2.0f * speed / distance, 1.0f / kPathTime) * (wanted - path);
+    // A stick short of full shares the path with the plane's own hold, which pulls a let-go stick
+    // back to level flight; ask for what leaves the wanted rate after that pull.
+    const float hold = std::clamp(kAssistGain * -path, -0.5f * p.pitch_rate, 0.5f * p.pitch_rate) / upward;
+    const float full = std::max(stick_rate, 0.05f) * upward;
+    const float stick = rate >= hold ? (rate - hold) / std::max(full - hold, 0.05f)
+                                     : (rate - hold) / std::max(full + hold, 0.05f);
+    c.forward = std::clamp(stick, -1.0f, 1.0f);
+    return c;
+}
+
+}  // namespace nq

@@ -1,0 +1,274 @@
+// Coins and unlocks survive a kill at any moment: runs are killed with SIGKILL at random moments;
+// after each kill the file passes SQLite's integrity check, opens without being moved aside, and
+// holds exactly what the last acknowledged save left (or that plus the save under way when the
+// kill came), and no save ever split coins from what they paid for.
+#include "content/game_app.h"
+#include "reliability/child_process.h"
+#include "reliability/save_ledger.h"
+#include "session/level_table.h"
+#include "session/saved_state.h"
+#include "support/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <chrono>
+#include <functional>
+#include <random>
+
+namespace nq::test {
+namespace {
+
+StoreState open_and_read(const std::string& file, std::vector<std::string>& log) {
+    auto store = PrefStore::open(file, [&](const std::string& line) { log.push_back(line); });
+    return state_of(*store);
+}
+
+void spin_for_microseconds(int us) {
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        if ((now.tv_sec - start.tv_sec) * 1000000L + (now.tv_nsec - start.tv_nsec) / 1000 >= us) return;
+    }
+}
+
+bool is_save_begin(const std::string& line) { return line.find(" store save begins") != std::string::npos; }
+
+// One kill round's verdict on the file; empty when sound.
+std::string check_after_kill(const std::string& file, const StoreState& before, const ChildProcess& child) {
+    SaveLedger ledger(before);
+    for (const auto& line : child.lines()) ledger.feed(line);
+    std::string problems;
+    for (const auto& f : ledger.faults()) problems += "  " + f + "\n";
+    const std::string check = integrity_check(file);
+    if (check != "ok") problems += "  integrity check: " + check + "\n";
+    std::vector<std::string> log;
+    const StoreState disk = open_and_read(file, log);
+    for (const auto& line : log) problems += "  opening it logged: " + line + "\n";
+    const auto in_flight = ledger.in_flight();
+    if (disk != ledger.acknowledged() && (!in_flight || disk != *in_flight)) {
+        problems += "  on disk:" + describe(disk) + "\n  acknowledged:" + describe(ledger.acknowledged()) + "\n";
+        if (in_flight) problems += "  or with the save under way:" + describe(*in_flight) + "\n";
+    }
+    return problems;
+}
+
+// How a round picks its moment: a wall-clock delay into the run, or just after the start of a
+// given save (where a kill can tear a write) plus a few microseconds.
+struct KillMoment {
+    double delay = 0.0;     // seconds after the start, when `save` is 0
+    int save = 0;           // kill after the start of this save (1-based)
+    int extra_us = 0;
+};
+
+KillMoment pick_moment(std::mt19937& rng, double run_seconds, int run_saves) {
+    KillMoment m;
+    if (run_saves > 0 && rng() % 2 == 0) {
+        m.save = std::uniform_int_distribution<int>(1, run_saves)(rng);
+        m.extra_us = std::uniform_int_distribution<int>(0, 400)(rng);
+    } else {
+        m.delay = std::uniform_real_distribution<double>(0.0, run_seconds)(rng);
+    }
+    return m;
+}
+
+// Runs the child until the moment, then kills it. False when it ended on its own first.
+bool kill_at(ChildProcess& child, const KillMoment& m) {
+    bool alive = true;
+    if (m.save > 0) {
+        int seen = 0;
+        alive = child.read_for(120.0, [&](const std::string& line) { return is_save_begin(line) && ++seen == m.save; });
+        if (alive) spin_for_microseconds(m.extra_us);
+    } else {
+        alive = child.read_for(m.delay);
+    }
+    child.kill();
+    return alive && child.was_killed();
+}
+
+// A small purchase and payout driver on the real store and the game's own trace: level payouts
+// that raise the opened level, plane purchases, single writes, and journal folds.
+void drive_purchases_and_payouts(const std::string& file, unsigned seed) {
+    GameConfig cfg;
+    cfg.prefs_file = file;
+    cfg.trace = true;
+    GameApp game(cfg);
+    PrefStore& store = game.store();
+    std::mt19937 rng(seed);
+    for (int op = 0; op < 200000; ++op) {
+        const int roll = static_cast<int>(rng() % 10);
+        const int cash = saved::read(store, saved::TotalCash);
+        if (roll < 4) {
+            const auto key = rng() % 2 ? saved::HighestLevelM1 : saved::HighestLevelM2;
+            const int level = static_cast<int>(rng() % 10) + 1;
+            store.transaction([&] {
+                saved::write(store, saved::TotalCash, cash + 100 * level);
+                if (level > saved::read(store, key) && level < 10) saved::write(store, key, level);
+            });
+        } else if (roll < 7) {
+            const int plane = static_cast<int>(rng() % 9) + 1;
+            const auto key = saved::PlaneKeys[static_cast<std::size_t>(plane)];
+            const int price = 500 * plane;
+            if (saved::read(store, key) == 0 && cash >= price) {
+                store.transaction([&] {
+                    saved::write(store, saved::TotalCash, cash - price);
+                    saved::write(store, key, 1);
+                });
+            }
+        } else if (roll < 9) {
+            saved::write(store, saved::SelectIem, static_cast<int>(rng() % 10));
+            saved::write(store, saved::Volume, static_cast<float>(rng() % 100) / 100.0f);
+        } else {
+            store.flush();
+        }
+    }
+}
+
+TEST(KillAtAnyMoment, DriverPurchasesAndPayoutsSurviveEveryKill) {
+    TempDir dir;
+    const std::string file = dir.file("prefs.db");
+    std::mt19937 rng(1122);
+    int killed = 0;
+    for (int round = 0; round < 100; ++round) {
+        std::vector<std::string> log;
+        const StoreState before = open_and_read(file, log);
+        ChildProcess child([&, round] { drive_purchases_and_payouts(file, static_cast<unsigned>(round)); });
+        ASSERT_TRUE(child.started());
+        killed += kill_at(child, pick_moment(rng, 0.05, 60)) ? 1 : 0;
+        const std::string problems = check_after_kill(file, before, child);
+        ASSERT_TRUE(problems.empty()) << "round " << round << ":\n" << problems;
+    }
+    EXPECT_EQ(killed, 100);
+    std::vector<std::string> log;
+    const StoreState last = open_and_read(file, log);
+    EXPECT_GT(saved::read(*PrefStore::open(file, {}), saved::TotalCash), 0) << describe(last);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int program_kills = 20;   // the sanitizer build runs ten times slower; kill safety is the disk's
+#else
+constexpr int program_kills = 200;
+#endif
+
+std::vector<std::string> program_args(const std::string& file, const std::vector<std::string>& play) {
+    std::vector<std::string> args{"--headless", "--trace", "--prefs", file};
+    args.insert(args.end(), play.begin(), play.end());
+    return args;
+}
+
+struct UncutRun {
+    int status = -1;
+    double seconds = 0.0;   // wall clock
+    int saves = 0;
+    std::vector<std::string> lines;
+};
+
+// A run to its end on `file`, checked like a killed one: it leaves what it acknowledged.
+UncutRun run_uncut(const std::string& file, const std::vector<std::string>& play) {
+    std::vector<std::string> log;
+    const StoreState before = open_and_read(file, log);
+    const auto started = std::chrono::steady_clock::now();
+    ChildProcess child(ChildProcess::exec(ChildProcess::program_argv(program_args(file, play))));
+    UncutRun r;
+    r.status = child.wait(900.0);
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    r.lines = child.lines();
+    SaveLedger ledger(before);
+    for (const auto& line : r.lines) ledger.feed(line);
+    for (const auto& f : ledger.faults()) ADD_FAILURE() << f;
+    EXPECT_EQ(open_and_read(file, log), ledger.acknowledged()) << "a run that ends leaves what it acknowledged";
+    r.saves = ledger.landed();
+    return r;
+}
+
+// Level scores as the level end pays them.
+int level_score(int mode, int level) {
+    return mode == 1 ? mode1_level(level)->score : mode2_level(level)->score;
+}
+
+// The whole autopilot run, uncut: one payout per level won, of that level's score, landing with
+// the level it opens; the balance it reports is the stored one.
+TEST(KillAtAnyMoment, UncutAutoplayPaysEachWinOnce) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "twenty levels take minutes under the sanitizer; the normal build plays them";
+#endif
+    TempDir dir;
+    const UncutRun run = run_uncut(dir.file("prefs.db"), {"--autoplay", "all"});
+    ASSERT_EQ(run.status, 0);
+    std::vector<int> paid, won;
+    int cash = 0;
+    for (const auto& line : run.lines) {
+        const auto at = line.find(" store save begins ");
+        if (at != std::string::npos) {
+            const auto key = line.find(" TotalCash=int:", at);
+            if (key != std::string::npos) {
+                const int now = std::stoi(line.substr(key + 15));
+                paid.push_back(now - cash);
+                cash = now;
+            }
+        }
+        int mode = 0, level = 0, coins = 0, left = 0;
+        if (std::sscanf(line.c_str(), "%d:%d won time_left=%d coins=%d", &mode, &level, &left, &coins) == 4) {
+            won.push_back(level_score(mode, level));
+            EXPECT_EQ(coins, cash) << line;
+        }
+    }
+    EXPECT_EQ(won.size(), 20u);
+    EXPECT_EQ(paid, won);
+}
+
+// `--autoplay` runs killed at random moments, all on one store, each going on from what the last
+// kill left: single levels among those the store has opened, and every tenth run the whole plan.
+TEST(KillAtAnyMoment, AutoplayRunsSurviveEveryKill) {
+    TempDir scratch, dir;
+    const std::string file = dir.file("prefs.db");
+    // How long one level's run takes, and how many saves it makes.
+    const UncutRun level = run_uncut(scratch.file("prefs.db"), {"--autoplay", "1:1"});
+    ASSERT_EQ(level.status, 0);
+    ASSERT_GT(level.saves, 0);
+
+    std::mt19937 rng(2026);
+    int killed = 0, saves = 0, payouts = 0, round_count = 0;
+    std::vector<std::string> log;
+    for (int round = 0; killed < program_kills; ++round) {
+        round_count = round + 1;
+        ASSERT_LT(round, program_kills * 3) << "runs keep ending before their kill";
+        const StoreState before = open_and_read(file, log);
+        std::vector<std::string> play{"--autoplay", "all"};
+        KillMoment moment = pick_moment(rng, 3.0 * level.seconds, 3 * level.saves);
+        if (round % 10 != 0) {
+            auto store = PrefStore::open(file, {});
+            const int mode = static_cast<int>(rng() % 2) + 1;
+            const int highest = saved::read(*store, mode == 1 ? saved::HighestLevelM1 : saved::HighestLevelM2);
+            const int open = std::clamp(highest + 1, 1, 10);
+            const int pick = std::uniform_int_distribution<int>(1, open)(rng);
+            play[1] = std::to_string(mode) + ":" + std::to_string(pick);
+            moment = pick_moment(rng, level.seconds, level.saves);
+        }
+        ChildProcess child(ChildProcess::exec(ChildProcess::program_argv(program_args(file, play))));
+        ASSERT_TRUE(child.started());
+        killed += kill_at(child, moment) ? 1 : 0;
+        for (const auto& line : child.lines()) {
+            saves += line.find(" store save landed") != std::string::npos;
+            payouts += line.find(" TotalCash=int:") != std::string::npos;
+        }
+        const std::string problems = check_after_kill(file, before, child);
+        const std::string out = child.output();
+        ASSERT_TRUE(problems.empty()) << "round " << round << " (" << play[1] << "):\n"
+                                      << problems << "last output:\n"
+                                      << out.substr(out.size() > 3000 ? out.size() - 3000 : 0);
+    }
+    ::testing::Test::RecordProperty("rounds", round_count);
+    ::testing::Test::RecordProperty("saves_landed", saves);
+    ::testing::Test::RecordProperty("payouts_begun", payouts);
+    EXPECT_GT(saves, program_kills) << "the kills came before the saves";
+    EXPECT_GT(payouts, program_kills / 10) << "too few kills came around a payout";
+}
+
+}  // namespace
+}  // namespace nq::test
