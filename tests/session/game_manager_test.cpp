@@ -250,8 +250,18 @@ TEST_F(FlightSession, WeatherTypeShowsRainOrSnowOnly) {
     for (const Case c : {Case{0, false, false}, Case{1, false, false}, Case{2, true, false}, Case{3, false, true},
                          Case{4, false, false}}) {
         start({2, 1, 0, c.type});
-        for (const auto& r : gm().rain_particles) EXPECT_EQ(shown(r), c.rain) << "type " << c.type;
-        for (const auto& s : gm().snow_particles) EXPECT_EQ(shown(s), c.snow) << "type " << c.type;
+        // The weather hangs under the cameras: it is shown, and falls wherever its camera is.
+        for (const auto& r : gm().rain_particles) EXPECT_EQ(r.get()->shown_self(), c.rain) << "type " << c.type;
+        for (const auto& s : gm().snow_particles) EXPECT_EQ(s.get()->shown_self(), c.snow) << "type " << c.type;
+        pui().PressOk();
+        pui().pressDoor();
+        pui().pressPressure();
+        pui().pressStart();
+        frames(1);
+        int falling = 0;
+        for (const auto& list : {&gm().rain_particles, &gm().snow_particles})
+            for (const auto& w : *list) falling += shown(w);
+        EXPECT_EQ(falling, c.rain || c.snow ? 1 : 0) << "around the flight camera, type " << c.type;
     }
 }
 

@@ -1,10 +1,14 @@
 #include "content/gameplay/gameplay_scene.h"
 
 #include "content/gameplay/startup_buttons_mirror.h"
+#include "content/models/scenery_models.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "session/game_manager.h"
 #include "session/game_p_u_i.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace nq {
 
@@ -140,6 +144,24 @@ void mirror(const StartupButtons& set, const GameplayScene& s) {
     }
 }
 
+// Rain and snow fall around every camera that looks out over the island, so the weather is wherever
+// the player looks; the session shows them all when the weather is chosen, and a hidden camera
+// hides its own. The cockpit views stay dry.
+void weather(Engine& engine, GameplayScene& s) {
+    const SceneObject* dry[] = {s.cutscenes.interior_camera.get(), s.world.overview_camera.get()};
+    for (Camera* cam : engine.find_all<Camera>()) {
+        SceneObject& o = cam->object();
+        if (std::find(std::begin(dry), std::end(dry), &o) != std::end(dry) ||
+            o.name() == "Level1interior_camera")
+            continue;
+        for (bool snow : {false, true}) {
+            SceneObject& fx = make_weather(engine, snow, &o, snow ? "snow" : "rain");
+            fx.hide();
+            (snow ? s.world.snow_particles : s.world.rain_particles).emplace_back(&fx);
+        }
+    }
+}
+
 }  // namespace
 
 GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts) {
@@ -152,6 +174,7 @@ GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts) {
     s.planes = build_gameplay_planes(engine, s.hud, layouts);
     s.levels = build_gameplay_levels(engine, layouts, s.hud);
     s.cutscenes = build_gameplay_cutscenes(engine, layouts);
+    weather(engine, s);
 
     wire_manager(*s.manager.get(), s);
     wire_pui(*s.pui.get(), s);

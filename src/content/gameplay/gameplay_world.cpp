@@ -82,15 +82,6 @@ void sea(const AirportWorld& w) {
     s.add<water_movement>();
 }
 
-ObjectHandle weather(Engine& e, const std::string& name, ParticleKind kind, glm::vec3 centre) {
-    SceneObject& o = place(e, name, nullptr, centre, 0.0f, glm::vec3(1.0f), false);
-    auto& fx = o.add<ParticleEffect>();
-    fx.kind = kind;
-    fx.area = {500.0f, 160.0f, 500.0f};
-    fx.max_particles = 1500;
-    return o;
-}
-
 }  // namespace
 
 GameplayWorld build_gameplay_world(Engine& engine) {
@@ -107,15 +98,6 @@ GameplayWorld build_gameplay_world(Engine& engine) {
     w.overview_camera = parts::camera(engine, "overview_camera", nullptr, a.runway_start + glm::vec3(-500, 160, -500),
                                       a.apron_centre.position, airport::overview_camera_priority);
 
-    // Weather covers where play happens: both ends of the runway and the apron.
-    const glm::vec3 spots[] = {a.runway_start + glm::vec3(0, 20, 200), a.runway_end + glm::vec3(0, 20, -200),
-                               a.apron_centre.position + glm::vec3(0, 20, 0)};
-    int n = 0;
-    for (const glm::vec3& c : spots) {
-        ++n;
-        w.rain_particles.push_back(weather(engine, "rain_" + std::to_string(n), ParticleKind::rain, c));
-        w.snow_particles.push_back(weather(engine, "snow_" + std::to_string(n), ParticleKind::snow, c));
-    }
     return w;
 }
 

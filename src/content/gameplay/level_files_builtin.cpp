@@ -145,7 +145,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
         {"position": [-200, 45, -190], "radius": 15},
         {"position": [-470, 60, -560], "radius": 15},
         {"position": [-930, 90, -700], "radius": 15},
-        {"position": [-1300, 55, -380], "radius": 15}
+        {"position": [-1330, 65, -560], "radius": 15}
       ]
     },
     {
