@@ -41,11 +41,8 @@ void watching_camera(Engine& e, SceneObject& parent, glm::vec3 at, glm::vec3 tar
 }
 
 // The stairs vehicle between a point 36 m behind the plane and the door, over `seconds`.
-glm::vec3 forward_of(float heading) {
-    return {std::sin(glm::radians(heading)), 0.0f, std::cos(glm::radians(heading))};
-}
-// The plane's left side, where its door is: its local +x.
-glm::vec3 stand_side(const LevelPose& plane) { return {forward_of(plane.heading).z, 0.0f, -forward_of(plane.heading).x}; }
+// The plane's left side, where its door is.
+glm::vec3 stand_side(const LevelPose& plane) { return parts::left_of(plane.heading); }
 
 SceneObject& stairs_drive(Engine& e, const std::string& name, const LevelPose& level1_stand, bool forward,
                           float seconds) {
@@ -61,7 +58,7 @@ SceneObject& stairs_drive(Engine& e, const std::string& name, const LevelPose& l
     KeyframeTrack t;
     t.keys = {{0.0f, forward ? far : door, facing}, {seconds, forward ? door : far, facing}};
     parts::keyframes(truck, std::move(t));
-    watching_camera(e, root, level1_stand.position + side * 26.0f + forward_of(level1_stand.heading) * 24.0f +
+    watching_camera(e, root, level1_stand.position + side * 26.0f + parts::ahead_of(level1_stand.heading) * 24.0f +
                                  glm::vec3(0.0f, 6.0f, 0.0f),
                     level1_stand.position + side * 20.0f + glm::vec3(0.0f, 1.0f, 0.0f));
     return root;
@@ -76,7 +73,7 @@ GameplayCutscenes build_gameplay_cutscenes(Engine& engine, const LevelLayouts& l
     GameplayCutscenes c;
     const LevelPose& stand = layouts.ground_starts[0];
     const glm::vec3 at = stand.position;
-    const glm::vec3 ahead = forward_of(stand.heading), side = stand_side(stand);
+    const glm::vec3 ahead = parts::ahead_of(stand.heading), side = stand_side(stand);
     const glm::vec3 plane = at + glm::vec3(0.0f, 2.0f, 0.0f);
     // The first camera circles in from ahead of the nose; the second looks along the door side.
     c.cam1 = moving_camera(engine, "Level1Cam1Anim",

@@ -24,10 +24,6 @@ namespace nq {
 
 namespace {
 
-glm::vec3 forward_of(float heading) {
-    return {std::sin(glm::radians(heading)), 0.0f, std::cos(glm::radians(heading))};
-}
-glm::vec3 right_of(float heading) { return {forward_of(heading).z, 0.0f, -forward_of(heading).x}; }
 
 // A painted box (chocks, cones, bags) of `size` metres at `local`.
 SceneObject& box(Engine& e, const std::string& name, SceneObject& parent, glm::vec3 local, glm::vec3 size,
@@ -62,7 +58,7 @@ SceneObject& figure(Engine& e, const std::string& name, SceneObject& parent, glm
 void parking_finish(Engine& e, const LevelLayouts& layouts, GameplayLevels& L) {
     const CheckpointSpec& park = layouts.level(1, 4).checkpoints.back();
     const glm::vec3 p = park.position;
-    const glm::vec3 ahead = forward_of(park.heading), right = right_of(park.heading);
+    const glm::vec3 ahead = parts::ahead_of(park.heading), side = parts::left_of(park.heading);
 
     // The stand: chocks and cones round the plane, and a camera that watches the crew work.
     SceneObject& stand = parts::place(e, "standPlane", nullptr, p, park.heading, glm::vec3(1.0f), false);
@@ -70,13 +66,13 @@ void parking_finish(Engine& e, const LevelLayouts& layouts, GameplayLevels& L) {
     box(e, "chock_left", stand, {-1.4f, 0.2f, 0.6f}, {0.6f, 0.4f, 0.4f}, chock);
     box(e, "chock_right", stand, {1.4f, 0.2f, 0.6f}, {0.6f, 0.4f, 0.4f}, chock);
     for (float x : {-9.0f, 9.0f}) box(e, "cone", stand, {x, 0.4f, 6.0f}, {0.5f, 0.8f, 0.5f}, cone);
-    parts::camera(e, "stand_camera", &stand, p + right * 26.0f + ahead * 22.0f + glm::vec3(0.0f, 9.0f, 0.0f),
+    parts::camera(e, "stand_camera", &stand, p + side * 26.0f + ahead * 22.0f + glm::vec3(0.0f, 9.0f, 0.0f),
                   p + glm::vec3(0.0f, 2.0f, 0.0f), airport::intro_camera_priority);
     L.stand_plane = stand;
 
-    // The truck drives up along the service road to the plane's right side, and later away.
-    const glm::vec3 road = p + right * 60.0f - ahead * 20.0f;
-    const glm::vec3 beside = p + right * 9.0f - ahead * 2.0f;
+    // The truck drives up to the plane's door side (its left), and later away.
+    const glm::vec3 road = p + side * 60.0f - ahead * 20.0f;
+    const glm::vec3 beside = p + side * 9.0f - ahead * 2.0f;
     const float toward = glm::degrees(std::atan2(beside.x - road.x, beside.z - road.z));
     std::vector<ObjectHandle> wheels_forward, wheels_back;
     SceneObject& forward = service_truck(e, "truckAnimFrwd", road, toward, wheels_forward);
@@ -91,16 +87,16 @@ void parking_finish(Engine& e, const LevelLayouts& layouts, GameplayLevels& L) {
 
     // The crew: two carry bags from the truck to the door and are gone inside; one walks round the plane.
     SceneObject& crew = parts::place(e, "charLand", nullptr, p, park.heading, glm::vec3(1.0f), false);
-    const glm::vec3 door = p + right * 2.5f + ahead * 3.0f;
+    const glm::vec3 door = p + side * 2.5f + ahead * 3.0f;
     for (int k = 0; k < 2; ++k) {
         const glm::vec3 from = beside + ahead * (1.0f + 1.5f * static_cast<float>(k));
         SceneObject& carrier = figure(e, "crew_loader_" + std::to_string(k + 1), crew, from, k);
         box(e, "bag", carrier, {0.0f, 1.0f, 0.4f}, {0.5f, 0.4f, 0.3f}, {0.25f, 0.3f, 0.55f, 1.0f});
-        make_char_load(carrier, add_waypoints(e, "loader_path", {from + right * -3.0f, door}, &crew),
+        make_char_load(carrier, add_waypoints(e, "loader_path", {from + side * -3.0f, door}, &crew),
                        1.2f + 0.3f * static_cast<float>(k));
     }
-    const glm::vec3 corners[] = {p + right * 6.0f + ahead * 7.0f, p - right * 6.0f + ahead * 7.0f,
-                                 p - right * 6.0f - ahead * 7.0f, p + right * 6.0f - ahead * 7.0f};
+    const glm::vec3 corners[] = {p + side * 6.0f + ahead * 7.0f, p - side * 6.0f + ahead * 7.0f,
+                                 p - side * 6.0f - ahead * 7.0f, p + side * 6.0f - ahead * 7.0f};
     SceneObject& walker = figure(e, "crew_walker", crew, corners[3], 2);
     make_char_walk(walker, add_waypoints(e, "walker_path", {corners[0], corners[1], corners[2], corners[3]}, &crew),
                    1.4f);
@@ -111,7 +107,7 @@ void cargo_finish(Engine& e, const LevelLayouts& layouts, const GameplayHud& hud
     const CheckpointSpec& last = layouts.level(1, 7).checkpoints.back();
     const glm::vec3 at = last.position;
     const float facing = last.heading;
-    const glm::vec3 ahead = forward_of(facing), right = right_of(facing);
+    const glm::vec3 ahead = parts::ahead_of(facing), side = parts::left_of(facing);
 
     SceneObject& scene = parts::place(e, "l7CutScene", nullptr, at, 0.0f, glm::vec3(1.0f), false);
     SceneObject& pickup = make_pickup(e, &scene, "cargo_pickup");
@@ -131,7 +127,7 @@ void cargo_finish(Engine& e, const LevelLayouts& layouts, const GameplayHud& hud
         t.keys = {{0.0f, on_bed, {0, 0, 0}}, {t0, on_bed, {0, 0, 0}}, {t0 + 2.0f, aboard, {0, 0, 0}}};
         parts::keyframes(*crate, t);
     }
-    parts::camera(e, "cargo_camera", &scene, at - right * 16.0f - ahead * 8.0f + glm::vec3(0.0f, 6.0f, 0.0f),
+    parts::camera(e, "cargo_camera", &scene, at - side * 16.0f - ahead * 8.0f + glm::vec3(0.0f, 6.0f, 0.0f),
                   at + ahead * 4.0f + glm::vec3(0.0f, 2.0f, 0.0f), airport::intro_camera_priority);
     scene.add<l7End>().slider = hud.cargo_slider;
     L.cargo_cut_scene = scene;

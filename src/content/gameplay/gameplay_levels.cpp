@@ -28,13 +28,10 @@ using parts::place;
 
 namespace {
 
-glm::vec3 forward_of(float heading) {
-    return {std::sin(glm::radians(heading)), 0.0f, std::cos(glm::radians(heading))};
-}
 
 // The chase view of a start pose: behind and above, facing the same way.
 LevelPose camera_behind(const LevelPose& p) {
-    return {p.position - forward_of(p.heading) * 18.0f + glm::vec3(0.0f, 6.0f, 0.0f), p.heading};
+    return {p.position - parts::ahead_of(p.heading) * 18.0f + glm::vec3(0.0f, 6.0f, 0.0f), p.heading};
 }
 
 const glm::vec4 ring_colour{1.0f, 0.80f, 0.15f, 1.0f};
@@ -125,7 +122,7 @@ void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hu
     // 1: the robot walks to the plane at the stand, then the plane taxis to the hold point.
     const LevelPose& stand = layouts.ground_starts[0];
     L.robot_checkpoint = pad(e, level(1), "robot_checkpoint", spec(1).checkpoints[0]);
-    const glm::vec3 behind = stand.position - forward_of(stand.heading) * 14.0f;
+    const glm::vec3 behind = stand.position - parts::ahead_of(stand.heading) * 14.0f;
     SceneObject& tug = place(e, "PlaneVehicleBack", &level(1), behind, stand.heading);
     make_service_truck(e, 0, &tug, "model");
     L.plane_vehicle_back = tug;

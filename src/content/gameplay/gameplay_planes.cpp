@@ -46,16 +46,13 @@ void effects(Engine& e, SceneObject& vehicle) {
     e.create("starParticle", &vehicle).add<ParticleEffect>().kind = ParticleKind::sparkle;
 }
 
-glm::vec3 forward_of(float heading) {
-    return {std::sin(glm::radians(heading)), 0.0f, std::cos(glm::radians(heading))};
-}
 
 // The landing: from the last ring of the approach down to the touchdown zone, the roll-out, then off
 // the runway onto the link where the parking levels hand the taxiable plane over, 12 s in.
 KeyframeTrack landing_roll_out(const LevelLayouts& layouts, float gear) {
     const CheckpointSpec& final_ring = layouts.level(1, 3).checkpoints.back();
     const LevelPose& exit = layouts.ground_starts[1];
-    const glm::vec3 along = forward_of(final_ring.heading);
+    const glm::vec3 along = parts::ahead_of(final_ring.heading);
     const glm::vec3 from = final_ring.position;
     glm::vec3 touchdown = from + along * (from.y / std::tan(glm::radians(4.0f)));
     touchdown.y = 0.0f;

@@ -2,7 +2,20 @@
 
 #include "platform/core/scene_object.h"
 
+#include <glm/trigonometric.hpp>
+
+#include <cmath>
+
 namespace nq::parts {
+
+glm::vec3 ahead_of(float heading) {
+    return {std::sin(glm::radians(heading)), 0.0f, std::cos(glm::radians(heading))};
+}
+
+glm::vec3 left_of(float heading) {
+    const glm::vec3 f = ahead_of(heading);
+    return {f.z, 0.0f, -f.x};
+}
 
 SceneObject& place(Engine& engine, const std::string& name, SceneObject* parent, glm::vec3 position, float yaw,
                    glm::vec3 scale, bool shown) {

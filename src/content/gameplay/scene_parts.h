@@ -13,6 +13,11 @@
 
 namespace nq::parts {
 
+// The horizontal way a heading (degrees) faces, and an object's left side at that heading (its
+// local +x: a heading of 0 faces +z with its left toward +x).
+glm::vec3 ahead_of(float heading);
+glm::vec3 left_of(float heading);
+
 // An object at a world position and heading (yaw in degrees), optionally scaled and hidden.
 SceneObject& place(Engine& engine, const std::string& name, SceneObject* parent, glm::vec3 position,
                    float yaw = 0.0f, glm::vec3 scale = glm::vec3(1.0f), bool shown = true);
