@@ -13,6 +13,7 @@
 #include "platform/nav/nav_surface.h"
 #include "platform/physics/collider.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,13 +65,22 @@ void terrain(Engine& e, const AirportWorld& w) {
 void buildings_and_trees(Engine& e, const AirportWorld& w) {
     for (const WorldBox& b : w.buildings)
         if (SceneObject* o = b.object.get()) o->add<Collider>().set_box(b.half_extents * 2.0f).obstacle = true;
-    // Trees stop a plane at their crowns as well as a truck at their trunks.
-    SceneObject& trunks = e.create("tree_trunks", w.map01.get());
+    // Trees stop a plane at their crowns as well as a truck at their trunks. The trees of each stretch
+    // of land are one static body of many cylinders, so the physics keeps a few dozen bodies, not one
+    // for every tree.
+    constexpr float stretch = 400.0f;   // m on a side
+    std::map<std::pair<int, int>, SceneObject*> woods;
     for (const WorldTree& t : w.trees) {
-        SceneObject& o = e.create("tree_trunk", &trunks);
-        o.set_position(t.position + glm::vec3(0.0f, t.height * 0.5f, 0.0f));
-        o.set_tag("hurdle");
-        o.add<Collider>().set_cylinder(std::max(t.trunk_radius, 0.2f * t.height), t.height).obstacle = true;
+        const std::pair<int, int> cell{static_cast<int>(std::floor(t.position.x / stretch)),
+                                       static_cast<int>(std::floor(t.position.z / stretch))};
+        SceneObject*& wood = woods[cell];
+        if (!wood) {
+            wood = &e.create("trees_" + std::to_string(cell.first) + "_" + std::to_string(cell.second), w.map01.get());
+            wood->set_tag("hurdle");
+        }
+        Collider& c = wood->add<Collider>().set_cylinder(std::max(t.trunk_radius, 0.2f * t.height), t.height,
+                                                         t.position + glm::vec3(0.0f, t.height * 0.5f, 0.0f));
+        c.obstacle = true;
     }
 }
 
