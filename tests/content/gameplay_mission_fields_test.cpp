@@ -3,7 +3,9 @@
 // finishes switch are real, distinct and start hidden where the finish shows them.
 #include "session/gameplay_session.h"
 
+#include "content/gameplay/prop_spin.h"
 #include "content/mission_objects.h"
+#include "content/models/plane_models.h"
 #include "mission/l7_end.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/collider.h"
@@ -68,6 +70,12 @@ TEST_F(MissionFields, EveryFlyablePlaneFliesFromTheHudAndCountsItsRings) {
         EXPECT_EQ(fc->throttle_bar.get(), gm().AirplaneBar.get());
         EXPECT_EQ(gm().AirPlaneFly[static_cast<std::size_t>(fc->plane_index)].get(), &p->object())
             << "its plane_index is its place in the plane list";
+        // Propellers turn with its throttle (jets have none).
+        for (SceneObject* prop : plane_props(*p->object().find_child("model"))) {
+            const PropSpin* spin = prop->get<PropSpin>();
+            ASSERT_NE(spin, nullptr);
+            EXPECT_EQ(spin->plane.get(), &p->object());
+        }
     }
     for (std::size_t i = 0; i < scene.planes.fly_away_cut_scene.size(); ++i) {
         SceneObject& cut = *scene.planes.fly_away_cut_scene[i].get();

@@ -102,12 +102,12 @@ void props(Engine& e, const GameplayWorld& world) {
         const WorldMarker& at = bay(w, bays[k]);
         SceneObject& plane = parts::place(e, "stand_plane_" + std::to_string(k + 1), &stands, at.position,
                                           at.heading_degrees);
-        make_plane_model(e, types[k], &plane, "model");
+        SceneObject& model = make_plane_model(e, types[k], &plane, "model");
         const PlaneModelInfo& info = plane_model_info(types[k]);
         add_hurdle(e, at.position, {info.wingspan, 3.0f, info.length}, at.heading_degrees, &stands)
             .set_name("stand_plane_hull");
         // The stands face east: a propeller turns about the world's x axis.
-        for (SceneObject* prop : plane_props(plane)) make_spinner(*prop, {14.0f + 3.0f * static_cast<float>(k), 0, 0});
+        for (SceneObject* prop : plane_props(model)) make_spinner(*prop, {14.0f + 3.0f * static_cast<float>(k), 0, 0});
     }
 }
 

@@ -6,6 +6,7 @@
 #include "content/gameplay/drive_buttons_switch.h"
 #include "content/gameplay/fly_away_start.h"
 #include "content/gameplay/gameplay_scene.h"
+#include "content/gameplay/prop_spin.h"
 #include "content/gameplay/scene_parts.h"
 #include "content/mission_objects.h"
 #include "content/models/plane_models.h"
@@ -28,10 +29,19 @@ namespace nq {
 
 namespace {
 
-// The world's model of plane `index` under `parent`, its wheels `wheels_y` below the parent's origin.
-void plane_model(Engine& e, SceneObject& parent, int index, float wheels_y = 0.0f) {
+// The world's model of plane `index` under `parent`, its wheels `wheels_y` below the parent's origin,
+// its propellers turning with `powered_by` (the cut scenes' planes run at full power; a parked plane's
+// stand still).
+enum class Props { still, full_power, powered };
+void plane_model(Engine& e, SceneObject& parent, int index, float wheels_y = 0.0f, Props props = Props::full_power,
+                 SceneObject* powered_by = nullptr) {
     SceneObject& model = make_plane_model(e, index, &parent, "model");
     model.set_local_position({0.0f, wheels_y, 0.0f});
+    if (props == Props::still) return;
+    for (SceneObject* prop : plane_props(model)) {
+        auto& spin = prop->add<PropSpin>();
+        if (powered_by) spin.plane = powered_by;
+    }
 }
 
 // The wing as a body of its own, at the fuselage's axis (the flying plane's origin).
@@ -104,7 +114,7 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
 
         SceneObject& fly = make_flying_plane(engine, "AirPlaneFly_" + n, i, flight);
         fly.set_position(layouts.flight_starts[0].position + glm::vec3(0.0f, gear, 0.0f));
-        plane_model(engine, fly, i, -gear);
+        plane_model(engine, fly, i, -gear, Props::powered, &fly);
         effects(engine, fly);
         p.fly_wing.push_back(wing_part(engine, fly));
         fly.hide();
@@ -126,7 +136,7 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
         const LevelPose& stand = layouts.ground_starts[0];
         drive.set_position(stand.position + glm::vec3(0.0f, gear, 0.0f));
         drive.set_euler_angles({0.0f, stand.heading, 0.0f});
-        plane_model(engine, drive, i, -gear);
+        plane_model(engine, drive, i, -gear, Props::powered, &drive);
         effects(engine, drive);
         p.drive_wing.push_back(wing_part(engine, drive));
         drive.hide();
@@ -183,7 +193,7 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
 
         SceneObject& parked = place(engine, "Level1StaticPlane_" + n, nullptr, stand.position, stand.heading,
                                     glm::vec3(1.0f), false);
-        plane_model(engine, parked, i);
+        plane_model(engine, parked, i, 0.0f, Props::still);
         // The stairs vehicle stands at the door on the plane's left side, facing it; it shows with the plane.
         SceneObject& stairs = engine.create("LevelVehicleStand_" + n, &parked);
         stairs.set_local_position({4.5f, 0.0f, style.length * 0.2f});
