@@ -51,8 +51,8 @@ void crew_rounds(Engine& e, const AirportWorld& w) {
     const std::vector<std::vector<glm::vec3>> rounds = {
         {bay(w, 6).position + glm::vec3(14, 0, -6), bay(w, 6).position + glm::vec3(14, 0, 30),
          bay(w, 7).position + glm::vec3(24, 0, 6)},
-        {bay(w, 9).position + glm::vec3(14, 0, -10), bay(w, 10).position + glm::vec3(14, 0, 4),
-         bay(w, 10).position + glm::vec3(26, 0, -8)},
+        {bay(w, 9).position + glm::vec3(14, 0, -10), bay(w, 9).position + glm::vec3(14, 0, 14),
+         bay(w, 9).position + glm::vec3(26, 0, 2)},
         {{front, 0.0f, -60.0f}, {front, 0.0f, 60.0f}},
     };
     int n = 0;
@@ -78,7 +78,7 @@ void crew_rounds(Engine& e, const AirportWorld& w) {
     SceneObject& people = e.create("apron_passengers");
     const glm::vec3 doors{front, 0.0f, 0.0f};
     const glm::vec3 stands[] = {bay(w, 6).position + glm::vec3(10, 0, -6), bay(w, 9).position + glm::vec3(10, 0, -6),
-                                bay(w, 10).position + glm::vec3(10, 0, -6)};
+                                bay(w, 4).position + glm::vec3(10, 0, -6)};
     for (int k = 0; k < 3; ++k) {
         SceneObject& p = make_crew_figure(e, k + 2, &people, "passenger_" + std::to_string(k + 1));
         p.set_position(doors + glm::vec3(-2.0f * static_cast<float>(k), 0.0f, 3.0f * static_cast<float>(k)));
@@ -96,7 +96,7 @@ void props(Engine& e, const GameplayWorld& world) {
     }
     // Planes waiting at the far stands, propellers turning over.
     SceneObject& stands = e.create("stand_planes");
-    const int bays[] = {6, 9, 10};
+    const int bays[] = {4, 6, 9};   // clear of the bays the levels use (1, 3, 5, 8) and of the hangar's way
     const int types[] = {4, 2, 6};   // the twin, the tourer, the warbird
     for (int k = 0; k < 3; ++k) {
         const WorldMarker& at = bay(w, bays[k]);
