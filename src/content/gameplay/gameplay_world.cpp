@@ -2,6 +2,8 @@
 // then each piece is a named, scaled object whose scale is its size in metres.
 #include "content/gameplay/airport_layout.h"
 #include "content/gameplay/gameplay_scene.h"
+#include "content/world/airport_config.h"
+#include "content/world/airport_world.h"
 #include "content/gameplay/scene_parts.h"
 #include "content/mission_objects.h"
 #include "platform/core/scene_object.h"
@@ -102,6 +104,17 @@ GameplayWorld build_gameplay_world(Engine& engine) {
     w.overview_camera =
         parts::camera(engine, "overview_camera", nullptr, {-260.0f, 140.0f, -700.0f}, {150.0f, 0.0f, 0.0f},
                       overview_camera_priority);
+
+    // The island's look: ground, runway markings, buildings, trees, hills and the sea, laid on the
+    // session's runway line (the colliders and tags of play stay with the objects above).
+    AirportConfig look = default_airport_config();
+    look.runway_x = 0.0f;
+    look.runway_length = runway_length;
+    try {
+        build_airport_world(engine, look);
+    } catch (const std::exception& e) {
+        engine.log_line(std::string("airport look: ") + e.what());
+    }
 
     // Weather covers where play happens: both ends of the runway and the apron.
     const glm::vec3 spots[] = {{0.0f, 20.0f, runway_south + 250.0f}, {0.0f, 20.0f, runway_north - 250.0f}, apron};
