@@ -60,7 +60,9 @@ void Animator::apply(float t) {
 }
 
 void ParticleEffect::on_enable() {
-    if (play_when_shown) play();
+    // Weather fills its box from the moment it is shown; a sparkle or an explosion is a burst
+    // that its owner plays when the moment comes.
+    if (play_when_shown && (kind == ParticleKind::rain || kind == ParticleKind::snow)) play();
 }
 
 void ParticleEffect::play() {

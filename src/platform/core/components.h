@@ -136,7 +136,7 @@ public:
     glm::vec3 area{40.0f, 30.0f, 40.0f};   // emission box for weather, world units
     int max_particles = 600;
     float density = 1.0f;                  // 0..1, from the quality level
-    bool play_when_shown = true;
+    bool play_when_shown = true;           // weather only: bursts wait for play()
 
     void play();
     void stop() { emitting_ = false; }
