@@ -1,7 +1,8 @@
 #pragma once
-// The "GamePlay" scene: the airport, the ten planes in every role, the objects of both modes'
-// levels, the level-1 cut scene and the flight screen, wired into GameManager and GamePUI.
-// Each builder returns handles to what it made, for the wiring here and for tests.
+// The "GamePlay" scene: the airport island with its physics, the ten planes in every role with their
+// controllers, the objects of both modes' levels laid out from the level files, the cut scenes and
+// finishes, the flight screen, wired into GameManager, GamePUI and the mission objects. Each
+// builder returns handles to what it made, for the wiring here and for tests.
 #include "content/gameplay/level_data.h"
 #include "content/world/airport_world.h"
 #include "platform/core/components.h"
