@@ -1,7 +1,11 @@
 // The level files: the shipped ones are what the game has built in and lay out every goal; a broken
 // file or entry is named in one line, field and all, and only what it spoils falls back to the
 // built-in layout.
+#include "content/game_app.h"
+#include "content/gameplay/gameplay_scene.h"
 #include "content/gameplay/level_data.h"
+#include "session/game_manager.h"
+#include "session/saved_state.h"
 #include "session/level_table.h"
 #include "support/run_program.h"
 
@@ -171,6 +175,31 @@ TEST(LevelFiles, MissingFolderPlaysTheBuiltInLevels) {
     EXPECT_NE(errors[1].find("mode2.json: (whole file): cannot be read"), std::string::npos) << errors[1];
     for (int level = 1; level <= level_count; ++level)
         EXPECT_TRUE(same(l.level(2, level), builtin_level_layouts().level(2, level)));
+}
+
+TEST(LevelFiles, GameStartsOnTheBuiltInLevelsWhenAFileIsBrokenAndSaysSo) {
+    TempDir dir;
+    std::filesystem::copy_file(level_folder() / mode1_file_name, dir.path() / mode1_file_name);
+    {
+        std::ofstream broken(dir.path() / mode2_file_name);
+        broken << "{\"levels\": [";
+    }
+    GameApp app{GameConfig{}};
+    GameplayScene scene;
+    app.engine().register_scene(1, "GamePlay", [&](Engine& e) { scene = build_gameplay(e, dir.path()); });
+    saved::write(app.store(), saved::SelectMode, 2);
+    saved::write(app.store(), saved::SelectLevel, 9);
+    app.engine().log().start_capture();
+    app.start("GamePlay");
+    ASSERT_TRUE(GameManager::Instance.alive());
+    int rings = 0;
+    for (const SceneObject* c : GameManager::Instance.get()->mode2Level[8].get()->children())
+        rings += c->tag() == "checkpoint";
+    EXPECT_EQ(rings, 9) << "level 9 is laid out from the built-in copy";
+    int said = 0;
+    for (const std::string& line : app.engine().log().captured())
+        said += line.rfind("levels: ", 0) == 0 && line.find("mode2.json: (whole file): not valid JSON") != std::string::npos;
+    EXPECT_EQ(said, 1) << "one line names the file";
 }
 
 }  // namespace

@@ -186,12 +186,14 @@ GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts) {
     return s;
 }
 
-GameplayScene build_gameplay(Engine& engine) {
+GameplayScene build_gameplay(Engine& engine, const std::filesystem::path& folder) {
     std::vector<std::string> errors;
-    const LevelLayouts layouts = load_level_layouts(level_folder(), errors);
+    const LevelLayouts layouts = load_level_layouts(folder, errors);
     for (const std::string& e : errors) engine.log_line("levels: " + e);
     return build_gameplay(engine, layouts);
 }
+
+GameplayScene build_gameplay(Engine& engine) { return build_gameplay(engine, level_folder()); }
 
 void build_gameplay_scene(Engine& engine) { build_gameplay(engine); }
 

@@ -131,7 +131,10 @@ void wire_gameplay_mission(Engine& engine, const GameplayScene& scene);
 
 // Builds the whole scene from these layouts and wires every field of its behaviours.
 GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts);
-// The same from the shipped level files; each problem with them is one log line.
+// The same from the level files in `folder`; each problem with them is one log line, and what it
+// spoils is built from the built-in copy.
+GameplayScene build_gameplay(Engine& engine, const std::filesystem::path& folder);
+// From the shipped level files.
 GameplayScene build_gameplay(Engine& engine);
 // The scene builder registered for build index 1.
 void build_gameplay_scene(Engine& engine);
