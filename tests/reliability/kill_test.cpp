@@ -237,7 +237,9 @@ TEST(KillAtAnyMoment, AutoplayRunsSurviveEveryKill) {
     std::vector<std::string> log;
     for (int round = 0; killed < program_kills; ++round) {
         round_count = round + 1;
-        ASSERT_LT(round, program_kills * 3) << "runs keep ending before their kill";
+        // Other levels can be shorter than the measured one, and a loaded machine stretches that
+        // measurement, so a good share of rounds may end on their own before their kill.
+        ASSERT_LT(round, program_kills * 10) << "runs keep ending before their kill";
         const StoreState before = open_and_read(file, log);
         std::vector<std::string> play{"--autoplay", "all"};
         KillMoment moment = pick_moment(rng, 3.0 * level.seconds, 3 * level.saves);
