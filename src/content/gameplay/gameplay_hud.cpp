@@ -220,9 +220,11 @@ GameplayHud build_gameplay_hud(Engine& engine) {
 
     SceneObject& panels = parts::canvas(engine, "PanelCanvas", 10);
     h.panel_canvas = panels;
-    goal_panel(engine, panels, h);
     h.cockpit = parts::startup_panel(engine, panels, "PlainInteriorPanel", "ENGINE START", "");
     h.plane_panel = parts::startup_panel(engine, panels, "AirplanePanel", "TAXI TO THE PARKING POINT", "plane_panel_");
+    // The goal panel lies over the start-up panels: the parking levels' plane panel comes up on a
+    // timer, and a player still reading the goal keeps it readable and its OK button in reach.
+    goal_panel(engine, panels, h);
 
     SceneObject& pause = parts::canvas(engine, "PauseCanvas", 20);
     h.pause_canvas = pause;
