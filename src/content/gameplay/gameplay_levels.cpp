@@ -164,7 +164,8 @@ void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hu
     tanker.add<VehicleInputGate>().controls = hud.vehicle_controls;
     make_fuel_tanker(e, &tanker, "model");
     L.tanker = tanker;
-    L.level6_cam = parts::camera(e, "level6Cam", nullptr, fuel_point + glm::vec3(80.0f, 24.0f, 50.0f), fuel_point,
+    // Over the apron in front of the terminal (not over its roof, which would fill the view).
+    L.level6_cam = parts::camera(e, "level6Cam", nullptr, fuel_point + glm::vec3(40.0f, 26.0f, 60.0f), fuel_point,
                                  intro_camera_priority, false);
     // High and far enough back to see over the nine-metre tanker to the road ahead.
     L.vehicle_cam = follow_camera(e, "VehicleCam", tanker, {0.0f, 6.0f, -16.0f}, vehicle_camera_priority, 18.0f);
