@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace nq {
 namespace {
@@ -86,9 +87,9 @@ void flight(Gallery& shots, int mode, int level, const char* shot, double before
     g.start("GamePlay");
     run(g, before_ok);
     tap(g, "okBtn");
-    tap(g, "DoorBtn");
-    tap(g, "PressureBtn");
-    tap(g, "StartButton");
+    // The cockpit's start-up panel in the air, the plane's own one on the ground levels.
+    for (const char* prefix : {"", "plane_panel_"})
+        for (const char* button : {"DoorBtn", "PressureBtn", "StartButton"}) tap(g, (std::string(prefix) + button).c_str());
     run(g, after_start);
     shots.shoot(g, shot);
     if (air_shot) {
@@ -136,7 +137,7 @@ TEST(GuiGallery, EveryScreenAPlayerMeets) {
     flight(shots, 2, 1, "09_mode2_start", 5.0, 1.0, "10_mode2_in_the_air", 25.0);
     flight(shots, 1, 2, "11_mode1_runway", 7.0, 1.0, "12_mode1_climbing", 20.0);
     flight(shots, 1, 3, "13_landing_approach", 7.0, 3.0);
-    flight(shots, 1, 4, "14_parking", 8.0, 14.0);
+    flight(shots, 1, 4, "14_parking", 13.0, 6.0);   // the plane's panel comes up 12 s in
     flight(shots, 1, 6, "15_tanker", 8.0, 9.0);
     flight(shots, 1, 7, "16_cargo", 8.0, 9.0);
 
@@ -150,8 +151,13 @@ TEST(GuiGallery, EveryScreenAPlayerMeets) {
         tap(g, "okBtn");
         run(g, 1.0);
         shots.shoot(g, "17_robot_walk");
-        if (GameManager* gm = GameManager::Instance.get()) gm->showLevel1CutScene();
+        // The robot reaches its checkpoint, as a walk there would end: that starts the cut scene.
+        SceneObject* robot = g.engine().find("Robot");
+        SceneObject* goal = g.engine().find("robot_checkpoint");
+        ASSERT_TRUE(robot && goal);
+        robot->set_position(goal->position());
         run(g, 14.0);
+        EXPECT_FALSE(g.engine().find("RobotForward")) << "the robot's controls stay on in the cut scene";
         shots.shoot(g, "18_level1_cut_scene");
         tap(g, "PauseButton");
         shots.shoot(g, "19_pause");

@@ -76,8 +76,9 @@ GameplayCutscenes build_gameplay_cutscenes(Engine& engine, const LevelLayouts& l
     const glm::vec3 ahead = parts::ahead_of(stand.heading), side = stand_side(stand);
     const glm::vec3 plane = at + glm::vec3(0.0f, 2.0f, 0.0f);
     // The first camera circles in from ahead of the nose; the second looks along the door side.
+    // The stand faces the terminal: the cameras ahead of the nose stay in front of its glass.
     c.cam1 = moving_camera(engine, "Level1Cam1Anim",
-                           {look_key(0.0f, at + ahead * 70.0f - side * 40.0f + glm::vec3(0, 24, 0), plane),
+                           {look_key(0.0f, at + ahead * 40.0f - side * 45.0f + glm::vec3(0, 22, 0), plane),
                             look_key(5.0f, at + ahead * 30.0f + side * 40.0f + glm::vec3(0, 12, 0), plane)});
     c.cam2 = moving_camera(engine, "Level1Cam2Anim",
                            {look_key(0.0f, at + side * 28.0f + ahead * 25.0f + glm::vec3(0, 3, 0), plane),
@@ -94,7 +95,8 @@ GameplayCutscenes build_gameplay_cutscenes(Engine& engine, const LevelLayouts& l
     figure.set_position(walk_from);
     make_robot_walk(figure, add_waypoints(engine, "pilot_path",
                                           {walk_from - ahead * 14.0f, stairs_foot + ahead * 3.0f, stairs_foot}, &pilot));
-    watching_camera(engine, pilot, at + ahead * 50.0f + side * 40.0f + glm::vec3(0.0f, 8.0f, 0.0f),
+    // Off the nose, clear of the terminal and its gate walkways.
+    watching_camera(engine, pilot, at + ahead * 22.0f + side * 32.0f + glm::vec3(0.0f, 6.0f, 0.0f),
                     stairs_foot + ahead * 12.0f + glm::vec3(0.0f, 1.0f, 0.0f));
     c.character = pilot;
 

@@ -139,12 +139,13 @@ void cargo_progress(Engine& e, SceneObject& hud, GameplayHud& h) {
 }
 
 void goal_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
-    SceneObject& panel = parts::image(e, "InstructionPanel", canvas, {centre, centre, {0, -20}, {900, 330}},
+    // Narrow enough to leave the status badges on both sides in view.
+    SceneObject& panel = parts::image(e, "InstructionPanel", canvas, {centre, centre, {0, -20}, {800, 330}},
                                       parts::panel_colour);
     panel.get<Image>()->outline = parts::accent_colour;
     parts::label(e, "goal_title", panel, {top, top, {0, 18}, {400, 40}}, "MISSION", 26.0f, TextAlign::centre, true,
                  parts::accent_colour);
-    h.instruction_text = &parts::label(e, "t_instructionText", panel, {top, top, {0, 80}, {840, 120}}, "", 28.0f,
+    h.instruction_text = &parts::label(e, "t_instructionText", panel, {top, top, {0, 80}, {740, 120}}, "", 28.0f,
                                        TextAlign::centre, true);
     Button& ok = parts::button(e, "okBtn", panel, {bottom, bottom, {0, -26}, {240, 84}}, parts::go_colour, "OK", 36.0f);
     ok.object().hide();   // shown once the goal has been typed
@@ -174,7 +175,8 @@ void pause_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
 StartupButtons parts::startup_panel(Engine& e, SceneObject& canvas, const std::string& name, const std::string& title,
                                     const std::string& names) {
     StartupButtons s;
-    SceneObject& panel = parts::image(e, name, canvas, {bottom, bottom, {0, -24}, {960, 270}}, parts::panel_colour);
+    // Clear of the 50-pixel banner the menu leaves at the bottom centre.
+    SceneObject& panel = parts::image(e, name, canvas, {bottom, bottom, {0, -64}, {960, 270}}, parts::panel_colour);
     panel.get<Image>()->outline = parts::accent_colour;
     parts::label(e, names + "title", panel, {top, top, {0, 12}, {640, 36}}, title, 24.0f, TextAlign::centre, true,
                  parts::accent_colour);
@@ -220,9 +222,11 @@ GameplayHud build_gameplay_hud(Engine& engine) {
 
     SceneObject& panels = parts::canvas(engine, "PanelCanvas", 10);
     h.panel_canvas = panels;
-    goal_panel(engine, panels, h);
     h.cockpit = parts::startup_panel(engine, panels, "PlainInteriorPanel", "ENGINE START", "");
     h.plane_panel = parts::startup_panel(engine, panels, "AirplanePanel", "TAXI TO THE PARKING POINT", "plane_panel_");
+    // The goal panel lies over the start-up panels: the parking levels' plane panel comes up on a
+    // timer, and a player still reading the goal keeps it readable and its OK button in reach.
+    goal_panel(engine, panels, h);
 
     SceneObject& pause = parts::canvas(engine, "PauseCanvas", 20);
     h.pause_canvas = pause;

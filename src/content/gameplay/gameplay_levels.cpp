@@ -86,12 +86,14 @@ SceneObject& modelled_plane(Engine& e, const std::string& name, SceneObject& lev
     return plane;
 }
 
-SceneObject& follow_camera(Engine& e, const std::string& name, SceneObject& target, glm::vec3 offset, int priority) {
+// A chase view of a ground vehicle or the robot; look_ahead in metres ahead of the target.
+SceneObject& follow_camera(Engine& e, const std::string& name, SceneObject& target, glm::vec3 offset, int priority,
+                           float look_ahead) {
     SceneObject& cam = parts::camera(e, name, nullptr, target.position() + offset, target.position(), priority, false);
     auto& rig = cam.add<ChaseCamera>();
     rig.target = target;
     rig.offset = offset;
-    rig.look_ahead = 8.0f;
+    rig.look_ahead = look_ahead;
     return cam;
 }
 
@@ -162,9 +164,11 @@ void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hu
     tanker.add<VehicleInputGate>().controls = hud.vehicle_controls;
     make_fuel_tanker(e, &tanker, "model");
     L.tanker = tanker;
-    L.level6_cam = parts::camera(e, "level6Cam", nullptr, fuel_point + glm::vec3(80.0f, 24.0f, 50.0f), fuel_point,
+    // Over the apron in front of the terminal (not over its roof, which would fill the view).
+    L.level6_cam = parts::camera(e, "level6Cam", nullptr, fuel_point + glm::vec3(40.0f, 26.0f, 60.0f), fuel_point,
                                  intro_camera_priority, false);
-    L.vehicle_cam = follow_camera(e, "VehicleCam", tanker, {0.0f, 4.0f, -11.0f}, vehicle_camera_priority);
+    // High and far enough back to see over the nine-metre tanker to the road ahead.
+    L.vehicle_cam = follow_camera(e, "VehicleCam", tanker, {0.0f, 6.0f, -16.0f}, vehicle_camera_priority, 18.0f);
 
     // 7: the pickup carries the cargo from the hall to the plane's door.
     pads(7);
@@ -179,7 +183,8 @@ void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hu
     // The level's intro view: shown with the level's objects, hidden when the pickup is handed over.
     L.level7_cam = parts::camera(e, "level7Cam", &level(7), door + glm::vec3(60.0f, 30.0f, 60.0f), door,
                                  intro_camera_priority);
-    L.level7_vehicle_cam = follow_camera(e, "level7VehicleCam", pickup, {0.0f, 3.5f, -9.0f}, vehicle_camera_priority);
+    L.level7_vehicle_cam =
+        follow_camera(e, "level7VehicleCam", pickup, {0.0f, 4.5f, -11.0f}, vehicle_camera_priority, 12.0f);
 
     // The robot pilot of level 1 and its camera.
     SceneObject& robot = make_robot_pilot(e, nullptr, "Robot");
@@ -188,9 +193,7 @@ void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hu
     robot.hide();
     add_robot_walk(robot, hud.robot_walk);
     L.robot = robot;
-    SceneObject& robot_cam = follow_camera(e, "RobotCamera", robot, {0.0f, 3.0f, -7.0f}, vehicle_camera_priority);
-    robot_cam.get<ChaseCamera>()->look_ahead = 5.0f;
-    L.robot_camera = robot_cam;
+    L.robot_camera = follow_camera(e, "RobotCamera", robot, {0.0f, 3.0f, -7.0f}, vehicle_camera_priority, 5.0f);
 }
 
 void mode2_objects(Engine& e, const LevelLayouts& layouts, GameplayLevels& L) {

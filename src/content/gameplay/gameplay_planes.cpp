@@ -126,6 +126,8 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
                                              player_camera_priority);
         auto& follow = fly_cam.add<ChaseCamera>();
         follow.target = fly;
+        // Farther back and higher for the longer planes: each fills about the same share of the view.
+        follow.offset = {0.0f, 5.0f + style.length * 0.15f, -12.0f - style.length * 0.8f};
         follow.set_enabled(false);   // the session enables it when it hands the plane over
         p.fly_camera_rig.push_back(fly_rig);
         p.fly_camera.push_back(fly_cam);

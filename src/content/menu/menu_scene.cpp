@@ -319,7 +319,8 @@ SceneObject& choice_card(Engine& e, SceneObject& parent, const std::string& name
                             Shape::rounded, 28.0f);
     label(e, head, name + "Kicker", kicker, 20.0f, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 8.0f}, {size.x, 26.0f},
           {1.0f, 1.0f, 1.0f, 0.85f});
-    label(e, head, name + "Title", title, 36.0f, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 38.0f}, {size.x, 48.0f});
+    // One line on the card's header: the longest title, "CHECKPOINT FLIGHTS", fits at this size.
+    label(e, head, name + "Title", title, 32.0f, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 38.0f}, {size.x, 48.0f});
     label(e, card, name + "Text", body, 22.0f, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -22.0f}, {size.x - 30.0f, 80.0f},
           soft_text, false);
     return card;

@@ -100,8 +100,9 @@ void append_terminal(MeshData& m, const glm::mat4& at, vec3 size) {
     // A blue band with the airport's colours at the top of the front, and plant on the roof.
     box(m, at, {0.0f, size.y - 0.9f, h.z + 0.4f}, {h.x * 0.45f, 0.7f, 0.1f}, hex_color(0x2f6fb3));
     for (float x : {-h.x * 0.7f, -h.x * 0.55f, h.x * 0.6f}) box(m, at, {x, size.y + 1.4f, -h.z * 0.4f}, {2.5f, 0.8f, 2.0f}, steel);
-    // Boarding gates: short covered walkways out onto the apron.
-    for (float x : {-h.x * 0.6f, -h.x * 0.2f, h.x * 0.2f, h.x * 0.6f}) {
+    // Boarding gates: short covered walkways out onto the apron. On the island's terminal they
+    // line up with the stands (every 36 m), which leaves the first level's pilot a clear walk out.
+    for (float x : {-h.x * 0.72f, -h.x * 0.24f, h.x * 0.24f, h.x * 0.72f}) {
         box(m, at, {x, 5.0f, h.z + 6.0f}, {1.6f, 1.4f, 6.0f}, hex_color(0xd3d7db));
         box(m, at, {x, 5.2f, h.z + 6.0f}, {1.62f, 0.35f, 5.8f}, glass_dark);
         box(m, at, {x, 1.8f, h.z + 10.5f}, {0.35f, 1.8f, 0.35f}, steel);
@@ -153,7 +154,7 @@ std::vector<BoxPart> fuel_depot_boxes() {
     std::vector<BoxPart> out;
     int i = 1;
     for (float x : {-18.0f, 0.0f, 18.0f}) out.push_back({"fuel_tank_" + std::to_string(i++), {x, 5.5f, -2.0f}, {6.0f, 5.5f, 6.0f}});
-    out.push_back({"fuel_pump_house", {0.0f, 2.0f, 13.0f}, {5.0f, 2.0f, 3.0f}});
+    out.push_back({"fuel_pump_house", {-20.0f, 2.0f, 11.0f}, {5.0f, 2.0f, 3.0f}});
     return out;
 }
 
@@ -171,12 +172,15 @@ void append_fuel_depot(MeshData& m, const glm::mat4& at) {
         append(m, make_cone(6.2f, 1.6f, 20), at * pose_matrix({x, 10.8f, -2.0f}), hex_color(0xdcdcd6));
         append_strut(m, vec3(at * vec4(x + 6.1f, 0.0f, -2.0f, 1.0f)), vec3(at * vec4(x + 6.1f, 10.2f, -2.0f, 1.0f)), 0.08f, steel);
     }
-    // Pipes from the tanks to the pump house.
-    for (float x : {-18.0f, 0.0f, 18.0f})
-        append_strut(m, vec3(at * vec4(x, 1.0f, 4.0f, 1.0f)), vec3(at * vec4(x * 0.2f, 1.0f, 10.0f, 1.0f)), 0.25f, steel);
-    box(m, at, {0.0f, 2.0f, 13.0f}, {5.0f, 2.0f, 3.0f}, concrete);
-    box(m, at, {0.0f, 4.2f, 13.0f}, {5.4f, 0.25f, 3.4f}, band);
-    box(m, at, {0.0f, 1.4f, 16.05f}, {1.2f, 1.4f, 0.06f}, hex_color(0x5b6470));
+    // The pump house stands in a front corner of the yard, so the gate stays open for the
+    // tankers; pipes run from each tank to a header along the yard and into the house.
+    const auto pipe = [&](vec3 a, vec3 b) { append_strut(m, vec3(at * vec4(a, 1.0f)), vec3(at * vec4(b, 1.0f)), 0.25f, steel); };
+    for (float x : {-18.0f, 0.0f, 18.0f}) pipe({x, 1.0f, 4.0f}, {x, 1.0f, 6.0f});
+    pipe({-20.0f, 1.0f, 6.0f}, {18.0f, 1.0f, 6.0f});
+    pipe({-20.0f, 1.0f, 6.0f}, {-20.0f, 1.0f, 8.0f});
+    box(m, at, {-20.0f, 2.0f, 11.0f}, {5.0f, 2.0f, 3.0f}, concrete);
+    box(m, at, {-20.0f, 4.2f, 11.0f}, {5.4f, 0.25f, 3.4f}, band);
+    box(m, at, {-14.95f, 1.4f, 11.0f}, {0.06f, 1.4f, 1.2f}, hex_color(0x5b6470));   // door onto the yard
 }
 
 std::vector<BoxPart> cargo_shed_boxes(vec3 size) { return {{"cargo_shed", {0.0f, size.y * 0.5f, 0.0f}, size * 0.5f}}; }

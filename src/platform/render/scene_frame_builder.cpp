@@ -287,7 +287,8 @@ void SceneFrameBuilder::build_ads(const AdsService& ads, const UiSystem& ui, UiD
     if (list.overlay) {
         const auto& o = *list.overlay;
         const UiRect r = px(o.screen);
-        d.gradient_box(r, {0.12f, 0.14f, 0.2f, 0.97f}, {0.04f, 0.05f, 0.08f, 0.97f});
+        // Opaque: a full-screen ad hides the game's own screens (and their notices) entirely.
+        d.gradient_box(r, {0.12f, 0.14f, 0.2f, 1.0f}, {0.04f, 0.05f, 0.08f, 1.0f});
         d.text({r.x, r.y + r.h * 0.32f, r.w, 90 * s}, o.title, 84 * s, {1, 1, 1, 1}, UiAlign::middle, UiAlign::middle, FontWeight::bold);
         d.text({r.x, r.y + r.h * 0.5f, r.w, 40 * s}, o.subtitle, 32 * s, {0.8f, 0.85f, 0.95f, 1}, UiAlign::middle, UiAlign::middle);
         if (o.countdown)
