@@ -148,6 +148,7 @@ SceneObject& Engine::instantiate(const SceneObject& templ, SceneObject* parent) 
     copy.local_pos_ = templ.local_pos_;
     copy.local_rot_ = templ.local_rot_;
     copy.local_scale_ = templ.local_scale_;
+    copy.touch_transform();
     for (auto& c : templ.components_) {
         if (!c->clone_) {
             log_line("a component of " + templ.name_ + " cannot be copied");
@@ -181,6 +182,7 @@ void Engine::register_component(Component& c) {
     if (!c.is_behaviour()) return;
     auto& b = static_cast<Behaviour&>(c);
     behaviours_.push_back(&b);
+    steppers_.push_back(&b);
     // A component added to an object that has already been through its creation batch
     // gets its creation step at the next flush (or when its object is first shown).
     SceneObject& obj = c.object();
@@ -324,6 +326,7 @@ void Engine::free_destroyed() {
     for (auto& o : dead)
         if (o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o.get());
     std::erase_if(behaviours_, [](Behaviour* b) { return b->object().destroyed_; });
+    std::erase_if(steppers_, [](Behaviour* b) { return !b || b->object().destroyed_; });
     std::erase_if(pending_setup_, [](Behaviour* b) { return b->object().destroyed_; });
     std::erase_if(objects_, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed_; });
     // Anything created by the hooks above that died too is gone next frame.
@@ -614,13 +617,21 @@ void Engine::frame(float real_dt) {
 
     run_scheduler();
 
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    // Behaviours whose class has no frame step of its own say so the first time they are called,
+    // and leave the list walked here.
+    const std::size_t n = steppers_.size();
+    bool any_empty = false;
+    for (std::size_t i = 0; i < n && i < steppers_.size(); ++i) {
+        Behaviour* b = steppers_[i];
         if (!b || !b->setup_done_ || !b->active_hooked_ || b->object().destroyed_ || !b->active()) continue;
         b->on_frame(delta_);
+        if (b->frame_step_empty_) {
+            steppers_[i] = nullptr;
+            any_empty = true;
+        }
         flush_pending();
     }
+    if (any_empty) std::erase(steppers_, nullptr);
 
     each_system([&](EngineSystem& s) { s.on_late_frame(*this); });
     flush_pending();

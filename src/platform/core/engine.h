@@ -262,6 +262,7 @@ private:
     std::shared_ptr<SceneObject> missing_;
 
     std::vector<Behaviour*> behaviours_;        // creation order; nulled when freed
+    std::vector<Behaviour*> steppers_;          // the behaviours_ not known to have an empty frame step
     std::vector<ObjectHandle> pending_create_;   // objects whose behaviours await their creation step
     std::vector<Behaviour*> pending_setup_;
 
