@@ -27,6 +27,12 @@ Engine::Engine() {
     register_handle_engine(this);
     missing_ = std::make_shared<SceneObject>(*this, "(missing)", 0);
     missing_->shown_self_ = false;
+    // The working lists have room for a busy frame from the start: the first contact or the
+    // first destroyed object of a level allocates nothing.
+    began_.reserve(64);
+    destroy_stack_.reserve(64);
+    dead_.reserve(64);
+    contact_scratch_.reserve(16);
 }
 
 Engine::~Engine() {
@@ -286,8 +292,10 @@ void Engine::mark_destroyed(SceneObject& obj) {
     if (obj.destroyed_ || &obj == missing_.get()) return;
     // Leaving the hierarchy's shown set: on_disable runs at once for active behaviours.
     const bool was_shown = obj.shown();
-    std::vector<SceneObject*> stack{&obj};
-    while (!stack.empty()) {
+    std::vector<SceneObject*>& stack = destroy_stack_;   // kept: destroying allocates nothing
+    const std::size_t base = stack.size();
+    stack.push_back(&obj);
+    while (stack.size() > base) {
         SceneObject* o = stack.back();
         stack.pop_back();
         if (o->destroyed_) continue;
@@ -311,6 +319,7 @@ void Engine::free_destroyed() {
     if (!any_destroyed_) return;
     any_destroyed_ = false;
     std::vector<std::shared_ptr<SceneObject>> dead;
+    dead.swap(dead_);   // the kept list's room, given back below
     for (auto& o : objects_)
         if (o->destroyed_) dead.push_back(o);
     for (auto& o : dead)
@@ -329,6 +338,8 @@ void Engine::free_destroyed() {
     std::erase_if(steppers_, [](Behaviour* b) { return !b || b->object().destroyed_; });
     std::erase_if(pending_setup_, [](Behaviour* b) { return b->object().destroyed_; });
     std::erase_if(objects_, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed_; });
+    dead.clear();
+    if (dead.capacity() > dead_.capacity()) dead.swap(dead_);
     // Anything created by the hooks above that died too is gone next frame.
 }
 
@@ -570,18 +581,23 @@ void Engine::deliver(const Contact& c) {
     SceneObject* a = c.a.get();
     SceneObject* b = c.b.get();
     if (!a || !b || !a->shown() || !b->shown()) return;
+    // The behaviours are listed first (a hook may add components); the list is the engine's
+    // own, kept from contact to contact, each delivery using the part past where it began.
     auto send = [&](SceneObject& to, const ObjectHandle& other) {
-        std::vector<Behaviour*> bs;
+        const std::size_t base = contact_scratch_.size();
         for (auto& comp : to.components_)
-            if (comp->is_behaviour()) bs.push_back(static_cast<Behaviour*>(comp.get()));
-        for (Behaviour* beh : bs) {
+            if (comp->is_behaviour()) contact_scratch_.push_back(static_cast<Behaviour*>(comp.get()));
+        const std::size_t end = contact_scratch_.size();
+        for (std::size_t i = base; i < end; ++i) {
+            Behaviour* beh = contact_scratch_[i];
             SceneObject* o = other.get();
-            if (!o || !o->shown() || to.destroyed_ || !to.shown()) return;
+            if (!o || !o->shown() || to.destroyed_ || !to.shown()) break;
             if (!beh->created_ || !beh->active()) continue;
             if (c.trigger) beh->on_trigger_enter(*o);
             else beh->on_collision_enter(*o);
             flush_pending();
         }
+        contact_scratch_.resize(base);
     };
     send(*a, c.b);
     send(*b, c.a);

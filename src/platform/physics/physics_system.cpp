@@ -68,6 +68,7 @@ struct PhysicsSystem::Impl {
     std::unordered_map<const Collider*, std::uint64_t> where;
     std::unordered_map<BodyId, std::uint64_t> by_body;
     std::vector<std::uint64_t> dirty;
+    std::vector<std::uint64_t> syncing;                  // dirty's keys while sync() works through them
     Engine* engine = nullptr;                            // for log lines, once known
 
     static std::uint64_t key_of(const SceneObject& owner, bool trigger) { return owner.id() * 2u + (trigger ? 1u : 0u); }
@@ -258,9 +259,9 @@ struct PhysicsSystem::Impl {
     // Brings every changed body up to date: made, rebuilt, back in the world or left out of it.
     void sync() {
         if (dirty.empty()) return;
-        auto keys = std::move(dirty);
-        dirty.clear();
-        for (std::uint64_t key : keys) {
+        syncing.clear();
+        syncing.swap(dirty);   // both keep their room: no allocation from one sync to the next
+        for (std::uint64_t key : syncing) {
             Group* g = group(key);
             if (!g) continue;
             if (!g->owner.alive()) {
@@ -419,7 +420,8 @@ void PhysicsSystem::set_velocity_of(RigidBody& rb, glm::vec3 v) {
 
 void PhysicsSystem::on_object_destroyed(SceneObject& obj) {
     Impl& m = *impl_;
-    for (auto* c : obj.get_all<Collider>()) m.unregister(*c);
+    for (auto& comp : obj.components())
+        if (auto* c = component_cast<Collider>(comp.get())) m.unregister(*c);
     m.drop_group(Impl::key_of(obj, false));
     m.drop_group(Impl::key_of(obj, true));
 }

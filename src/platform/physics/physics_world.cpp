@@ -389,6 +389,9 @@ struct PhysicsWorld::Impl {
     std::vector<ContactEvent> events;
 
     Impl() {
+        // Room for the contacts of a busy step from the start: the first ones allocate nothing.
+        for (auto* list : {&previous, &current, &swept}) list->reserve(64);
+        events.reserve(64);
         dispatcher.setNearCallback(&solver_near_callback);
         world.setGravity(btVector3(0, -9.81f, 0));
         // Static bodies are placed only through set_pose, which refreshes their bounds itself.
