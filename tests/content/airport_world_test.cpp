@@ -242,6 +242,50 @@ TEST(AirportDraws, SceneryMergesIntoAFewDrawGroups) {
     EXPECT_LE(2 * draw_groups(frame) + 10, 150u) << "with a shadow pass for each and the sky, particles and UI";
 }
 
+// Every GamePlay load builds the island: a layout built again places the meshes and grids the
+// first build made, and must come out as the same island; another layout gets its own.
+TEST(AirportRebuild, TheSameLayoutBuiltAgainIsTheSameIslandFromTheSameMeshes) {
+    AirportConfig other = default_airport_config();
+    other.runway_length = 1800.0f;
+    Engine first_engine, second_engine, other_engine;
+    build_airport_world(other_engine, other);   // whatever was kept, the next build is made anew
+    const AirportWorld first = build_airport_world(first_engine, default_airport_config());
+    const AirportWorld second = build_airport_world(second_engine, default_airport_config());
+
+    const std::vector<SceneObject*> a = first_engine.objects(), b = second_engine.objects();
+    ASSERT_EQ(a.size(), b.size());
+    std::size_t meshes = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(a[i]->name(), b[i]->name()) << i;
+        EXPECT_EQ(a[i]->tag(), b[i]->tag()) << a[i]->name();
+        EXPECT_EQ(a[i]->world_matrix(), b[i]->world_matrix()) << a[i]->name();
+        const MeshRenderer* ra = a[i]->get<MeshRenderer>();
+        const MeshRenderer* rb = b[i]->get<MeshRenderer>();
+        ASSERT_EQ(ra == nullptr, rb == nullptr) << a[i]->name();
+        if (!ra) continue;
+        EXPECT_EQ(ra->mesh, rb->mesh) << a[i]->name() << " is drawn from the mesh already made";
+        EXPECT_EQ(ra->materials.front().texture, rb->materials.front().texture) << a[i]->name();
+        ++meshes;
+    }
+    EXPECT_GT(meshes, 100u);
+    ASSERT_EQ(first.trees.size(), second.trees.size());
+    for (std::size_t i = 0; i < first.trees.size(); ++i) EXPECT_EQ(first.trees[i].position, second.trees[i].position);
+    ASSERT_EQ(first.parking.size(), second.parking.size());
+    for (std::size_t i = 0; i < first.parking.size(); ++i) EXPECT_EQ(first.parking[i].position, second.parking[i].position);
+    EXPECT_EQ(first.paved, second.paved);
+    for (float x = -1400.0f; x <= 1700.0f; x += 137.0f)
+        for (float z = -2000.0f; z <= 2000.0f; z += 173.0f) EXPECT_EQ(first.ground_height(x, z), second.ground_height(x, z)) << x << "," << z;
+
+    Engine again;
+    const AirportWorld changed = build_airport_world(again, other);
+    const SceneObject* paving_first = first_engine.find("paving");
+    const SceneObject* paving_changed = again.find("paving");
+    ASSERT_TRUE(paving_first && paving_changed);
+    EXPECT_NE(paving_first->get<MeshRenderer>()->mesh, paving_changed->get<MeshRenderer>()->mesh);
+    EXPECT_NEAR(changed.runway_rect.w - changed.runway_rect.y, 1800.0f, 1e-3f);
+    EXPECT_GT(paving_changed->get<MeshRenderer>()->mesh->bounds_max.z, 890.0f) << "paving as long as its own runway";
+}
+
 TEST(AirportLayout, TheShippedFileBuildsWithoutAComplaint) {
     Engine engine;
     engine.log().start_capture();

@@ -21,6 +21,8 @@ struct HillConfig {
     glm::vec2 position{0.0f};   // x, z of the top
     float radius = 200.0f;      // of the foot
     float height = 60.0f;
+
+    bool operator==(const HillConfig&) const = default;
 };
 
 struct AirportConfig {
@@ -66,6 +68,8 @@ struct AirportConfig {
     // aprons and the buildings east of them (min x, min z, max x, max z).
     glm::vec4 airport_area() const;
     float apron_west() const { return runway_x + taxiway_offset + taxiway_width * 0.5f; }
+
+    bool operator==(const AirportConfig&) const = default;   // the same layout builds the same island
 };
 
 inline constexpr float runway_strip_side = 75.0f;   // m either side of the runway's edges

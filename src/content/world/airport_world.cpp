@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <optional>
 #include <random>
 
 namespace nq {
@@ -37,12 +39,30 @@ const vec4 paint_white = hex_color(0xf0f0ec);
 const vec4 paint_yellow = hex_color(0xf0bf2c);
 const vec4 paint_red = hex_color(0xc9473b);
 
-// Everything the build shares while it runs.
+// What the build works out from the layout alone: the merged meshes, the ground's and the hills'
+// grids, the sea's texture. Every GamePlay load builds the same island, so the first build of a
+// layout keeps these and the later ones place them again; nothing here changes once made.
+struct WorldParts {
+    std::shared_ptr<const HeightGrid> terrain_grids[2];
+    SharedMesh terrain_meshes[2];
+    SharedMesh paving, lamps;
+    std::shared_ptr<const HeightGrid> hill_grids[3];
+    SharedMesh hill_meshes[3];
+    std::shared_ptr<const HeightGrid> mountain_grid;
+    SharedMesh mountain_mesh;
+    SharedMesh west, east, sea;
+    std::shared_ptr<const Texture> water;
+};
+
+// Everything the build shares while it runs. With `reuse` the parts come from an earlier build of
+// the same layout and only the objects are made.
 struct Builder {
     Engine& engine;
     const AirportConfig& c;
     AirportWorld& world;
     std::shared_ptr<WorldGround> ground;
+    WorldParts& parts;
+    bool reuse = false;
     SceneObject* map01 = nullptr;
     SceneObject* map02 = nullptr;
     SceneObject* markers = nullptr;
@@ -142,13 +162,18 @@ void build_terrain(Builder& b, const TerrainShape& shape) {
         SceneObject* half;
         const char* name;
     } chunks[] = {{lo.x, split, b.map01, "ground_west"}, {split, hi.x, b.map02, "ground_east"}};
-    for (const auto& ch : chunks) {
-        const vec2 size(ch.x1 - ch.x0, hi.y - lo.y);
-        auto grid = std::make_shared<HeightGrid>(vec2((ch.x0 + ch.x1) * 0.5f, (lo.y + hi.y) * 0.5f), size,
-                                                 static_cast<int>(std::round(size.x / terrain_cell)),
-                                                 static_cast<int>(std::round(size.y / terrain_cell)), height);
-        mesh_object(b.engine, ch.name, ch.half, share_mesh(grid->mesh(colour)), false);
-        b.ground->add_surface(grid);
+    for (int k = 0; k < 2; ++k) {
+        const auto& ch = chunks[k];
+        if (!b.reuse) {
+            const vec2 size(ch.x1 - ch.x0, hi.y - lo.y);
+            auto grid = std::make_shared<HeightGrid>(vec2((ch.x0 + ch.x1) * 0.5f, (lo.y + hi.y) * 0.5f), size,
+                                                     static_cast<int>(std::round(size.x / terrain_cell)),
+                                                     static_cast<int>(std::round(size.y / terrain_cell)), height);
+            b.parts.terrain_meshes[k] = share_mesh(grid->mesh(colour));
+            b.parts.terrain_grids[k] = std::move(grid);
+        }
+        mesh_object(b.engine, ch.name, ch.half, b.parts.terrain_meshes[k], false);
+        b.ground->add_surface(b.parts.terrain_grids[k]);
     }
 }
 
@@ -169,12 +194,8 @@ float lowest_ground(const TerrainShape& shape, glm::vec2 centre, glm::vec2 half,
 
 // Hills share three shapes, each placed turned and sized; the range is one long heightfield.
 void build_hills(Builder& b, const TerrainShape& shape) {
-    struct Template {
-        std::shared_ptr<HeightGrid> grid;
-        SharedMesh mesh;
-    };
-    std::vector<Template> templates;
-    for (std::uint32_t k = 0; k < 3; ++k) {
+    constexpr std::size_t templates = 3;
+    for (std::uint32_t k = 0; k < templates && !b.reuse; ++k) {
         const std::uint32_t seed = b.c.terrain_seed * 31u + k;
         auto fn = [seed](float u, float v) { return hill_height(u, v, seed); };
         auto grid = std::make_shared<HeightGrid>(vec2(0.0f), vec2(2.0f), 22, 22, fn);
@@ -183,20 +204,21 @@ void build_hills(Builder& b, const TerrainShape& shape) {
             const float slope = std::hypot(fn(u + e, v) - fn(u - e, v), fn(u, v + e) - fn(u, v - e)) / (2.0f * e);
             return hill_color(h, slope * 0.35f);   // the unit shape's slope, for a hill about a third as high as wide
         });
-        templates.push_back({grid, share_mesh(mesh)});
+        b.parts.hill_grids[k] = std::move(grid);
+        b.parts.hill_meshes[k] = share_mesh(mesh);
     }
     for (std::size_t i = 0; i < b.c.hills.size(); ++i) {
         const HillConfig& h = b.c.hills[i];
         const float base = lowest_ground(shape, h.position, glm::vec2(h.radius), 0.0f);
         const glm::mat4 at = pose_matrix({h.position.x, base, h.position.y}, {0.0f, 47.0f * static_cast<float>(i), 0.0f},
                                          {h.radius, h.height, h.radius});
-        const Template& t = templates[i % templates.size()];
-        SceneObject& o = mesh_object(b.engine, "hill_" + std::to_string(i + 1), &b.half_for(h.position.x), t.mesh, false);
+        const std::size_t t = i % templates;
+        SceneObject& o = mesh_object(b.engine, "hill_" + std::to_string(i + 1), &b.half_for(h.position.x), b.parts.hill_meshes[t], false);
         o.set_position({h.position.x, base, h.position.y});
         o.set_euler_angles({0.0f, 47.0f * static_cast<float>(i), 0.0f});
         o.set_local_scale({h.radius, h.height, h.radius});
         tag_hurdle(b, o);
-        b.ground->add_surface(t.grid, at);
+        b.ground->add_surface(b.parts.hill_grids[t], at);
     }
 
     const vec2 from = b.c.mountains_from, to = b.c.mountains_to;
@@ -204,25 +226,34 @@ void build_hills(Builder& b, const TerrainShape& shape) {
     const float length = std::max(glm::length(to - from), 100.0f), width = b.c.mountains_width, peak = b.c.mountains_height;
     const float yaw = std::atan2(to.x - from.x, to.y - from.y) * 57.29578f;
     const std::uint32_t seed = b.c.terrain_seed * 7u + 5u;
-    auto fn = [=](float x, float z) { return peak * mountain_height(x / (width * 0.5f), z / length + 0.5f, seed); };
-    auto grid = std::make_shared<HeightGrid>(vec2(0.0f), vec2(width, length), std::max(8, static_cast<int>(width / 26.0f)),
-                                             std::max(8, static_cast<int>(length / 26.0f)), fn);
-    const MeshData mesh = grid->mesh([=](float x, float z, float h) {
-        const float e = 6.0f;
-        const float slope = std::hypot(fn(x + e, z) - fn(x - e, z), fn(x, z + e) - fn(x, z - e)) / (2.0f * e);
-        return mountain_color(h / peak, slope);
-    });
+    if (!b.reuse) {
+        auto fn = [=](float x, float z) { return peak * mountain_height(x / (width * 0.5f), z / length + 0.5f, seed); };
+        auto grid = std::make_shared<HeightGrid>(vec2(0.0f), vec2(width, length), std::max(8, static_cast<int>(width / 26.0f)),
+                                                 std::max(8, static_cast<int>(length / 26.0f)), fn);
+        b.parts.mountain_mesh = share_mesh(grid->mesh([=](float x, float z, float h) {
+            const float e = 6.0f;
+            const float slope = std::hypot(fn(x + e, z) - fn(x - e, z), fn(x, z + e) - fn(x, z - e)) / (2.0f * e);
+            return mountain_color(h / peak, slope);
+        }));
+        b.parts.mountain_grid = std::move(grid);
+    }
     const float base = lowest_ground(shape, mid, {width * 0.5f, length * 0.5f}, yaw);
-    SceneObject& o = mesh_object(b.engine, "mountains", &b.half_for(mid.x), share_mesh(mesh), false);
+    SceneObject& o = mesh_object(b.engine, "mountains", &b.half_for(mid.x), b.parts.mountain_mesh, false);
     o.set_position({mid.x, base, mid.y});
     o.set_euler_angles({0.0f, yaw, 0.0f});
     tag_hurdle(b, o);
-    b.ground->add_surface(grid, pose_matrix({mid.x, base, mid.y}, {0.0f, yaw, 0.0f}));
+    b.ground->add_surface(b.parts.mountain_grid, pose_matrix({mid.x, base, mid.y}, {0.0f, yaw, 0.0f}));
+}
+
+// Adds a part to a mesh being merged; nothing when the mesh is not being made (a reused build).
+void add_to(MeshData* into, const MeshData& part, const glm::mat4& transform, std::optional<vec4> color = std::nullopt) {
+    if (into) append(*into, part, transform, color);
 }
 
 // The runway, taxiways, aprons and pads: every paved rectangle with its markings. Each one joins
-// the ground as soon as it is laid out, so the markers placed on it stand at its height.
-void build_paving(Builder& b, MeshData& paving, MeshData& lamps) {
+// the ground as soon as it is laid out, so the markers placed on it stand at its height. The
+// meshes are merged into paving and lamps unless they are null.
+void build_paving(Builder& b, MeshData* paving, MeshData* lamps) {
     const AirportConfig& c = b.c;
     auto lay = [&b](vec2 min, vec2 max, vec4 colour) {
         b.world.paved.push_back({min.x, min.y, max.x, max.y});
@@ -270,7 +301,7 @@ void build_paving(Builder& b, MeshData& paving, MeshData& lamps) {
         surfaces.push_back(link);
         for (float s : {1.0f, -1.0f})
             for (float x = rx + half_w + 8.0f; x < tx - tw - 2.0f; x += 20.0f)
-                append(lamps, make_box({0.25f, 0.2f, 0.25f}), pose_matrix({x, 0.2f, z + s * (tw + 1.0f)}), hex_color(0x3d6cff));
+                add_to(lamps, make_box({0.25f, 0.2f, 0.25f}), pose_matrix({x, 0.2f, z + s * (tw + 1.0f)}), hex_color(0x3d6cff));
     }
     surfaces.push_back(taxiway);
     for (float s : {1.0f, -1.0f})
@@ -278,7 +309,7 @@ void build_paving(Builder& b, MeshData& paving, MeshData& lamps) {
             bool at_link = false;
             for (float l : links) at_link = at_link || std::abs(z - l) < tw + 3.0f;
             if (!at_link && (s < 0.0f || std::abs(z) > c.apron_length * 0.5f))
-                append(lamps, make_box({0.25f, 0.2f, 0.25f}), pose_matrix({tx + s * (tw + 1.0f), 0.2f, z}), hex_color(0x3d6cff));
+                add_to(lamps, make_box({0.25f, 0.2f, 0.25f}), pose_matrix({tx + s * (tw + 1.0f), 0.2f, z}), hex_color(0x3d6cff));
         }
 
     // The apron: a taxi lane, lead-in lines to each bay, stop bars, bay lines and numbers.
@@ -347,8 +378,8 @@ void build_paving(Builder& b, MeshData& paving, MeshData& lamps) {
     // The runway's lamps: edges, thresholds, ends, approach bars and the glide-slope lamps.
     const vec4 white_lamp = hex_color(0xfffbe8), green_lamp = hex_color(0x36e37a), red_lamp = hex_color(0xff3b30);
     auto lamp = [&](float x, float z, vec4 colour, float post = 0.3f) {
-        append(lamps, make_box({0.3f, 0.18f, 0.3f}), pose_matrix({x, post, z}), colour);
-        if (post > 0.5f) append(lamps, make_box({0.06f, post * 0.5f, 0.06f}), pose_matrix({x, post * 0.5f, z}), hex_color(0x6b6f76));
+        add_to(lamps, make_box({0.3f, 0.18f, 0.3f}), pose_matrix({x, post, z}), colour);
+        if (post > 0.5f) add_to(lamps, make_box({0.06f, post * 0.5f, 0.06f}), pose_matrix({x, post * 0.5f, z}), hex_color(0x6b6f76));
     };
     for (float s : {1.0f, -1.0f})
         for (float z = -half_l; z <= half_l + 0.1f; z += 60.0f) lamp(rx + s * (half_w + 1.5f), z, white_lamp);
@@ -366,7 +397,8 @@ void build_paving(Builder& b, MeshData& paving, MeshData& lamps) {
             lamp(rx - end * (half_w + 15.0f + 9.0f * static_cast<float>(k)), end * -(half_l - 300.0f), k < 2 ? white_lamp : red_lamp, 0.6f);
     }
 
-    for (const PaintedSurface& s : surfaces) s.append_to(paving);
+    if (paving)
+        for (const PaintedSurface& s : surfaces) s.append_to(*paving);
     b.world.runway_hold = add_marker(b, "runway_hold", {rx + half_w + 52.0f, links[0]}, 270.0f);
 }
 
@@ -385,8 +417,10 @@ void add_cars(MeshData& m, const AirportConfig& c, std::mt19937& rng) {
         }
 }
 
-// The airport's buildings, merged into one mesh, each with its collider boxes.
+// The airport's buildings, merged into one mesh per half (unless reused), each with its collider
+// boxes.
 void build_buildings(Builder& b, const TerrainShape& shape, MeshData& west, MeshData& east, std::mt19937& rng) {
+    const bool draw = !b.reuse;
     const AirportConfig& c = b.c;
     const float ax1 = c.apron_west() + c.apron_depth, half_a = c.apron_length * 0.5f;
     SceneObject& solids = b.engine.create("building_solids", b.map01);
@@ -400,7 +434,7 @@ void build_buildings(Builder& b, const TerrainShape& shape, MeshData& west, Mesh
     hs.door_height = c.hangar_door.y;
     const vec3 hangar_at(c.hangar_x, 0.0f, half_a + c.hangar_size.y * 0.5f);
     const glm::mat4 hangar = pose_matrix(hangar_at, {0.0f, 180.0f, 0.0f});
-    append_hangar(west, hangar, hs);
+    if (draw) append_hangar(west, hangar, hs);
     add_boxes(b, solids, hangar, 180.0f, hangar_boxes(hs));
     SceneObject& h = b.engine.create("hangar", b.map01);
     h.set_position(hangar_at);
@@ -410,12 +444,12 @@ void build_buildings(Builder& b, const TerrainShape& shape, MeshData& west, Mesh
     // Terminal and tower on the east side, facing the apron (west).
     const glm::mat4 terminal = pose_matrix({ax1 + 2.0f + c.terminal_size.z * 0.5f, 0.0f, c.terminal_z}, {0.0f, -90.0f, 0.0f});
     const vec3 ts(c.terminal_size.x, c.terminal_size.y, c.terminal_size.z);
-    append_terminal(west, terminal, ts);
+    if (draw) append_terminal(west, terminal, ts);
     add_boxes(b, solids, terminal, -90.0f, terminal_boxes(ts));
 
     const vec3 tower_at(ax1 + 30.0f, 0.0f, c.tower_z);
     const glm::mat4 tower = pose_matrix(tower_at, {0.0f, -90.0f, 0.0f});
-    append_control_tower(west, tower, c.tower_height);
+    if (draw) append_control_tower(west, tower, c.tower_height);
     add_boxes(b, solids, tower, -90.0f, control_tower_boxes(c.tower_height));
     SceneObject& t = b.engine.create("control_tower", b.map01);
     t.set_position(tower_at);
@@ -426,38 +460,38 @@ void build_buildings(Builder& b, const TerrainShape& shape, MeshData& west, Mesh
     b.world.radar = radar.handle();
 
     const glm::mat4 depot = pose_matrix({ax1 + 30.0f, 0.0f, -half_a + 40.0f}, {0.0f, -90.0f, 0.0f});
-    append_fuel_depot(west, depot);
+    if (draw) append_fuel_depot(west, depot);
     add_boxes(b, solids, depot, -90.0f, fuel_depot_boxes());
 
     const float cx = std::clamp(c.cargo_x, c.apron_west() + 75.0f, ax1 - 75.0f);
     const vec3 shed_size(100.0f, 12.0f, 36.0f);
     const glm::mat4 shed = pose_matrix({cx, 0.0f, -half_a - 90.0f - shed_size.z * 0.5f}, {});
-    append_cargo_shed(west, shed, shed_size);
+    if (draw) append_cargo_shed(west, shed, shed_size);
     add_boxes(b, solids, shed, 0.0f, cargo_shed_boxes(shed_size));
     const vec3 box = container_half_extents();
     for (int i = 0; i < 3; ++i) {
         const int levels = 1 + (i + 1) % 3;
         const vec3 at(cx + 58.0f + 3.0f * static_cast<float>(i), 0.0f, -half_a - 35.0f);
-        append_container_stack(west, pose_matrix(at), levels, i);
+        if (draw) append_container_stack(west, pose_matrix(at), levels, i);
         add_boxes(b, solids, pose_matrix(at), 0.0f, {{"containers_" + std::to_string(i + 1), {0.0f, box.y * static_cast<float>(levels), 0.0f}, {box.x, box.y * static_cast<float>(levels), box.z}}});
     }
 
     const glm::mat4 fire = pose_matrix({ax1 - 12.0f, 0.0f, half_a + 40.0f}, {0.0f, 180.0f, 0.0f});
-    append_fire_station(west, fire);
+    if (draw) append_fire_station(west, fire);
     add_boxes(b, solids, fire, 180.0f, fire_station_boxes());
-    append_wind_sock(west, pose_matrix({c.runway_x - c.runway_width * 0.5f - runway_strip_side - 20.0f, 0.0f, -c.runway_length * 0.25f}));
-    add_cars(west, c, rng);
+    if (draw) append_wind_sock(west, pose_matrix({c.runway_x - c.runway_width * 0.5f - runway_strip_side - 20.0f, 0.0f, -c.runway_length * 0.25f}));
+    if (draw) add_cars(west, c, rng);
 
     // A lighthouse on the east coast, a landmark from the air.
     const float lx = c.island_centre.x + c.island_half_size.x * 0.84f;
     const float ly = shape.height(lx, 0.0f);
     SceneObject& east_solids = b.engine.create("building_solids_east", b.map02);
     const glm::mat4 light = pose_matrix({lx, ly, 0.0f});
-    for (int k = 0; k < 6; ++k)
+    for (int k = 0; k < 6 && draw; ++k)
         append(east, make_cylinder(3.2f - 0.25f * static_cast<float>(k), 4.0f, 14), light * pose_matrix({0.0f, 2.0f + 4.0f * static_cast<float>(k), 0.0f}),
                k % 2 ? hex_color(0xd8483b) : hex_color(0xf4f4f0));
-    append(east, make_cylinder(2.2f, 3.0f, 10), light * pose_matrix({0.0f, 25.5f, 0.0f}), hex_color(0xfff3c4));
-    append(east, make_cone(2.6f, 2.5f, 10), light * pose_matrix({0.0f, 28.2f, 0.0f}), hex_color(0x2b2d33));
+    if (draw) append(east, make_cylinder(2.2f, 3.0f, 10), light * pose_matrix({0.0f, 25.5f, 0.0f}), hex_color(0xfff3c4));
+    if (draw) append(east, make_cone(2.6f, 2.5f, 10), light * pose_matrix({0.0f, 28.2f, 0.0f}), hex_color(0x2b2d33));
     add_boxes(b, east_solids, light, 0.0f, {{"lighthouse", {0.0f, 14.0f, 0.0f}, {3.2f, 14.0f, 3.2f}}});
 }
 
@@ -576,11 +610,15 @@ MeshData sea_mesh(const AirportConfig& c) {
 
 void build_sea_and_sky(Builder& b) {
     const AirportConfig& c = b.c;
-    SceneObject& o = mesh_object(b.engine, "sea", nullptr, share_mesh(sea_mesh(c)), false);
+    if (!b.reuse) {
+        b.parts.sea = share_mesh(sea_mesh(c));
+        b.parts.water = std::make_shared<const Texture>(water_texture());
+    }
+    SceneObject& o = mesh_object(b.engine, "sea", nullptr, b.parts.sea, false);
     o.set_position({c.island_centre.x, c.sea_level, c.island_centre.y});
     o.set_tag("water");
     Material& m = o.get<MeshRenderer>()->material();
-    m.texture = std::make_shared<const Texture>(water_texture());
+    m.texture = b.parts.water;
     m.texture_tiling = vec2(3.0f);
     b.world.sea = o.handle();
     b.world.sea_level = c.sea_level;
@@ -632,10 +670,21 @@ AirportWorld build_airport_world(Engine& engine) {
 }
 
 AirportWorld build_airport_world(Engine& engine, const AirportConfig& config) {
+    // The parts of the last layout built, kept for the next build of the same layout.
+    static std::mutex cache_mutex;
+    static std::optional<AirportConfig> cached_config;
+    static std::shared_ptr<const WorldParts> cached_parts;
+    std::shared_ptr<const WorldParts> reused;
+    {
+        std::lock_guard lock(cache_mutex);
+        if (cached_config && *cached_config == config) reused = cached_parts;
+    }
+    WorldParts parts = reused ? *reused : WorldParts{};
+
     AirportWorld world;
     world.config = config;
     auto ground = std::make_shared<WorldGround>();
-    Builder b{engine, world.config, world, ground};
+    Builder b{engine, world.config, world, ground, parts, reused != nullptr};
     b.map01 = &engine.create("map01");
     b.map02 = &engine.create("map02");
     world.map01 = b.map01->handle();
@@ -647,14 +696,22 @@ AirportWorld build_airport_world(Engine& engine, const AirportConfig& config) {
     build_terrain(b, shape);
 
     MeshData paving, lamps, west, east;
-    build_paving(b, paving, lamps);
-    mesh_object(engine, "paving", b.map01, share_mesh(std::move(paving)), false);
-    SceneObject& lights = mesh_object(engine, "lights", b.map01, share_mesh(std::move(lamps)), false);
+    build_paving(b, b.reuse ? nullptr : &paving, b.reuse ? nullptr : &lamps);
+    if (!b.reuse) {
+        parts.paving = share_mesh(std::move(paving));
+        parts.lamps = share_mesh(std::move(lamps));
+    }
+    mesh_object(engine, "paving", b.map01, parts.paving, false);
+    SceneObject& lights = mesh_object(engine, "lights", b.map01, parts.lamps, false);
     lights.get<MeshRenderer>()->material().unlit = true;
     build_hills(b, shape);
     build_buildings(b, shape, west, east, rng);
-    tag_hurdle(b, mesh_object(engine, "buildings", b.map01, share_mesh(std::move(west))));
-    tag_hurdle(b, mesh_object(engine, "buildings_east", b.map02, share_mesh(std::move(east))));
+    if (!b.reuse) {
+        parts.west = share_mesh(std::move(west));
+        parts.east = share_mesh(std::move(east));
+    }
+    tag_hurdle(b, mesh_object(engine, "buildings", b.map01, parts.west));
+    tag_hurdle(b, mesh_object(engine, "buildings_east", b.map02, parts.east));
     build_trees(b, shape);
     build_sea_and_sky(b);
 
@@ -666,6 +723,11 @@ AirportWorld build_airport_world(Engine& engine, const AirportConfig& config) {
     world.runway_end = {config.runway_x, 0.0f, half_l - 40.0f};
     world.runway_strip = config.runway_strip();
     world.ground = std::move(ground);
+    if (!reused) {
+        std::lock_guard lock(cache_mutex);
+        cached_config = config;
+        cached_parts = std::make_shared<const WorldParts>(std::move(parts));
+    }
     return world;
 }
 

@@ -5,6 +5,8 @@
 
 namespace nq {
 
+void Behaviour::on_frame(float /*dt*/) { frame_step_empty_ = true; }
+
 void Behaviour::defer(const std::string& name, double seconds, std::function<void()> fn, Clock clock) {
     engine().schedule_deferred(*this, name, seconds, 0.0, std::move(fn), clock);
 }

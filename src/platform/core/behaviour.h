@@ -24,7 +24,7 @@ public:
 
     virtual void on_create() {}
     virtual void on_setup() {}
-    virtual void on_frame(float /*dt*/) {}
+    virtual void on_frame(float dt);   // the default does nothing, and the engine stops calling it
     virtual void on_enable() {}
     virtual void on_disable() {}
     virtual void on_trigger_enter(SceneObject& /*other*/) {}
@@ -64,6 +64,7 @@ private:
     bool created_ = false;
     bool setup_done_ = false;
     bool setup_queued_ = false;
+    bool frame_step_empty_ = false;  // this class keeps the default, empty frame step
     bool active_hooked_ = false;   // on_enable has run and on_disable has not since
 };
 

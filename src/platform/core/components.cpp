@@ -60,6 +60,9 @@ void Animator::apply(float t) {
 }
 
 void ParticleEffect::on_enable() {
+    // Room for a full burst now, not while it plays.
+    if (particles_.capacity() < static_cast<std::size_t>(std::max(max_particles, 0)))
+        particles_.reserve(static_cast<std::size_t>(std::max(max_particles, 0)));
     // Weather fills its box from the moment it is shown; a sparkle or an explosion is a burst
     // that its owner plays when the moment comes.
     if (play_when_shown && (kind == ParticleKind::rain || kind == ParticleKind::snow)) play();

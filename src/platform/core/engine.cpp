@@ -27,6 +27,12 @@ Engine::Engine() {
     register_handle_engine(this);
     missing_ = std::make_shared<SceneObject>(*this, "(missing)", 0);
     missing_->shown_self_ = false;
+    // The working lists have room for a busy frame from the start: the first contact or the
+    // first destroyed object of a level allocates nothing.
+    began_.reserve(64);
+    destroy_stack_.reserve(64);
+    dead_.reserve(64);
+    contact_scratch_.reserve(16);
 }
 
 Engine::~Engine() {
@@ -148,6 +154,7 @@ SceneObject& Engine::instantiate(const SceneObject& templ, SceneObject* parent) 
     copy.local_pos_ = templ.local_pos_;
     copy.local_rot_ = templ.local_rot_;
     copy.local_scale_ = templ.local_scale_;
+    copy.touch_transform();
     for (auto& c : templ.components_) {
         if (!c->clone_) {
             log_line("a component of " + templ.name_ + " cannot be copied");
@@ -181,6 +188,7 @@ void Engine::register_component(Component& c) {
     if (!c.is_behaviour()) return;
     auto& b = static_cast<Behaviour&>(c);
     behaviours_.push_back(&b);
+    steppers_.push_back(&b);
     // A component added to an object that has already been through its creation batch
     // gets its creation step at the next flush (or when its object is first shown).
     SceneObject& obj = c.object();
@@ -284,8 +292,10 @@ void Engine::mark_destroyed(SceneObject& obj) {
     if (obj.destroyed_ || &obj == missing_.get()) return;
     // Leaving the hierarchy's shown set: on_disable runs at once for active behaviours.
     const bool was_shown = obj.shown();
-    std::vector<SceneObject*> stack{&obj};
-    while (!stack.empty()) {
+    std::vector<SceneObject*>& stack = destroy_stack_;   // kept: destroying allocates nothing
+    const std::size_t base = stack.size();
+    stack.push_back(&obj);
+    while (stack.size() > base) {
         SceneObject* o = stack.back();
         stack.pop_back();
         if (o->destroyed_) continue;
@@ -309,6 +319,7 @@ void Engine::free_destroyed() {
     if (!any_destroyed_) return;
     any_destroyed_ = false;
     std::vector<std::shared_ptr<SceneObject>> dead;
+    dead.swap(dead_);   // the kept list's room, given back below
     for (auto& o : objects_)
         if (o->destroyed_) dead.push_back(o);
     for (auto& o : dead)
@@ -324,8 +335,11 @@ void Engine::free_destroyed() {
     for (auto& o : dead)
         if (o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o.get());
     std::erase_if(behaviours_, [](Behaviour* b) { return b->object().destroyed_; });
+    std::erase_if(steppers_, [](Behaviour* b) { return !b || b->object().destroyed_; });
     std::erase_if(pending_setup_, [](Behaviour* b) { return b->object().destroyed_; });
     std::erase_if(objects_, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed_; });
+    dead.clear();
+    if (dead.capacity() > dead_.capacity()) dead.swap(dead_);
     // Anything created by the hooks above that died too is gone next frame.
 }
 
@@ -567,18 +581,23 @@ void Engine::deliver(const Contact& c) {
     SceneObject* a = c.a.get();
     SceneObject* b = c.b.get();
     if (!a || !b || !a->shown() || !b->shown()) return;
+    // The behaviours are listed first (a hook may add components); the list is the engine's
+    // own, kept from contact to contact, each delivery using the part past where it began.
     auto send = [&](SceneObject& to, const ObjectHandle& other) {
-        std::vector<Behaviour*> bs;
+        const std::size_t base = contact_scratch_.size();
         for (auto& comp : to.components_)
-            if (comp->is_behaviour()) bs.push_back(static_cast<Behaviour*>(comp.get()));
-        for (Behaviour* beh : bs) {
+            if (comp->is_behaviour()) contact_scratch_.push_back(static_cast<Behaviour*>(comp.get()));
+        const std::size_t end = contact_scratch_.size();
+        for (std::size_t i = base; i < end; ++i) {
+            Behaviour* beh = contact_scratch_[i];
             SceneObject* o = other.get();
-            if (!o || !o->shown() || to.destroyed_ || !to.shown()) return;
+            if (!o || !o->shown() || to.destroyed_ || !to.shown()) break;
             if (!beh->created_ || !beh->active()) continue;
             if (c.trigger) beh->on_trigger_enter(*o);
             else beh->on_collision_enter(*o);
             flush_pending();
         }
+        contact_scratch_.resize(base);
     };
     send(*a, c.b);
     send(*b, c.a);
@@ -614,13 +633,21 @@ void Engine::frame(float real_dt) {
 
     run_scheduler();
 
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    // Behaviours whose class has no frame step of its own say so the first time they are called,
+    // and leave the list walked here.
+    const std::size_t n = steppers_.size();
+    bool any_empty = false;
+    for (std::size_t i = 0; i < n && i < steppers_.size(); ++i) {
+        Behaviour* b = steppers_[i];
         if (!b || !b->setup_done_ || !b->active_hooked_ || b->object().destroyed_ || !b->active()) continue;
         b->on_frame(delta_);
+        if (b->frame_step_empty_) {
+            steppers_[i] = nullptr;
+            any_empty = true;
+        }
         flush_pending();
     }
+    if (any_empty) std::erase(steppers_, nullptr);
 
     each_system([&](EngineSystem& s) { s.on_late_frame(*this); });
     flush_pending();

@@ -262,6 +262,11 @@ private:
     std::shared_ptr<SceneObject> missing_;
 
     std::vector<Behaviour*> behaviours_;        // creation order; nulled when freed
+    std::vector<Behaviour*> steppers_;          // the behaviours_ not known to have an empty frame step
+    // Working lists kept from frame to frame, so that steady play allocates nothing.
+    std::vector<SceneObject*> destroy_stack_;
+    std::vector<std::shared_ptr<SceneObject>> dead_;
+    std::vector<Behaviour*> contact_scratch_;
     std::vector<ObjectHandle> pending_create_;   // objects whose behaviours await their creation step
     std::vector<Behaviour*> pending_setup_;
 

@@ -12,18 +12,15 @@ Engine* g_engine = nullptr;   // the engine that owns the stand-in for dead hand
 void register_handle_engine(Engine* e) { g_engine = e; }
 
 ObjectHandle::ObjectHandle(SceneObject* obj) {
-    if (obj) ptr_ = obj->weak_from_this();
+    if (obj) {
+        ptr_ = obj->weak_from_this();
+        if (!ptr_.expired()) raw_ = obj;
+    }
 }
 
-bool ObjectHandle::alive() const {
-    auto p = ptr_.lock();
-    return p && !p->destroyed();
-}
+bool ObjectHandle::alive() const { return raw_ && !ptr_.expired() && !raw_->destroyed(); }
 
-SceneObject* ObjectHandle::get() const {
-    auto p = ptr_.lock();
-    return p && !p->destroyed() ? p.get() : nullptr;
-}
+SceneObject* ObjectHandle::get() const { return alive() ? raw_ : nullptr; }
 
 SceneObject* ObjectHandle::operator->() const {
     if (auto* p = get()) return p;

@@ -25,7 +25,10 @@ public:
     bool operator==(const ObjectHandle& o) const { return get() == o.get(); }
 
 private:
+    // The engine owns every object through a shared pointer on its own thread: while the weak
+    // pointer has not expired, raw_ is the object (a test of the count, no locking copy).
     std::weak_ptr<SceneObject> ptr_;
+    SceneObject* raw_ = nullptr;
 };
 
 // A component on a scene object; alive while its object is.

@@ -48,12 +48,14 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    touch_transform();
     if (keep_world) {
         set_position(wp);
         set_rotation(wr);
         const glm::vec3 ps = parent_ ? parent_->lossy_scale() : glm::vec3(1.0f);
         local_scale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                         ps.z != 0 ? ws.z / ps.z : ws.z};
+        touch_transform();
     }
     const bool after = shown();
     if (before != after) engine_->object_shown_changed(*this, after);
@@ -67,10 +69,34 @@ SceneObject* SceneObject::find_child(std::string_view name) const {
     return nullptr;
 }
 
-glm::mat4 SceneObject::world_matrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), local_pos_) * glm::mat4_cast(local_rot_) *
-                      glm::scale(glm::mat4(1.0f), local_scale_);
-    return parent_ ? parent_->world_matrix() * local : local;
+void SceneObject::touch_subtree() {
+    world_dirty_ = true;
+    for (SceneObject* c : children_)
+        if (!c->world_dirty_) c->touch_subtree();
+}
+
+void SceneObject::update_world() const {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), local_pos_) * glm::mat4_cast(local_rot_) *
+                            glm::scale(glm::mat4(1.0f), local_scale_);
+    if (parent_) {
+        world_ = parent_->world_matrix() * local;
+        world_rot_ = glm::normalize(parent_->rotation() * local_rot_);
+    } else {
+        world_ = local;
+        world_rot_ = local_rot_;
+    }
+    world_dirty_ = false;
+}
+
+std::uint64_t SceneObject::transform_version() const {
+    std::uint64_t v = changed_at_;
+    for (const SceneObject* p = parent_; p; p = p->parent_) v = std::max(v, p->changed_at_);
+    return v;
+}
+
+const glm::mat4& SceneObject::world_matrix() const {
+    if (world_dirty_) update_world();
+    return world_;
 }
 
 glm::vec3 SceneObject::position() const {
@@ -81,17 +107,21 @@ glm::vec3 SceneObject::position() const {
 void SceneObject::set_position(const glm::vec3& world) {
     if (!parent_) {
         local_pos_ = world;
-        return;
+    } else {
+        local_pos_ = glm::vec3(glm::inverse(parent_->world_matrix()) * glm::vec4(world, 1.0f));
     }
-    local_pos_ = glm::vec3(glm::inverse(parent_->world_matrix()) * glm::vec4(world, 1.0f));
+    touch_transform();
 }
 
 glm::quat SceneObject::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * local_rot_) : local_rot_;
+    if (!parent_) return local_rot_;
+    if (world_dirty_) update_world();
+    return world_rot_;
 }
 
 void SceneObject::set_rotation(const glm::quat& world) {
     local_rot_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    touch_transform();
 }
 
 glm::vec3 SceneObject::lossy_scale() const {
@@ -110,19 +140,23 @@ void SceneObject::look_at(const glm::vec3& target, const glm::vec3& up) {
 
 void SceneObject::rotate(const glm::vec3& degrees, Space space) {
     const glm::quat q = quat_from_euler(degrees);
-    if (space == Space::self)
+    if (space == Space::self) {
         local_rot_ = glm::normalize(local_rot_ * q);
-    else
+        touch_transform();
+    } else {
         set_rotation(q * rotation());
+    }
 }
 
 void SceneObject::rotate_about(const glm::vec3& axis, float degrees, Space space) {
     if (glm::length(axis) < 1e-9f) return;
     const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
-    if (space == Space::self)
+    if (space == Space::self) {
         local_rot_ = glm::normalize(local_rot_ * q);
-    else
+        touch_transform();
+    } else {
         set_rotation(q * rotation());
+    }
 }
 
 void SceneObject::copy_pose_from(const SceneObject& marker) {

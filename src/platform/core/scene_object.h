@@ -57,14 +57,27 @@ public:
     const glm::vec3& local_position() const { return local_pos_; }
     const glm::quat& local_rotation() const { return local_rot_; }
     const glm::vec3& local_scale() const { return local_scale_; }
-    void set_local_position(const glm::vec3& p) { local_pos_ = p; }
-    void set_local_rotation(const glm::quat& q) { local_rot_ = glm::normalize(q); }
-    void set_local_scale(const glm::vec3& s) { local_scale_ = s; }
+    void set_local_position(const glm::vec3& p) {
+        local_pos_ = p;
+        touch_transform();
+    }
+    void set_local_rotation(const glm::quat& q) {
+        local_rot_ = glm::normalize(q);
+        touch_transform();
+    }
+    void set_local_scale(const glm::vec3& s) {
+        local_scale_ = s;
+        touch_transform();
+    }
     glm::vec3 local_euler_angles() const { return euler_from_quat(local_rot_); }
-    void set_local_euler_angles(const glm::vec3& deg) { local_rot_ = quat_from_euler(deg); }
+    void set_local_euler_angles(const glm::vec3& deg) {
+        local_rot_ = quat_from_euler(deg);
+        touch_transform();
+    }
 
-    // World transform.
-    glm::mat4 world_matrix() const;
+    // World transform. The world matrix and rotation are kept from one change to the next: a
+    // change to an object's transform or parent marks it and everything below it out of date.
+    const glm::mat4& world_matrix() const;
     glm::vec3 position() const;
     void set_position(const glm::vec3& world);
     glm::quat rotation() const;
@@ -85,6 +98,9 @@ public:
     void rotate_about(const glm::vec3& axis, float degrees, Space space = Space::self);
     // Copies a start pose from a marker: world position, then world rotation.
     void copy_pose_from(const SceneObject& marker);
+    // Grows whenever this object's world transform may have changed (its own transform, an
+    // ancestor's, or its parent): a system that copies poses compares it with the one it saw.
+    std::uint64_t transform_version() const;
 
     // Components.
     template <class T, class... Args>
@@ -107,6 +123,14 @@ public:
 private:
     friend class Engine;
     Component& attach(std::unique_ptr<Component> c, Component::CloneFn clone);
+    // Marks the cached world transform of this object and its descendants out of date. An
+    // object out of date has all its descendants out of date too, so the walk stops at one.
+    void touch_transform() {
+        changed_at_ = ++transform_clock_;
+        if (!world_dirty_) touch_subtree();
+    }
+    void touch_subtree();
+    void update_world() const;
 
     Engine* engine_;
     std::uint64_t id_;
@@ -122,6 +146,11 @@ private:
     glm::quat local_rot_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 local_scale_{1.0f};
     std::vector<std::unique_ptr<Component>> components_;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat world_rot_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool world_dirty_ = true;
+    std::uint64_t changed_at_ = 0;   // transform_clock_ at this object's last own change
+    static inline std::uint64_t transform_clock_ = 0;   // counts transform changes of every object
 };
 
 template <class T, class... Args>

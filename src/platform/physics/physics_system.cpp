@@ -57,6 +57,7 @@ struct Group {
     BodyKind kind = BodyKind::static_body;
     glm::vec3 pose_pos{0.0f};      // the pose last pushed or pulled
     glm::quat pose_rot{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t pose_version = 0;   // the owner's transform_version() when the pose was taken
 };
 
 }  // namespace
@@ -67,6 +68,7 @@ struct PhysicsSystem::Impl {
     std::unordered_map<const Collider*, std::uint64_t> where;
     std::unordered_map<BodyId, std::uint64_t> by_body;
     std::vector<std::uint64_t> dirty;
+    std::vector<std::uint64_t> syncing;                  // dirty's keys while sync() works through them
     Engine* engine = nullptr;                            // for log lines, once known
 
     static std::uint64_t key_of(const SceneObject& owner, bool trigger) { return owner.id() * 2u + (trigger ? 1u : 0u); }
@@ -245,6 +247,7 @@ struct PhysicsSystem::Impl {
         g.kind = desc.kind;
         g.pose_pos = pos;
         g.pose_rot = rot;
+        g.pose_version = owner->transform_version();
         by_body[g.body] = g.key;
         if (g.kind == BodyKind::dynamic) {
             if (carry) world.set_velocity(g.body, carried_velocity);
@@ -256,9 +259,9 @@ struct PhysicsSystem::Impl {
     // Brings every changed body up to date: made, rebuilt, back in the world or left out of it.
     void sync() {
         if (dirty.empty()) return;
-        auto keys = std::move(dirty);
-        dirty.clear();
-        for (std::uint64_t key : keys) {
+        syncing.clear();
+        syncing.swap(dirty);   // both keep their room: no allocation from one sync to the next
+        for (std::uint64_t key : syncing) {
             Group* g = group(key);
             if (!g) continue;
             if (!g->owner.alive()) {
@@ -272,6 +275,7 @@ struct PhysicsSystem::Impl {
                 world.teleport(g->body, owner->position(), owner->rotation());
                 g->pose_pos = owner->position();
                 g->pose_rot = owner->rotation();
+                g->pose_version = owner->transform_version();
                 world.set_enabled(g->body, true);
             } else if (!(g->body == 0 && same_colliders(*g))) {   // a body that failed is not retried
                 build(*g);
@@ -416,7 +420,8 @@ void PhysicsSystem::set_velocity_of(RigidBody& rb, glm::vec3 v) {
 
 void PhysicsSystem::on_object_destroyed(SceneObject& obj) {
     Impl& m = *impl_;
-    for (auto* c : obj.get_all<Collider>()) m.unregister(*c);
+    for (auto& comp : obj.components())
+        if (auto* c = component_cast<Collider>(comp.get())) m.unregister(*c);
     m.drop_group(Impl::key_of(obj, false));
     m.drop_group(Impl::key_of(obj, true));
 }
@@ -426,11 +431,15 @@ void PhysicsSystem::on_physics_step(Engine& engine, float dt, std::vector<Contac
     m.engine = &engine;
     m.sync();
 
-    // The scene's poses go in.
+    // The scene's poses go in. Static scenery whose transform has not changed since its pose was
+    // taken is left as it is.
     for (auto& [key, g] : m.groups) {
-        if (!g.body || g.colliders.empty() || !m.world.enabled(g.body)) continue;
+        if (!g.body || g.colliders.empty()) continue;
         SceneObject* owner = g.owner.get();
         if (!owner) continue;
+        const std::uint64_t version = owner->transform_version();
+        if (!g.rigid && version == g.pose_version) continue;
+        if (!m.world.enabled(g.body)) continue;
         const BodyKind want = Impl::kind_for(g);
         if (want != g.kind) {   // the rigid body's flag was written directly
             try {
@@ -447,6 +456,7 @@ void PhysicsSystem::on_physics_step(Engine& engine, float dt, std::vector<Contac
             m.world.set_pose(g.body, p, q);
         g.pose_pos = p;
         g.pose_rot = q;
+        g.pose_version = version;
     }
 
     const std::vector<ContactEvent> events = m.world.step(dt);
@@ -461,6 +471,7 @@ void PhysicsSystem::on_physics_step(Engine& engine, float dt, std::vector<Contac
         owner->set_rotation(pose.rotation);
         g.pose_pos = owner->position();
         g.pose_rot = owner->rotation();
+        g.pose_version = owner->transform_version();
     }
 
     for (const ContactEvent& e : events) {

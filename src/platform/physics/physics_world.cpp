@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -64,11 +66,92 @@ btTransform to_bt(glm::vec3 position, glm::quat rotation) {
 constexpr int group_static = 1 << 0;
 constexpr int group_moving = 1 << 1;
 
-// Holds the triangles a mesh shape reads; Bullet keeps pointers into these arrays.
+// Holds the triangles a mesh shape reads (Bullet keeps pointers into these arrays) and the shape
+// with its tree of bounds. Never changed once built: bodies of the same triangles share one.
 struct MeshData {
     std::vector<int> indices;
     std::vector<btScalar> vertices;
     std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;   // declared last: destroyed before the arrays
+    std::uint64_t hash = 0;
+    std::uint64_t last_used = 0;   // MeshCache::clock when a body last took it
+};
+
+// A hash of the bytes, eight at a time (FNV-1a over words, with a final mix).
+std::uint64_t hash_bytes(std::uint64_t h, const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 1099511628211ull;
+    }
+    for (; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h ^ (h >> 29);
+}
+
+std::shared_ptr<MeshData> build_mesh(const ShapeDesc& s, std::uint64_t hash) {
+    auto mesh = std::make_shared<MeshData>();
+    mesh->hash = hash;
+    mesh->indices.assign(s.indices.begin(), s.indices.end());
+    mesh->vertices.reserve(s.vertices.size() * 3);
+    for (glm::vec3 v : s.vertices) mesh->vertices.insert(mesh->vertices.end(), {v.x, v.y, v.z});
+    mesh->array = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(mesh->indices.size() / 3), mesh->indices.data(), static_cast<int>(3 * sizeof(int)),
+        static_cast<int>(s.vertices.size()), mesh->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+    mesh->shape = std::make_unique<btBvhTriangleMeshShape>(mesh->array.get(), true);
+    return mesh;
+}
+
+// Mesh shapes by their triangles. Building a shape's tree is the dear part of adding a mesh body,
+// and a level loaded again (or the next level on the same island) adds the same ground: it takes
+// the shape built before. Shapes no body uses are kept, the most recently used first, up to a
+// bound.
+struct MeshCache {
+    static constexpr std::size_t max_unused = 32;
+    std::vector<std::shared_ptr<MeshData>> meshes;
+    std::uint64_t clock = 0;
+
+    std::shared_ptr<MeshData> get(const ShapeDesc& s) {
+        std::uint64_t h = 14695981039346656037ull;
+        h = hash_bytes(h, s.vertices.data(), s.vertices.size() * sizeof(glm::vec3));
+        h = hash_bytes(h, s.indices.data(), s.indices.size() * sizeof(std::uint32_t));
+        ++clock;
+        for (auto& m : meshes)
+            if (m->hash == h && same(*m, s)) {
+                m->last_used = clock;
+                return m;
+            }
+        trim();
+        meshes.push_back(build_mesh(s, h));
+        meshes.back()->last_used = clock;
+        return meshes.back();
+    }
+
+    static bool same(const MeshData& m, const ShapeDesc& s) {
+        if (m.indices.size() != s.indices.size() || m.vertices.size() != s.vertices.size() * 3) return false;
+        for (std::size_t i = 0; i < s.indices.size(); ++i)
+            if (m.indices[i] != static_cast<int>(s.indices[i])) return false;
+        for (std::size_t i = 0; i < s.vertices.size(); ++i)
+            if (m.vertices[3 * i] != s.vertices[i].x || m.vertices[3 * i + 1] != s.vertices[i].y ||
+                m.vertices[3 * i + 2] != s.vertices[i].z)
+                return false;
+        return true;
+    }
+
+    // Drops the least recently used shapes that no body holds, beyond max_unused of them.
+    void trim() {
+        std::size_t unused = 0;
+        for (auto& m : meshes) unused += m.use_count() == 1 ? 1 : 0;
+        while (unused > max_unused) {
+            auto oldest = meshes.end();
+            for (auto it = meshes.begin(); it != meshes.end(); ++it)
+                if (it->use_count() == 1 && (oldest == meshes.end() || (*it)->last_used < (*oldest)->last_used))
+                    oldest = it;
+            meshes.erase(oldest);
+            --unused;
+        }
+    }
 };
 
 struct Body {
@@ -80,8 +163,9 @@ struct Body {
     bool touched = false;  // placed or (re)entered the world since the last step
     float mass = 1.0f;
     std::uint64_t user = 0;
-    std::vector<std::unique_ptr<MeshData>> meshes;
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::shared_ptr<MeshData>> meshes;       // shared with other bodies and the cache
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;   // the body's own shapes
+    std::vector<btCollisionShape*> parts;                // one per ShapeDesc: own or a mesh's
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rigid;  // declared last: destroyed before the shapes it uses
     btTransform swept_from = btTransform::getIdentity();  // where this step's sweep starts
@@ -219,31 +303,34 @@ void validate(const BodyDesc& desc) {
     }
 }
 
-std::unique_ptr<btCollisionShape> make_shape(const ShapeDesc& s, Body& body) {
+// Adds the Bullet shape of `s` to the body's parts. A mesh comes from the cache unless the body
+// is to be scaled (scaling a shape changes it for every body that holds it).
+void make_shape(const ShapeDesc& s, Body& body, MeshCache& cache, bool scaled) {
+    std::unique_ptr<btCollisionShape> own;
     switch (s.type) {
     case ShapeDesc::Type::box:
-        return std::make_unique<btBoxShape>(to_bt(s.half_extents));
+        own = std::make_unique<btBoxShape>(to_bt(s.half_extents));
+        break;
     case ShapeDesc::Type::sphere:
-        return std::make_unique<btSphereShape>(s.radius);
+        own = std::make_unique<btSphereShape>(s.radius);
+        break;
     case ShapeDesc::Type::capsule:  // Bullet's height is the distance between the cap centres
-        return std::make_unique<btCapsuleShape>(s.radius, std::max(0.0f, s.height - 2.0f * s.radius));
+        own = std::make_unique<btCapsuleShape>(s.radius, std::max(0.0f, s.height - 2.0f * s.radius));
+        break;
     case ShapeDesc::Type::cylinder:
-        return std::make_unique<btCylinderShape>(btVector3(s.radius, 0.5f * s.height, s.radius));
+        own = std::make_unique<btCylinderShape>(btVector3(s.radius, 0.5f * s.height, s.radius));
+        break;
     case ShapeDesc::Type::mesh: {
-        auto mesh = std::make_unique<MeshData>();
-        mesh->indices.assign(s.indices.begin(), s.indices.end());
-        mesh->vertices.reserve(s.vertices.size() * 3);
-        for (glm::vec3 v : s.vertices) mesh->vertices.insert(mesh->vertices.end(), {v.x, v.y, v.z});
-        mesh->array = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(mesh->indices.size() / 3), mesh->indices.data(), static_cast<int>(3 * sizeof(int)),
-            static_cast<int>(s.vertices.size()), mesh->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-        auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh->array.get(), true);
+        std::shared_ptr<MeshData> mesh = scaled ? build_mesh(s, 0) : cache.get(s);
+        body.parts.push_back(mesh->shape.get());
         body.meshes.push_back(std::move(mesh));
         body.has_mesh = true;
-        return shape;
+        return;
     }
     }
-    invalid("unknown shape type");
+    if (!own) invalid("unknown shape type");
+    body.parts.push_back(own.get());
+    body.shapes.push_back(std::move(own));
 }
 
 // Sets Bullet's flags, mass and activation for the body's kind. The body must be out of the world.
@@ -292,6 +379,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
+    MeshCache mesh_cache;   // declared before the bodies: outlives the shapes they hold
     std::unordered_map<BodyId, std::unique_ptr<Body>> bodies;
     BodyId next_id = 1;
     std::vector<Body*> movers;   // bodies that sweep()
@@ -301,6 +389,9 @@ struct PhysicsWorld::Impl {
     std::vector<ContactEvent> events;
 
     Impl() {
+        // Room for the contacts of a busy step from the start: the first ones allocate nothing.
+        for (auto* list : {&previous, &current, &swept}) list->reserve(64);
+        events.reserve(64);
         dispatcher.setNearCallback(&solver_near_callback);
         world.setGravity(btVector3(0, -9.81f, 0));
         // Static bodies are placed only through set_pose, which refreshes their bounds itself.
@@ -430,14 +521,15 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
     body->mass = desc.mass;
     body->user = desc.user;
 
-    for (const ShapeDesc& s : desc.shapes) body->shapes.push_back(make_shape(s, *body));
-    btCollisionShape* shape = body->shapes.front().get();
+    const bool scaled = desc.scale != glm::vec3(1.0f);
+    for (const ShapeDesc& s : desc.shapes) make_shape(s, *body, impl_->mesh_cache, scaled);
+    btCollisionShape* shape = body->parts.front();
     const ShapeDesc& first = desc.shapes.front();
     if (desc.shapes.size() > 1 || first.offset != glm::vec3(0.0f) || first.rotation != glm::quat(1, 0, 0, 0)) {
         body->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(desc.shapes.size()));
         for (std::size_t i = 0; i < desc.shapes.size(); ++i)
             body->compound->addChildShape(to_bt(desc.shapes[i].offset, desc.shapes[i].rotation),
-                                          body->shapes[i].get());
+                                          body->parts[i]);
         shape = body->compound.get();
     }
     if (desc.scale != glm::vec3(1.0f)) shape->setLocalScaling(to_bt(desc.scale));

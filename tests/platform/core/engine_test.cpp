@@ -3,7 +3,9 @@
 #include "platform/core/engine.h"
 
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -257,6 +259,41 @@ TEST(EngineObjects, CopiesOfATemplateCarryComponentsAndChildren) {
     e.frame(dt);
     EXPECT_TRUE(copy.children()[0]->get<Probe>()->set_up());
     EXPECT_FALSE(templ.children()[0]->get<Probe>()->created()) << "the hidden template stays asleep";
+}
+
+// World transforms are kept between changes: every way of moving an object or one above it
+// must reach its descendants' matrices, rotations and transform versions.
+TEST(EngineObjects, KeptWorldTransformsFollowEveryChangeAboveThem) {
+    Engine e;
+    auto& root = e.create("root");
+    auto& mid = e.create("mid", &root);
+    auto& leaf = e.create("leaf", &mid);
+    leaf.set_local_position({0, 0, 1});
+    auto world_of = [&] { return glm::vec3(leaf.world_matrix()[3]); };
+    auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 1e-4f; };
+    EXPECT_TRUE(near(world_of(), {0, 0, 1}));
+    struct Change { const char* what; std::function<void()> apply; glm::vec3 want; };
+    const Change changes[] = {
+        {"root moved", [&] { root.set_position({10, 0, 0}); }, {10, 0, 1}},
+        {"mid turned", [&] { mid.set_local_euler_angles({0, 90, 0}); }, {11, 0, 0}},
+        {"root scaled", [&] { root.set_local_scale({2, 2, 2}); }, {12, 0, 0}},
+        {"mid rotated about", [&] { mid.rotate_about({0, 1, 0}, 90); }, {10, 0, -2}},
+        {"leaf moved in world", [&] { leaf.set_position({1, 2, 3}); }, {1, 2, 3}},
+        {"mid reparented, local kept", [&] { mid.set_parent(nullptr, false); }, {-4.5f, 1, 1.5f}},
+    };
+    for (const Change& c : changes) {
+        (void)leaf.world_matrix();   // kept, before the change
+        const std::uint64_t before = leaf.transform_version();
+        c.apply();
+        EXPECT_GT(leaf.transform_version(), before) << c.what;
+        EXPECT_TRUE(near(world_of(), c.want)) << c.what << ": " << world_of().x << "," << world_of().y << "," << world_of().z;
+        EXPECT_TRUE(near(leaf.position(), c.want)) << c.what;
+        const glm::quat q = mid.rotation() * leaf.local_rotation();
+        EXPECT_NEAR(std::abs(glm::dot(leaf.rotation(), q)), 1.0f, 1e-5f) << c.what;
+    }
+    const std::uint64_t v = leaf.transform_version();
+    root.set_position({50, 0, 0});   // no longer above it
+    EXPECT_EQ(leaf.transform_version(), v);
 }
 
 TEST(EngineObjects, WorldPoseSurvivesReparentingAndEulerRoundTrips) {

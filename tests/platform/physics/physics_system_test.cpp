@@ -237,5 +237,31 @@ TEST_F(PhysicsScene, MeshOnADynamicBodyIsRefusedWithALogLine) {
     EXPECT_NE(engine.log().captured()[0].find("odd"), std::string::npos);
 }
 
+
+// Still scenery is not re-posed every step, so a move of it (or of anything it stands under)
+// must still reach the world before the next step or query.
+TEST_F(PhysicsScene, StaticSceneryMovedDirectlyOrThroughAParentIsMetWhereItNowStands) {
+    build([](Engine& e) {
+        SceneObject& base = e.create("base");
+        box(e, "roof", {0, 5, 0}, {4, 1, 4}, false, &base);
+        box(e, "pad", {50, 2, 0}, {4, 1, 4});
+    });
+    step();
+    EXPECT_NEAR(physics.ground_height(0, 0), 5.5f, 1e-3f);
+    EXPECT_NEAR(physics.ground_height(50, 0), 2.5f, 1e-3f);
+    obj("base").set_position({20, 3, 0});   // the roof goes with its parent
+    obj("pad").set_local_position({50, 7, 0});
+    step();
+    EXPECT_FLOAT_EQ(physics.ground_height(0, 0), 0.0f) << "nothing left where the roof was";
+    EXPECT_NEAR(physics.ground_height(20, 0), 8.5f, 1e-3f);
+    EXPECT_NEAR(physics.ground_height(50, 0), 7.5f, 1e-3f);
+    step(3);
+    EXPECT_NEAR(physics.ground_height(20, 0), 8.5f, 1e-3f) << "unmoved since: still there";
+    SceneObject& other = engine.create("other");
+    obj("roof").set_parent(&other, false);   // keeps its local pose under a parent at the origin
+    step();
+    EXPECT_NEAR(physics.ground_height(0, 0), 5.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace nq

@@ -454,5 +454,43 @@ TEST(PhysicsWorld, BodiesBulletCannotSimulateAreRefused) {
     EXPECT_EQ(world.kind(ground), BodyKind::static_body);
 }
 
+
+// Bodies of the same triangles share one shape (a level loaded again adds the same ground): each
+// must still stand where it was put, outlive the others, and a scaled one must not scale the rest.
+TEST(PhysicsWorld, BodiesOfTheSameTrianglesStayApartWhenOneIsRemovedOrScaled) {
+    PhysicsWorld w;
+    BodyDesc d = ground_mesh(10.0f, 0.0f);
+    d.position = {0, 1, 0};
+    const BodyId a = w.add(d);
+    d.position = {100, 3, 0};
+    const BodyId b = w.add(d);
+    BodyDesc scaled = ground_mesh(10.0f, 1.0f);
+    scaled.position = {200, 0, 0};
+    scaled.scale = glm::vec3(2.0f);
+    w.add(scaled);
+    d.position = {300, 0, 0};
+    d.shapes = ground_mesh(10.0f, 1.0f).shapes;   // the same triangles as the scaled body, unscaled
+    const BodyId c = w.add(d);
+    auto height = [&](float x) {
+        auto hit = w.raycast({x, 50, 0}, {x, -50, 0});
+        return hit ? hit->point.y : -1000.0f;
+    };
+    EXPECT_NEAR(height(0), 1.0f, 1e-4f);
+    EXPECT_NEAR(height(100), 3.0f, 1e-4f);
+    EXPECT_NEAR(height(218), 2.0f, 1e-4f) << "scaled twice: 20 units wide, its top at 2";
+    EXPECT_NEAR(height(300), 1.0f, 1e-4f) << "not scaled by the other body";
+    EXPECT_EQ(height(318), -1000.0f);
+    w.remove(a);
+    EXPECT_EQ(height(0), -1000.0f);
+    EXPECT_NEAR(height(100), 3.0f, 1e-4f) << "the shape it shared is still there";
+    w.remove(b);
+    w.remove(c);
+    d.shapes = ground_mesh(10.0f, 0.0f).shapes;
+    d.position = {0, 4, 0};
+    w.add(d);
+    EXPECT_NEAR(height(0), 4.0f, 1e-4f) << "a body added after all the others went";
+    w.step(dt);
+}
+
 }  // namespace
 }  // namespace nq
