@@ -574,7 +574,8 @@ SceneObject& make_plane_model(Engine& engine, int index, SceneObject* parent, st
     SceneObject& root = engine.create(name.empty() ? info.name : std::move(name), parent);
     root.add<MeshRenderer>().mesh = meshes.body;
     for (std::size_t i = 0; i < meshes.engines.size(); ++i) {
-        const std::string suffix = i == 0 ? "" : "_" + std::to_string(i + 1);
+        std::string suffix;
+        if (i > 0) suffix.append("_").append(std::to_string(i + 1));
         if (info.jet) {
             SceneObject& nozzle = engine.create("nozzle" + suffix, &root);
             nozzle.set_local_position(meshes.engines[i].at);

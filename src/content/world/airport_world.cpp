@@ -132,7 +132,11 @@ void paint_digits(PaintedSurface& s, const std::string& text, vec2 centre, vec2 
     }
 }
 
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string two_digits(int n) {
+    std::string s = std::to_string(n);
+    if (n < 10) s.insert(s.begin(), '0');
+    return s;
+}
 
 Texture water_texture() {
     Texture noise = make_noise_texture(128, 8, 4, 77u);

@@ -238,6 +238,16 @@ MeshData make_heightfield(float width, float depth, int cols, int rows, const He
     return m;
 }
 
+namespace {
+// Room for `more` elements, growing geometrically: merged meshes take thousands of appends, and an
+// exact reserve each time would copy the whole mesh on every one of them.
+template <typename T>
+void grow_room(std::vector<T>& v, std::size_t more) {
+    const std::size_t need = v.size() + more;
+    if (need > v.capacity()) v.reserve(std::max(need, v.capacity() * 2));
+}
+}  // namespace
+
 void append(MeshData& into, const MeshData& part, const glm::mat4& transform, std::optional<glm::vec4> color) {
     if (part.vertices.empty()) return;
     const glm::vec3 c0(transform[0]), c1(transform[1]), c2(transform[2]);
@@ -248,7 +258,7 @@ void append(MeshData& into, const MeshData& part, const glm::mat4& transform, st
 
     const bool was_empty = into.vertices.empty();
     const auto base = static_cast<std::uint32_t>(into.vertices.size());
-    into.vertices.reserve(into.vertices.size() + part.vertices.size());
+    grow_room(into.vertices, part.vertices.size());
     for (const Vertex& v : part.vertices) {
         Vertex out = v;
         out.pos = glm::vec3(transform * glm::vec4(v.pos, 1.0f));
@@ -259,7 +269,7 @@ void append(MeshData& into, const MeshData& part, const glm::mat4& transform, st
         if (color) out.color = *color;
         into.vertices.push_back(out);
     }
-    into.indices.reserve(into.indices.size() + part.indices.size());
+    grow_room(into.indices, part.indices.size());
     for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3) {
         const std::uint32_t a = base + part.indices[i], b = base + part.indices[i + 1], c = base + part.indices[i + 2];
         if (mirrored) into.indices.insert(into.indices.end(), {a, c, b});
