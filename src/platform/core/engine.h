@@ -67,8 +67,8 @@ struct ScheduledItem {
     std::uint64_t seq = 0;            // tie-break: scheduling order
     std::uint64_t frame_queued = 0;   // frame waits run from the frame after this one
     bool dead = false;
-    std::function<void()> fn;
-    std::function<bool()> condition;
+    InlineFunction<void()> fn;
+    InlineFunction<bool()> condition;
     Routine::Handle coro;
 };
 
@@ -171,13 +171,13 @@ public:
     std::size_t scheduled_count() const;
 
     // Used by Behaviour, SceneObject and Wait.
-    void schedule_deferred(Behaviour& owner, const std::string& name, double seconds, double period,
-                           std::function<void()> fn, Clock clock);
-    void cancel_deferred(const Behaviour& owner, const std::string& name);
+    void schedule_deferred(Behaviour& owner, std::string_view name, double seconds, double period,
+                           InlineFunction<void()> fn, Clock clock);
+    void cancel_deferred(const Behaviour& owner, std::string_view name);
     void cancel_owner(const Behaviour& owner, bool deferred, bool routines);
-    bool deferred_pending(const Behaviour& owner, const std::string& name) const;
+    bool deferred_pending(const Behaviour& owner, std::string_view name) const;
     void start_routine(Behaviour& owner, Routine routine);
-    void set_wait(ScheduledItem& item, const Wait& wait);
+    void set_wait(ScheduledItem& item, Wait&& wait);
     SceneObject& missing_object();   // stand-in for a dead handle's target
 
 private:
@@ -205,6 +205,7 @@ private:
     void run_scheduler();
     void run_item(ScheduledItem& item);
     void push_item(ScheduledItem* item);
+    ScheduledItem& new_item(ScheduledItem::Type type, Behaviour& owner);
     double now(Clock c) const { return c == Clock::game ? game_time_ : real_time_; }
     double base_time(Clock c) const;
     void deliver(const Contact& c);
@@ -270,7 +271,12 @@ private:
     std::vector<ObjectHandle> pending_create_;   // objects whose behaviours await their creation step
     std::vector<Behaviour*> pending_setup_;
 
-    std::vector<std::unique_ptr<ScheduledItem>> items_;
+    // Every item ever made is in pool_; the scheduled ones (pending, or dead and not yet purged)
+    // are in items_, the purged ones in free_items_ for reuse. The pool grows only when more are
+    // scheduled at once than ever before, and free_items_ has room for the whole pool.
+    std::vector<std::unique_ptr<ScheduledItem>> pool_;
+    std::vector<ScheduledItem*> items_;
+    std::vector<ScheduledItem*> free_items_;
     DueHeap game_heap_, real_heap_;
     std::vector<ScheduledItem*> frame_waits_;
     std::vector<ScheduledItem*> frame_ready_, frame_keep_;   // run_scheduler's scratch, kept for its capacity
