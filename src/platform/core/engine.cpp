@@ -33,6 +33,7 @@ Engine::Engine() {
     destroy_stack_.reserve(64);
     dead_.reserve(64);
     contact_scratch_.reserve(16);
+    joined_line_.reserve(256);
 }
 
 Engine::~Engine() {

@@ -84,6 +84,10 @@ public:
     // Services.
     Log& log() { return log_; }
     void log_line(const std::string& text) { log_.line(text); }
+    // A line joined from pieces in room the engine keeps: a line a frame allocates nothing.
+    template <class... Parts>
+        requires(sizeof...(Parts) > 1)
+    void log_line(const Parts&... parts);
     Random& random() { return random_; }
     Input& input() { return input_; }
     void set_prefs(PrefStore* store) { prefs_ = store; }
@@ -224,6 +228,8 @@ private:
     AppServices* app_ = nullptr;
     std::vector<EngineSystem*> systems_;
     std::function<void(const std::string&)> trace_out_;
+    std::string joined_line_;      // log_line's room for a line of pieces
+    bool joining_line_ = false;    // a sink writes a joined line of its own: that one gets its own room
     int trace_sink_ = 0;
 
     double game_time_ = 0.0;
@@ -302,6 +308,25 @@ const std::vector<T*>& Engine::all_of() const {
         list.generation = component_generation_;
     }
     return list.items;
+}
+
+template <class... Parts>
+    requires(sizeof...(Parts) > 1)
+void Engine::log_line(const Parts&... parts) {
+    if (joining_line_) {
+        std::string text;
+        (text.append(std::string_view(parts)), ...);
+        log_.line(text);
+        return;
+    }
+    joining_line_ = true;
+    struct Joining {
+        bool& on;
+        ~Joining() { on = false; }
+    } joining{joining_line_};
+    joined_line_.clear();
+    (joined_line_.append(std::string_view(parts)), ...);
+    log_.line(joined_line_);
 }
 
 template <class F>
