@@ -44,13 +44,20 @@ constexpr float dt = 1.0f / 60.0f;
 constexpr int warm_frames = 20 * 60;
 constexpr int counted_frames = 10 * 60;
 
+// As the program runs the game: its log lines go to a sink (the program's is standard error).
+GameConfig as_the_program_runs() {
+    GameConfig config;
+    config.log_out = [](const std::string&) {};
+    return config;
+}
+
 void BM_FrameAllocations(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     const int level = static_cast<int>(state.range(1));
     long counted = 0;
     int frames = 0;
     for (auto _ : state) {
-        GameApp app{GameConfig{}};
+        GameApp app{as_the_program_runs()};
         saved::write(app.store(), saved::SelectMode, mode);
         saved::write(app.store(), saved::SelectLevel, level);
         saved::write(app.store(), saved::SelectIem, 3);
@@ -84,7 +91,7 @@ void BM_FrameBuildAllocations(benchmark::State& state) {
     long counted = 0;
     int frames = 0;
     for (auto _ : state) {
-        GameApp app{GameConfig{}};
+        GameApp app{as_the_program_runs()};
         saved::write(app.store(), saved::SelectMode, mode);
         saved::write(app.store(), saved::SelectLevel, level);
         saved::write(app.store(), saved::SelectIem, 3);

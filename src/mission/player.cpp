@@ -14,7 +14,7 @@ void Player::on_setup() {
 void Player::ShowCount() { mission::show_count(t_checkpoint, counter, GameManager::TotalCheckPoints); }
 
 void Player::on_trigger_enter(SceneObject& other) {
-    engine().log_line(other.name() + "     " + object().name());
+    engine().log_line(other.name(), "     ", object().name());
     if (is_check) return;
     if (other.tag() == mission::checkpoint_tag)
         PassCheckpoint(other);

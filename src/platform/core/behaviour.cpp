@@ -7,18 +7,18 @@ namespace nq {
 
 void Behaviour::on_frame(float /*dt*/) { frame_step_empty_ = true; }
 
-void Behaviour::defer(const std::string& name, double seconds, std::function<void()> fn, Clock clock) {
+void Behaviour::defer(std::string_view name, double seconds, InlineFunction<void()> fn, Clock clock) {
     engine().schedule_deferred(*this, name, seconds, 0.0, std::move(fn), clock);
 }
 
-void Behaviour::defer_repeating(const std::string& name, double seconds, double period, std::function<void()> fn,
+void Behaviour::defer_repeating(std::string_view name, double seconds, double period, InlineFunction<void()> fn,
                                 Clock clock) {
     engine().schedule_deferred(*this, name, seconds, period > 0.0 ? period : 1e-3, std::move(fn), clock);
 }
 
-void Behaviour::cancel(const std::string& name) { engine().cancel_deferred(*this, name); }
+void Behaviour::cancel(std::string_view name) { engine().cancel_deferred(*this, name); }
 void Behaviour::cancel_all() { engine().cancel_owner(*this, true, false); }
-bool Behaviour::is_pending(const std::string& name) const { return engine().deferred_pending(*this, name); }
+bool Behaviour::is_pending(std::string_view name) const { return engine().deferred_pending(*this, name); }
 void Behaviour::start(Routine routine) { engine().start_routine(*this, std::move(routine)); }
 void Behaviour::stop_routines() { engine().cancel_owner(*this, false, true); }
 ObjectHandle Behaviour::handle() const { return ObjectHandle(&object()); }

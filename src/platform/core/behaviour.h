@@ -10,8 +10,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
 
-#include <functional>
-#include <string>
+#include <string_view>
 
 namespace nq {
 
@@ -36,18 +35,20 @@ public:
     bool set_up() const { return setup_done_; }
 
     // Deferred calls of this behaviour's own operations, by name. Seconds on the named clock.
-    void defer(const std::string& name, double seconds, std::function<void()> fn, Clock clock = Clock::game);
+    // Steady play schedules without allocating: the engine keeps its freed items, and the call is
+    // kept in an InlineFunction's own room.
+    void defer(std::string_view name, double seconds, InlineFunction<void()> fn, Clock clock = Clock::game);
     template <class T>
-    void defer(const std::string& name, double seconds, void (T::*op)(), Clock clock = Clock::game) {
+    void defer(std::string_view name, double seconds, void (T::*op)(), Clock clock = Clock::game) {
         T* self = static_cast<T*>(this);
         defer(name, seconds, [self, op] { (self->*op)(); }, clock);
     }
     // Calls the operation after `seconds`, then every `period` seconds until cancelled.
-    void defer_repeating(const std::string& name, double seconds, double period, std::function<void()> fn,
+    void defer_repeating(std::string_view name, double seconds, double period, InlineFunction<void()> fn,
                          Clock clock = Clock::game);
-    void cancel(const std::string& name);
+    void cancel(std::string_view name);
     void cancel_all();
-    bool is_pending(const std::string& name) const;
+    bool is_pending(std::string_view name) const;
 
     // Starts a routine now: it runs up to its first wait before this call returns.
     void start(Routine routine);

@@ -33,12 +33,15 @@ Engine::Engine() {
     destroy_stack_.reserve(64);
     dead_.reserve(64);
     contact_scratch_.reserve(16);
+    joined_line_.reserve(256);
 }
 
 Engine::~Engine() {
-    for (auto& item : items_)
+    for (ScheduledItem* item : items_)
         if (item->coro) item->coro.destroy();
     items_.clear();
+    free_items_.clear();
+    pool_.clear();   // the closures go while the objects they may name still exist
 }
 
 PrefStore& Engine::prefs() {
@@ -357,30 +360,49 @@ void Engine::push_item(ScheduledItem* item) {
         frame_waits_.push_back(item);
 }
 
-void Engine::schedule_deferred(Behaviour& owner, const std::string& name, double seconds, double period,
-                               std::function<void()> fn, Clock clock) {
-    auto item = std::make_unique<ScheduledItem>();
-    item->type = ScheduledItem::Type::deferred;
+ScheduledItem& Engine::new_item(ScheduledItem::Type type, Behaviour& owner) {
+    ScheduledItem* item = nullptr;
+    if (!free_items_.empty()) {
+        item = free_items_.back();
+        free_items_.pop_back();
+    } else {
+        pool_.push_back(std::make_unique<ScheduledItem>());
+        item = pool_.back().get();
+        free_items_.reserve(pool_.size());   // freeing never allocates
+    }
+    items_.push_back(item);
+    // A freed item was emptied when it was purged; its name keeps its room.
+    item->type = type;
     item->owner = &owner;
     item->owner_object = ObjectHandle(&owner.object());
-    item->name = name;
-    item->clock = clock;
-    item->period = period;
+    item->clock = Clock::game;
+    item->wait = Wait::Kind::time;
+    item->due = 0.0;
+    item->period = 0.0;
     item->seq = next_seq_++;
-    item->fn = std::move(fn);
     item->frame_queued = frame_;
-    if (seconds > 0.0) {
-        item->wait = Wait::Kind::time;
-        item->due = base_time(clock) + seconds;
-    } else {
-        item->wait = Wait::Kind::frame;   // a call with no delay runs on the next frame
-    }
-    push_item(item.get());
-    items_.push_back(std::move(item));
+    item->dead = false;
+    return *item;
 }
 
-void Engine::cancel_deferred(const Behaviour& owner, const std::string& name) {
-    for (auto& item : items_)
+void Engine::schedule_deferred(Behaviour& owner, std::string_view name, double seconds, double period,
+                               InlineFunction<void()> fn, Clock clock) {
+    ScheduledItem& item = new_item(ScheduledItem::Type::deferred, owner);
+    item.name.assign(name.data(), name.size());
+    item.clock = clock;
+    item.period = period;
+    item.fn = std::move(fn);
+    if (seconds > 0.0) {
+        item.wait = Wait::Kind::time;
+        item.due = base_time(clock) + seconds;
+    } else {
+        item.wait = Wait::Kind::frame;   // a call with no delay runs on the next frame
+    }
+    push_item(&item);
+}
+
+void Engine::cancel_deferred(const Behaviour& owner, std::string_view name) {
+    for (ScheduledItem* item : items_)
         if (item->owner == &owner && item->type == ScheduledItem::Type::deferred && item->name == name) {
             item->dead = true;
             items_dirty_ = true;
@@ -388,7 +410,7 @@ void Engine::cancel_deferred(const Behaviour& owner, const std::string& name) {
 }
 
 void Engine::cancel_owner(const Behaviour& owner, bool deferred, bool routines) {
-    for (auto& item : items_) {
+    for (ScheduledItem* item : items_) {
         if (item->owner != &owner) continue;
         const bool is_deferred = item->type == ScheduledItem::Type::deferred;
         if ((is_deferred && deferred) || (!is_deferred && routines)) {
@@ -398,8 +420,8 @@ void Engine::cancel_owner(const Behaviour& owner, bool deferred, bool routines) 
     }
 }
 
-bool Engine::deferred_pending(const Behaviour& owner, const std::string& name) const {
-    for (auto& item : items_)
+bool Engine::deferred_pending(const Behaviour& owner, std::string_view name) const {
+    for (const ScheduledItem* item : items_)
         if (!item->dead && item->owner == &owner && item->type == ScheduledItem::Type::deferred &&
             item->name == name && item->owner_object.alive())
             return true;
@@ -409,16 +431,9 @@ bool Engine::deferred_pending(const Behaviour& owner, const std::string& name) c
 void Engine::start_routine(Behaviour& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return;
-    auto item = std::make_unique<ScheduledItem>();
-    item->type = ScheduledItem::Type::routine;
-    item->owner = &owner;
-    item->owner_object = ObjectHandle(&owner.object());
-    item->seq = next_seq_++;
-    item->coro = h;
-    item->frame_queued = frame_;
-    h.promise().item = item.get();
-    ScheduledItem* raw = item.get();
-    items_.push_back(std::move(item));
+    ScheduledItem* raw = &new_item(ScheduledItem::Type::routine, owner);
+    raw->coro = h;
+    h.promise().item = raw;
     // Run to the first wait now; waits made here count from the caller's own time.
     ScheduledItem* prev = running_;
     const bool prev_timed = running_timed_;
@@ -440,7 +455,7 @@ void Engine::start_routine(Behaviour& owner, Routine routine) {
     items_dirty_ = true;
 }
 
-void Engine::set_wait(ScheduledItem& item, const Wait& wait) {
+void Engine::set_wait(ScheduledItem& item, Wait&& wait) {
     item.condition = nullptr;
     item.frame_queued = frame_;
     if (wait.kind == Wait::Kind::time && wait.seconds > 0.0) {
@@ -450,7 +465,7 @@ void Engine::set_wait(ScheduledItem& item, const Wait& wait) {
         item.due = base + wait.seconds;
     } else if (wait.kind == Wait::Kind::until) {
         item.wait = Wait::Kind::until;
-        item.condition = wait.condition;
+        item.condition = std::move(wait.condition);
     } else {
         item.wait = Wait::Kind::frame;
     }
@@ -539,30 +554,50 @@ void Engine::purge_items() {
     if (!items_dirty_ || run_depth_ > 0) return;   // never under a running call or routine: the frame's end purges
     items_dirty_ = false;
     bool any = false;
-    for (auto& item : items_)
+    for (ScheduledItem* item : items_)
         if (!item->dead && !item->owner_object.alive()) item->dead = true;
-    for (auto& item : items_) any = any || item->dead;
+    for (ScheduledItem* item : items_) any = any || item->dead;
     if (!any) return;
-    for (auto& item : items_)
-        if (item->dead && item->coro) {
+    // Empty the dead items while they are still listed: a routine's or a closure's destructor
+    // may schedule new work, which takes only items emptied before (and is listed after these).
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        ScheduledItem* item = items_[i];
+        if (!item->dead) continue;
+        if (item->coro) {
             item->coro.destroy();
             item->coro = {};
         }
-    std::erase_if(items_, [](const std::unique_ptr<ScheduledItem>& i) { return i->dead; });
+        item->fn = nullptr;
+        item->condition = nullptr;
+        item->owner = nullptr;
+        item->owner_object = ObjectHandle();
+        item->name.clear();
+    }
+    // Only emptied items are freed (owner cleared); one cancelled by a destructor above, after the
+    // loop passed it, waits for the next purge.
+    std::size_t kept = 0;
+    for (ScheduledItem* item : items_) {
+        if (item->dead && !item->owner)
+            free_items_.push_back(item);
+        else
+            items_[kept++] = item;
+    }
+    items_.resize(kept);
+    for (ScheduledItem* item : items_) items_dirty_ = items_dirty_ || item->dead;
     game_heap_.clear();
     real_heap_.clear();
     frame_waits_.clear();
-    for (auto& item : items_) {
+    for (ScheduledItem* item : items_) {
         if (item->wait == Wait::Kind::time)
-            (item->clock == Clock::game ? game_heap_ : real_heap_).push(item.get());
+            (item->clock == Clock::game ? game_heap_ : real_heap_).push(item);
         else
-            frame_waits_.push_back(item.get());
+            frame_waits_.push_back(item);
     }
 }
 
 std::vector<std::string> Engine::pending_calls() const {
     std::vector<std::string> out;
-    for (auto& item : items_)
+    for (const ScheduledItem* item : items_)
         if (!item->dead && item->type == ScheduledItem::Type::deferred && item->owner_object.alive())
             out.push_back(item->name);
     return out;
@@ -570,7 +605,7 @@ std::vector<std::string> Engine::pending_calls() const {
 
 std::size_t Engine::scheduled_count() const {
     std::size_t n = 0;
-    for (auto& item : items_)
+    for (const ScheduledItem* item : items_)
         if (!item->dead && item->owner_object.alive()) ++n;
     return n;
 }

@@ -67,8 +67,8 @@ struct ScheduledItem {
     std::uint64_t seq = 0;            // tie-break: scheduling order
     std::uint64_t frame_queued = 0;   // frame waits run from the frame after this one
     bool dead = false;
-    std::function<void()> fn;
-    std::function<bool()> condition;
+    InlineFunction<void()> fn;
+    InlineFunction<bool()> condition;
     Routine::Handle coro;
 };
 
@@ -84,6 +84,10 @@ public:
     // Services.
     Log& log() { return log_; }
     void log_line(const std::string& text) { log_.line(text); }
+    // A line joined from pieces in room the engine keeps: a line a frame allocates nothing.
+    template <class... Parts>
+        requires(sizeof...(Parts) > 1)
+    void log_line(const Parts&... parts);
     Random& random() { return random_; }
     Input& input() { return input_; }
     void set_prefs(PrefStore* store) { prefs_ = store; }
@@ -171,13 +175,13 @@ public:
     std::size_t scheduled_count() const;
 
     // Used by Behaviour, SceneObject and Wait.
-    void schedule_deferred(Behaviour& owner, const std::string& name, double seconds, double period,
-                           std::function<void()> fn, Clock clock);
-    void cancel_deferred(const Behaviour& owner, const std::string& name);
+    void schedule_deferred(Behaviour& owner, std::string_view name, double seconds, double period,
+                           InlineFunction<void()> fn, Clock clock);
+    void cancel_deferred(const Behaviour& owner, std::string_view name);
     void cancel_owner(const Behaviour& owner, bool deferred, bool routines);
-    bool deferred_pending(const Behaviour& owner, const std::string& name) const;
+    bool deferred_pending(const Behaviour& owner, std::string_view name) const;
     void start_routine(Behaviour& owner, Routine routine);
-    void set_wait(ScheduledItem& item, const Wait& wait);
+    void set_wait(ScheduledItem& item, Wait&& wait);
     SceneObject& missing_object();   // stand-in for a dead handle's target
 
 private:
@@ -205,6 +209,7 @@ private:
     void run_scheduler();
     void run_item(ScheduledItem& item);
     void push_item(ScheduledItem* item);
+    ScheduledItem& new_item(ScheduledItem::Type type, Behaviour& owner);
     double now(Clock c) const { return c == Clock::game ? game_time_ : real_time_; }
     double base_time(Clock c) const;
     void deliver(const Contact& c);
@@ -223,6 +228,8 @@ private:
     AppServices* app_ = nullptr;
     std::vector<EngineSystem*> systems_;
     std::function<void(const std::string&)> trace_out_;
+    std::string joined_line_;      // log_line's room for a line of pieces
+    bool joining_line_ = false;    // a sink writes a joined line of its own: that one gets its own room
     int trace_sink_ = 0;
 
     double game_time_ = 0.0;
@@ -270,7 +277,12 @@ private:
     std::vector<ObjectHandle> pending_create_;   // objects whose behaviours await their creation step
     std::vector<Behaviour*> pending_setup_;
 
-    std::vector<std::unique_ptr<ScheduledItem>> items_;
+    // Every item ever made is in pool_; the scheduled ones (pending, or dead and not yet purged)
+    // are in items_, the purged ones in free_items_ for reuse. The pool grows only when more are
+    // scheduled at once than ever before, and free_items_ has room for the whole pool.
+    std::vector<std::unique_ptr<ScheduledItem>> pool_;
+    std::vector<ScheduledItem*> items_;
+    std::vector<ScheduledItem*> free_items_;
     DueHeap game_heap_, real_heap_;
     std::vector<ScheduledItem*> frame_waits_;
     std::vector<ScheduledItem*> frame_ready_, frame_keep_;   // run_scheduler's scratch, kept for its capacity
@@ -296,6 +308,25 @@ const std::vector<T*>& Engine::all_of() const {
         list.generation = component_generation_;
     }
     return list.items;
+}
+
+template <class... Parts>
+    requires(sizeof...(Parts) > 1)
+void Engine::log_line(const Parts&... parts) {
+    if (joining_line_) {
+        std::string text;
+        (text.append(std::string_view(parts)), ...);
+        log_.line(text);
+        return;
+    }
+    joining_line_ = true;
+    struct Joining {
+        bool& on;
+        ~Joining() { on = false; }
+    } joining{joining_line_};
+    joined_line_.clear();
+    (joined_line_.append(std::string_view(parts)), ...);
+    log_.line(joined_line_);
 }
 
 template <class F>

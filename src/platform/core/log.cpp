@@ -6,13 +6,27 @@ namespace nq {
 
 void Log::line(const std::string& text) {
     if (capturing_) captured_.push_back(text);
-    // Copy: a sink may add or remove sinks while it runs.
-    auto sinks = sinks_;
-    for (auto& e : sinks) e.sink(text);
+    if (sinks_.empty()) return;
+    std::vector<std::shared_ptr<Sink>> own;
+    std::vector<std::shared_ptr<Sink>>& calls = writing_ ? own : calling_;
+    const bool outer = !writing_;
+    struct Writing {
+        std::vector<std::shared_ptr<Sink>>& calls;
+        bool& writing;
+        bool outer;
+        ~Writing() {
+            calls.clear();   // a sink removed meanwhile goes now
+            if (outer) writing = false;
+        }
+    } writing{calls, writing_, outer};
+    writing_ = true;
+    for (const Entry& e : sinks_) calls.push_back(e.sink);
+    for (const auto& sink : calls) (*sink)(text);
 }
 
 int Log::add_sink(Sink sink) {
-    sinks_.push_back({next_id_, std::move(sink)});
+    sinks_.push_back({next_id_, std::make_shared<Sink>(std::move(sink))});
+    if (!writing_) calling_.reserve(sinks_.size());   // not under a line being written: its list is being walked
     return next_id_++;
 }
 

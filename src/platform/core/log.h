@@ -2,6 +2,7 @@
 // The game's log: diagnostic lines from behaviours and the engine. Lines go to every sink
 // (standard error, the trace, a test's capture) in the order they were written.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,12 @@ public:
     bool contains(const std::string& text) const;
 
 private:
-    struct Entry { int id; Sink sink; };
+    struct Entry { int id; std::shared_ptr<Sink> sink; };
     std::vector<Entry> sinks_;
+    // The sinks a line is written to, taken before the first is called (a sink may add or remove
+    // sinks); kept for its room, so a line allocates nothing. A line a sink writes takes its own.
+    std::vector<std::shared_ptr<Sink>> calling_;
+    bool writing_ = false;
     int next_id_ = 1;
     bool capturing_ = false;
     std::vector<std::string> captured_;

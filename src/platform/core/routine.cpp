@@ -34,7 +34,7 @@ void Routine::promise_type::unhandled_exception() {
 
 void Wait::await_suspend(Routine::Handle h) {
     ScheduledItem* item = h.promise().item;
-    if (item && item->owner) item->owner->engine().set_wait(*item, *this);
+    if (item && item->owner) item->owner->engine().set_wait(*item, std::move(*this));
 }
 
 }  // namespace nq

@@ -3,8 +3,9 @@
 // bottom. They wait on the scaled game clock, the real clock, the next frame, or a condition
 // tested once a frame. The engine resumes each wait at the time it asked for, so chained waits
 // stay exact whatever the frame length.
+#include "platform/core/inline_function.h"
+
 #include <coroutine>
-#include <functional>
 
 namespace nq {
 
@@ -42,18 +43,20 @@ struct Wait {
     enum class Kind { time, frame, until } kind = Kind::frame;
     Clock clock = Clock::game;
     double seconds = 0.0;
-    std::function<bool()> condition;
+    InlineFunction<bool()> condition;   // handed to the scheduler when the routine suspends
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h);
+    void await_suspend(Routine::Handle h);   // moves the condition out
     void await_resume() const noexcept {}
 };
 
 inline Wait wait_game(double seconds) { return Wait{Wait::Kind::time, Clock::game, seconds, {}}; }
 inline Wait wait_real(double seconds) { return Wait{Wait::Kind::time, Clock::real, seconds, {}}; }
 inline Wait next_frame() { return Wait{Wait::Kind::frame, Clock::game, 0.0, {}}; }
-// Tested once a frame, from the next frame on.
-inline Wait wait_until(std::function<bool()> condition) {
+// Tested once a frame, from the next frame on. A condition that holds more than references or
+// plain values is named before the co_await: g++ 12 destroys a closure written inside the
+// co_await expression twice.
+inline Wait wait_until(InlineFunction<bool()> condition) {
     return Wait{Wait::Kind::until, Clock::game, 0.0, std::move(condition)};
 }
 

@@ -328,7 +328,12 @@ struct PhysicsSystem::Impl {
     }
 };
 
-PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {}
+PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {
+    // Both sync lists have room from the start: the first collider changed in play (a checkpoint
+    // taken) allocates nothing, whichever of the two the last sync left empty.
+    impl_->dirty.reserve(64);
+    impl_->syncing.reserve(64);
+}
 PhysicsSystem::~PhysicsSystem() = default;
 
 const PhysicsWorld& PhysicsSystem::world() const { return impl_->world; }
@@ -459,7 +464,7 @@ void PhysicsSystem::on_physics_step(Engine& engine, float dt, std::vector<Contac
         g.pose_version = version;
     }
 
-    const std::vector<ContactEvent> events = m.world.step(dt);
+    const std::vector<ContactEvent>& events = m.world.step(dt);   // valid until the next step: no copy
 
     // Dynamic bodies' poses come back out.
     for (auto& [key, g] : m.groups) {

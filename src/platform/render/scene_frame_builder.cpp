@@ -180,11 +180,17 @@ void SceneFrameBuilder::build(Engine& engine, const UiSystem& ui, const AdsServi
     });
 
     const float density = quality <= 0 ? 0.4f : (quality == 1 ? 0.7f : 1.0f);
-    // The particle lists of the last frame are filled again, so their sprites keep their room.
+    // The particle lists of the last frame are filled again, so their sprites keep their room;
+    // a system that stops drawing leaves its list with the spares, for the next one that starts.
+    const auto& effects = engine.all_of<ParticleEffect>();
+    keep_particle_room(effects, out);
     std::size_t systems = 0;
-    for (auto* fx : engine.all_of<ParticleEffect>()) {
+    for (auto* fx : effects) {
         if (!fx->object().shown() || fx->particles().empty()) continue;
-        if (systems == out.particles.size()) out.particles.emplace_back();
+        if (systems == out.particles.size()) {
+            out.particles.push_back(std::move(spare_draws_.back()));
+            spare_draws_.pop_back();
+        }
         ParticleDraw& pd = out.particles[systems++];
         pd.sprites.clear();
         pd.style = style_of(fx->kind);
@@ -197,10 +203,30 @@ void SceneFrameBuilder::build(Engine& engine, const UiSystem& ui, const AdsServi
             pd.sprites.push_back({p.position, p.size, glm::clamp(c, 0.0f, 1.0f)});
         }
     }
-    out.particles.resize(systems);
+    while (out.particles.size() > systems) {
+        spare_draws_.push_back(std::move(out.particles.back()));
+        spare_draws_.back().sprites.clear();
+        out.particles.pop_back();
+    }
 
     build_ui(ui, out.ui);
     if (ads) build_ads(*ads, ui, out.ui);
+}
+
+void SceneFrameBuilder::keep_particle_room(const std::vector<ParticleEffect*>& effects, RenderFrame& out) {
+    // A list for every effect of the scene, shown or not, each with room for the most particles
+    // any of them holds: a burst that starts in play (a checkpoint's stars) allocates nothing.
+    std::size_t most = 0;
+    for (const ParticleEffect* fx : effects) most = std::max(most, static_cast<std::size_t>(std::max(fx->max_particles, 0)));
+    const std::size_t lists = effects.size();
+    if (lists <= room_lists_ && most <= room_sprites_ && out.particles.size() + spare_draws_.size() >= lists) return;
+    out.particles.reserve(lists);
+    spare_draws_.reserve(lists);
+    while (out.particles.size() + spare_draws_.size() < lists) spare_draws_.emplace_back();
+    for (ParticleDraw& pd : out.particles) pd.sprites.reserve(most);
+    for (ParticleDraw& pd : spare_draws_) pd.sprites.reserve(most);
+    room_lists_ = std::max(room_lists_, lists);
+    room_sprites_ = std::max(room_sprites_, most);
 }
 
 void SceneFrameBuilder::build_ui(const UiSystem& ui, UiDrawList& d) const {

@@ -9,6 +9,7 @@
 namespace nq {
 
 class AdsService;
+class ParticleEffect;
 
 struct Environment {
     DirectionalLight light;
@@ -25,8 +26,13 @@ public:
     void build(Engine& engine, const UiSystem& ui, const AdsService* ads, int quality, RenderFrame& out);
 
 private:
+    void keep_particle_room(const std::vector<ParticleEffect*>& effects, RenderFrame& out);
     void build_ui(const UiSystem& ui, UiDrawList& out) const;
     void build_ads(const AdsService& ads, const UiSystem& ui, UiDrawList& out) const;
+
+    std::vector<ParticleDraw> spare_draws_;   // particle lists no system draws into now, with their room
+    std::size_t room_lists_ = 0;               // effects the lists have been made for
+    std::size_t room_sprites_ = 0;             // sprites each list has room for
 };
 
 // The scene's environment lives on an object the scene builds; the frame builder reads it.

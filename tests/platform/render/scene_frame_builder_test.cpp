@@ -61,5 +61,47 @@ TEST(SceneFrameBuilder, ShownWidgetsOfEnabledCanvasesBecomeUiCommands) {
     EXPECT_TRUE(frame.ui.commands().empty()) << "a disabled canvas draws nothing";
 }
 
+// The particle lists are kept from frame to frame and handed from a system that stops drawing to
+// one that starts: each frame's lists hold that frame's systems only, in scene order.
+TEST(SceneFrameBuilder, ParticleListsFollowSystemsThatStartAndStop) {
+    Engine engine;
+    UiSystem ui;
+    engine.add_system(&ui);
+    auto effect = [&](const char* name, ParticleKind kind, int most) -> ParticleEffect& {
+        auto& fx = engine.create(name).add<ParticleEffect>();
+        fx.kind = kind;
+        fx.max_particles = most;
+        return fx;
+    };
+    ParticleEffect& stars = effect("stars", ParticleKind::sparkle, 30);
+    ParticleEffect& blast = effect("blast", ParticleKind::explosion, 12);
+    engine.frame(1.0f / 60.0f);
+    SceneFrameBuilder builder;
+    RenderFrame frame;
+    builder.build(engine, ui, nullptr, 2, frame);
+    EXPECT_TRUE(frame.particles.empty()) << "no burst played yet";
+
+    stars.play();
+    builder.build(engine, ui, nullptr, 2, frame);
+    ASSERT_EQ(frame.particles.size(), 1u);
+    EXPECT_EQ(frame.particles[0].style, ParticleStyle::sparkle);
+    EXPECT_EQ(frame.particles[0].sprites.size(), stars.particles().size());
+
+    stars.object().hide();
+    blast.play();
+    builder.build(engine, ui, nullptr, 2, frame);
+    ASSERT_EQ(frame.particles.size(), 1u);
+    EXPECT_EQ(frame.particles[0].style, ParticleStyle::explosion);
+    EXPECT_EQ(frame.particles[0].sprites.size(), blast.particles().size()) << "no sprite left from the stars";
+
+    stars.object().show();
+    builder.build(engine, ui, nullptr, 2, frame);
+    ASSERT_EQ(frame.particles.size(), 2u);
+    EXPECT_EQ(frame.particles[0].style, ParticleStyle::sparkle);
+    EXPECT_EQ(frame.particles[0].sprites.size(), stars.particles().size());
+    EXPECT_EQ(frame.particles[1].style, ParticleStyle::explosion);
+    EXPECT_EQ(frame.particles[1].sprites.size(), blast.particles().size());
+}
+
 }  // namespace
 }  // namespace nq
