@@ -13,7 +13,7 @@ namespace nq {
 class HeightGrid {
 public:
     // cols x rows cells over `size` (x, z) centred on `centre`; height_fn gets world x and z.
-    HeightGrid(glm::vec2 centre, glm::vec2 size, int cols, int rows, HeightFn height_fn);
+    HeightGrid(glm::vec2 centre, glm::vec2 size, int cols, int rows, const HeightFn& height_fn);
 
     bool covers(float x, float z) const;
     // The surface's height; outside the grid the nearest edge point's.
@@ -29,7 +29,6 @@ private:
 
     glm::vec2 centre_, size_;
     int cols_, rows_;
-    HeightFn height_fn_;
     std::vector<float> heights_;
 };
 

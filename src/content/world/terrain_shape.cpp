@@ -51,8 +51,10 @@ float TerrainShape::flatness(float x, float z) const {
 
 float TerrainShape::height(float x, float z) const {
     const float e = coast(x, z);
-    const float rolling = (fractal_noise(x / 450.0f, z / 450.0f, c_.terrain_seed, 4) * 0.5f + 0.5f) * 6.0f;
-    const float land = plain_height + rolling * (1.0f - flatness(x, z)) * (1.0f - smooth(0.84f, 0.92f, e));
+    // The rolling land is left out (not evaluated) where it is flattened away: the airport and the sea.
+    const float open = 1.0f - flatness(x, z), inland = 1.0f - smooth(0.84f, 0.92f, e);
+    const float rolling = open > 0.0f && inland > 0.0f ? (fractal_noise(x / 450.0f, z / 450.0f, c_.terrain_seed, 4) * 0.5f + 0.5f) * 6.0f : 0.0f;
+    const float land = plain_height + rolling * open * inland;
     // The beach falls from the land to just below the sea, then the sea bed drops away steeply,
     // so that far off the ground under the water never lies close enough to the surface to show
     // through it.
