@@ -63,28 +63,31 @@ float TerrainShape::height(float x, float z) const {
     return h;
 }
 
-float TerrainShape::forest(float x, float z) const {
+float TerrainShape::forest(float x, float z) const { return forest(x, z, coast(x, z), flatness(x, z)); }
+
+float TerrainShape::forest(float x, float z, float coast_here, float flat_here) const {
     const float woods = smooth(0.0f, 0.22f, fractal_noise(x / 520.0f, z / 520.0f, c_.terrain_seed + 21u, 3));
-    return woods * (1.0f - flatness(x, z)) * (1.0f - smooth(0.84f, 0.9f, coast(x, z)));
+    return woods * (1.0f - flat_here) * (1.0f - smooth(0.84f, 0.9f, coast_here));
 }
 
 glm::vec4 TerrainShape::color(float x, float z, float h) const {
     const float e = coast(x, z);
     if (h < c_.sea_level - 0.5f) return mix(wet_sand, sea_bed, smooth(c_.sea_level - 0.5f, c_.sea_level - 6.0f, h));
+    const float flat = flatness(x, z);
     const float beach = smooth(0.915f, 0.94f, e + 0.01f * fractal_noise(x / 40.0f, z / 40.0f, 5u, 2));
     const float n = fractal_noise(x / 260.0f, z / 260.0f, c_.terrain_seed + 3u, 3);
     glm::vec4 g = mix(grass_dark, meadow, n * 0.8f + 0.5f);
     // Farm fields in a tilted patchwork on some of the open lowland, woods darkening the rest.
-    const float farms = smooth(0.05f, 0.2f, fractal_noise(x / 1300.0f, z / 1300.0f, c_.terrain_seed + 33u, 2)) * (1.0f - flatness(x, z));
+    const float farms = smooth(0.05f, 0.2f, fractal_noise(x / 1300.0f, z / 1300.0f, c_.terrain_seed + 33u, 2)) * (1.0f - flat);
     if (farms > 0.0f) {
         const float fx = x * 0.906f + z * 0.423f, fz = z * 0.906f - x * 0.423f;
         const float pick = lattice_hash(static_cast<int>(std::floor(fx / 170.0f)), static_cast<int>(std::floor(fz / 120.0f)), c_.terrain_seed);
         static const glm::vec4 fields[] = {hex_color(0x9aa957), hex_color(0xb9ad62), hex_color(0x7f9c4c), hex_color(0x8f7a52), hex_color(0xa3b46a)};
         if (pick < 0.75f) g = mix(g, fields[static_cast<int>(pick / 0.15f) % 5], farms * 0.85f);
     }
-    g = mix(g, forest_floor, forest(x, z));
+    g = mix(g, forest_floor, forest(x, z, e, flat));
     // The airport's grass is mown short and even.
-    g = mix(g, mown, flatness(x, z) * 0.7f);
+    g = mix(g, mown, flat * 0.7f);
     g = mix(g, grass, 0.3f);
     const glm::vec4 shore = mix(sand, wet_sand, smooth(c_.sea_level + 1.2f, c_.sea_level - 0.3f, h));
     return mix(g, shore, beach);
