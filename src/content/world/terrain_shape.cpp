@@ -66,19 +66,22 @@ float TerrainShape::height(float x, float z) const {
 float TerrainShape::forest(float x, float z) const { return forest(x, z, coast(x, z), flatness(x, z)); }
 
 float TerrainShape::forest(float x, float z, float coast_here, float flat_here) const {
+    const float open = 1.0f - flat_here, inland = 1.0f - smooth(0.84f, 0.9f, coast_here);
+    if (open <= 0.0f || inland <= 0.0f) return 0.0f;   // no woods on the airport or the beaches
     const float woods = smooth(0.0f, 0.22f, fractal_noise(x / 520.0f, z / 520.0f, c_.terrain_seed + 21u, 3));
-    return woods * (1.0f - flat_here) * (1.0f - smooth(0.84f, 0.9f, coast_here));
+    return woods * open * inland;
 }
 
 glm::vec4 TerrainShape::color(float x, float z, float h) const {
     const float e = coast(x, z);
     if (h < c_.sea_level - 0.5f) return mix(wet_sand, sea_bed, smooth(c_.sea_level - 0.5f, c_.sea_level - 6.0f, h));
     const float flat = flatness(x, z);
-    const float beach = smooth(0.915f, 0.94f, e + 0.01f * fractal_noise(x / 40.0f, z / 40.0f, 5u, 2));
+    // The noise moves the beach's edge by at most 0.01: away from it the edge is not worked out.
+    const float beach = e < 0.904f ? 0.0f : e > 0.951f ? 1.0f : smooth(0.915f, 0.94f, e + 0.01f * fractal_noise(x / 40.0f, z / 40.0f, 5u, 2));
     const float n = fractal_noise(x / 260.0f, z / 260.0f, c_.terrain_seed + 3u, 3);
     glm::vec4 g = mix(grass_dark, meadow, n * 0.8f + 0.5f);
     // Farm fields in a tilted patchwork on some of the open lowland, woods darkening the rest.
-    const float farms = smooth(0.05f, 0.2f, fractal_noise(x / 1300.0f, z / 1300.0f, c_.terrain_seed + 33u, 2)) * (1.0f - flat);
+    const float farms = flat < 1.0f ? smooth(0.05f, 0.2f, fractal_noise(x / 1300.0f, z / 1300.0f, c_.terrain_seed + 33u, 2)) * (1.0f - flat) : 0.0f;
     if (farms > 0.0f) {
         const float fx = x * 0.906f + z * 0.423f, fz = z * 0.906f - x * 0.423f;
         const float pick = lattice_hash(static_cast<int>(std::floor(fx / 170.0f)), static_cast<int>(std::floor(fz / 120.0f)), c_.terrain_seed);
