@@ -17,9 +17,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <system_error>
 
 namespace nq {
 
@@ -166,17 +168,28 @@ void build_terrain(Builder& b, const TerrainShape& shape) {
         SceneObject* half;
         const char* name;
     } chunks[] = {{lo.x, split, b.map01, "ground_west"}, {split, hi.x, b.map02, "ground_east"}};
-    for (int k = 0; k < 2; ++k) {
+    auto make_chunk = [&](int k) {
         const auto& ch = chunks[k];
-        if (!b.reuse) {
-            const vec2 size(ch.x1 - ch.x0, hi.y - lo.y);
-            auto grid = std::make_shared<HeightGrid>(vec2((ch.x0 + ch.x1) * 0.5f, (lo.y + hi.y) * 0.5f), size,
-                                                     static_cast<int>(std::round(size.x / terrain_cell)),
-                                                     static_cast<int>(std::round(size.y / terrain_cell)), height);
-            b.parts.terrain_meshes[k] = share_mesh(grid->mesh(colour));
-            b.parts.terrain_grids[k] = std::move(grid);
+        const vec2 size(ch.x1 - ch.x0, hi.y - lo.y);
+        auto grid = std::make_shared<HeightGrid>(vec2((ch.x0 + ch.x1) * 0.5f, (lo.y + hi.y) * 0.5f), size,
+                                                 static_cast<int>(std::round(size.x / terrain_cell)),
+                                                 static_cast<int>(std::round(size.y / terrain_cell)), height);
+        b.parts.terrain_meshes[k] = share_mesh(grid->mesh(colour));
+        b.parts.terrain_grids[k] = std::move(grid);
+    };
+    if (!b.reuse) {
+        // The two chunks are worked out side by side: the shape is read only, each writes its own parts.
+        std::future<void> east;
+        try {
+            east = std::async(std::launch::async, make_chunk, 1);
+        } catch (const std::system_error&) {
+            make_chunk(1);   // no thread to be had: one after the other
         }
-        mesh_object(b.engine, ch.name, ch.half, b.parts.terrain_meshes[k], false);
+        make_chunk(0);
+        if (east.valid()) east.get();
+    }
+    for (int k = 0; k < 2; ++k) {
+        mesh_object(b.engine, chunks[k].name, chunks[k].half, b.parts.terrain_meshes[k], false);
         b.ground->add_surface(b.parts.terrain_grids[k]);
     }
 }
