@@ -322,7 +322,7 @@ TEST(HeightGridSurface, AtFollowsTheTrianglesTheMeshDraws) {
     // Bumps sharper than a cell: a smooth interpolation would miss the drawn surface by metres.
     const HeightGrid grid({30.0f, -20.0f}, {80.0f, 60.0f}, 8, 6,
                           [](float x, float z) { return 6.0f * std::sin(x * 0.37f) * std::cos(z * 0.29f) + 0.05f * x; });
-    const MeshData mesh = grid.mesh({});
+    const MeshData mesh = grid.mesh([](float, float, float, float) { return glm::vec4(1.0f); });
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> ux(-9.9f, 69.9f), uz(-49.9f, 9.9f);
     for (int i = 0; i < 200; ++i) {
@@ -332,6 +332,25 @@ TEST(HeightGridSurface, AtFollowsTheTrianglesTheMeshDraws) {
     }
     EXPECT_FALSE(grid.covers(75.0f, 0.0f));
     EXPECT_NEAR(grid.at(500.0f, -20.0f), grid.at(70.0f, -20.0f), 1e-4f) << "outside: the nearest edge";
+}
+
+// Normals and the slope the colours see come from the neighbouring samples: on a tilted plane they
+// are the plane's own everywhere, edges and corners included.
+TEST(HeightGridSurface, NormalsAndSlopeOfATiltedPlaneAreItsOwn) {
+    const HeightGrid grid({5.0f, 7.0f}, {40.0f, 30.0f}, 5, 3, [](float x, float z) { return 0.3f * x - 0.2f * z + 4.0f; });
+    std::vector<float> slopes;
+    const MeshData mesh = grid.mesh([&](float x, float z, float h, float slope) {
+        EXPECT_NEAR(h, 0.3f * x - 0.2f * z + 4.0f, 1e-4f);
+        slopes.push_back(slope);
+        return glm::vec4(1.0f);
+    });
+    ASSERT_EQ(mesh.vertices.size(), 24u);
+    ASSERT_EQ(slopes.size(), 24u);
+    const glm::vec3 n = glm::normalize(glm::vec3(-0.3f, 1.0f, 0.2f));
+    for (std::size_t k = 0; k < mesh.vertices.size(); ++k) {
+        EXPECT_NEAR(glm::dot(mesh.vertices[k].normal, n), 1.0f, 1e-5f) << k;
+        EXPECT_NEAR(slopes[k], std::sqrt(0.13f), 1e-4f) << k;
+    }
 }
 
 TEST(PaintedSurfaceTiles, MarkingsTileTheSurfaceEdgeToEdgeWithoutOverlaps) {

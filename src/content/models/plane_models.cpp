@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
+#include <system_error>
 
 namespace nq {
 
@@ -550,16 +552,37 @@ struct PlaneMeshes {
     std::vector<EngineSpot> engines;
 };
 
-const PlaneMeshes& plane_meshes(int index) {
-    static std::array<PlaneMeshes, plane_count> cache;
-    PlaneMeshes& c = cache[static_cast<std::size_t>(clamp_index(index))];
-    if (!c.body) {
-        PlaneParts parts = build_plane(index);
-        c.body = share_mesh(std::move(parts.body));
-        c.spinner = share_mesh(infos[clamp_index(index)].jet ? make_nozzle(parts.nozzle_radius) : make_prop(parts.prop));
-        c.engines = parts.engines;
-    }
+PlaneMeshes make_plane_meshes(int index) {
+    PlaneParts parts = build_plane(index);
+    PlaneMeshes c;
+    c.body = share_mesh(std::move(parts.body));
+    c.spinner = share_mesh(infos[clamp_index(index)].jet ? make_nozzle(parts.nozzle_radius) : make_prop(parts.prop));
+    c.engines = parts.engines;
     return c;
+}
+
+// Every model is made the first time any is asked for (a flight scene shows them all), each on
+// its own thread: the models share nothing while they are made.
+std::array<PlaneMeshes, plane_count> make_all_plane_meshes() {
+    std::array<PlaneMeshes, plane_count> all;
+    std::array<std::future<PlaneMeshes>, plane_count> made;
+    for (int i = 1; i < plane_count; ++i) {
+        try {
+            made[static_cast<std::size_t>(i)] = std::async(std::launch::async, make_plane_meshes, i);
+        } catch (const std::system_error&) {
+            break;   // no more threads to be had: the rest are made here
+        }
+    }
+    for (int i = 0; i < plane_count; ++i) {
+        std::future<PlaneMeshes>& f = made[static_cast<std::size_t>(i)];
+        all[static_cast<std::size_t>(i)] = f.valid() ? f.get() : make_plane_meshes(i);
+    }
+    return all;
+}
+
+const PlaneMeshes& plane_meshes(int index) {
+    static const std::array<PlaneMeshes, plane_count> cache = make_all_plane_meshes();
+    return cache[static_cast<std::size_t>(clamp_index(index))];
 }
 
 }  // namespace

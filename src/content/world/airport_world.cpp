@@ -17,9 +17,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <system_error>
 
 namespace nq {
 
@@ -160,23 +162,34 @@ void build_terrain(Builder& b, const TerrainShape& shape) {
     const float split = std::clamp(std::ceil((b.c.airport_area().z + 150.0f) / terrain_cell) * terrain_cell, lo.x + terrain_cell, hi.x - terrain_cell);
     b.split_x = split;
     auto height = [&shape](float x, float z) { return shape.height(x, z); };
-    auto colour = [&shape](float x, float z, float h) { return shape.color(x, z, h); };
+    auto colour = [&shape](float x, float z, float h, float) { return shape.color(x, z, h); };
     const struct {
         float x0, x1;
         SceneObject* half;
         const char* name;
     } chunks[] = {{lo.x, split, b.map01, "ground_west"}, {split, hi.x, b.map02, "ground_east"}};
-    for (int k = 0; k < 2; ++k) {
+    auto make_chunk = [&](int k) {
         const auto& ch = chunks[k];
-        if (!b.reuse) {
-            const vec2 size(ch.x1 - ch.x0, hi.y - lo.y);
-            auto grid = std::make_shared<HeightGrid>(vec2((ch.x0 + ch.x1) * 0.5f, (lo.y + hi.y) * 0.5f), size,
-                                                     static_cast<int>(std::round(size.x / terrain_cell)),
-                                                     static_cast<int>(std::round(size.y / terrain_cell)), height);
-            b.parts.terrain_meshes[k] = share_mesh(grid->mesh(colour));
-            b.parts.terrain_grids[k] = std::move(grid);
+        const vec2 size(ch.x1 - ch.x0, hi.y - lo.y);
+        auto grid = std::make_shared<HeightGrid>(vec2((ch.x0 + ch.x1) * 0.5f, (lo.y + hi.y) * 0.5f), size,
+                                                 static_cast<int>(std::round(size.x / terrain_cell)),
+                                                 static_cast<int>(std::round(size.y / terrain_cell)), height);
+        b.parts.terrain_meshes[k] = share_mesh(grid->mesh(colour));
+        b.parts.terrain_grids[k] = std::move(grid);
+    };
+    if (!b.reuse) {
+        // The two chunks are worked out side by side: the shape is read only, each writes its own parts.
+        std::future<void> east;
+        try {
+            east = std::async(std::launch::async, make_chunk, 1);
+        } catch (const std::system_error&) {
+            make_chunk(1);   // no thread to be had: one after the other
         }
-        mesh_object(b.engine, ch.name, ch.half, b.parts.terrain_meshes[k], false);
+        make_chunk(0);
+        if (east.valid()) east.get();
+    }
+    for (int k = 0; k < 2; ++k) {
+        mesh_object(b.engine, chunks[k].name, chunks[k].half, b.parts.terrain_meshes[k], false);
         b.ground->add_surface(b.parts.terrain_grids[k]);
     }
 }
@@ -203,9 +216,7 @@ void build_hills(Builder& b, const TerrainShape& shape) {
         const std::uint32_t seed = b.c.terrain_seed * 31u + k;
         auto fn = [seed](float u, float v) { return hill_height(u, v, seed); };
         auto grid = std::make_shared<HeightGrid>(vec2(0.0f), vec2(2.0f), 22, 22, fn);
-        const MeshData mesh = grid->mesh([fn](float u, float v, float h) {
-            const float e = 0.05f;
-            const float slope = std::hypot(fn(u + e, v) - fn(u - e, v), fn(u, v + e) - fn(u, v - e)) / (2.0f * e);
+        const MeshData mesh = grid->mesh([](float, float, float h, float slope) {
             return hill_color(h, slope * 0.35f);   // the unit shape's slope, for a hill about a third as high as wide
         });
         b.parts.hill_grids[k] = std::move(grid);
@@ -234,11 +245,7 @@ void build_hills(Builder& b, const TerrainShape& shape) {
         auto fn = [=](float x, float z) { return peak * mountain_height(x / (width * 0.5f), z / length + 0.5f, seed); };
         auto grid = std::make_shared<HeightGrid>(vec2(0.0f), vec2(width, length), std::max(8, static_cast<int>(width / 26.0f)),
                                                  std::max(8, static_cast<int>(length / 26.0f)), fn);
-        b.parts.mountain_mesh = share_mesh(grid->mesh([=](float x, float z, float h) {
-            const float e = 6.0f;
-            const float slope = std::hypot(fn(x + e, z) - fn(x - e, z), fn(x, z + e) - fn(x, z - e)) / (2.0f * e);
-            return mountain_color(h / peak, slope);
-        }));
+        b.parts.mountain_mesh = share_mesh(grid->mesh([=](float, float, float h, float slope) { return mountain_color(h / peak, slope); }));
         b.parts.mountain_grid = std::move(grid);
     }
     const float base = lowest_ground(shape, mid, {width * 0.5f, length * 0.5f}, yaw);

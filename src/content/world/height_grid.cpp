@@ -1,21 +1,20 @@
 #include "content/world/height_grid.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
 
 namespace nq {
 
-HeightGrid::HeightGrid(glm::vec2 centre, glm::vec2 size, int cols, int rows, HeightFn height_fn)
-    : centre_(centre), size_(size), cols_(std::max(cols, 1)), rows_(std::max(rows, 1)), height_fn_(std::move(height_fn)) {
+HeightGrid::HeightGrid(glm::vec2 centre, glm::vec2 size, int cols, int rows, const HeightFn& height_fn)
+    : centre_(centre), size_(size), cols_(std::max(cols, 1)), rows_(std::max(rows, 1)) {
     heights_.reserve(static_cast<std::size_t>((cols_ + 1) * (rows_ + 1)));
     // The same points make_heightfield samples, in the same order.
     const float dx = size_.x / static_cast<float>(cols_), dz = size_.y / static_cast<float>(rows_);
     for (int j = 0; j <= rows_; ++j)
         for (int i = 0; i <= cols_; ++i) {
             const float x = -size_.x * 0.5f + dx * static_cast<float>(i), z = -size_.y * 0.5f + dz * static_cast<float>(j);
-            heights_.push_back(height_fn_(x + centre_.x, z + centre_.y));
+            heights_.push_back(height_fn(x + centre_.x, z + centre_.y));
         }
 }
 
@@ -34,14 +33,15 @@ float HeightGrid::at(float x, float z) const {
     return h00 + u * (h10 - h00) + v * (h11 - h10);
 }
 
-MeshData HeightGrid::mesh(const HeightColorFn& color_fn) const {
-    const glm::vec2 c = centre_;
-    const HeightFn& fn = height_fn_;
-    MeshData local = make_heightfield(size_.x, size_.y, cols_, rows_, [&](float x, float z) { return fn(x + c.x, z + c.y); },
-                                      [&](float x, float z, float h) { return color_fn ? color_fn(x + c.x, z + c.y, h) : glm::vec4(1.0f); });
-    MeshData out;
-    append(out, local, glm::translate(glm::mat4(1.0f), glm::vec3(c.x, 0.0f, c.y)));
-    return out;
+void HeightGrid::add_grid_triangles(MeshData& m) const {
+    const int stride = cols_ + 1;
+    m.indices.reserve(static_cast<std::size_t>(cols_ * rows_ * 6));
+    for (int j = 0; j < rows_; ++j)
+        for (int i = 0; i < cols_; ++i) {
+            const auto a = static_cast<std::uint32_t>(j * stride + i);
+            const auto b = static_cast<std::uint32_t>((j + 1) * stride + i);
+            m.indices.insert(m.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+        }
 }
 
 }  // namespace nq

@@ -41,13 +41,17 @@ void PaintedSurface::append_to(MeshData& into, float y, float skirt) const {
     const auto first = into.vertices.size();
     const glm::vec3 up(0.0f, 1.0f, 0.0f);
     std::vector<glm::vec4> row(xs.size() - 1);
+    std::vector<const Mark*> across;   // the marks over this row, in painting order
     for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
         const float zc = 0.5f * (zs[j] + zs[j + 1]);
+        across.clear();
+        for (const Mark& m : marks_)
+            if (zc > m.min.y && zc < m.max.y) across.push_back(&m);
         for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
             const float xc = 0.5f * (xs[i] + xs[i + 1]);
             glm::vec4 c = base_;
-            for (const Mark& m : marks_)
-                if (xc > m.min.x && xc < m.max.x && zc > m.min.y && zc < m.max.y) c = m.colour;
+            for (const Mark* m : across)
+                if (xc > m->min.x && xc < m->max.x) c = m->colour;   // the last painted shows
             row[i] = c;
         }
         // One quad for each run of cells of one colour along the row.

@@ -51,8 +51,10 @@ float TerrainShape::flatness(float x, float z) const {
 
 float TerrainShape::height(float x, float z) const {
     const float e = coast(x, z);
-    const float rolling = (fractal_noise(x / 450.0f, z / 450.0f, c_.terrain_seed, 4) * 0.5f + 0.5f) * 6.0f;
-    const float land = plain_height + rolling * (1.0f - flatness(x, z)) * (1.0f - smooth(0.84f, 0.92f, e));
+    // The rolling land is left out (not evaluated) where it is flattened away: the airport and the sea.
+    const float open = 1.0f - flatness(x, z), inland = 1.0f - smooth(0.84f, 0.92f, e);
+    const float rolling = open > 0.0f && inland > 0.0f ? (fractal_noise(x / 450.0f, z / 450.0f, c_.terrain_seed, 4) * 0.5f + 0.5f) * 6.0f : 0.0f;
+    const float land = plain_height + rolling * open * inland;
     // The beach falls from the land to just below the sea, then the sea bed drops away steeply,
     // so that far off the ground under the water never lies close enough to the surface to show
     // through it.
@@ -61,28 +63,34 @@ float TerrainShape::height(float x, float z) const {
     return h;
 }
 
-float TerrainShape::forest(float x, float z) const {
+float TerrainShape::forest(float x, float z) const { return forest(x, z, coast(x, z), flatness(x, z)); }
+
+float TerrainShape::forest(float x, float z, float coast_here, float flat_here) const {
+    const float open = 1.0f - flat_here, inland = 1.0f - smooth(0.84f, 0.9f, coast_here);
+    if (open <= 0.0f || inland <= 0.0f) return 0.0f;   // no woods on the airport or the beaches
     const float woods = smooth(0.0f, 0.22f, fractal_noise(x / 520.0f, z / 520.0f, c_.terrain_seed + 21u, 3));
-    return woods * (1.0f - flatness(x, z)) * (1.0f - smooth(0.84f, 0.9f, coast(x, z)));
+    return woods * open * inland;
 }
 
 glm::vec4 TerrainShape::color(float x, float z, float h) const {
     const float e = coast(x, z);
     if (h < c_.sea_level - 0.5f) return mix(wet_sand, sea_bed, smooth(c_.sea_level - 0.5f, c_.sea_level - 6.0f, h));
-    const float beach = smooth(0.915f, 0.94f, e + 0.01f * fractal_noise(x / 40.0f, z / 40.0f, 5u, 2));
+    const float flat = flatness(x, z);
+    // The noise moves the beach's edge by at most 0.01: away from it the edge is not worked out.
+    const float beach = e < 0.904f ? 0.0f : e > 0.951f ? 1.0f : smooth(0.915f, 0.94f, e + 0.01f * fractal_noise(x / 40.0f, z / 40.0f, 5u, 2));
     const float n = fractal_noise(x / 260.0f, z / 260.0f, c_.terrain_seed + 3u, 3);
     glm::vec4 g = mix(grass_dark, meadow, n * 0.8f + 0.5f);
     // Farm fields in a tilted patchwork on some of the open lowland, woods darkening the rest.
-    const float farms = smooth(0.05f, 0.2f, fractal_noise(x / 1300.0f, z / 1300.0f, c_.terrain_seed + 33u, 2)) * (1.0f - flatness(x, z));
+    const float farms = flat < 1.0f ? smooth(0.05f, 0.2f, fractal_noise(x / 1300.0f, z / 1300.0f, c_.terrain_seed + 33u, 2)) * (1.0f - flat) : 0.0f;
     if (farms > 0.0f) {
         const float fx = x * 0.906f + z * 0.423f, fz = z * 0.906f - x * 0.423f;
         const float pick = lattice_hash(static_cast<int>(std::floor(fx / 170.0f)), static_cast<int>(std::floor(fz / 120.0f)), c_.terrain_seed);
         static const glm::vec4 fields[] = {hex_color(0x9aa957), hex_color(0xb9ad62), hex_color(0x7f9c4c), hex_color(0x8f7a52), hex_color(0xa3b46a)};
         if (pick < 0.75f) g = mix(g, fields[static_cast<int>(pick / 0.15f) % 5], farms * 0.85f);
     }
-    g = mix(g, forest_floor, forest(x, z));
+    g = mix(g, forest_floor, forest(x, z, e, flat));
     // The airport's grass is mown short and even.
-    g = mix(g, mown, flatness(x, z) * 0.7f);
+    g = mix(g, mown, flat * 0.7f);
     g = mix(g, grass, 0.3f);
     const glm::vec4 shore = mix(sand, wet_sand, smooth(c_.sea_level + 1.2f, c_.sea_level - 0.3f, h));
     return mix(g, shore, beach);

@@ -24,6 +24,9 @@ public:
     glm::vec4 color(float x, float z, float height) const;
 
 private:
+    // forest() given the coast and the flatness there, worked out once for a point's colour.
+    float forest(float x, float z, float coast_here, float flat_here) const;
+
     AirportConfig c_;
     glm::vec4 flat_area_;   // the airport area, where the ground is held at plain_height
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace nq {
 
@@ -88,6 +89,16 @@ Texture make_noise_texture(int size, int period, int octaves, std::uint32_t seed
     Texture t = make_solid_texture(size, size, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     period = std::clamp(period, 1, t.width);
     octaves = std::clamp(octaves, 1, 12);
+    // Each octave's lattice, hashed once: cells x cells values, row by row; octaves finer than the
+    // pixels hash each point they use instead.
+    std::vector<std::vector<float>> lattices(static_cast<std::size_t>(octaves));
+    for (int o = 0, cells = period; o < octaves && cells <= t.width; ++o, cells *= 2) {
+        const std::uint32_t s = seed + static_cast<std::uint32_t>(o) * 7919u;
+        std::vector<float>& l = lattices[static_cast<std::size_t>(o)];
+        l.resize(static_cast<std::size_t>(cells) * static_cast<std::size_t>(cells));
+        for (int iy = 0; iy < cells; ++iy)
+            for (int ix = 0; ix < cells; ++ix) l[static_cast<std::size_t>(iy * cells + ix)] = lattice_value(ix, iy, s);
+    }
     for (int y = 0; y < t.height; ++y) {
         for (int x = 0; x < t.width; ++x) {
             float sum = 0.0f, weight = 0.0f, amplitude = 1.0f;
@@ -99,9 +110,10 @@ Texture make_noise_texture(int size, int period, int octaves, std::uint32_t seed
                 const float tx = smooth(fx - static_cast<float>(ix)), ty = smooth(fy - static_cast<float>(iy));
                 // Lattice indices wrap at the octave's period, so the image tiles.
                 const int x1 = (ix + 1) % cells, y1 = (iy + 1) % cells;
+                const std::vector<float>& l = lattices[static_cast<std::size_t>(o)];
                 const std::uint32_t s = seed + static_cast<std::uint32_t>(o) * 7919u;
-                const float v = glm::mix(glm::mix(lattice_value(ix, iy, s), lattice_value(x1, iy, s), tx),
-                                         glm::mix(lattice_value(ix, y1, s), lattice_value(x1, y1, s), tx), ty);
+                auto at = [&](int i, int j) { return l.empty() ? lattice_value(i, j, s) : l[static_cast<std::size_t>(j * cells + i)]; };
+                const float v = glm::mix(glm::mix(at(ix, iy), at(x1, iy), tx), glm::mix(at(ix, y1), at(x1, y1), tx), ty);
                 sum += v * amplitude;
                 weight += amplitude;
                 amplitude *= 0.5f;

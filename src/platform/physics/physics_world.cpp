@@ -2,11 +2,13 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -68,11 +70,15 @@ constexpr int group_moving = 1 << 1;
 
 // Holds the triangles a mesh shape reads (Bullet keeps pointers into these arrays) and the shape
 // with its tree of bounds. Never changed once built: bodies of the same triangles share one.
+// Triangles laid out as a regular grid of heights become a heightfield instead, which needs no
+// tree: the same triangles, found from the grid.
 struct MeshData {
     std::vector<int> indices;
     std::vector<btScalar> vertices;
+    std::vector<float> heights;   // a heightfield's samples, row by row along x
     std::unique_ptr<btTriangleIndexVertexArray> array;
-    std::unique_ptr<btBvhTriangleMeshShape> shape;   // declared last: destroyed before the arrays
+    std::unique_ptr<btCollisionShape> grid;   // the heightfield, centred on its own bounds
+    std::unique_ptr<btCollisionShape> shape;  // declared last: destroyed before what it reads
     std::uint64_t hash = 0;
     std::uint64_t last_used = 0;   // MeshCache::clock when a body last took it
 };
@@ -90,12 +96,79 @@ std::uint64_t hash_bytes(std::uint64_t h, const void* data, std::size_t size) {
     return h ^ (h >> 29);
 }
 
+// A mesh that is a grid of (cols + 1) x (rows + 1) points, row by row along +x with rows along
+// +z, each cell split from its (i, j) corner to its (i + 1, j + 1) one in the order a
+// heightfield gives its triangles, and every point within a rounding error of the regular
+// lattice over its bounds.
+struct GridLayout {
+    int cols = 0, rows = 0;
+    glm::vec3 lo{0.0f}, hi{0.0f};
+};
+
+std::optional<GridLayout> grid_layout(const ShapeDesc& s) {
+    const std::vector<glm::vec3>& v = s.vertices;
+    if (v.size() < 4) return std::nullopt;
+    std::size_t stride = 1;
+    while (stride < v.size() && v[stride].z == v[0].z) ++stride;
+    if (stride < 2 || v.size() % stride != 0 || v.size() / stride < 2) return std::nullopt;
+    GridLayout g;
+    g.cols = static_cast<int>(stride - 1);
+    g.rows = static_cast<int>(v.size() / stride - 1);
+    const std::size_t cells = static_cast<std::size_t>(g.cols) * static_cast<std::size_t>(g.rows);
+    if (s.indices.size() != cells * 6) return std::nullopt;
+    const float x0 = v.front().x, x1 = v[stride - 1].x, z0 = v.front().z, z1 = v.back().z;
+    if (!(x1 > x0) || !(z1 > z0)) return std::nullopt;
+    float y_lo = v.front().y, y_hi = y_lo;
+    const float dx = (x1 - x0) / static_cast<float>(g.cols), dz = (z1 - z0) / static_cast<float>(g.rows);
+    // Off the lattice by no more than a few float roundings of the coordinates.
+    const float tolerance = 4e-6f * std::max({std::abs(x0), std::abs(x1), std::abs(z0), std::abs(z1), 1.0f});
+    for (int j = 0; j <= g.rows; ++j)
+        for (int i = 0; i <= g.cols; ++i) {
+            const glm::vec3 p = v[static_cast<std::size_t>(j) * stride + static_cast<std::size_t>(i)];
+            if (std::abs(p.x - (x0 + dx * static_cast<float>(i))) > tolerance ||
+                std::abs(p.z - (z0 + dz * static_cast<float>(j))) > tolerance || !std::isfinite(p.y))
+                return std::nullopt;
+            y_lo = std::min(y_lo, p.y);
+            y_hi = std::max(y_hi, p.y);
+        }
+    std::size_t k = 0;
+    for (int j = 0; j < g.rows; ++j)
+        for (int i = 0; i < g.cols; ++i) {
+            const auto a = static_cast<std::uint32_t>(j * static_cast<int>(stride) + i);
+            const auto b = a + static_cast<std::uint32_t>(stride);
+            const std::uint32_t expected[6] = {a, b, b + 1, a, b + 1, a + 1};
+            for (std::uint32_t e : expected)
+                if (s.indices[k++] != e) return std::nullopt;
+        }
+    g.lo = {x0, y_lo, z0};
+    g.hi = {x1, y_hi, z1};
+    return g;
+}
+
 std::shared_ptr<MeshData> build_mesh(const ShapeDesc& s, std::uint64_t hash) {
     auto mesh = std::make_shared<MeshData>();
     mesh->hash = hash;
     mesh->indices.assign(s.indices.begin(), s.indices.end());
     mesh->vertices.reserve(s.vertices.size() * 3);
     for (glm::vec3 v : s.vertices) mesh->vertices.insert(mesh->vertices.end(), {v.x, v.y, v.z});
+    if (const std::optional<GridLayout> g = grid_layout(s)) {
+        mesh->heights.reserve(s.vertices.size());
+        for (glm::vec3 v : s.vertices) mesh->heights.push_back(v.y);
+        // Bullet centres a heightfield on its bounds and spaces its points one unit apart before
+        // scaling; the compound puts that centre back where the grid's is.
+        const float y_lo = g->lo.y, y_hi = std::max(g->hi.y, g->lo.y + 1e-3f);
+        auto field = std::make_unique<btHeightfieldTerrainShape>(g->cols + 1, g->rows + 1, mesh->heights.data(), 1.0f, y_lo, y_hi,
+                                                                 1, PHY_FLOAT, true);
+        field->setLocalScaling(btVector3((g->hi.x - g->lo.x) / static_cast<float>(g->cols), 1.0f,
+                                         (g->hi.z - g->lo.z) / static_cast<float>(g->rows)));
+        auto placed = std::make_unique<btCompoundShape>(false, 1);
+        btTransform centre = btTransform::getIdentity();
+        centre.setOrigin(btVector3((g->lo.x + g->hi.x) * 0.5f, (y_lo + y_hi) * 0.5f, (g->lo.z + g->hi.z) * 0.5f));
+        placed->addChildShape(centre, field.get());
+        mesh->grid = std::move(field);
+        mesh->shape = std::move(placed);
+        return mesh;
+    }
     mesh->array = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(mesh->indices.size() / 3), mesh->indices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(s.vertices.size()), mesh->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
@@ -559,6 +632,14 @@ void PhysicsWorld::remove(BodyId id) {
 bool PhysicsWorld::alive(BodyId id) const { return impl_->find(id) != nullptr; }
 
 std::size_t PhysicsWorld::body_count() const { return impl_->bodies.size(); }
+
+std::size_t PhysicsWorld::heightfield_count() const {
+    std::vector<const MeshData*> seen;
+    for (const auto& [id, body] : impl_->bodies)
+        for (const auto& m : body->meshes)
+            if (m->grid && std::find(seen.begin(), seen.end(), m.get()) == seen.end()) seen.push_back(m.get());
+    return seen.size();
+}
 
 void PhysicsWorld::set_enabled(BodyId id, bool enabled) {
     Body* body = impl_->find(id);

@@ -31,7 +31,10 @@ struct ShapeDesc {
         sphere,    // radius
         capsule,   // radius, height (total, caps included), along local Y
         cylinder,  // radius, height (total), along local Y
-        mesh,      // vertices + indices (three per triangle); static or kinematic bodies only
+        mesh,      // vertices + indices (three per triangle); static or kinematic bodies only. A
+                   // grid of heights (rows along +z of points along +x; cell (i, j) as triangles
+                   // (i,j) (i,j+1) (i+1,j+1) and (i,j) (i+1,j+1) (i+1,j)) is held as a heightfield,
+                   // which needs no tree of bounds built: the same triangles.
     };
     Type type = Type::box;
     glm::vec3 half_extents{0.5f};
@@ -120,6 +123,7 @@ public:
     void remove(BodyId id);
     bool alive(BodyId id) const;
     std::size_t body_count() const;  // alive bodies, enabled or not
+    std::size_t heightfield_count() const;  // distinct mesh shapes of alive bodies held as heightfields
 
     // A disabled body (a hidden object) leaves the world at once and keeps its pose and kind;
     // enabled again, it comes back as new, so an overlap it is in then is an entry again.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <ostream>
@@ -490,6 +493,90 @@ TEST(PhysicsWorld, BodiesOfTheSameTrianglesStayApartWhenOneIsRemovedOrScaled) {
     w.add(d);
     EXPECT_NEAR(height(0), 4.0f, 1e-4f) << "a body added after all the others went";
     w.step(dt);
+}
+
+// A bumpy grid of heights laid out as the island's ground is, far from the origin as the island's
+// edges are: held as a heightfield. The same triangles in another order are an ordinary mesh.
+struct HeightGridMesh {
+    std::vector<glm::vec3> vertices;
+    std::vector<std::uint32_t> indices;
+};
+
+HeightGridMesh bumpy_grid(glm::vec2 centre, int cols, int rows, glm::vec2 cell) {
+    HeightGridMesh m;
+    const glm::vec2 size = cell * glm::vec2(static_cast<float>(cols), static_cast<float>(rows));
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= cols; ++i) {
+            const float x = -size.x * 0.5f + cell.x * static_cast<float>(i) + centre.x;
+            const float z = -size.y * 0.5f + cell.y * static_cast<float>(j) + centre.y;
+            m.vertices.push_back({x, 3.0f * std::sin(x / 7.0f) + 2.0f * std::cos(z / 5.0f) + 0.4f * static_cast<float>(i % 3), z});
+        }
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) {
+            const auto a = static_cast<std::uint32_t>(j * (cols + 1) + i), b = a + static_cast<std::uint32_t>(cols + 1);
+            m.indices.insert(m.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+        }
+    return m;
+}
+
+struct GridPlacement {
+    const char* name;
+    glm::vec2 centre;
+    glm::vec3 position;
+    float yaw_degrees;
+    glm::vec3 scale;
+};
+const GridPlacement grid_placements[] = {
+    {"island edge, unmoved", {1990.0f, -2010.0f}, glm::vec3(0.0f), 0.0f, glm::vec3(1.0f)},
+    {"a hill: turned and scaled", {0.0f, 0.0f}, {-40.0f, 3.0f, 25.0f}, 47.0f, {2.5f, 0.7f, 2.5f}},
+};
+
+TEST(PhysicsWorld, GridOfHeightsIsTheSurfaceItsTrianglesMake) {
+    for (const GridPlacement& p : grid_placements) {
+        SCOPED_TRACE(p.name);
+        const HeightGridMesh grid = bumpy_grid(p.centre, 14, 9, {4.0f, 5.5f});
+        std::vector<std::uint32_t> shuffled;   // the triangles last to first: no longer a grid's order
+        for (std::size_t t = grid.indices.size(); t >= 3; t -= 3)
+            shuffled.insert(shuffled.end(), grid.indices.begin() + static_cast<std::ptrdiff_t>(t - 3),
+                            grid.indices.begin() + static_cast<std::ptrdiff_t>(t));
+        PhysicsWorld field_world, mesh_world;
+        BodyDesc d;
+        d.position = p.position;
+        d.rotation = glm::angleAxis(glm::radians(p.yaw_degrees), glm::vec3(0, 1, 0));
+        d.scale = p.scale;
+        d.shapes = {ShapeDesc::mesh(grid.vertices, grid.indices)};
+        field_world.add(d);
+        d.shapes = {ShapeDesc::mesh(grid.vertices, shuffled)};
+        mesh_world.add(d);
+        ASSERT_EQ(field_world.heightfield_count(), 1u);
+        ASSERT_EQ(mesh_world.heightfield_count(), 0u);
+
+        // Straight down and slanting, over every cell and past the edges.
+        const glm::vec3 mid = p.position + glm::vec3(p.centre.x, 0.0f, p.centre.y) * p.scale;
+        int hits = 0;
+        for (int k = 0; k < 400; ++k) {
+            const float u = static_cast<float>(k % 20) / 19.0f - 0.5f, v = static_cast<float>(k / 20) / 19.0f - 0.5f;
+            const glm::vec3 from = mid + glm::vec3(u * 70.0f * p.scale.x, 60.0f, v * 66.0f * p.scale.z);
+            const glm::vec3 to = from + (k % 2 ? glm::vec3(0.0f, -120.0f, 0.0f) : glm::vec3(23.0f, -120.0f, -17.0f));
+            const std::optional<RayHit> a = field_world.raycast(from, to), b = mesh_world.raycast(from, to);
+            ASSERT_EQ(a.has_value(), b.has_value()) << "ray " << k;
+            if (!a) continue;
+            ++hits;
+            EXPECT_NEAR(glm::distance(a->point, b->point), 0.0f, 2e-3f) << "ray " << k;
+            EXPECT_GT(glm::dot(a->normal, b->normal), 0.9999f) << "ray " << k;
+        }
+        EXPECT_GT(hits, 150);
+
+        // A crate let fall on the slope comes to rest where it does on the triangles.
+        BodyDesc crate = box(glm::vec3(0.8f), mid + glm::vec3(3.0f, 15.0f, -2.0f), BodyKind::dynamic);
+        const BodyId on_field = field_world.add(crate), on_mesh = mesh_world.add(crate);
+        for (int i = 0; i < 240; ++i) {
+            field_world.step(dt);
+            mesh_world.step(dt);
+        }
+        EXPECT_NEAR(glm::distance(field_world.pose(on_field).position, mesh_world.pose(on_mesh).position), 0.0f, 0.05f);
+        EXPECT_LT(field_world.pose(on_field).position.y, mid.y + 12.0f) << "it landed";
+    }
 }
 
 }  // namespace
