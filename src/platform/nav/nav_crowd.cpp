@@ -76,12 +76,13 @@ NavCrowd::NavCrowd(const NavMesh& mesh, int max_agents) : impl_(std::make_unique
         throw std::bad_alloc();
     }
     impl_->crowd->getEditableFilter(0)->setIncludeFlags(nav_walk_flag);
-    // Velocity sampling of good quality; a handful of walkers make it affordable.
+    // Velocity sampling of medium quality: walkers on an open apron meet little, and the finer
+    // sampling cost more per frame than the rest of a walker's step.
     dtObstacleAvoidanceParams avoid = *impl_->crowd->getObstacleAvoidanceParams(0);
     avoid.velBias = 0.5f;
-    avoid.adaptiveDivs = 7;
+    avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 3;
+    avoid.adaptiveDepth = 2;
     impl_->crowd->setObstacleAvoidanceParams(0, &avoid);
 }
 

@@ -173,6 +173,7 @@ bool NavSystem::build(Engine& engine) {
     for (auto& r : agents_)
         if (NavAgent* a = r.get()) a->agent_ = invalid_agent;
     crowd_.reset();
+    crowd_pending_dt_ = 0.0f;
     last_reused_ = false;
     in_use_ = false;
 
@@ -305,11 +306,23 @@ void NavSystem::on_late_frame(Engine& engine) {
         }
     }
     const float dt = engine.delta_time();
-    if (dt > 0.0f) crowd_->update(dt);
+    if (dt > 0.0f) crowd_pending_dt_ += dt;
+    // A little under the step, so that frames of exactly half of it step every second frame.
+    const bool step = crowd_pending_dt_ >= crowd_step * 0.99f;
+    if (step) {
+        crowd_->update(crowd_pending_dt_);
+        crowd_pending_dt_ = 0.0f;
+    }
     for (auto& r : agents_) {
         NavAgent& a = *r.get();
         if (a.agent_ == invalid_agent) continue;
-        a.object().set_position(crowd_->position(a.agent_));
+        glm::vec3 at = crowd_->position(a.agent_);
+        if (!step && crowd_pending_dt_ > 0.0f) {
+            glm::vec3 v = crowd_->velocity(a.agent_);
+            v.y = 0.0f;   // along the ground; the next step puts it back on the mesh
+            at += v * crowd_pending_dt_;
+        }
+        a.object().set_position(at);
         a.written_ = a.object().position();
     }
 }

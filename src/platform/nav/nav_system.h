@@ -64,6 +64,10 @@ private:
     std::vector<Ref<NavAgent>> agents_;   // active agents, in order of activation
     double last_build_ms_ = 0.0;
     bool last_reused_ = false;
+    // The crowd steps at most 30 times a second (its steering is most of a walker's cost); in the
+    // frames between, the walkers are carried on along their velocity. Seconds not yet stepped:
+    float crowd_pending_dt_ = 0.0f;
+    static constexpr float crowd_step = 1.0f / 30.0f;
     // What mesh_ was built from: the geometry and the settings, area filled in.
     NavGeometry built_geometry_;
     NavBuildSettings built_settings_;

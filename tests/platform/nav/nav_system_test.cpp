@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 namespace nq {
@@ -70,6 +72,28 @@ TEST_F(NavScene, AgentWalksRoundTheObstacleToItsDestination) {
     }
     EXPECT_FALSE(crossed_wall) << "went through the wall";
     EXPECT_LT(glm::distance(crew.position(), glm::vec3(-10, 0, 10)), 0.5f);
+}
+
+// The crowd steers at most 30 times a second; every 60 Hz frame still moves the walker on, by
+// about the same stride, so nothing stutters on screen.
+TEST_F(NavScene, WalkerMovesEveryFrameByAnEvenStride) {
+    build([](Engine& e) {
+        ground(e, {0, -0.5f, 0}, {60, 1, 60});
+        walker(e, {-20, 0, -20});
+    });
+    SceneObject& crew = *engine.find("crew");
+    crew.get<NavAgent>()->set_destination({20, 0, -20});
+    step(90);   // up to speed
+    float shortest = 1e9f, longest = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        const glm::vec3 before = crew.position();
+        engine.frame(dt);
+        const float stride = glm::distance(before, crew.position());
+        shortest = std::min(shortest, stride);
+        longest = std::max(longest, stride);
+    }
+    EXPECT_GT(shortest, 0.5f * 4.0f * dt) << "a frame left the walker standing";
+    EXPECT_LT(longest, 1.5f * 4.0f * dt) << "a frame made up for one that stood";
 }
 
 TEST_F(NavScene, SlabUnderTheApronDoesNotCoverIt) {
