@@ -51,6 +51,21 @@ GameConfig as_the_program_runs() {
     return config;
 }
 
+// The level with plane 3 selected, its goal confirmed, the plane started up and the throttle held open.
+void start_flying(GameApp& app, int mode, int level) {
+    saved::write(app.store(), saved::SelectMode, mode);
+    saved::write(app.store(), saved::SelectLevel, level);
+    saved::write(app.store(), saved::SelectIem, 3);
+    app.start("GamePlay");
+    for (GamePUI* ui : app.engine().find_all<GamePUI>()) {
+        ui->PressOk();
+        ui->pressDoor();
+        ui->pressPressure();
+        ui->pressStart();
+    }
+    app.engine().input().push_key({Key::shift, true});
+}
+
 void BM_FrameAllocations(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     const int level = static_cast<int>(state.range(1));
@@ -58,17 +73,7 @@ void BM_FrameAllocations(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         GameApp app{as_the_program_runs()};
-        saved::write(app.store(), saved::SelectMode, mode);
-        saved::write(app.store(), saved::SelectLevel, level);
-        saved::write(app.store(), saved::SelectIem, 3);
-        app.start("GamePlay");
-        for (GamePUI* ui : app.engine().find_all<GamePUI>()) {
-            ui->PressOk();
-            ui->pressDoor();
-            ui->pressPressure();
-            ui->pressStart();
-        }
-        app.engine().input().push_key({Key::shift, true});
+        start_flying(app, mode, level);
         app.step(warm_frames, dt);
         const long before = allocations.load();
         for (frames = 0; frames < counted_frames && app.engine().scene_name() == "GamePlay"; ++frames) app.step(1, dt);
@@ -92,18 +97,8 @@ void BM_FrameBuildAllocations(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         GameApp app{as_the_program_runs()};
-        saved::write(app.store(), saved::SelectMode, mode);
-        saved::write(app.store(), saved::SelectLevel, level);
-        saved::write(app.store(), saved::SelectIem, 3);
         app.ui().set_viewport({1280.0f, 720.0f});
-        app.start("GamePlay");
-        for (GamePUI* ui : app.engine().find_all<GamePUI>()) {
-            ui->PressOk();
-            ui->pressDoor();
-            ui->pressPressure();
-            ui->pressStart();
-        }
-        app.engine().input().push_key({Key::shift, true});
+        start_flying(app, mode, level);
         SceneFrameBuilder builder;
         RenderFrame frame;
         for (int i = 0; i < warm_frames; ++i) {
