@@ -8,6 +8,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/scene_frame_builder.h"
 #include "platform/window/sdl_window.h"
+#include "hidden_gui.h"
 #include "session/game_p_u_i.h"
 #include "session/saved_state.h"
 
@@ -21,27 +22,6 @@
 
 namespace nq {
 namespace {
-
-struct Gui {
-    std::unique_ptr<SdlWindow> window;
-    std::unique_ptr<Renderer> renderer;
-    std::string error;
-};
-
-Gui& gui() {
-    static Gui g = [] {
-        Gui out;
-        WindowOptions o;
-        o.width = 1280;
-        o.height = 720;
-        o.hidden = true;
-        o.vsync = false;
-        out.window = SdlWindow::open(o, &out.error);
-        if (out.window) out.renderer = Renderer::create(&SdlWindow::gl_proc, &out.error);
-        return out;
-    }();
-    return g;
-}
 
 struct View {
     std::string name;
@@ -88,7 +68,7 @@ struct Timed {
 };
 
 // Builds, draws and swaps one frame of the game as it stands.
-Timed draw(Gui& g, GameApp& app, SceneFrameBuilder& builder, RenderFrame& frame, int quality) {
+Timed draw(bench::HiddenGui& g, GameApp& app, SceneFrameBuilder& builder, RenderFrame& frame, int quality) {
     const glm::ivec2 size = g.window->window_size();
     const auto t0 = std::chrono::steady_clock::now();
     app.ui().layout(app.engine());
@@ -100,7 +80,7 @@ Timed draw(Gui& g, GameApp& app, SceneFrameBuilder& builder, RenderFrame& frame,
             g.renderer->stats()};
 }
 
-const View& busiest_view(Gui& g) {
+const View& busiest_view(bench::HiddenGui& g) {
     static const View chosen = [&g] {
         View best;
         double best_ms = -1.0;
@@ -122,7 +102,7 @@ const View& busiest_view(Gui& g) {
 }
 
 void BM_GameBusiestView(benchmark::State& state) {
-    Gui& g = gui();
+    bench::HiddenGui& g = bench::hidden_gui();
     if (!g.window || !g.renderer) {
         state.SkipWithError(("no display to render on (start Xvfb and set DISPLAY): " + g.error).c_str());
         return;

@@ -2,6 +2,7 @@
 // Xvfb): 500 objects, 300 of them one repeated mesh, with a HUD and rain. Needs a display.
 #include "platform/render/renderer.h"
 #include "platform/window/sdl_window.h"
+#include "hidden_gui.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -12,25 +13,6 @@
 
 namespace nq {
 namespace {
-
-struct Gui {
-    std::unique_ptr<SdlWindow> window;
-    std::unique_ptr<Renderer> renderer;
-    std::string error;
-};
-
-Gui& gui() {
-    static Gui g = [] {
-        Gui out;
-        WindowOptions o;
-        o.hidden = true;
-        o.vsync = false;
-        out.window = SdlWindow::open(o, &out.error);
-        if (out.window) out.renderer = Renderer::create(&SdlWindow::gl_proc, &out.error);
-        return out;
-    }();
-    return g;
-}
 
 // distinct_meshes: give every object its own mesh copy, as a scene without sharing would.
 RenderFrame busy_scene(bool distinct_meshes) {
@@ -93,7 +75,7 @@ RenderFrame busy_scene(bool distinct_meshes) {
 }
 
 void run(benchmark::State& state, bool distinct) {
-    Gui& g = gui();
+    bench::HiddenGui& g = bench::hidden_gui();
     if (!g.window || !g.renderer) {
         state.SkipWithError(("no display to render on (start Xvfb and set DISPLAY): " + g.error).c_str());
         return;

@@ -10,6 +10,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/vehicles/flight_model.h"
 #include "platform/window/sdl_window.h"
+#include "hidden_gui.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,28 +67,9 @@ void BM_SceneFrameOfTheAirport(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneFrameOfTheAirport)->Unit(benchmark::kMicrosecond);
 
-struct Gui {
-    std::unique_ptr<SdlWindow> window;
-    std::unique_ptr<Renderer> renderer;
-    std::string error;
-};
-
-Gui& gui() {
-    static Gui g = [] {
-        Gui out;
-        WindowOptions o;
-        o.hidden = true;
-        o.vsync = false;
-        out.window = SdlWindow::open(o, &out.error);
-        if (out.window) out.renderer = Renderer::create(&SdlWindow::gl_proc, &out.error);
-        return out;
-    }();
-    return g;
-}
-
 // range(0): quality; range(1): 0 the island from the air, 1 the runway's start, 2 the apron.
 void BM_RenderAirportView(benchmark::State& state) {
-    Gui& g = gui();
+    bench::HiddenGui& g = bench::hidden_gui();
     if (!g.window || !g.renderer) {
         state.SkipWithError(("no display to render on (start Xvfb and set DISPLAY): " + g.error).c_str());
         return;
