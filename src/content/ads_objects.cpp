@@ -6,6 +6,7 @@
 #include "menu/url_manager.h"
 #include "platform/core/components.h"
 #include "platform/core/engine.h"
+#include "platform/ui/widget_kit.h"
 #include "platform/ui/widgets.h"
 
 #include <string>
@@ -21,28 +22,9 @@ constexpr glm::vec4 watch_green{0.20f, 0.72f, 0.36f, 1.0f};
 constexpr glm::vec4 close_grey{0.42f, 0.45f, 0.52f, 1.0f};
 constexpr glm::vec4 white{1.0f};
 
-Widget& place(SceneObject& o, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 offset, glm::vec2 size) {
-    auto& w = o.add<Widget>();
-    w.anchor = anchor;
-    w.pivot = pivot;
-    w.offset = offset;
-    w.size = size;
-    return w;
-}
-
-Widget& fill_parent(SceneObject& o) {
-    auto& w = o.add<Widget>();
-    w.stretch = true;
-    return w;
-}
-
-Image& image(SceneObject& o, glm::vec4 color, Shape shape = Shape::rounded, float corner = 12.0f) {
-    auto& img = o.add<Image>();
-    img.color = color;
-    img.shape = shape;
-    img.corner = corner;
-    return img;
-}
+using widget_kit::image;
+using widget_kit::place;
+Widget& fill_parent(SceneObject& o) { return widget_kit::fill(o); }
 
 TextLabel& label(Engine& engine, SceneObject& parent, const std::string& name, const std::string& text, float size) {
     auto& o = engine.create(name, &parent);

@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/mesh.h"
 #include "platform/render/scene_frame_builder.h"
+#include "platform/ui/widget_kit.h"
 #include "platform/ui/widgets.h"
 #include "session/saved_state.h"
 
@@ -37,6 +38,15 @@ constexpr glm::vec4 video_purple{0.55f, 0.30f, 0.86f, 1.0f};
 constexpr glm::vec4 muted{0.70f, 0.76f, 0.88f, 1.0f};
 constexpr glm::vec4 white{1.0f};
 
+using widget_kit::image;
+using widget_kit::place;
+Widget& fill_parent(SceneObject& o) { return widget_kit::fill(o); }
+// This screen's labels name their alignment before their weight.
+TextLabel& text(SceneObject& o, const std::string& value, float size, glm::vec4 color = white,
+                TextAlign align = TextAlign::centre, bool bold = true) {
+    return widget_kit::text(o, value, size, color, bold, align);
+}
+
 // The result card, in reference pixels: centred, clear of the menu's bottom banner (50 px).
 constexpr glm::vec2 card_size{760.0f, 572.0f};
 constexpr float card_top = 64.0f;
@@ -47,34 +57,11 @@ constexpr glm::vec2 button_size{160.0f, 92.0f};
 
 // --- UI pieces ---
 
-Widget& place(SceneObject& o, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 offset, glm::vec2 size) {
-    auto& w = o.add<Widget>();
-    w.anchor = anchor;
-    w.pivot = pivot;
-    w.offset = offset;
-    w.size = size;
-    return w;
-}
-
-Widget& fill_parent(SceneObject& o) {
-    auto& w = o.add<Widget>();
-    w.stretch = true;
-    return w;
-}
-
 // A child centred in its parent at `offset` from the parent's top centre.
 SceneObject& at_top(Engine& engine, SceneObject& parent, const std::string& name, float y, glm::vec2 size) {
     SceneObject& o = engine.create(name, &parent);
     place(o, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, y}, size);
     return o;
-}
-
-Image& image(SceneObject& o, glm::vec4 color, Shape shape = Shape::rounded, float corner = 12.0f) {
-    auto& img = o.add<Image>();
-    img.color = color;
-    img.shape = shape;
-    img.corner = corner;
-    return img;
 }
 
 SceneObject& icon(Engine& engine, SceneObject& parent, const std::string& name, Shape shape, glm::vec4 color,
@@ -83,17 +70,6 @@ SceneObject& icon(Engine& engine, SceneObject& parent, const std::string& name, 
     place(o, anchor, {0.5f, 0.5f}, offset, {size, size});
     image(o, color, shape);
     return o;
-}
-
-TextLabel& text(SceneObject& o, const std::string& value, float size, glm::vec4 color = white,
-                TextAlign align = TextAlign::centre, bool bold = true) {
-    auto& t = o.add<TextLabel>();
-    t.text = value;
-    t.size = size;
-    t.color = color;
-    t.align = align;
-    t.bold = bold;
-    return t;
 }
 
 // A button bound to one of the screen's operations, with the click; does nothing once the screen is gone.

@@ -3,6 +3,7 @@
 // buttons, pills and captions, in reference pixels of 1280x720.
 #include "platform/core/engine.h"
 #include "platform/core/handle.h"
+#include "platform/ui/widget_kit.h"
 #include "platform/ui/widgets.h"
 
 #include <glm/vec2.hpp>
@@ -27,13 +28,11 @@ inline constexpr glm::vec4 slate{0.24f, 0.29f, 0.42f, 1.0f};
 inline constexpr glm::vec4 locked{0.28f, 0.31f, 0.38f, 1.0f};
 inline constexpr glm::vec4 faint_outline{1.0f, 1.0f, 1.0f, 0.28f};
 
-// A rect anchored in its parent: anchor and pivot are fractions, offset moves the pivot.
-Widget& place(SceneObject& o, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 offset, glm::vec2 size);
-// Fills the parent, inset by `inset` on each side.
-Widget& fill(SceneObject& o, float inset = 0.0f);
-Image& image(SceneObject& o, glm::vec4 color, Shape shape = Shape::rounded, float corner = 12.0f);
-TextLabel& text(SceneObject& o, const std::string& s, float size, glm::vec4 color = white, bool bold = true,
-                TextAlign align = TextAlign::centre);
+// The usual components on an object (platform/ui/widget_kit.h).
+using widget_kit::fill;
+using widget_kit::image;
+using widget_kit::place;
+using widget_kit::text;
 
 // A child object with a rect, an image and nothing else.
 SceneObject& box(Engine& e, SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pivot,

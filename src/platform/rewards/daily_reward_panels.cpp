@@ -1,6 +1,7 @@
 #include "platform/rewards/daily_reward_panels.h"
 
 #include "platform/core/engine.h"
+#include "platform/ui/widget_kit.h"
 
 namespace nq {
 
@@ -8,31 +9,9 @@ namespace {
 
 constexpr glm::vec4 white{1.0f};
 
-Widget& place(SceneObject& o, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 offset, glm::vec2 size) {
-    auto& w = o.add<Widget>();
-    w.anchor = anchor;
-    w.pivot = pivot;
-    w.offset = offset;
-    w.size = size;
-    return w;
-}
-
-Image& image(SceneObject& o, glm::vec4 color, Shape shape, float corner = 12.0f) {
-    auto& img = o.add<Image>();
-    img.color = color;
-    img.shape = shape;
-    img.corner = corner;
-    return img;
-}
-
-TextLabel& text(SceneObject& o, const std::string& s, float size, glm::vec4 color = white, bool bold = true) {
-    auto& t = o.add<TextLabel>();
-    t.text = s;
-    t.size = size;
-    t.color = color;
-    t.bold = bold;
-    return t;
-}
+using widget_kit::image;
+using widget_kit::place;
+using widget_kit::text;
 
 // A label filling its parent.
 TextLabel& caption(Engine& e, SceneObject& parent, const char* name, const std::string& s, float size) {
