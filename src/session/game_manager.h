@@ -6,6 +6,7 @@
 #include "platform/core/components.h"
 #include "platform/core/handle.h"
 #include "platform/ui/widgets.h"
+#include "session/level_outcome.h"
 
 #include <string>
 #include <vector>
@@ -82,6 +83,7 @@ public:
     static int levelCheckPoint;    // checkpoints that win the level
     static int TotalCheckPoints;   // the total shown after the "/" of every checkpoint counter
     static int LevelScore;         // coins the level end pays on success
+    static FailReason LevelFailReason;   // why the level was lost; none while it is not
 
     GameManager() = default;
     GameManager(const GameManager&) = delete;

@@ -238,6 +238,7 @@ GameplayHud build_gameplay_hud(Engine& engine) {
     h.door = &parts::sound(engine, "doorAudio", &audio, "door");
     h.pressure = &parts::sound(engine, "pressureAudio", &audio, "hiss");
     h.chime = &parts::sound(engine, "m_checkpoint", &audio, "chime");
+    h.blast = &parts::sound(engine, "blastSound", &audio, "explosion");
     return h;
 }
 

@@ -92,6 +92,7 @@ struct GameplayHud {
     StartupButtons plane_panel;          // shown 12 s into the parking levels
     Ref<SoundSource> typing, welcome, door, pressure;
     Ref<SoundSource> chime;              // a checkpoint taken
+    Ref<SoundSource> blast;              // the bang of a crash
 };
 
 struct GameplayCutscenes {
