@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/vehicles/vehicle_settings.h"
+#include "session/level_hints.h"
 #include "session/level_table.h"
 #include "session/number_text.h"
 #include "session/saved_state.h"
@@ -240,6 +241,7 @@ void GameManager::showInstrString() {
     } else {
         defer("showOKButton", 2.0, &GameManager::showOKButton);
         if (SoundSource* s = typingSound.get()) s->stop();
+        set_text(t_hintText, level_hint(modeNo, levelNo));
     }
     set_text(t_instructionText, instrStr2);
 }

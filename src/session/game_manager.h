@@ -20,6 +20,7 @@ public:
 
     // Goal text
     Ref<TextLabel> t_instructionText;
+    Ref<TextLabel> t_hintText;          // one plain line under the goal, once it has been typed
     ObjectHandle okBtn;                 // hidden until the goal text has been typed
     Ref<SoundSource> typingSound;
     Ref<SoundSource> welcomeSound;      // played when the goal of mode 1, level 1 is confirmed

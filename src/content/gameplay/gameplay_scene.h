@@ -87,6 +87,7 @@ struct GameplayHud {
     ObjectHandle cargo_slider;           // the cargo level's loading bar
     ObjectHandle instruction_panel, ok_button;
     Ref<TextLabel> instruction_text;
+    Ref<TextLabel> hint_text;            // what to do, in plain words, under the goal
     ObjectHandle pause_panel, resume_button, retry_button, menu_button;
     StartupButtons cockpit;              // the cockpit panel
     StartupButtons plane_panel;          // shown 12 s into the parking levels
