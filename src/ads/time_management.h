@@ -29,7 +29,8 @@ public:
     static constexpr std::string_view DONT_SHOW_AGAIN = "DONT_SHOW_AGAIN_";
 
     // Where the current date and time come from (tests set their own).
-    std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };
+    // Empty: the engine's device clock, which the program sets (and a replay brings back).
+    std::function<std::chrono::system_clock::time_point()> clock;
 
     void GetTheTimeDifference();
 

@@ -20,6 +20,8 @@ public:
     bool key_down(Key k) const { return keys_[static_cast<int>(k)]; }
     bool key_pressed(Key k) const { return pressed_[static_cast<int>(k)]; }   // went down this frame
     const GamepadState& gamepad() const { return gamepad_; }
+    // The key events pushed since the last frame, as they came (what a recording keeps).
+    const std::vector<KeyEvent>& key_events() const { return key_events_; }
 
     // Frame boundary: the engine calls this after the frame; events are consumed once.
     void end_frame();
@@ -27,6 +29,7 @@ public:
 
 private:
     std::vector<PointerEvent> pointer_events_;
+    std::vector<KeyEvent> key_events_;
     std::array<bool, static_cast<int>(Key::count)> keys_{};
     std::array<bool, static_cast<int>(Key::count)> pressed_{};
     GamepadState gamepad_;
