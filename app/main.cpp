@@ -149,7 +149,7 @@ int run_replay(const Options& o) {
         std::fprintf(stderr, "quendral: --replay: %s\n", error.c_str());
         return 2;
     }
-    if (replay->start.build != program_build_id())
+    if (!replay->start.build.empty() && replay->start.build != program_build_id())
         std::fprintf(stderr, "quendral: %s was recorded by another build of the game (%s); it may differ\n",
                      o.replay.c_str(), replay->start.build.c_str());
     std::unique_ptr<ReplayPlayer> player;

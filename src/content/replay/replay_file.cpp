@@ -282,7 +282,7 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
             if (head == "build") {
                 auto b = w.word("build");
                 if (!b) return fail();
-                r.start.build = std::string(*b);
+                r.start.build = *b == "-" ? std::string() : std::string(*b);
             } else if (head == "seed") {
                 auto v = w.integer<std::uint64_t>("seed");
                 if (!v) return fail();
