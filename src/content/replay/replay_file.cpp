@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <span>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -15,9 +16,11 @@ namespace {
 
 constexpr const char* magic = "quendral-replay";
 
-constexpr std::array<const char*, static_cast<int>(Key::count)> key_names = {
-    "none", "left", "right", "up", "down", "w", "a", "s", "d", "q", "e",
-    "space", "shift", "ctrl", "escape", "enter", "f11", "p"};
+// By the order of Key; a key added there needs its name here.
+constexpr const char* key_names_list[] = {"none", "left", "right", "up",     "down",  "w",   "a", "s", "d", "q",
+                                          "e",    "space", "shift", "ctrl", "escape", "enter", "f11", "p", "c"};
+constexpr std::span<const char* const> key_names(key_names_list);
+static_assert(std::size(key_names_list) == static_cast<std::size_t>(Key::count));
 
 std::string number(float v) {
     char buf[32];
