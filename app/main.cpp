@@ -1,5 +1,6 @@
 // quendral: the game. Without --headless it opens a window; with it, it runs as fast as the
 // machine allows at 60 frames a second of game time.
+#include "game_config.h"
 #include "options.h"
 #include "window_loop.h"
 
@@ -23,12 +24,7 @@ bool run_is_over(const Engine& e, double limit) {
 }
 
 int run_monkey(const Options& o) {
-    GameConfig cfg;
-    cfg.prefs_file = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
-    cfg.trace = o.trace;
-    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    cfg.seed = *o.monkey;
-    GameApp game(cfg);
+    GameApp game(game_config(o));
     game.start(o.scene);
     Monkey monkey(game, *o.monkey);
     const double limit = o.seconds ? *o.seconds : 600.0;
@@ -81,11 +77,7 @@ int run_autoplay(const Options& options) {
         else if (!pilot->finished()) print_line("autoplay stopped: stopped before the last level was played");
         return pilot->all_won() ? 0 : 1;
     }
-    GameConfig cfg;
-    cfg.prefs_file = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
-    cfg.trace = o.trace;
-    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    GameApp game(cfg);
+    GameApp game(game_config(o));
     game.start(o.scene);
     long limit = o.frames ? *o.frames : 0;
     if (o.seconds) {
@@ -99,11 +91,7 @@ int run_autoplay(const Options& options) {
 
 int run_headless(const Options& o) {
     if (o.monkey) return run_monkey(o);
-    GameConfig cfg;
-    cfg.prefs_file = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
-    cfg.trace = o.trace;
-    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    GameApp game(cfg);
+    GameApp game(game_config(o));
     game.start(o.scene);
     long frames = 0;
     const double limit = o.seconds ? *o.seconds : (o.frames ? 1e12 : 60.0);
@@ -133,7 +121,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.is_prefs_command) {
-        const auto path = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
+        const auto path = prefs_file(o);
         auto store = PrefStore::open(path, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
         return run_prefs_cli(o.prefs_command, *store, std::cout, std::cerr);
     }

@@ -1,5 +1,7 @@
 #include "window_loop.h"
 
+#include "game_config.h"
+
 #include "content/game_app.h"
 #include "platform/ads_service/ads_service.h"
 #include "platform/audio/audio_device.h"
@@ -20,10 +22,6 @@ namespace {
 // Game time stands still while the game is paused: the real clock ends the run then.
 bool run_is_over(const Engine& e, double limit) {
     return e.time() + 1e-9 >= limit || e.real_time() + 1e-9 >= limit;
-}
-
-std::filesystem::path prefs_path(const Options& o) {
-    return o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
 }
 
 struct Screen {
@@ -77,11 +75,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     Screen screen;
     if (!screen.open(o, false)) return 1;
     SdlAppServices app;
-    GameConfig cfg;
-    cfg.prefs_file = prefs_path(o);
-    cfg.trace = o.trace;
-    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    GameApp game(cfg, &app);
+    GameApp game(game_config(o), &app);
     auto audio = AudioDevice::open([&](const std::string& line) { game.engine().log_line(line); });
     AudioSystem audio_system(*audio);
     game.engine().add_system(&audio_system);
@@ -142,11 +136,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
 int render_last_frame_headless(const Options& o) {
     Screen screen;
     if (!screen.open(o, true)) return 1;
-    GameConfig cfg;
-    cfg.prefs_file = prefs_path(o);
-    cfg.trace = o.trace;
-    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    GameApp game(cfg);
+    GameApp game(game_config(o));
     if (o.quality) game.headless_app().set_quality_level(*o.quality);
     game.ui().set_viewport(glm::vec2(screen.window->window_size()));
     game.start(o.scene);

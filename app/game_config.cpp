@@ -1,0 +1,20 @@
+#include "game_config.h"
+
+#include <cstdio>
+
+namespace nq {
+
+std::filesystem::path prefs_file(const Options& o) {
+    return o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
+}
+
+GameConfig game_config(const Options& o) {
+    GameConfig cfg;
+    cfg.prefs_file = prefs_file(o);
+    cfg.trace = o.trace;
+    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    if (o.monkey) cfg.seed = *o.monkey;
+    return cfg;
+}
+
+}  // namespace nq
