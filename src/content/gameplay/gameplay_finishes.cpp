@@ -56,7 +56,7 @@ SceneObject& figure(Engine& e, const std::string& name, SceneObject& parent, glm
 }
 
 void parking_finish(Engine& e, const LevelLayouts& layouts, GameplayLevels& L) {
-    const CheckpointSpec& park = layouts.first_spec(LevelKind::Parking).checkpoints.back();
+    const CheckpointSpec& park = layouts.first_level(LevelKind::Parking).checkpoints.back();
     const glm::vec3 p = park.position;
     const glm::vec3 ahead = parts::ahead_of(park.heading), side = parts::left_of(park.heading);
 
@@ -104,7 +104,7 @@ void parking_finish(Engine& e, const LevelLayouts& layouts, GameplayLevels& L) {
 }
 
 void cargo_finish(Engine& e, const LevelLayouts& layouts, const GameplayHud& hud, GameplayLevels& L) {
-    const CheckpointSpec& last = layouts.first_spec(LevelKind::Cargo).checkpoints.back();
+    const CheckpointSpec& last = layouts.first_level(LevelKind::Cargo).checkpoints.back();
     const glm::vec3 at = last.position;
     const float facing = last.heading;
     const glm::vec3 ahead = parts::ahead_of(facing), side = parts::left_of(facing);

@@ -103,23 +103,23 @@ void set_pose(SceneObject& o, const LevelPose& p) {
 }
 
 // 1: the robot walks to the plane at the stand, then the plane taxis to the hold point.
-void walk_level(Engine& e, SceneObject& level, const LevelLayouts& layouts, const LevelSpec& spec,
+void walk_level(Engine& e, SceneObject& level, const LevelLayouts& layouts, const LevelSpec& entry,
                 GameplayLevels& L) {
-    const LevelPose& stand = layouts.ground_start(spec.row.kind);
-    L.robot_checkpoint = pad(e, level, "robot_checkpoint", spec.checkpoints[0]);
+    const LevelPose& stand = layouts.ground_start(entry.row.kind);
+    L.robot_checkpoint = pad(e, level, "robot_checkpoint", entry.checkpoints[0]);
     const glm::vec3 behind = stand.position - parts::ahead_of(stand.heading) * 14.0f;
     SceneObject& tug = place(e, "PlaneVehicleBack", &level, behind, stand.heading);
     make_service_truck(e, 0, &tug, "model");
     L.plane_vehicle_back = tug;
-    SceneObject& taxi_goal = pad(e, level, "levek1CheckPoint", spec.checkpoints[1]);
+    SceneObject& taxi_goal = pad(e, level, "levek1CheckPoint", entry.checkpoints[1]);
     taxi_goal.hide();
     L.level1_taxi_checkpoint = taxi_goal;
 }
 
 // A large plane leaves the apron and a truck backs away; the player parks in the hangar.
-void hangar_level(Engine& e, SceneObject& level, const LevelLayouts& layouts, const LevelSpec& spec,
+void hangar_level(Engine& e, SceneObject& level, const LevelLayouts& layouts, const LevelSpec& entry,
                   GameplayLevels& L) {
-    const LevelPose& apron = layouts.ground_start(spec.row.kind);
+    const LevelPose& apron = layouts.ground_start(entry.row.kind);
     const glm::vec3 beside = apron.position + glm::vec3(-60.0f, 0.0f, 30.0f);   // off the way to the hangar
     L.level5_large_plane = modelled_plane(e, "level5LargePlane", level, 7, beside, apron.heading + 180.0f);
     L.level5_small_plane = modelled_plane(e, "level5SmallAirPlane", level, 1, beside, apron.heading + 180.0f);
@@ -134,14 +134,14 @@ void hangar_level(Engine& e, SceneObject& level, const LevelLayouts& layouts, co
 }
 
 // The tanker drives from the depot to the thirsty plane's wing.
-void refuelling_level(Engine& e, SceneObject& level, const LevelSpec& spec, const GameplayHud& hud,
+void refuelling_level(Engine& e, SceneObject& level, const LevelSpec& entry, const GameplayHud& hud,
                       GameplayLevels& L) {
     using namespace airport;
-    const glm::vec3 fuel_point = spec.checkpoints[0].position;
+    const glm::vec3 fuel_point = entry.checkpoints[0].position;
     // The thirsty plane stands at its bay, nose to the terminal, its left wing over the pad.
     parked_plane(e, "refuel_plane", level, 4, fuel_point + glm::vec3(4.5f, 0.0f, 14.0f), 90.0f);
     SceneObject& tanker = make_ground_vehicle(e, "Level6Tanker", GroundVehicleKind::fuel_tanker, hud.vehicle_buttons);
-    set_pose(tanker, *spec.vehicle);
+    set_pose(tanker, *entry.vehicle);
     tanker.add<VehicleInputGate>().controls = hud.vehicle_controls;
     make_fuel_tanker(e, &tanker, "model");
     L.tanker = tanker;
@@ -153,13 +153,13 @@ void refuelling_level(Engine& e, SceneObject& level, const LevelSpec& spec, cons
 }
 
 // The pickup carries the cargo from the hall to the plane's door.
-void cargo_level(Engine& e, SceneObject& level, const LevelSpec& spec, const GameplayHud& hud, GameplayLevels& L) {
+void cargo_level(Engine& e, SceneObject& level, const LevelSpec& entry, const GameplayHud& hud, GameplayLevels& L) {
     using namespace airport;
-    const glm::vec3 door = spec.checkpoints.back().position;
+    const glm::vec3 door = entry.checkpoints.back().position;
     // The cargo plane's rear door on its left side opens over the last pad.
     parked_plane(e, "cargo_plane", level, 6, door + glm::vec3(6.5f, 0.0f, 14.0f), 90.0f);
     SceneObject& pickup = make_ground_vehicle(e, "Level7PickUp", GroundVehicleKind::pickup, hud.vehicle_buttons);
-    set_pose(pickup, *spec.vehicle);
+    set_pose(pickup, *entry.vehicle);
     pickup.add<VehicleInputGate>().controls = hud.vehicle_controls;
     make_pickup(e, &pickup, "model");
     L.pickup = pickup;
@@ -179,26 +179,26 @@ void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hu
     }
     for (int n = 1; n <= saved::levels_per_mode; ++n) {
         SceneObject& level = *L.mode1[static_cast<std::size_t>(n - 1)].get();
-        const LevelSpec& spec = layouts.level(1, n);
-        const LevelKind kind = spec.row.kind;
+        const LevelSpec& entry = layouts.level(1, n);
+        const LevelKind kind = entry.row.kind;
         if (kind == LevelKind::WalkAndCutScene) {
-            walk_level(e, level, layouts, spec, L);
+            walk_level(e, level, layouts, entry, L);
             continue;
         }
         int k = 0;
-        for (const CheckpointSpec& c : spec.checkpoints) {
+        for (const CheckpointSpec& c : entry.checkpoints) {
             if (starts_in_flight(kind))
                 ring(e, level, ++k, c);
             else
                 pad(e, level, "checkpoint_" + std::to_string(++k), c);
         }
-        if (kind == LevelKind::HangarParking) hangar_level(e, level, layouts, spec, L);
-        if (kind == LevelKind::Refuelling) refuelling_level(e, level, spec, hud, L);
-        if (kind == LevelKind::Cargo) cargo_level(e, level, spec, hud, L);
+        if (kind == LevelKind::HangarParking) hangar_level(e, level, layouts, entry, L);
+        if (kind == LevelKind::Refuelling) refuelling_level(e, level, entry, hud, L);
+        if (kind == LevelKind::Cargo) cargo_level(e, level, entry, hud, L);
     }
 
     // The robot pilot of the first level and its camera.
-    const LevelPose& start = *layouts.first_spec(LevelKind::WalkAndCutScene).vehicle;
+    const LevelPose& start = *layouts.first_level(LevelKind::WalkAndCutScene).vehicle;
     SceneObject& robot = make_robot_pilot(e, nullptr, "Robot");
     robot.set_position(start.position);
     robot.set_euler_angles({0.0f, start.heading, 0.0f});

@@ -60,7 +60,7 @@ void effects(Engine& e, SceneObject& vehicle) {
 // The landing: from the last ring of the approach down to the touchdown zone, the roll-out, then off
 // the runway onto the link where the parking levels hand the taxiable plane over, 12 s in.
 KeyframeTrack landing_roll_out(const LevelLayouts& layouts, float gear) {
-    const CheckpointSpec& final_ring = layouts.first_spec(LevelKind::Landing).checkpoints.back();
+    const CheckpointSpec& final_ring = layouts.first_level(LevelKind::Landing).checkpoints.back();
     const LevelPose& exit = layouts.ground_start(LevelKind::Parking);
     const glm::vec3 along = parts::ahead_of(final_ring.heading);
     const glm::vec3 from = final_ring.position;
@@ -160,7 +160,7 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
         SceneObject& landing_plane = engine.create("landing_plane", &landing);
         plane_model(engine, landing_plane, i, -gear);
         parts::keyframes(landing_plane, landing_roll_out(layouts, gear));
-        const glm::vec3 final_ring = layouts.first_spec(LevelKind::Landing).checkpoints.back().position;
+        const glm::vec3 final_ring = layouts.first_level(LevelKind::Landing).checkpoints.back().position;
         SceneObject& landing_cam = parts::camera(engine, "landing_camera", &landing,
                                                  final_ring + glm::vec3(-60.0f, 0.0f, -30.0f), final_ring,
                                                  intro_camera_priority);

@@ -64,10 +64,10 @@ struct LevelLayouts {
     // The first mode-1 level of a kind, by number. The reader sees to it that mode 1 holds every
     // kind whose scenery the scene builds (all but Flight); for a kind it lacks, 0.
     int first_of(LevelKind kind) const;
-    const LevelSpec& first_spec(LevelKind kind) const { return level(1, first_of(kind)); }
+    const LevelSpec& first_level(LevelKind kind) const { return level(1, first_of(kind)); }
     // Where the taxiable plane starts in the first level of a kind that starts on the ground.
     const LevelPose& ground_start(LevelKind kind) const {
-        return ground_starts[static_cast<std::size_t>(first_spec(kind).row.start_slot)];
+        return ground_starts[static_cast<std::size_t>(first_level(kind).row.start_slot)];
     }
 };
 
