@@ -7,6 +7,7 @@
 #include "platform/core/handle.h"
 #include "platform/ui/widgets.h"
 #include "session/level_outcome.h"
+#include "session/level_table.h"
 
 #include <string>
 #include <vector>
@@ -76,6 +77,9 @@ public:
     // Level-1 cut scene
     ObjectHandle Level1Cam1Anim, Level1Cam2Anim, Level1VFrwdAnim, Level1VbackAnim, Level1Character, Level1interior;
 
+    // Both modes' levels as the level files give them, filled by the scene.
+    LevelTable levelTable;
+
     // The controller of the running session; absent once its scene is gone.
     static Ref<GameManager> Instance;
 
@@ -109,7 +113,7 @@ private:
     void on_setup() override;
     void on_frame(float dt) override;
 
-    void setup_mode1();
+    void setup_mode1(const LevelRow& row);
     void setup_mode2();
     void show_flight_controls();
     void place_flight(int slot);
@@ -125,6 +129,7 @@ private:
     float levelTime = 0.0f;                 // seconds left on the level clock
     std::string instrStr = "AirPlane Game";
     std::string instrStr2;                  // the part typed so far
+    std::string hintStr;                    // the level's hint, shown once the goal is typed
     int instrStr_l = 0;                     // characters typed so far
     bool LevelEnable = false;               // the first-frame work is done
     bool gameStop = false;                  // timed out: the level end has been asked for
