@@ -1,5 +1,6 @@
 // The gallery: every screen a player meets, rendered at 1280x720 into NQ_GALLERY_DIR (default
 // build/gallery) so the look can be judged by eye. scripts/gallery runs it under Xvfb.
+#include "ads_overlay.h"
 #include "ads/ads_manager.h"
 #include "content/game_app.h"
 #include "platform/render/renderer.h"
@@ -39,7 +40,8 @@ public:
         game.ui().set_viewport(glm::vec2(window->window_size()));
         game.ui().layout(game.engine());
         renderer->set_quality(1);
-        builder.build(game.engine(), game.ui(), &game.ads().service(), 1, frame);
+        const AdsOverlay ads(game.ads().service());
+        builder.build(game.engine(), game.ui(), &ads, 1, frame);
         renderer->render(frame, window->drawable_size(), window->window_size());
         const auto path = gallery_dir() / (name + ".png");
         EXPECT_TRUE(renderer->save_png(path.string())) << path;

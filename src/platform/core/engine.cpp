@@ -1,6 +1,5 @@
 #include "platform/core/engine.h"
 
-#include "platform/headless/headless_app_services.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,8 +52,11 @@ PrefStore& Engine::prefs() {
 }
 
 AppServices& Engine::app() {
-    static HeadlessAppServices fallback;
-    return app_ ? *app_ : fallback;
+    if (!app_) {
+        std::fprintf(stderr, "engine: no application services were given\n");
+        std::abort();
+    }
+    return *app_;
 }
 
 void Engine::remove_system(EngineSystem* system) { std::erase(systems_, system); }

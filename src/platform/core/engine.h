@@ -94,7 +94,8 @@ public:
     PrefStore& prefs();
     bool has_prefs() const { return prefs_ != nullptr; }
     void set_app(AppServices* app) { app_ = app; }
-    AppServices& app();
+    AppServices& app();   // the services the program was given; asking for them when none were given aborts
+    bool has_app() const { return app_ != nullptr; }
     void add_system(EngineSystem* system) { systems_.push_back(system); }
     void remove_system(EngineSystem* system);
     const std::vector<EngineSystem*>& systems() const { return systems_; }
