@@ -1,5 +1,6 @@
 // quendral: the game. Without --headless it opens a window; with it, it runs as fast as the
 // machine allows at 60 frames a second of game time.
+#include "game_config.h"
 #include "options.h"
 #include "window_loop.h"
 
@@ -7,6 +8,7 @@
 #include "content/game_app.h"
 #include "content/monkey.h"
 #include "platform/store/prefs_cli.h"
+#include "session/saved_state.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,10 +25,7 @@ bool run_is_over(const Engine& e, double limit) {
 }
 
 int run_monkey(const Options& o) {
-    GameConfig cfg;
-    cfg.prefs_file = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
-    cfg.trace = o.trace;
-    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    GameConfig cfg = game_config(o);
     cfg.seed = *o.monkey;
     GameApp game(cfg);
     game.start(o.scene);
@@ -81,10 +80,7 @@ int run_autoplay(const Options& options) {
         else if (!pilot->finished()) print_line("autoplay stopped: stopped before the last level was played");
         return pilot->all_won() ? 0 : 1;
     }
-    GameConfig cfg;
-    cfg.prefs_file = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
-    cfg.trace = o.trace;
-    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    GameConfig cfg = game_config(o);
     GameApp game(cfg);
     game.start(o.scene);
     long limit = o.frames ? *o.frames : 0;
@@ -99,10 +95,7 @@ int run_autoplay(const Options& options) {
 
 int run_headless(const Options& o) {
     if (o.monkey) return run_monkey(o);
-    GameConfig cfg;
-    cfg.prefs_file = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
-    cfg.trace = o.trace;
-    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    GameConfig cfg = game_config(o);
     GameApp game(cfg);
     game.start(o.scene);
     long frames = 0;
@@ -132,11 +125,7 @@ int main(int argc, char** argv) {
         std::fputs(usage_text(), stdout);
         return 0;
     }
-    if (o.is_prefs_command) {
-        const auto path = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
-        auto store = PrefStore::open(path, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
-        return run_prefs_cli(o.prefs_command, *store, std::cout, std::cerr);
-    }
+    if (o.is_prefs_command) return run_prefs_cli(o.prefs_command, prefs_file(o), saved::AllKeys, std::cout, std::cerr);
     if (o.autoplay) return run_autoplay(o);
     if (!o.headless) return run_window(o);
     if (!o.screenshot.empty()) return render_last_frame_headless(o);

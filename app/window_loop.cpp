@@ -1,5 +1,7 @@
 #include "window_loop.h"
 
+#include "game_config.h"
+
 #include "content/game_app.h"
 #include "platform/ads_service/ads_service.h"
 #include "platform/audio/audio_device.h"
@@ -20,10 +22,6 @@ namespace {
 // Game time stands still while the game is paused: the real clock ends the run then.
 bool run_is_over(const Engine& e, double limit) {
     return e.time() + 1e-9 >= limit || e.real_time() + 1e-9 >= limit;
-}
-
-std::filesystem::path prefs_path(const Options& o) {
-    return o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
 }
 
 struct Screen {
@@ -77,10 +75,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     Screen screen;
     if (!screen.open(o, false)) return 1;
     SdlAppServices app;
-    GameConfig cfg;
-    cfg.prefs_file = prefs_path(o);
-    cfg.trace = o.trace;
-    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    GameConfig cfg = game_config(o);
     GameApp game(cfg, &app);
     auto audio = AudioDevice::open([&](const std::string& line) { game.engine().log_line(line); });
     AudioSystem audio_system(*audio);
@@ -93,6 +88,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     auto last = clock::now();
     long frames = 0;
     bool ok = true;
+    bool shot = false;   // the screenshot is written
     while (!app.quit_requested() && !game.engine().quit_requested()) {
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && run_is_over(game.engine(), *o.seconds)) break;
@@ -131,9 +127,17 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         screen.draw(game, quality);
         const bool last_frame = (o.frames && frames >= *o.frames) ||
                                 (o.seconds && run_is_over(game.engine(), *o.seconds));
-        if (last_frame) ok = write_screenshot(screen, o.screenshot);
+        if (last_frame) {
+            ok = write_screenshot(screen, o.screenshot);
+            shot = true;
+        }
         screen.window->swap();
         if (frames == 1) game.engine().trace("render", "first frame");
+    }
+    // Closed by the player (or the autopilot done) before a set end: the screen as it was left.
+    if (!shot && !o.screenshot.empty()) {
+        screen.draw(game, o.quality ? *o.quality : app.quality_level());
+        ok = write_screenshot(screen, o.screenshot);
     }
     game.shutdown();
     return ok ? 0 : 1;
@@ -142,10 +146,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
 int render_last_frame_headless(const Options& o) {
     Screen screen;
     if (!screen.open(o, true)) return 1;
-    GameConfig cfg;
-    cfg.prefs_file = prefs_path(o);
-    cfg.trace = o.trace;
-    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    GameConfig cfg = game_config(o);
     GameApp game(cfg);
     if (o.quality) game.headless_app().set_quality_level(*o.quality);
     game.ui().set_viewport(glm::vec2(screen.window->window_size()));

@@ -1,0 +1,15 @@
+#include "game_config.h"
+
+#include <cstdio>
+
+namespace nq {
+
+GameConfig game_config(const Options& o) {
+    GameConfig cfg;
+    cfg.prefs_file = prefs_file(o);
+    cfg.trace = o.trace;
+    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    return cfg;
+}
+
+}  // namespace nq

@@ -1,0 +1,13 @@
+#pragma once
+// What every kind of run (window, headless, autopilot, monkey) takes from the command line to
+// assemble the game.
+#include "options.h"
+
+#include "content/game_app.h"
+
+namespace nq {
+
+// The store's file, the trace, and the log on standard error.
+GameConfig game_config(const Options& o);
+
+}  // namespace nq
