@@ -1,5 +1,7 @@
 #include "game_config.h"
 
+#include "build_id.h"
+
 #include <cstdio>
 
 namespace nq {
@@ -9,6 +11,7 @@ GameConfig game_config(const Options& o) {
     cfg.prefs_file = prefs_file(o);
     cfg.trace = o.trace;
     cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    cfg.build = program_build_id();
     return cfg;
 }
 

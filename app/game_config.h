@@ -7,7 +7,7 @@
 
 namespace nq {
 
-// The store's file, the trace, and the log on standard error.
+// The store's file, the trace, the log on standard error and the build's id.
 GameConfig game_config(const Options& o);
 
 }  // namespace nq
