@@ -6,6 +6,14 @@
 
 namespace nq {
 
+std::filesystem::path prefs_file(const Options& o) {
+    if (!o.prefs.empty()) return o.prefs;
+    std::string note;
+    std::filesystem::path file = PrefStore::default_path(&note);
+    if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
+    return file;
+}
+
 GameConfig game_config(const Options& o) {
     GameConfig cfg;
     cfg.prefs_file = prefs_file(o);

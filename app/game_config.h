@@ -1,13 +1,17 @@
 #pragma once
-// What every kind of run (window, headless, autopilot, monkey) takes from the command line to
-// assemble the game.
+// The game's set-up as the command line asks for it: the preference file, the trace, log lines on
+// standard error, and the program's build identity for recordings. Every way the program runs
+// (window, headless, autopilot, monkey) starts here.
 #include "options.h"
 
 #include "content/game_app.h"
 
 namespace nq {
 
-// The store's file, the trace, the log on standard error and the build's id.
-GameConfig game_config(const Options& o);
+// --prefs, else the store in the user's data folder. When neither XDG_DATA_HOME nor HOME is set
+// it is the current folder, and a line on standard error says so.
+std::filesystem::path prefs_file(const Options& options);
+
+GameConfig game_config(const Options& options);
 
 }  // namespace nq

@@ -5,7 +5,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -217,14 +216,6 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         return std::nullopt;
     }
     return o;
-}
-
-std::filesystem::path prefs_file(const Options& o) {
-    if (!o.prefs.empty()) return o.prefs;
-    std::string note;
-    std::filesystem::path file = PrefStore::default_path(&note);
-    if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
-    return file;
 }
 
 }  // namespace nq

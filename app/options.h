@@ -1,6 +1,5 @@
 #pragma once
 // The program's command line.
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,9 +28,5 @@ struct Options {
 // Parses argv. On a wrong flag or value returns nullopt and sets `error` to a message naming the flag.
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
 const char* usage_text();
-
-// The preference file of a run: --prefs, else the user's data folder. When neither XDG_DATA_HOME
-// nor HOME is set it is the current folder, and a line on standard error says so.
-std::filesystem::path prefs_file(const Options& o);
 
 }  // namespace nq

@@ -172,8 +172,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
 int render_last_frame_headless(const Options& o) {
     Screen screen;
     if (!screen.open(o, true)) return 1;
-    GameConfig cfg = game_config(o);
-    GameApp game(cfg);
+    GameApp game(game_config(o));
     if (o.quality) game.headless_app().set_quality_level(*o.quality);
     game.ui().set_viewport(glm::vec2(screen.window->window_size()));
     game.start(o.scene);
