@@ -366,7 +366,7 @@ GamepadState Autopilot::fly(FlightController& plane) {
         target = s.position + ahead * 1000.0f;
         target.y = std::max(s.position.y, ground_height_at(engine_, target.x, target.z) + 80.0f);
     }
-    const FlightGuidance guidance(plane_params(plane.plane_index));
+    const FlightGuidance guidance(plane.params);
     const PadCommand cmd = guidance.towards(s, target, ground_height_at(engine_, s.position.x, s.position.z));
     const float dt = engine_.unscaled_delta_time() > 0.0f ? engine_.unscaled_delta_time() : kDefaultDt;
     return pad_for(cmd, plane.snapshot().throttle, dt, plane.controls);

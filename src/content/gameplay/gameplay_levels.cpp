@@ -8,8 +8,8 @@
 #include "content/gameplay/vehicle_input_gate.h"
 #include "content/mission_objects.h"
 #include "content/models/figure_models.h"
-#include "content/models/plane_models.h"
 #include "content/models/vehicle_models.h"
+#include "content/planes/plane_model.h"
 #include "content/vehicle_objects.h"
 #include "platform/core/mesh.h"
 #include "platform/core/scene_object.h"
@@ -69,20 +69,19 @@ SceneObject& pad(Engine& e, SceneObject& level, const std::string& name, const C
     return p;
 }
 
-// A parked plane of type `index` that the drivers must steer around: its fuselage is a hurdle.
-SceneObject& parked_plane(Engine& e, const std::string& name, SceneObject& level, int index, glm::vec3 at,
-                          float yaw) {
+// A parked plane that the drivers must steer around: its fuselage is a hurdle.
+SceneObject& parked_plane(Engine& e, const std::string& name, SceneObject& level, const PlaneRecord& model,
+                          glm::vec3 at, float yaw) {
     SceneObject& plane = place(e, name, &level, at, yaw);
-    make_plane_model(e, index, &plane, "model");
-    const PlaneModelInfo& info = plane_model_info(index);
-    add_hurdle(e, at, {2.6f, 3.5f, info.length}, yaw, &level).set_name(name + "_hull");
+    make_plane(e, model, &plane, "model");
+    add_hurdle(e, at, {2.6f, 3.5f, plane_shape(model).length}, yaw, &level).set_name(name + "_hull");
     return plane;
 }
 
-SceneObject& modelled_plane(Engine& e, const std::string& name, SceneObject& level, int index, glm::vec3 at,
-                            float yaw) {
+SceneObject& modelled_plane(Engine& e, const std::string& name, SceneObject& level, const PlaneRecord& model,
+                            glm::vec3 at, float yaw) {
     SceneObject& plane = place(e, name, &level, at, yaw);
-    make_plane_model(e, index, &plane, "model");
+    make_plane(e, model, &plane, "model");
     return plane;
 }
 
@@ -102,7 +101,8 @@ void set_pose(SceneObject& o, const LevelPose& p) {
     o.set_euler_angles({0.0f, p.heading, 0.0f});
 }
 
-void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hud, GameplayLevels& L) {
+void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hud, const PlaneList& planes,
+                   GameplayLevels& L) {
     using namespace airport;
     for (int level = 1; level <= gameplay_level_count; ++level) {
         SceneObject& obj = place(e, "mode1Level_" + std::to_string(level), nullptr, glm::vec3(0.0f), 0.0f,
@@ -143,8 +143,8 @@ void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hu
     pads(5);
     const LevelPose& apron5 = layouts.ground_starts[2];
     const glm::vec3 beside = apron5.position + glm::vec3(-60.0f, 0.0f, 30.0f);   // off the way to the hangar
-    L.level5_large_plane = modelled_plane(e, "level5LargePlane", level(5), 7, beside, apron5.heading + 180.0f);
-    L.level5_small_plane = modelled_plane(e, "level5SmallAirPlane", level(5), 1, beside, apron5.heading + 180.0f);
+    L.level5_large_plane = modelled_plane(e, "level5LargePlane", level(5), plane_at(planes, 5), beside, apron5.heading + 180.0f);
+    L.level5_small_plane = modelled_plane(e, "level5SmallAirPlane", level(5), plane_at(planes, 1), beside, apron5.heading + 180.0f);
     L.level5_small_plane->hide();
     const glm::vec3 truck_at = apron5.position + glm::vec3(-30.0f, 0.0f, 10.0f);
     SceneObject& truck = place(e, "level5TruckBack", &level(5), truck_at, 180.0f);
@@ -158,7 +158,7 @@ void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hu
     pads(6);
     const glm::vec3 fuel_point = spec(6).checkpoints[0].position;
     // The thirsty plane stands at its bay, nose to the terminal, its left wing over the pad.
-    parked_plane(e, "refuel_plane", level(6), 4, fuel_point + glm::vec3(4.5f, 0.0f, 14.0f), 90.0f);
+    parked_plane(e, "refuel_plane", level(6), plane_at(planes, 4), fuel_point + glm::vec3(4.5f, 0.0f, 14.0f), 90.0f);
     SceneObject& tanker = make_ground_vehicle(e, "Level6Tanker", GroundVehicleKind::fuel_tanker, hud.vehicle_buttons);
     set_pose(tanker, *spec(6).vehicle);
     tanker.add<VehicleInputGate>().controls = hud.vehicle_controls;
@@ -174,7 +174,7 @@ void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hu
     pads(7);
     const glm::vec3 door = spec(7).checkpoints.back().position;
     // The cargo plane's rear door on its left side opens over the last pad.
-    parked_plane(e, "cargo_plane", level(7), 6, door + glm::vec3(6.5f, 0.0f, 14.0f), 90.0f);
+    parked_plane(e, "cargo_plane", level(7), plane_at(planes, 6), door + glm::vec3(6.5f, 0.0f, 14.0f), 90.0f);
     SceneObject& pickup = make_ground_vehicle(e, "Level7PickUp", GroundVehicleKind::pickup, hud.vehicle_buttons);
     set_pose(pickup, *spec(7).vehicle);
     pickup.add<VehicleInputGate>().controls = hud.vehicle_controls;
@@ -230,9 +230,10 @@ void start_poses(Engine& e, const LevelLayouts& layouts, GameplayLevels& L) {
 
 }  // namespace
 
-GameplayLevels build_gameplay_levels(Engine& engine, const LevelLayouts& layouts, const GameplayHud& hud) {
+GameplayLevels build_gameplay_levels(Engine& engine, const LevelLayouts& layouts, const GameplayHud& hud,
+                                     const PlaneList& planes) {
     GameplayLevels levels;
-    mode1_objects(engine, layouts, hud, levels);
+    mode1_objects(engine, layouts, hud, planes, levels);
     mode2_objects(engine, layouts, levels);
     start_poses(engine, layouts, levels);
     build_level_finishes(engine, layouts, hud, levels);
