@@ -97,7 +97,9 @@ void props(Engine& e, const GameplayScene& scene) {
     // Planes waiting at the far stands, propellers turning over.
     SceneObject& stands = e.create("stand_planes");
     const int bays[] = {4, 6, 9};   // clear of the bays the levels use (1, 3, 5, 8) and of the hangar's way
-    const int types[] = {4, 2, 6};   // the twin, the biplane, the regional liner of the shipped planes
+    // Of the shipped planes the twin, the regional liner and the biplane: the small biplane at bay 9,
+    // beside the apron spot where the hangar level starts a plane of any span.
+    const int types[] = {4, 6, 2};
     for (int k = 0; k < 3; ++k) {
         const WorldMarker& at = bay(w, bays[k]);
         SceneObject& plane = parts::place(e, "stand_plane_" + std::to_string(k + 1), &stands, at.position,

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "planes[1].flight.stall_speed: must be a number from 5 to 100"},
                       BadFile{first_plane_with("\"max_speed\": 105", "\"max_speed\": 50"),
                               "planes[1].flight.max_speed: must be at least twice the stall_speed"},
-                      BadFile{first_plane_with("\"lift_max\": 1.35", "\"lift_max\": 2.9"), "planes[1].flight.lift_max:"},
+                      BadFile{first_plane_with("\"lift_max\": 1.35", "\"lift_max\": 0.3"), "planes[1].flight.lift_max:"},
                       BadFile{first_plane_with("\"gear_height\": 1.2, \"steer_rate\": 0.6", "\"gear_height\": 0, \"steer_rate\": 0.6"),
                               "planes[1].flight.gear_height:"}));
 
