@@ -18,6 +18,8 @@ struct Options {
     int plane = 0;                     // the plane the autopilot picks in the hangar
     std::optional<unsigned long> monkey;   // random play with this seed
     std::string screenshot;            // PNG written from the last frame
+    std::string record;                // the session is written into this replay file
+    std::string replay;                // a replay file to play back and check
     std::optional<int> quality;        // 0..2
     int width = 1280, height = 720;
     std::vector<std::string> prefs_command;   // "prefs ..." arguments after "prefs"
