@@ -99,6 +99,7 @@ SceneObject& make_flying_plane(Engine& engine, const std::string& name, const Pl
     fc.params = flight_params(record.flight);
     fc.joystick = controls.joystick;
     fc.throttle_bar = controls.throttle_bar;
+    fc.altitude_readout = "t_altitude";
     return plane;
 }
 
