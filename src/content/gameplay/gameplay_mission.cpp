@@ -75,10 +75,9 @@ void wire_gameplay_mission(Engine& engine, const GameplayScene& s) {
     const GameplayPlanes& p = s.planes;
     const GameplayHud& h = s.hud;
     for (std::size_t i = 0; i < p.fly.size(); ++i) {
-        const int index = static_cast<int>(i);
         SceneObject& fly = *p.fly[i].get();
         ParticleEffect& blast = effect(engine, fly, "blastParticle", ParticleKind::explosion);
-        Player& player = make_player(fly, plane_hull(index));
+        Player& player = make_player(fly, plane_hull(p.records[i]));
         player.air_camera = p.fly_camera_rig[i];
         player.flyCutScene = p.fly_away_cut_scene;
         player.landCutScene = p.land_cut_scene;
@@ -87,12 +86,12 @@ void wire_gameplay_mission(Engine& engine, const GameplayScene& s) {
         player.blastSound = h.blast;
         player.m_checkpoint = h.chime;
         player.starParticle = &effect(engine, fly, "starParticle", ParticleKind::sparkle);
-        BodyCollided& wing = make_body_collided(*p.fly_wing[i].get(), plane_wing(index));
+        BodyCollided& wing = make_body_collided(*p.fly_wing[i].get(), plane_wing(p.records[i]));
         wing.blastParticle = &blast;
         wing.blastSound = h.blast;
 
         SceneObject& drive = *p.drive[i].get();
-        kinematic_hull(drive, plane_hull(index), glm::vec3(0.0f));
+        kinematic_hull(drive, plane_hull(p.records[i]), glm::vec3(0.0f));
         ParticleEffect& drive_blast = effect(engine, drive, "blastParticle", ParticleKind::explosion);
         auto& lc = drive.add<levelComplete>();
         finish_objects(lc, s);
@@ -104,7 +103,7 @@ void wire_gameplay_mission(Engine& engine, const GameplayScene& s) {
         lc.engineSound = drive.get<CarEngineSound>();
         lc.carDrive = drive.get<CarController>();
         lc.userControl = drive.get<CarUserControl>();
-        BodyCollided& drive_wing = make_body_collided(*p.drive_wing[i].get(), plane_wing(index));
+        BodyCollided& drive_wing = make_body_collided(*p.drive_wing[i].get(), plane_wing(p.records[i]));
         drive_wing.blastParticle = &drive_blast;
         drive_wing.blastSound = h.blast;
     }
