@@ -5,6 +5,7 @@
 #include "content/models/scenery_models.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "session/ad_hold.h"
 #include "session/game_manager.h"
 #include "session/game_p_u_i.h"
 
@@ -190,6 +191,7 @@ GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts, const 
     // The controller first: its creation step runs before every other one of the scene.
     s.manager = &engine.create("GameManager").add<GameManager>();
     s.pui = &engine.create("GamePUI").add<GamePUI>();
+    engine.create("AdHold").add<AdHold>();   // the level waits behind the interstitial it was loaded under
     s.world = build_gameplay_world(engine);
     s.hud = build_gameplay_hud(engine);
     s.planes = build_gameplay_planes(engine, s.hud, layouts, planes);
