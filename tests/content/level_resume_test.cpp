@@ -128,6 +128,24 @@ TEST(LevelResume, AKilledLevelIsOfferedOnceAndHandedBackPausedAsItWas) {
     EXPECT_EQ(third.game->engine().time(), later);
 }
 
+TEST(LevelResume, AGameKilledBeforeTheAnswerOffersTheLevelAgain) {
+    TempDir dir;
+    const std::string prefs = dir.file("p.db");
+    {
+        Launch first(prefs);
+        fly_into_level(first);
+        first.kill();
+    }
+    {
+        Launch second(prefs);
+        second.step(60 * 6);
+        ASSERT_TRUE(second.shown("ContinuePanel"));
+        second.kill();
+    }
+    Launch third(prefs);
+    EXPECT_TRUE(third.resume->offered());
+}
+
 TEST(LevelResume, DecliningDropsTheOfferAndAnOrderlyEndLeavesNoRecord) {
     TempDir dir;
     const std::string prefs = dir.file("p.db");
@@ -215,7 +233,8 @@ TEST(LevelResume, ABrokenRecordIsDroppedWithALogLineNamingIt) {
     std::ofstream(level_record_path(prefs)) << "quendral-replay 1\nseed x\n";
     Launch l(prefs);
     EXPECT_FALSE(l.resume->offered());
-    EXPECT_TRUE(l.logged("p.db.level:2: seed: 'x' is not a whole number"));
+    EXPECT_TRUE(l.logged("p.db.level.offered:2: seed: 'x' is not a whole number"));
+    EXPECT_FALSE(std::filesystem::exists(level_record_path(prefs).string() + ".offered"));
 }
 
 }  // namespace

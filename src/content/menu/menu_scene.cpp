@@ -607,8 +607,8 @@ void build_game_menu(Engine& e) {
     m.daily_panel = daily.panel;
     m.daily_panel02 = daily.panel02;
     build_loading(e, m);
-    build_continue_offer(e, m);
     make_ads_manager(e, canvas);
+    build_continue_offer(e, m);   // above everything: the first thing a returning player answers
 
     // The hangar goes on to the mode panel; the mode panel to the weather; the weather to the levels.
     PlaneSelection& hangar = *m.hangar_panel->get<PlaneSelection>();

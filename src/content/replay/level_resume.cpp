@@ -34,25 +34,68 @@ std::filesystem::path level_record_path(const std::filesystem::path& prefs_file)
 LevelResume::LevelResume(GameApp& game, const GameConfig& config) : config_(config), log_to_(&game.engine()) {
     if (config.prefs_file.empty()) return;
     record_file_ = level_record_path(config.prefs_file);
+    kept_file_ = record_file_;
+    kept_file_ += ".offered";
     std::error_code ec;
-    if (!std::filesystem::exists(record_file_, ec)) return;
+    stored_file_ = record_file_;
+    stored_file_ += ".store";
+    // A record already offered once, and not answered before the game died again, comes first:
+    // the record beside it is only of the menu that offered it, and the store is compared as it
+    // stood before that menu (which may have written to it).
+    const bool offered_before = std::filesystem::exists(kept_file_, ec);
+    if (offered_before) {
+        std::string error;
+        const auto stored = read_replay(stored_file_, error);
+        if (!stored) {
+            drop("the store it was offered with cannot be read: " + error);
+            return;
+        }
+        stored_ = stored->start.store;
+    } else {
+        if (!std::filesystem::exists(record_file_, ec)) return;
+        stored_ = game.store().entries();
+        ReplayWriter w;
+        std::string error;
+        ReplayStart store_only;
+        store_only.store = stored_;
+        if (!w.open(stored_file_, error)) {
+            drop(error);
+            return;
+        }
+        w.start(store_only);
+        w.finish();
+        w.flush(true);
+        w.close();
+        std::filesystem::rename(record_file_, kept_file_, ec);   // this launch writes its own record there
+        if (ec) {
+            drop("it cannot be moved aside: " + ec.message());
+            std::filesystem::remove(record_file_, ec);
+            return;
+        }
+    }
     std::string error;
-    auto record = read_replay(record_file_, error, true);
+    auto record = read_replay(kept_file_, error, true);
     if (!record) {
         drop("it cannot be read: " + error);
         return;
     }
     if (record->ended || record->level.mode == 0) {
-        std::filesystem::remove(record_file_, ec);   // the last run ended in order, or outside a level
+        forget();   // the last run ended in order, or outside a level
         return;
     }
     if (record->start.build != config.build) {
         drop("it was written by another build of the game");
         return;
     }
-    stored_ = game.store().entries();
     pending_ = std::move(record);
     ContinueOffer::offer(pending_->level.level);
+}
+
+void LevelResume::forget() {
+    std::error_code ec;
+    std::filesystem::remove(kept_file_, ec);
+    std::filesystem::remove(stored_file_, ec);
+    pending_.reset();
 }
 
 void LevelResume::log(const std::string& line) {
@@ -60,10 +103,9 @@ void LevelResume::log(const std::string& line) {
 }
 
 void LevelResume::drop(const std::string& why) {
-    log("the record of the level in progress (" + record_file_.string() + ") was dropped: " + why);
-    pending_.reset();
+    log("the record of the level in progress (" + kept_file_.string() + ") was dropped: " + why);
+    forget();
     ContinueOffer::reset_for_new_run();
-    // The launched game writes its own record there now; a record read from it is not touched again.
 }
 
 std::unique_ptr<GameApp> LevelResume::after_frame(GameApp& game, AppServices* app) {
@@ -71,15 +113,15 @@ std::unique_ptr<GameApp> LevelResume::after_frame(GameApp& game, AppServices* ap
     const bool accepted = ContinueOffer::answer == ContinueOffer::Answer::accepted;
     ContinueOffer::reset_for_new_run();
     if (!accepted) {
-        pending_.reset();   // declined: the launched game's own record has replaced it
+        forget();
         return nullptr;
     }
     std::string why;
     const auto t0 = std::chrono::steady_clock::now();
     auto taken = take_over(game, app, why);
     catch_up_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (!taken) drop(why);
-    pending_.reset();
+    if (taken) forget();
+    else drop(why);
     return taken;
 }
 

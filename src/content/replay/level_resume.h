@@ -15,7 +15,9 @@
 
 namespace nq {
 
-// Where a store's level record lives: beside it, "<store file>.level".
+// Where a store's level record lives: beside it, "<store file>.level". A launch that offers the
+// level moves it aside to "<store file>.level.offered" until the player answers, with the store's
+// values as it found them in "<store file>.level.store".
 std::filesystem::path level_record_path(const std::filesystem::path& prefs_file);
 
 class LevelResume {
@@ -41,8 +43,11 @@ private:
     std::unique_ptr<GameApp> take_over(GameApp& game, AppServices* app, std::string& why);
     void drop(const std::string& why);
     void log(const std::string& line);
+    void forget();   // the offered record goes
 
     std::filesystem::path record_file_;
+    std::filesystem::path kept_file_;
+    std::filesystem::path stored_file_;   // the store as the offer found it, for a launch after a kill
     GameConfig config_;
     Engine* log_to_ = nullptr;
     std::optional<Replay> pending_;
