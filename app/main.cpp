@@ -11,6 +11,7 @@
 #include "content/replay/level_resume.h"
 #include "content/replay/session_record.h"
 #include "platform/store/prefs_cli.h"
+#include "session/saved_state.h"
 
 #include <unistd.h>
 
@@ -106,6 +107,7 @@ int run_autoplay(const Options& options) {
         WindowHooks hooks;
         hooks.started = [&](GameApp& game) {
             pilot = std::make_unique<Autopilot>(game, reachable_plan(*plan, game.store()));
+            pilot->plane = o.plane;
             pilot->on_outcome = [](const LevelOutcome& outcome) { print_line(outcome_line(outcome)); };
         };
         hooks.before_frame = [&](GameApp&) {
@@ -131,7 +133,7 @@ int run_autoplay(const Options& options) {
         const long by_time = static_cast<long>(*o.seconds * 60.0) + 1;
         limit = limit > 0 ? std::min(limit, by_time) : by_time;
     }
-    const AutoplayReport report = run_autoplay_headless(game, *plan, print_line, limit);
+    const AutoplayReport report = run_autoplay_headless(game, *plan, print_line, limit, o.plane);
     settle_recording(game, o, !report.all_won);
     game.shutdown();
     return report.all_won ? 0 : 1;
@@ -222,11 +224,7 @@ int main(int argc, char** argv) {
         std::fputs(usage_text(), stdout);
         return 0;
     }
-    if (o.is_prefs_command) {
-        const auto path = prefs_file(o);
-        auto store = PrefStore::open(path, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
-        return run_prefs_cli(o.prefs_command, *store, std::cout, std::cerr);
-    }
+    if (o.is_prefs_command) return run_prefs_cli(o.prefs_command, prefs_file(o), saved::AllKeys, std::cout, std::cerr);
     if (!o.replay.empty()) return run_replay(o);
     if (o.autoplay) return run_autoplay(o);
     if (!o.headless) return run_window(o);
