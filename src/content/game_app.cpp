@@ -45,6 +45,8 @@ void reset_run_state() {
     GameManager::levelCheckPoint = 0;
     GameManager::TotalCheckPoints = 0;
     GameManager::LevelScore = 0;
+    GameManager::LevelClockLength = 0.0f;
+    GameManager::LevelTimeLeft = 0.0f;
     RobotWalk::speed = 0.0f;
     pathFollower::speed = 0.0f;
     ContinueOffer::reset_for_new_run();

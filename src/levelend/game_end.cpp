@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "session/saved_state.h"
 #include "session/game_manager.h"
+#include "session/level_stars.h"
 
 #include <string>
 
@@ -66,10 +67,14 @@ void GameEnd::ShowResult() {
         show_if(nextLevelButton, HasNextLevel());
         if (TextLabel* score = T_currentscore.get()) score->text = std::to_string(GameManager::LevelScore);
         i_total = add_coins(saved::read(store, saved::TotalCash), GameManager::LevelScore);
-        // The opened level and its coins land together or not at all; if the disk refused them
-        // both, the screen shows the total the store still holds.
+        starsEarned = stars::for_time_left(GameManager::LevelTimeLeft, GameManager::LevelClockLength);
+        for (std::size_t i = 0; i < earnedStars.size(); ++i) show_if(earnedStars[i], static_cast<int>(i) < starsEarned);
+        // The opened level, its best stars and its coins land together or not at all; if the disk
+        // refused them, the screen shows the total the store still holds.
         const bool landed = store.transaction([&] {
             UnlockLevel();
+            stars::keep_best(store, saved::read(store, saved::SelectMode), saved::read(store, saved::SelectLevel),
+                             starsEarned);
             saved::write(store, saved::TotalCash, i_total);
         });
         if (!landed) i_total = saved::read(store, saved::TotalCash);
