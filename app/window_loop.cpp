@@ -1,5 +1,6 @@
 #include "window_loop.h"
 
+#include "build_id.h"
 #include "content/game_app.h"
 #include "platform/ads_service/ads_service.h"
 #include "platform/audio/audio_device.h"
@@ -22,6 +23,11 @@ namespace {
 // Game time stands still while the game is paused: the real clock ends the run then.
 bool run_is_over(const Engine& e, double limit) {
     return e.time() + 1e-9 >= limit || e.real_time() + 1e-9 >= limit;
+}
+
+std::int64_t unix_ms_now() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 std::filesystem::path prefs_path(const Options& o) {
@@ -108,12 +114,23 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     cfg.prefs_file = prefs_path(o);
     cfg.trace = o.trace;
     cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    cfg.build = program_build_id();
+    if (hooks.configure) hooks.configure(cfg);
     GameApp game(cfg, &app);
     auto audio = AudioDevice::open([&](const std::string& line) { game.engine().log_line(line); });
     AudioSystem audio_system(*audio);
     game.engine().add_system(&audio_system);
     if (o.quality) app.set_quality_level(*o.quality);
-    game.start(o.scene);
+    game.ui().set_viewport(glm::vec2(screen.window->window_size()));
+    if (!o.record.empty()) {
+        std::string error;
+        if (!game.record(o.record, error)) {
+            std::fprintf(stderr, "quendral: --record: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (hooks.start) hooks.start(game);
+    else game.start(o.scene);
     if (hooks.started) hooks.started(game);
 
     using clock = std::chrono::steady_clock;
@@ -143,6 +160,16 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         const auto frame_start = clock::now();
         WindowInput in = screen.window->poll();
         bool quit = false;
+        if (hooks.run_frame) {
+            // A replay brings its own input and frame times: the window only says when to stop.
+            for (AppEvent e : in.app)
+                if (e == AppEvent::quit) quit = true;
+            if (quit || !hooks.run_frame(game)) break;
+            ++frames;
+            screen.draw(game, o.quality ? *o.quality : app.quality_level());
+            screen.window->swap();
+            continue;
+        }
         for (AppEvent e : in.app) {
             if (e == AppEvent::quit) quit = true;
             if (e == AppEvent::background) {
@@ -151,6 +178,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
                 game.store().flush();
             }
             if (e == AppEvent::foreground) {
+                game.engine().set_wall_clock(unix_ms_now());   // time went by in the background
                 game.engine().set_background(false);
                 audio_system.set_background(false);
             }

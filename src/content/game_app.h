@@ -11,7 +11,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace nq {
 
@@ -23,7 +25,14 @@ struct GameConfig {
     std::function<void(const std::string&)> log_out;
     std::uint64_t seed = 20261222;
     std::shared_ptr<WriteFaults> store_faults;   // tests only: the store's disk writes fail on demand
+    // Where a session starts from; unset, the system's clock and time zone. A replay sets them all.
+    std::optional<std::int64_t> wall_ms;          // the device clock, unix milliseconds
+    std::optional<std::int32_t> utc_offset;       // seconds ahead of UTC
+    std::vector<PrefStore::Entry> store_values;   // written into the store once it is open
+    std::string build;                            // the program's identity, written into recordings
 };
+
+class SessionRecorder;
 
 class GameApp {
 public:
@@ -38,6 +47,9 @@ public:
     NavSystem& nav() { return nav_; }
     HeadlessAppServices& headless_app() { return headless_app_; }
 
+    // Records the session into `file` from start() on; false (with the reason) when it cannot be written.
+    bool record(const std::filesystem::path& file, std::string& error);
+    SessionRecorder* recorder() { return recorder_.get(); }
     // Loads the first scene (a name or build index).
     void start(const std::string& scene = "GameMenu");
     // Steps fixed frames of 1/60 s.
@@ -55,6 +67,9 @@ private:
     AdsSystem ads_{engine_};   // after ui_: it is gone first, before anything could press through it
     PhysicsSystem physics_;
     NavSystem nav_;
+    std::unique_ptr<SessionRecorder> recorder_;
+    std::string build_;
+    std::uint64_t seed_ = 0;
     bool shut_down_ = false;
 };
 

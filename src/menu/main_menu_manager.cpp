@@ -14,7 +14,7 @@ namespace nq {
 bool MainMenuManager::isMusicPlay = false;
 bool MainMenuManager::isShowAdOnMain = false;
 
-void MainMenuManager::reset_for_tests() {
+void MainMenuManager::reset_for_new_run() {
     isMusicPlay = false;
     isShowAdOnMain = false;
 }
