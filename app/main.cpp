@@ -1,6 +1,7 @@
 // quendral: the game. Without --headless it opens a window; with it, it runs as fast as the
 // machine allows at 60 frames a second of game time.
 #include "build_id.h"
+#include "game_config.h"
 #include "options.h"
 #include "window_loop.h"
 
@@ -24,15 +25,6 @@ namespace {
 // Game time stands still while the game is paused: the real clock ends the run then.
 bool run_is_over(const Engine& e, double limit) {
     return e.time() + 1e-9 >= limit || e.real_time() + 1e-9 >= limit;
-}
-
-GameConfig game_config(const Options& o) {
-    GameConfig cfg;
-    cfg.prefs_file = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
-    cfg.trace = o.trace;
-    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    cfg.build = program_build_id();
-    return cfg;
 }
 
 // The session goes into --record's file; a run that checks itself (the monkey, the autopilot)
@@ -226,7 +218,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.is_prefs_command) {
-        const auto path = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
+        const auto path = prefs_file(o);
         auto store = PrefStore::open(path, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
         return run_prefs_cli(o.prefs_command, *store, std::cout, std::cerr);
     }

@@ -1,6 +1,7 @@
 #include "window_loop.h"
 
-#include "build_id.h"
+#include "game_config.h"
+
 #include "content/game_app.h"
 #include "platform/ads_service/ads_service.h"
 #include "platform/audio/audio_device.h"
@@ -28,10 +29,6 @@ bool run_is_over(const Engine& e, double limit) {
 std::int64_t unix_ms_now() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-std::filesystem::path prefs_path(const Options& o) {
-    return o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
 }
 
 struct Screen {
@@ -110,11 +107,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     Screen screen;
     if (!screen.open(o, false)) return 1;
     SdlAppServices app;
-    GameConfig cfg;
-    cfg.prefs_file = prefs_path(o);
-    cfg.trace = o.trace;
-    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    cfg.build = program_build_id();
+    GameConfig cfg = game_config(o);
     if (hooks.configure) hooks.configure(cfg);
     GameApp game(cfg, &app);
     auto audio = AudioDevice::open([&](const std::string& line) { game.engine().log_line(line); });
@@ -255,11 +248,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
 int render_last_frame_headless(const Options& o) {
     Screen screen;
     if (!screen.open(o, true)) return 1;
-    GameConfig cfg;
-    cfg.prefs_file = prefs_path(o);
-    cfg.trace = o.trace;
-    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    GameApp game(cfg);
+    GameApp game(game_config(o));
     if (o.quality) game.headless_app().set_quality_level(*o.quality);
     game.ui().set_viewport(glm::vec2(screen.window->window_size()));
     game.start(o.scene);

@@ -61,10 +61,7 @@ void MainMenuManager::on_setup() {
 
 Routine MainMenuManager::ShowMainMenu() {
     if (isShowAdOnMain) {
-        AdsManager::Instance(engine()).ShowInterstitial();
-        Engine& e = engine();
-        if (!AdsManager::Instance(e).MoveOnAfterAd())
-            co_await wait_until([&e] { return AdsManager::Instance(e).MoveOnAfterAd(); });
+        co_await show_interstitial_and_wait(engine());
     } else {
         isShowAdOnMain = true;
     }
