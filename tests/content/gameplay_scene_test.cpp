@@ -182,7 +182,7 @@ TEST_F(GameplayContent, NothingOfALevelIsLeftOutFarOff) {
     build();
     GameManager& m = gm();
     std::vector<const SceneObject*> levels;
-    for (int level = 1; level <= gameplay_level_count; ++level)
+    for (int level = 1; level <= saved::levels_per_mode; ++level)
         for (const SceneObject* l : {m.mode1Level[level - 1].get(), m.mode2Level[level - 1].get()}) levels.push_back(l);
     int scenery = 0;
     for (const SceneObject* o : engine().objects()) {
