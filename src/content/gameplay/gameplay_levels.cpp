@@ -4,6 +4,7 @@
 #include "content/gameplay/airport_layout.h"
 #include "content/gameplay/checkpoint_guide.h"
 #include "content/gameplay/gameplay_scene.h"
+#include "content/gameplay/goal_beacon.h"
 #include "content/gameplay/scene_parts.h"
 #include "content/gameplay/vehicle_input_gate.h"
 #include "content/mission_objects.h"
@@ -50,6 +51,7 @@ SceneObject& ring(Engine& e, SceneObject& level, int n, const CheckpointSpec& c)
     m.material().color = ring_colour;
     m.material().unlit = true;
     m.casts_shadow = false;
+    add_ring_beacon(e, r, c.radius);
     return r;
 }
 
@@ -66,6 +68,7 @@ SceneObject& pad(Engine& e, SceneObject& level, const std::string& name, const C
     m.mesh = slab;
     m.material().color = pad_colour;
     m.casts_shadow = false;
+    add_pad_beacon(e, p, c.size);
     return p;
 }
 

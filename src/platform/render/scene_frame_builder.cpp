@@ -97,7 +97,7 @@ UiRect to_px(const Widget::Rect& r, float s) {
 
 glm::vec4 mul(glm::vec4 a, glm::vec4 b) { return a * b; }
 
-void draw_icon(UiDrawList& d, Shape shape, UiRect r, glm::vec4 c) {
+void draw_icon(UiDrawList& d, Shape shape, UiRect r, glm::vec4 c, float angle) {
     const glm::vec2 ctr{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
     const float s = std::min(r.w, r.h) * 0.5f;
     switch (shape) {
@@ -115,6 +115,14 @@ void draw_icon(UiDrawList& d, Shape shape, UiRect r, glm::vec4 c) {
     case Shape::arrow_right:
         d.triangle({ctr.x + s * 0.7f, ctr.y}, {ctr.x - s * 0.4f, ctr.y - s * 0.7f}, {ctr.x - s * 0.4f, ctr.y + s * 0.7f}, c);
         break;
+    case Shape::pointer: {
+        const float cs = std::cos(angle), sn = std::sin(angle);
+        auto at = [&](float x, float y) { return ctr + s * glm::vec2(x * cs - y * sn, x * sn + y * cs); };
+        const glm::vec2 tip = at(0.0f, -1.0f), notch = at(0.0f, 0.35f);
+        d.triangle(tip, at(0.85f, 0.75f), notch, c);
+        d.triangle(tip, notch, at(-0.85f, 0.75f), c);
+        break;
+    }
     case Shape::hand:   // a pointing hint: a downward arrow with a stem
         d.box({ctr.x - s * 0.18f, r.y, s * 0.36f, r.h * 0.5f}, c, s * 0.1f);
         d.triangle({ctr.x - s * 0.6f, ctr.y}, {ctr.x + s * 0.6f, ctr.y}, {ctr.x, r.y + r.h}, c);
@@ -181,10 +189,7 @@ void SceneFrameBuilder::build(Engine& engine, const UiSystem& ui, const AdsServi
     out.fog = env.fog;
     out.sky = env.sky;
 
-    const Camera* best = nullptr;
-    for (auto* cam : engine.all_of<Camera>())
-        if (cam->enabled() && cam->object().shown() && (!best || cam->priority > best->priority)) best = cam;
-    if (best) {
+    if (const Camera* best = view_camera(engine)) {
         const SceneObject& o = best->object();
         const glm::vec3 p = o.position();
         out.camera.position = p;
@@ -295,7 +300,7 @@ void SceneFrameBuilder::build_ui(const UiSystem& ui, UiDrawList& d) const {
                 }
                 if (img->outline.a > 0.0f) d.outline(r, img->outline, 2.0f * s, radius);
             } else {
-                draw_icon(d, img->shape, fr, c);
+                draw_icon(d, img->shape, fr, c, img->angle);
             }
         }
         if (const Slider* sl = o.get<Slider>()) {
