@@ -1,5 +1,6 @@
 #include "window_loop.h"
 
+#include "ads_overlay.h"
 #include "game_config.h"
 
 #include "content/game_app.h"
@@ -66,7 +67,8 @@ struct Screen {
         game.ui().set_viewport(glm::vec2(size));
         game.ui().layout(game.engine());
         renderer->set_quality(quality);
-        builder.build(game.engine(), game.ui(), &game.ads().service(), quality, frame);
+        const AdsOverlay ads(game.ads().service());
+        builder.build(game.engine(), game.ui(), &ads, quality, frame);
         const auto t1 = clock::now();
         const glm::ivec2 drawable = window->drawable_size();
         const std::uint64_t seen = frame_fingerprint(frame) ^ (static_cast<std::uint64_t>(drawable.x) << 40) ^
