@@ -149,6 +149,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
                      o.uncapped ? "uncapped" : "capped", o.adaptive_quality ? "on" : "off");
     int governed_quality = -1;
     std::string stats_scene;
+    bool shot = false;   // the screenshot is written
     while (!app.quit_requested() && !game.engine().quit_requested()) {
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && run_is_over(game.engine(), *o.seconds)) break;
@@ -220,7 +221,10 @@ int run_window(const Options& o, const WindowHooks& hooks) {
             if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
             continue;
         }
-        if (last_frame) ok = write_screenshot(screen, o.screenshot);
+        if (last_frame) {
+            ok = write_screenshot(screen, o.screenshot);
+            shot = true;
+        }
         const auto swap_start = clock::now();
         screen.window->swap();
         const auto frame_end = clock::now();
@@ -242,6 +246,11 @@ int run_window(const Options& o, const WindowHooks& hooks) {
             const double wait = pacer.wait_after_frame(seconds_since_start());
             if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
+    }
+    // Closed by the player (or the autopilot done) before a set end: the screen as it was left.
+    if (!shot && !o.screenshot.empty()) {
+        screen.draw(game, o.quality ? *o.quality : app.quality_level());
+        ok = write_screenshot(screen, o.screenshot);
     }
     game.shutdown();
     return ok ? 0 : 1;
