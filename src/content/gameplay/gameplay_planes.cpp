@@ -106,7 +106,7 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
     using namespace airport;
     using parts::place;
     GameplayPlanes p;
-    const FlightControlWidgets flight{hud.flight_joystick, hud.throttle_bar};
+    const FlightControlWidgets flight{hud.flight_joystick, hud.throttle_bar, hud.airspeed_text};
     for (int i = 0; i < gameplay_plane_count; ++i) {
         const PlaneModelInfo& style = plane_model_info(i);
         const float gear = plane_params(i).gear_height;
@@ -152,6 +152,9 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
         taxi_follow.target = drive;
         taxi_follow.offset = {0.0f, 6.0f, -16.0f - style.length};
         taxi_follow.look_ahead = 10.0f;
+        // Close behind in a turn: on the ground the heading is what the player steers by.
+        taxi_follow.follow_time = 0.08f;
+        taxi_follow.look_time = 0.06f;
         p.drive_camera_rig.push_back(drive_rig);
         p.drive_camera.push_back(drive_cam);
 
