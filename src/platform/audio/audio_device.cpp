@@ -1,7 +1,7 @@
 #include "platform/audio/audio_device.h"
 
 #include "platform/audio/resampler.h"
-#include "platform/audio/synth.h"
+#include "platform/synth/synth.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

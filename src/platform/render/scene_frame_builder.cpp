@@ -1,6 +1,5 @@
 #include "platform/render/scene_frame_builder.h"
 
-#include "platform/ads_service/ads_service.h"
 #include "platform/core/components.h"
 #include "platform/core/mesh.h"
 #include "platform/render/font.h"
@@ -163,7 +162,7 @@ void draw_icon(UiDrawList& d, Shape shape, UiRect r, glm::vec4 c, float angle) {
 
 }  // namespace
 
-void SceneFrameBuilder::build(Engine& engine, const UiSystem& ui, const AdsService* ads, int quality,
+void SceneFrameBuilder::build(Engine& engine, const UiSystem& ui, const UiOverlay* overlay, int quality,
                               RenderFrame& out) {
     out.items.clear();
     out.ui.clear();
@@ -223,7 +222,7 @@ void SceneFrameBuilder::build(Engine& engine, const UiSystem& ui, const AdsServi
     }
 
     build_ui(ui, out.ui);
-    if (ads) build_ads(*ads, ui, out.ui);
+    if (overlay) overlay->draw(ui, out.ui);
 }
 
 void SceneFrameBuilder::keep_particle_room(const std::vector<ParticleEffect*>& effects, RenderFrame& out) {
@@ -308,34 +307,6 @@ void SceneFrameBuilder::build_ui(const UiSystem& ui, UiDrawList& d) const {
             if (t->shadow)
                 d.text({r.x + 1.5f * s, r.y + 2.0f * s, r.w, r.h}, text, t->size * s, {0, 0, 0, 0.45f * c.a}, ax, UiAlign::middle, wt);
             d.text(r, text, t->size * s, c, ax, UiAlign::middle, wt);
-        }
-    }
-}
-
-void SceneFrameBuilder::build_ads(const AdsService& ads, const UiSystem& ui, UiDrawList& d) const {
-    const AdsDrawList list = ads.draw_list();
-    const float s = ui.scale();
-    const float sx = ui.screen().x / ad_screen_size.x;   // ads lay out on 1280 reference pixels
-    auto px = [&](const AdRect& a) { return UiRect{a.pos.x * sx * s, a.pos.y * s, a.size.x * sx * s, a.size.y * s}; };
-    for (const auto& b : list.banners) {
-        const UiRect r = px(b.rect);
-        d.box(r, {0.97f, 0.97f, 0.97f, 1.0f});
-        d.outline(r, {0.55f, 0.55f, 0.6f, 1.0f}, 2.0f * s);
-        d.text(r, b.label, std::min(r.h * 0.45f, 26.0f * s), {0.35f, 0.35f, 0.4f, 1.0f}, UiAlign::middle, UiAlign::middle, FontWeight::bold);
-    }
-    if (list.overlay) {
-        const auto& o = *list.overlay;
-        const UiRect r = px(o.screen);
-        // Opaque: a full-screen ad hides the game's own screens (and their notices) entirely.
-        d.gradient_box(r, {0.12f, 0.14f, 0.2f, 1.0f}, {0.04f, 0.05f, 0.08f, 1.0f});
-        d.text({r.x, r.y + r.h * 0.32f, r.w, 90 * s}, o.title, 84 * s, {1, 1, 1, 1}, UiAlign::middle, UiAlign::middle, FontWeight::bold);
-        d.text({r.x, r.y + r.h * 0.5f, r.w, 40 * s}, o.subtitle, 32 * s, {0.8f, 0.85f, 0.95f, 1}, UiAlign::middle, UiAlign::middle);
-        if (o.countdown)
-            d.text({r.x, r.y + r.h * 0.62f, r.w, 40 * s}, std::to_string(*o.countdown), 40 * s, {1, 0.85f, 0.3f, 1}, UiAlign::middle, UiAlign::middle, FontWeight::bold);
-        if (o.close) {
-            const UiRect c = px(*o.close);
-            d.circle({c.x + c.w * 0.5f, c.y + c.h * 0.5f}, c.w * 0.45f, {1, 1, 1, 0.9f});
-            d.text(c, "X", c.h * 0.55f, {0.1f, 0.1f, 0.15f, 1}, UiAlign::middle, UiAlign::middle, FontWeight::bold);
         }
     }
 }

@@ -85,7 +85,7 @@ void FlightController::write_outputs() {
     snapshot_.sink_rate = state_.sink_rate;
 
     // The readout is found only while it is shown.
-    if (SceneObject* readout = engine().find("t_altitude"))
+    if (SceneObject* readout = altitude_readout.empty() ? nullptr : engine().find(altitude_readout))
         if (TextLabel* text = readout->get<TextLabel>()) text->text = std::to_string(snapshot_.altitude);
     if (TextLabel* speed = airspeed_readout.get(); speed && speed->object().shown())
         speed->text = std::to_string(static_cast<int>(std::lround(std::max(state_.airspeed, 0.0f) * airspeed_unit)));

@@ -2,9 +2,9 @@
 // Flies one flyable plane from the player's controls: the on-screen joystick and throttle bar, keys
 // and a gamepad, merged into one set of axes. Each frame step (game time: nothing moves while paused)
 // advances the plane's flight model and writes the object's pose, keeps the throttle bar showing the
-// lever, drives the engine sound, and writes the altitude readout into the shown "t_altitude" text
-// and the airspeed into its readout while that is shown. The joystick's knob shows the stick as the
-// keys or a gamepad push it while no finger holds it.
+// lever, drives the engine sound, writes the altitude into the shown text the scene names and the
+// airspeed into its readout while that is shown. The joystick's knob shows the stick as the keys or
+// a gamepad push it while no finger holds it.
 //
 // A pose set on the plane from outside (the session's copy_pose_from of a start marker) is taken as a
 // new start: on its wheels when it stands at gear height above the ground, else flying along its nose
@@ -17,6 +17,7 @@
 #include "platform/vehicles/pose_watch.h"
 
 #include <optional>
+#include <string>
 
 namespace nq {
 
@@ -38,6 +39,7 @@ public:
     int plane_index = 0;                 // into plane_params(): which of the ten planes this is
     ObjectHandle joystick;               // the on-screen flight joystick (a Joystick), read while shown
     ObjectHandle throttle_bar;           // the throttle bar (a ScrollBar, 0..1), kept showing the lever
+    std::string altitude_readout;        // name of the text showing whole metres, found while shown; empty: none
     Ref<SoundSource> engine_sound;       // the engine loop; the plane's own SoundSource when left empty
     Ref<TextLabel> airspeed_readout;     // written while shown: whole units of airspeed
     float airspeed_unit = 3.6f;          // readout units per m/s (3.6: km/h)
