@@ -3,7 +3,7 @@
 #include "session/gameplay_session.h"
 
 #include "content/gameplay/camera_views.h"
-#include "content/models/plane_models.h"
+#include "content/planes/plane_model.h"
 #include "platform/vehicles/attitude.h"
 #include "platform/vehicles/chase_camera.h"
 

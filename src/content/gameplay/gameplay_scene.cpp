@@ -3,7 +3,7 @@
 #include "content/gameplay/camera_views.h"
 #include "content/gameplay/goal_pointer.h"
 #include "content/gameplay/startup_buttons_mirror.h"
-#include "content/models/plane_models.h"
+#include "content/planes/plane_model.h"
 #include "content/models/scenery_models.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -194,12 +194,13 @@ void point_to_goals(Engine& engine, const GameplayScene& s) {
 void plane_views(Engine& engine, const GameplayScene& s) {
     auto& views = engine.create("CameraViews").add<CameraViews>();
     views.button = s.hud.camera_button;
-    for (int i = 0; i < gameplay_plane_count; ++i) {
-        const PlaneModelInfo& m = plane_model_info(i);
-        const glm::vec3 hull = plane_hull(i);
+    for (std::size_t i = 0; i < s.planes.records.size(); ++i) {
+        const PlaneRecord& plane = s.planes.records[i];
+        const PlaneShape& m = plane_shape(plane);
+        const glm::vec3 hull = plane_hull(plane);
         const bool big = m.length >= big_plane_length || m.wingspan >= big_plane_wingspan;
         for (const auto* cams : {&s.planes.fly_camera, &s.planes.drive_camera}) {
-            const ObjectHandle& cam = (*cams)[static_cast<std::size_t>(i)];
+            const ObjectHandle& cam = (*cams)[i];
             const ChaseCamera* chase = cam.get()->get<ChaseCamera>();
             CameraViews::Rig rig;
             rig.camera = cam;
@@ -215,15 +216,15 @@ void plane_views(Engine& engine, const GameplayScene& s) {
 
 }  // namespace
 
-GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts) {
+GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts, const PlaneList& planes) {
     GameplayScene s;
     // The controller first: its creation step runs before every other one of the scene.
     s.manager = &engine.create("GameManager").add<GameManager>();
     s.pui = &engine.create("GamePUI").add<GamePUI>();
     s.world = build_gameplay_world(engine);
     s.hud = build_gameplay_hud(engine);
-    s.planes = build_gameplay_planes(engine, s.hud, layouts);
-    s.levels = build_gameplay_levels(engine, layouts, s.hud);
+    s.planes = build_gameplay_planes(engine, s.hud, layouts, planes);
+    s.levels = build_gameplay_levels(engine, layouts, s.hud, planes);
     s.cutscenes = build_gameplay_cutscenes(engine, layouts);
     weather(engine, s);
 
@@ -238,6 +239,10 @@ GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts) {
     point_to_goals(engine, s);
     plane_views(engine, s);
     return s;
+}
+
+GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts) {
+    return build_gameplay(engine, layouts, shipped_planes([&engine](const std::string& line) { engine.log_line(line); }));
 }
 
 GameplayScene build_gameplay(Engine& engine, const std::filesystem::path& folder) {
