@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <optional>
 
 namespace nq {
 
@@ -48,13 +47,6 @@ const WrittenRange written_ranges[] = {
     {saved::PlaneKeys[6].name, false, 0, 1},     {saved::PlaneKeys[7].name, false, 0, 1},
     {saved::PlaneKeys[8].name, false, 0, 1},     {saved::PlaneKeys[9].name, false, 0, 1},
 };
-// "mm:ss" (the seconds may be negative past the time-out) as seconds; empty for any other text.
-std::optional<int> clock_seconds(const std::string& text) {
-    int minutes = 0, seconds = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%d:%d%c", &minutes, &seconds, &tail) != 2) return std::nullopt;
-    return minutes * 60 + seconds;
-}
 }  // namespace
 
 Monkey::Monkey(GameApp& game, std::uint64_t seed) : game_(game), rng_(seed) {
@@ -214,10 +206,13 @@ void Monkey::check(const Saved& before, const std::string& clock_before, bool wa
         scene_since_real_ = e.real_time();
         tapped_here_.clear();
     }
-    // Running is counting down: the first showing of a level's clock (from the scene's "00:00"
-    // to the full time) may come on a frame the game stands still behind an ad.
-    const std::optional<int> was = clock_seconds(clock_before), is = clock_seconds(level_clock());
-    if (was_paused && same_scene && was && is && *is < *was)
+    // A clock that counts down while paused ran; the first write of a fresh level's clock (the
+    // label as built, then the full time) is not a run.
+    auto seconds_shown = [](const std::string& t) {
+        int m = 0, sec = 0;
+        return std::sscanf(t.c_str(), "%d:%d", &m, &sec) == 2 ? m * 60 + (m < 0 ? -sec : sec) : 0;
+    };
+    if (was_paused && same_scene && seconds_shown(level_clock()) < seconds_shown(clock_before))
         violation("the level clock ran while paused: " + clock_before + " -> " + level_clock());
 
     // Coins and what they pay for change together, in one frame.
