@@ -1,6 +1,7 @@
 #include "content/game_app.h"
 
 #include "content/game_scenes.h"
+#include "content/store_notice.h"
 #include "session/saved_state.h"
 
 #include <cstdio>
@@ -41,7 +42,9 @@ GameApp::GameApp(const GameConfig& config, AppServices* app) {
         engine_.log().add_sink(config.log_out);
     }
     auto log = [this](const std::string& line) { engine_.log_line(line); };
-    store_ = config.prefs_file.empty() ? PrefStore::in_memory(log) : PrefStore::open(config.prefs_file, log, {config.store_faults});
+    store_ = config.prefs_file.empty() ? PrefStore::in_memory(log)
+                                       : PrefStore::open(config.prefs_file, log, {config.store_faults, config.other_copy});
+    store_system_ = std::make_unique<StoreSystem>(*store_);
     if (config.trace) {
         // "store save begins KEY=TYPE:VALUE ... / landed / refused": which state the file holds at any moment.
         store_->set_save_watch([this](PrefStore::SaveStage stage, const std::vector<PrefStore::SavedKey>& keys) {
@@ -69,7 +72,9 @@ GameApp::GameApp(const GameConfig& config, AppServices* app) {
     engine_.add_system(&ui_);
     engine_.add_system(&physics_);
     engine_.add_system(&nav_);
+    engine_.add_system(store_system_.get());
     register_game_scenes(engine_);
+    make_store_notice(engine_);
 }
 
 GameApp::~GameApp() { shutdown(); }

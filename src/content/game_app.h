@@ -7,6 +7,7 @@
 #include "platform/nav/nav_system.h"
 #include "platform/physics/physics_system.h"
 #include "platform/store/pref_store.h"
+#include "platform/store/store_system.h"
 #include "platform/ui/ui_system.h"
 
 #include <filesystem>
@@ -23,6 +24,9 @@ struct GameConfig {
     std::function<void(const std::string&)> log_out;
     std::uint64_t seed = 20261222;
     std::shared_ptr<WriteFaults> store_faults;   // tests only: the store's disk writes fail on demand
+    // Another copy of the game on the same store: refused (the program says so and stops), or
+    // waited for.
+    PrefStore::OtherCopy other_copy = PrefStore::OtherCopy::refuse;
 };
 
 class GameApp {
@@ -51,6 +55,7 @@ private:
     Engine engine_;
     HeadlessAppServices headless_app_;
     std::unique_ptr<PrefStore> store_;
+    std::unique_ptr<StoreSystem> store_system_;
     UiSystem ui_;
     AdsSystem ads_{engine_};   // after ui_: it is gone first, before anything could press through it
     PhysicsSystem physics_;

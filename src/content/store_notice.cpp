@@ -1,0 +1,54 @@
+#include "content/store_notice.h"
+
+#include "platform/core/engine.h"
+#include "platform/store/pref_store.h"
+#include "platform/ui/widget_kit.h"
+#include "platform/ui/widgets.h"
+
+namespace nq {
+
+using namespace widget_kit;
+
+void StoreNotice::on_frame(float) {
+    Engine& e = engine();
+    const double now = e.real_time();
+    if (hide_at_ >= 0.0 && now >= hide_at_) {
+        hide_at_ = -1.0;
+        if (panel.alive()) panel->hide();
+    }
+    if (!e.has_prefs()) return;
+    const auto trouble = e.prefs().save_trouble();
+    if (!trouble || trouble->spell == told_spell_) return;
+    if (trouble->spell != seen_spell_) {
+        seen_spell_ = trouble->spell;
+        seen_since_ = now;
+    }
+    // A lock held for a moment (someone reading the file) is not worth a word; a full disk is.
+    const bool full = trouble->cause == PrefStore::SaveTrouble::Cause::disk_full;
+    if (!full && now - seen_since_ < locked_grace) return;
+    told_spell_ = trouble->spell;
+    if (text.alive())
+        if (auto* label = text->get<TextLabel>()) label->text = full ? full_disk_text : refused_text;
+    if (panel.alive()) panel->show();
+    hide_at_ = now + shown_for;
+}
+
+SceneObject& make_store_notice(Engine& engine) {
+    SceneObject& root = engine.create("StoreNotice");
+    root.keep_across_loads();
+    root.add<Canvas>().order = 1000;   // above every screen and its pop-ups
+    auto& notice = root.add<StoreNotice>();
+
+    SceneObject& bar = engine.create("StoreNoticeBar", &root);
+    place(bar, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 96.0f}, {1060.0f, 64.0f});
+    image(bar, {0.45f, 0.08f, 0.06f, 0.92f}, Shape::rounded, 20.0f).outline = {1.0f, 0.85f, 0.3f, 1.0f};
+    SceneObject& line = engine.create("StoreNoticeText", &bar);
+    fill(line, 10.0f);
+    text(line, "", 26.0f);
+    bar.hide();
+    notice.panel = bar;
+    notice.text = line;
+    return root;
+}
+
+}  // namespace nq

@@ -1,0 +1,37 @@
+#pragma once
+// Tells the player, once a spell, when progress cannot be saved: a bar at the top of every screen
+// for a few seconds. What was won or bought is kept meanwhile and saved when the disk takes it.
+#include "platform/core/behaviour.h"
+#include "platform/core/handle.h"
+#include "platform/core/scene_object.h"
+
+#include <string>
+
+namespace nq {
+
+class Engine;
+
+class StoreNotice final : public Behaviour {
+public:
+    static constexpr double shown_for = 6.0;       // real seconds the bar stays
+    static constexpr double locked_grace = 2.0;    // real seconds a lock may hold saves back unsaid
+
+    ObjectHandle panel;   // the bar, hidden until there is something to say
+    ObjectHandle text;    // carries its TextLabel
+
+    static constexpr const char* full_disk_text = "The disk is full: your progress is kept and will be saved when there is room.";
+    static constexpr const char* refused_text = "Your progress cannot be saved just now: it is kept and will be saved soon.";
+
+private:
+    void on_frame(float dt) override;
+
+    int told_spell_ = 0;       // the last spell of refusals the player was told of
+    int seen_spell_ = 0;       // the spell being watched
+    double seen_since_ = 0.0;  // real time it was first seen
+    double hide_at_ = -1.0;    // real time the bar goes
+};
+
+// The notice's object, kept across scene loads, in a canvas above every screen.
+SceneObject& make_store_notice(Engine& engine);
+
+}  // namespace nq
