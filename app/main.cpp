@@ -27,6 +27,7 @@ int run_monkey(const Options& o) {
     cfg.prefs_file = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
     cfg.trace = o.trace;
     cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    cfg.other_copy = PrefStore::OtherCopy::wait;
     cfg.seed = *o.monkey;
     GameApp game(cfg);
     game.start(o.scene);
@@ -85,6 +86,7 @@ int run_autoplay(const Options& options) {
     cfg.prefs_file = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
     cfg.trace = o.trace;
     cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    cfg.other_copy = PrefStore::OtherCopy::wait;   // a run without a window waits its turn
     GameApp game(cfg);
     game.start(o.scene);
     long limit = o.frames ? *o.frames : 0;
@@ -103,6 +105,7 @@ int run_headless(const Options& o) {
     cfg.prefs_file = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
     cfg.trace = o.trace;
     cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    cfg.other_copy = PrefStore::OtherCopy::wait;   // a run without a window waits its turn
     GameApp game(cfg);
     game.start(o.scene);
     long frames = 0;

@@ -74,14 +74,16 @@ bool write_screenshot(Screen& screen, const std::string& path) {
 }  // namespace
 
 int run_window(const Options& o, const WindowHooks& hooks) {
-    Screen screen;
-    if (!screen.open(o, false)) return 1;
+    // The store first: a second copy of the game on it stops here, before a window opens.
     SdlAppServices app;
     GameConfig cfg;
     cfg.prefs_file = prefs_path(o);
     cfg.trace = o.trace;
     cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     GameApp game(cfg, &app);
+    if (game.refuse_second_copy()) return 1;
+    Screen screen;
+    if (!screen.open(o, false)) return 1;
     auto audio = AudioDevice::open([&](const std::string& line) { game.engine().log_line(line); });
     AudioSystem audio_system(*audio);
     game.engine().add_system(&audio_system);
@@ -146,6 +148,7 @@ int render_last_frame_headless(const Options& o) {
     cfg.prefs_file = prefs_path(o);
     cfg.trace = o.trace;
     cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    cfg.other_copy = PrefStore::OtherCopy::wait;
     GameApp game(cfg);
     if (o.quality) game.headless_app().set_quality_level(*o.quality);
     game.ui().set_viewport(glm::vec2(screen.window->window_size()));

@@ -96,6 +96,13 @@ void GameApp::run_for(double seconds, float dt) {
         engine_.frame(dt);
 }
 
+bool GameApp::refuse_second_copy() {
+    if (!store_->in_use_by_other_copy()) return false;
+    shut_down_ = true;   // nothing of this run is to be saved anywhere
+    std::fprintf(stderr, "quendral: another copy of the game is playing on this save; close it and start again\n");
+    return true;
+}
+
 void GameApp::shutdown() {
     if (shut_down_) return;
     shut_down_ = true;

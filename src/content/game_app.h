@@ -51,6 +51,10 @@ public:
     // Orderly exit: quit hooks run, the store is flushed.
     void shutdown();
 
+    // True (and one line on standard error) when another copy of the game has the store and
+    // this one was told to refuse it: the program stops then.
+    bool refuse_second_copy();
+
 private:
     Engine engine_;
     HeadlessAppServices headless_app_;

@@ -76,6 +76,7 @@ struct Attempt {
     sqlite3* db = nullptr;
     ValueMap values;
     int unreadable_rows = 0;
+    bool disk_full = false;   // it failed for want of room on the disk
 };
 
 int primary(int rc) { return rc & 0xff; }
@@ -144,6 +145,7 @@ Attempt failed(Attempt& a, int rc, const std::string& what) {
     Attempt out;
     out.outcome = classify(rc);
     out.reason = what + ": " + db_error(a.db, rc);
+    out.disk_full = primary(rc) == SQLITE_FULL || (a.db && sqlite3_system_errno(a.db) == ENOSPC);
     close_db(a.db);
     a.db = nullptr;
     return out;
@@ -403,6 +405,9 @@ struct PrefStore::Impl {
     std::optional<SaveTrouble> trouble;   // while saves are refused (logged once a spell)
     int spells = 0;
     bool other_copy = false;
+    // The file could not be opened for writing for want of room: it is opened again once there is.
+    bool reopen = false;
+    const char* reopen_vfs = nullptr;
 
     struct Undo {
         std::string key;
@@ -412,8 +417,8 @@ struct PrefStore::Impl {
     std::vector<Undo> undo;
 
     ~Impl() {
-        if (db && !pending.empty()) {
-            sqlite3_busy_timeout(db, kCloseWaitMs);
+        if ((db || reopen) && !pending.empty()) {
+            if (db) sqlite3_busy_timeout(db, kCloseWaitMs);
             if (!save_pending()) {
                 std::string keys;
                 for (const auto& [key, ops] : pending) keys += (keys.empty() ? "" : ", ") + key;
@@ -511,7 +516,8 @@ struct PrefStore::Impl {
     // values. False when the file refused it: then nothing of it is on the file, and all of it
     // stays pending.
     bool save_pending() {
-        if (!db || pending.empty()) return true;
+        if ((!db && !reopen) || pending.empty()) return true;
+        if (!db && !reopen_file()) return false;
         std::vector<std::pair<const std::string*, std::optional<Value>>> rows;
         rows.reserve(pending.size());
         int rc = run(begin);
@@ -582,6 +588,24 @@ struct PrefStore::Impl {
         }
     }
 
+    // Opens the file for writing again; what it holds, with the changes made meanwhile on top,
+    // is then what memory holds.
+    bool reopen_file() {
+        Attempt a = attempt(file, Access::read_write, reopen_vfs);
+        if (a.outcome != Outcome::ok || !adopt(a)) return false;
+        reopen = false;
+        for (const auto& [key, ops] : pending) {
+            auto it = values.find(key);
+            std::optional<Value> v = it == values.end() ? std::nullopt : std::optional<Value>(it->second);
+            for (const Op& op : ops) v = applied(op, std::move(v));
+            if (v)
+                values.insert_or_assign(key, std::move(*v));
+            else
+                values.erase(key);
+        }
+        return true;
+    }
+
     // Applies `op` in memory at once and queues it for the file.
     void change(std::string_view key, Op op) {
         auto it = values.find(key);
@@ -592,7 +616,7 @@ struct PrefStore::Impl {
             values.insert_or_assign(std::string(key), *after);
         else if (it != values.end())
             values.erase(it);
-        if (!db) return;
+        if (!db && !reopen) return;
         std::vector<Op>& ops = pending.try_emplace(std::string(key)).first->second;
         if (op.absolute() || (!ops.empty() && ops.front().absolute())) {
             // What memory now holds replaces whatever the file has.
@@ -721,6 +745,18 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
             case Outcome::ok: {
                 ValueMap values = std::move(ro.values);
                 close_db(ro.db);
+                if (a.disk_full) {
+                    // No room for the journal: play on from what the file holds, keep every
+                    // change, and open the file for writing again once there is room.
+                    s.say("preferences: cannot write " + name + ": the disk is full (" + a.reason +
+                          "); its saved values are loaded, and changes are kept and saved once there is room");
+                    s.file = file;
+                    s.values = std::move(values);
+                    s.reopen = true;
+                    s.reopen_vfs = vfs_name;
+                    s.trouble = SaveTrouble{SaveTrouble::Cause::disk_full, a.reason, ++s.spells};
+                    return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
+                }
                 return memory("preferences: cannot write " + name + " (" + a.reason +
                                   "); its saved values are loaded and changes are kept in memory only this run",
                               std::move(values));
@@ -792,8 +828,8 @@ int PrefStore::raise_int(std::string_view key, int at_least) {
 
 void PrefStore::flush() {
     Impl& s = *impl_;
-    if (!s.db || s.txn_depth > 0) return;
-    if (s.save_pending()) sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if ((!s.db && !s.reopen) || s.txn_depth > 0) return;
+    if (s.save_pending() && s.db) sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 bool PrefStore::retry() {
@@ -838,7 +874,7 @@ void PrefStore::set_save_watch(SaveWatch watch) { impl_->save_watch = std::move(
 
 bool PrefStore::saved() const { return impl_->db && impl_->pending.empty(); }
 
-bool PrefStore::holds_unsaved() const { return impl_->db && !impl_->pending.empty(); }
+bool PrefStore::holds_unsaved() const { return (impl_->db || impl_->reopen) && !impl_->pending.empty(); }
 
 std::optional<PrefStore::SaveTrouble> PrefStore::save_trouble() const { return impl_->trouble; }
 
