@@ -18,6 +18,12 @@ constexpr glm::vec2 top_left{0.0f, 0.0f}, top_right{1.0f, 0.0f}, bottom_left{0.0
 constexpr glm::vec2 centre{0.5f, 0.5f}, top{0.5f, 0.0f}, bottom{0.5f, 1.0f}, left{0.0f, 0.5f}, right{1.0f, 0.5f};
 constexpr glm::vec4 pad_colour{1.0f, 1.0f, 1.0f, 0.18f};
 
+// Escape, P and the gamepad's Start pause the game and resume it, as the buttons' taps do.
+void answer_pause_keys(Button& b) {
+    b.keys = {Key::escape, Key::p};
+    b.pad_buttons = {PadButton::start};
+}
+
 SceneObject& joystick(Engine& e, const std::string& name, SceneObject& parent) {
     SceneObject& base = parts::image(e, name, parent, {bottom_left, bottom_left, {40, -36}, {240, 240}}, pad_colour,
                                      Shape::circle);
@@ -68,9 +74,10 @@ void status_badges(Engine& e, SceneObject& hud, GameplayHud& h) {
                             TextAlign::centre, true);
     h.clock_panel = clock;
 
-    h.pause_button = parts::icon_button(e, "PauseButton", hud, {top_right, top_right, {-24, 20}, {80, 80}},
-                                        parts::action_colour, Shape::pause)
-                         .object();
+    Button& pause = parts::icon_button(e, "PauseButton", hud, {top_right, top_right, {-24, 20}, {80, 80}},
+                                       parts::action_colour, Shape::pause);
+    answer_pause_keys(pause);
+    h.pause_button = pause.object();
 
     SceneObject& flags =
         parts::image(e, "FlagBar", hud, {top_right, top_right, {-24, 122}, {200, 60}}, parts::badge_colour);
@@ -158,9 +165,10 @@ void pause_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
     dim.get<Widget>()->stretch = true;   // covers the game: nothing beneath takes a tap
     SceneObject& box = parts::image(e, "pause_box", dim, {centre, centre, {0, 0}, {560, 520}}, parts::panel_colour);
     parts::label(e, "pause_title", box, {top, top, {0, 28}, {400, 56}}, "PAUSED", 44.0f, TextAlign::centre, true);
-    h.resume_button =
-        parts::button(e, "resume_button", box, {top, top, {0, 120}, {400, 96}}, parts::go_colour, "RESUME", 34.0f)
-            .object();
+    Button& resume =
+        parts::button(e, "resume_button", box, {top, top, {0, 120}, {400, 96}}, parts::go_colour, "RESUME", 34.0f);
+    answer_pause_keys(resume);
+    h.resume_button = resume.object();
     h.retry_button =
         parts::button(e, "retry_button", box, {top, top, {0, 240}, {400, 96}}, parts::action_colour, "RETRY", 34.0f)
             .object();

@@ -25,6 +25,7 @@ AdsSystem::AdsSystem(Engine& engine, AdsSettings settings) : service_(settings) 
 void AdsSystem::attach(UiSystem& ui) {
     ui.overlay_press = [this](glm::vec2 ref_pos) { return service_.handle_press(ref_pos); };
     ui.overlay_shown = [this] { return service_.overlay_shown(); };
+    ui.overlay_key = [this](Key k) { return k == Key::escape && back_taken_; };
 }
 
 void AdsSystem::on_input(Engine& engine) {

@@ -9,9 +9,16 @@ void Input::push_key(const KeyEvent& e) {
     keys_[i] = e.down;
 }
 
+void Input::set_gamepad(const GamepadState& g) {
+    for (int i = 0; i < static_cast<int>(PadButton::count); ++i)
+        if (pad_down(g, PadButton(i)) && !pad_down(gamepad_, PadButton(i))) pad_pressed_[i] = true;
+    gamepad_ = g;
+}
+
 void Input::end_frame() {
     pointer_events_.clear();
     pressed_.fill(false);
+    pad_pressed_.fill(false);
 }
 
 void Input::clear() {

@@ -13,13 +13,14 @@ public:
     // Feeding (before a frame).
     void push_pointer(const PointerEvent& e) { pointer_events_.push_back(e); }
     void push_key(const KeyEvent& e);
-    void set_gamepad(const GamepadState& g) { gamepad_ = g; }
+    void set_gamepad(const GamepadState& g);
 
     // Reading (during the frame).
     const std::vector<PointerEvent>& pointer_events() const { return pointer_events_; }
     bool key_down(Key k) const { return keys_[static_cast<int>(k)]; }
     bool key_pressed(Key k) const { return pressed_[static_cast<int>(k)]; }   // went down this frame
     const GamepadState& gamepad() const { return gamepad_; }
+    bool pad_pressed(PadButton b) const { return pad_pressed_[static_cast<int>(b)]; }   // went down this frame
 
     // Frame boundary: the engine calls this after the frame; events are consumed once.
     void end_frame();
@@ -30,6 +31,7 @@ private:
     std::array<bool, static_cast<int>(Key::count)> keys_{};
     std::array<bool, static_cast<int>(Key::count)> pressed_{};
     GamepadState gamepad_;
+    std::array<bool, static_cast<int>(PadButton::count)> pad_pressed_{};
 };
 
 }  // namespace nq

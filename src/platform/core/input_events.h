@@ -21,7 +21,7 @@ struct PointerEvent {
 };
 
 enum class Key : std::uint8_t {
-    none, left, right, up, down, w, a, s, d, q, e, space, shift, ctrl, escape, enter, f11, p,
+    none, left, right, up, down, w, a, s, d, q, e, space, shift, ctrl, escape, enter, f11, p, c,
     count,
 };
 
@@ -39,6 +39,21 @@ struct GamepadState {
     float right_trigger = 0.0f;
     bool a = false, b = false, x = false, y = false, start = false;
 };
+
+// The gamepad's buttons, for reading one that went down in a frame.
+enum class PadButton : std::uint8_t { a, b, x, y, start, count };
+
+inline bool pad_down(const GamepadState& g, PadButton b) {
+    switch (b) {
+    case PadButton::a: return g.a;
+    case PadButton::b: return g.b;
+    case PadButton::x: return g.x;
+    case PadButton::y: return g.y;
+    case PadButton::start: return g.start;
+    case PadButton::count: break;
+    }
+    return false;
+}
 
 enum class AppEvent : std::uint8_t {
     quit,         // the window was closed or the system asked the game to end

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <array>
 
 namespace nq {
 
@@ -94,6 +95,33 @@ void UiSystem::on_input(Engine& engine) {
         case PointerPhase::move: pointer_move(e.id, p); break;
         case PointerPhase::up: pointer_up(e.id, p); break;
         }
+    }
+    press_shortcuts(engine.input());
+}
+
+void UiSystem::press_shortcuts(const Input& input) {
+    if (overlay_shown && overlay_shown()) return;
+    // Each key and gamepad button presses one button a frame: the top-most shown one that answers to it.
+    std::array<bool, static_cast<std::size_t>(Key::count)> key_used{};
+    std::array<bool, static_cast<std::size_t>(PadButton::count)> pad_used{};
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        SceneObject& o = (*it)->object();
+        Button* b = o.get<Button>();
+        if (!b || (b->keys.empty() && b->pad_buttons.empty()) || o.destroyed() || !o.shown() || !b->interactable ||
+            !b->enabled())
+            continue;
+        bool press = false;
+        for (Key k : b->keys) {
+            const auto i = static_cast<std::size_t>(k);
+            if (i >= key_used.size() || key_used[i] || !input.key_pressed(k) || (overlay_key && overlay_key(k))) continue;
+            key_used[i] = press = true;
+        }
+        for (PadButton pb : b->pad_buttons) {
+            const auto i = static_cast<std::size_t>(pb);
+            if (i >= pad_used.size() || pad_used[i] || !input.pad_pressed(pb)) continue;
+            pad_used[i] = press = true;
+        }
+        if (press) b->press();
     }
 }
 

@@ -26,6 +26,8 @@ public:
     // While it says so, no press reaches the UI (a finger that went down before the overlay came
     // up and lifts while it is shown presses nothing).
     std::function<bool()> overlay_shown;
+    // A key the overlay took in this frame (the back key that closed a full-screen ad) presses nothing here.
+    std::function<bool(Key)> overlay_key;
 
     void on_input(Engine& engine) override;
     void on_object_destroyed(SceneObject& obj) override;
@@ -40,6 +42,7 @@ public:
 
 private:
     void lay_out(SceneObject& obj, const Widget::Rect& parent);
+    void press_shortcuts(const Input& input);
     void pointer_down(int id, glm::vec2 p);
     void pointer_move(int id, glm::vec2 p);
     void pointer_up(int id, glm::vec2 p);

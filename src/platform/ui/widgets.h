@@ -2,12 +2,14 @@
 // UI widgets: components on scene objects under a canvas. Layout is in reference pixels of a
 // 1280x720 landscape screen, origin top-left, y down; the UI system scales it to the window.
 #include "platform/core/component.h"
+#include "platform/core/input_events.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace nq {
 
@@ -64,12 +66,15 @@ public:
     bool shadow = true;
 };
 
-// A button runs its bound operation when a press that began on it ends on it.
+// A button runs its bound operation when a press that began on it ends on it, or when one of its
+// keys or gamepad buttons goes down while it could take a tap (the top-most such button takes it).
 class Button final : public Component {
 public:
     std::string operation;               // the bound operation's name, for traces and the autopilot
     std::function<void()> on_press;
     bool interactable = true;
+    std::vector<Key> keys;
+    std::vector<PadButton> pad_buttons;
     glm::vec4 normal_color{1.0f}, pressed_color{0.78f, 0.78f, 0.78f, 1.0f}, disabled_color{0.5f, 0.5f, 0.5f, 0.6f};
 
     // Held while a pointer that went down on it is still down (hold-to-drive buttons).

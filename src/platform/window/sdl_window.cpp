@@ -47,6 +47,7 @@ Key map_key(SDL_Scancode code) {
     case SDL_SCANCODE_KP_ENTER: return Key::enter;
     case SDL_SCANCODE_F11: return Key::f11;
     case SDL_SCANCODE_P: return Key::p;
+    case SDL_SCANCODE_C: return Key::c;
     default: return Key::none;
     }
 }
@@ -96,12 +97,19 @@ struct SdlWindow::Impl {
     bool gles = true;
     bool controllers = false;  // the game-controller subsystem started
     SDL_GameController* pad = nullptr;
+    SDL_Joystick* virtual_pad = nullptr;   // the synthetic controller's own handle, to set its buttons
     bool background = false;
     PointerTracker pointers;
     std::string description;
 
     ~Impl() {
         if (pad) SDL_GameControllerClose(pad);
+        if (virtual_pad) {
+            const SDL_JoystickID id = SDL_JoystickInstanceID(virtual_pad);
+            SDL_JoystickClose(virtual_pad);
+            for (int i = 0; i < SDL_NumJoysticks(); ++i)
+                if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+        }
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -272,6 +280,60 @@ WindowInput SdlWindow::poll() {
         g.start = SDL_GameControllerGetButton(w.pad, SDL_CONTROLLER_BUTTON_START) != 0;
     }
     return in;
+}
+
+void SdlWindow::push_key(Key key, bool down) {
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+        if (map_key(static_cast<SDL_Scancode>(code)) != key) continue;
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(impl_->window);
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = static_cast<SDL_Scancode>(code);
+        e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+        SDL_PushEvent(&e);
+        return;
+    }
+}
+
+bool SdlWindow::attach_virtual_gamepad() {
+    Impl& w = *impl_;
+    if (!w.controllers) return false;
+    if (w.virtual_pad) return true;
+    // A hidden window (a test's) never has the focus, and SDL holds a controller's input back without it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc d{};
+    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    d.naxes = SDL_CONTROLLER_AXIS_MAX;
+    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    d.name = "synthetic gamepad";
+    const int index = SDL_JoystickAttachVirtualEx(&d);
+    if (index < 0) return false;
+    w.virtual_pad = SDL_JoystickOpen(index);
+    if (!w.virtual_pad) return false;
+    SDL_PumpEvents();
+    if (w.pad && SDL_GameControllerGetJoystick(w.pad) != w.virtual_pad) {   // it stands in for a real one
+        SDL_GameControllerClose(w.pad);
+        w.pad = nullptr;
+    }
+    if (!w.pad && SDL_IsGameController(index)) w.pad = SDL_GameControllerOpen(index);
+    return w.pad != nullptr;
+}
+
+void SdlWindow::set_virtual_gamepad_button(PadButton button, bool down) {
+    Impl& w = *impl_;
+    if (!w.virtual_pad) return;
+    SDL_GameControllerButton b = SDL_CONTROLLER_BUTTON_INVALID;
+    switch (button) {
+    case PadButton::a: b = SDL_CONTROLLER_BUTTON_A; break;
+    case PadButton::b: b = SDL_CONTROLLER_BUTTON_B; break;
+    case PadButton::x: b = SDL_CONTROLLER_BUTTON_X; break;
+    case PadButton::y: b = SDL_CONTROLLER_BUTTON_Y; break;
+    case PadButton::start: b = SDL_CONTROLLER_BUTTON_START; break;
+    case PadButton::count: return;
+    }
+    SDL_JoystickSetVirtualButton(w.virtual_pad, b, down ? 1 : 0);
 }
 
 void SdlWindow::swap() { SDL_GL_SwapWindow(impl_->window); }

@@ -43,6 +43,12 @@ public:
     WindowInput poll();
     void swap();
 
+    // Synthetic input through SDL's own queue, read by poll() as a device's would be (tests, demos).
+    void push_key(Key key, bool down);
+    // A virtual game controller that becomes the one poll() reads; false when SDL cannot make one.
+    bool attach_virtual_gamepad();
+    void set_virtual_gamepad_button(PadButton button, bool down);
+
     glm::ivec2 window_size() const;    // the UI's pixels
     glm::ivec2 drawable_size() const;  // the framebuffer's pixels
     bool is_gles() const;

@@ -65,14 +65,19 @@ TEST_F(AdsSystemFixture, FullScreenAdTakesEveryPressAndTheBackKeyClosesIt) {
     back();
     EXPECT_FALSE(ads.back_taken()) << "nothing to close: the back key is the game's";
 
+    engine.find("button")->get<Button>()->keys = {Key::escape};
+    back();
+    EXPECT_EQ(presses, 2) << "the back key presses a button that answers to it";
+
     auto ad = shown_interstitial();
     tap(centre);
-    EXPECT_EQ(presses, 1) << "the button lies under the ad";
+    EXPECT_EQ(presses, 2) << "the button lies under the ad";
     back();
     EXPECT_TRUE(ads.back_taken());
+    EXPECT_EQ(presses, 2) << "the back key that closed the ad pressed nothing beneath";
     EXPECT_FALSE(ads.service().overlay_shown());
     tap(centre);
-    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(presses, 3);
 }
 
 TEST_F(AdsSystemFixture, TraceLinesCarryTheGameClockAndOneCategory) {

@@ -38,6 +38,49 @@ struct UiFixture : ::testing::Test {
     }
 };
 
+TEST_F(UiFixture, KeyOrGamepadButtonPressesTheTopMostButtonThatAnswersToItOncePerPress) {
+    int pause = 0, resume = 0, other = 0;
+    Button& under = button("pause", {100, 100}, &pause);
+    under.keys = {Key::p, Key::escape};
+    under.pad_buttons = {PadButton::start};
+    auto& panel = engine.create("panel", canvas);   // drawn after the pause button: on top
+    panel.add<Widget>().stretch = true;
+    [&] {
+        auto& o = widget("resume", {400, 400}, {120, 60}, &panel);
+        auto& b = o.add<Button>();
+        b.on_press = [&resume] { ++resume; };
+        b.keys = {Key::p};
+    }();
+    button("unbound", {600, 100}, &other);
+    auto key = [&](Key k) {
+        engine.input().push_key({k, true});
+        engine.frame(dt);
+        engine.frame(dt);   // held: no second press
+        engine.input().push_key({k, false});
+        engine.frame(dt);
+    };
+    engine.frame(dt);
+    key(Key::p);
+    EXPECT_EQ(resume, 1);
+    EXPECT_EQ(pause, 0) << "one key presses one button, the top-most";
+    key(Key::escape);
+    EXPECT_EQ(pause, 1) << "a key the top one does not answer to goes on down";
+
+    panel.hide();
+    engine.input().set_gamepad({.connected = true, .start = true});
+    engine.frame(dt);
+    engine.frame(dt);
+    engine.input().set_gamepad({});
+    engine.frame(dt);
+    EXPECT_EQ(pause, 2);
+    EXPECT_EQ(resume, 1) << "a hidden button takes no key";
+
+    under.interactable = false;
+    key(Key::p);
+    EXPECT_EQ(pause, 2) << "nor does one that takes no tap";
+    EXPECT_EQ(other, 0);
+}
+
 TEST_F(UiFixture, PressGoesToTopMostShownInteractableButton) {
     int below = 0, above = 0;
     button("below", {200, 200}, &below);
