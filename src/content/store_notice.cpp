@@ -40,11 +40,13 @@ SceneObject& make_store_notice(Engine& engine) {
     auto& notice = root.add<StoreNotice>();
 
     SceneObject& bar = engine.create("StoreNoticeBar", &root);
-    place(bar, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 96.0f}, {1060.0f, 64.0f});
-    image(bar, {0.45f, 0.08f, 0.06f, 0.92f}, Shape::rounded, 20.0f).outline = {1.0f, 0.85f, 0.3f, 1.0f};
+    place(bar, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 176.0f}, {900.0f, 46.0f});
+    Image& back = image(bar, {0.45f, 0.08f, 0.06f, 0.92f}, Shape::rounded, 18.0f);
+    back.outline = {1.0f, 0.85f, 0.3f, 1.0f};
+    back.blocks_presses = false;
     SceneObject& line = engine.create("StoreNoticeText", &bar);
-    fill(line, 10.0f);
-    text(line, "", 26.0f);
+    fill(line, 6.0f);
+    text(line, "", 22.0f);
     bar.hide();
     notice.panel = bar;
     notice.text = line;

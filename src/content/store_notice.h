@@ -1,6 +1,6 @@
 #pragma once
-// Tells the player, once a spell, when progress cannot be saved: a bar at the top of every screen
-// for a few seconds. What was won or bought is kept meanwhile and saved when the disk takes it.
+// Tells the player, once a spell, when progress cannot be saved: a bar across every screen for a
+// few seconds, which presses pass through. What was won or bought is kept meanwhile and saved when the disk takes it.
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
@@ -19,8 +19,8 @@ public:
     ObjectHandle panel;   // the bar, hidden until there is something to say
     ObjectHandle text;    // carries its TextLabel
 
-    static constexpr const char* full_disk_text = "The disk is full: your progress is kept and will be saved when there is room.";
-    static constexpr const char* refused_text = "Your progress cannot be saved just now: it is kept and will be saved soon.";
+    static constexpr const char* full_disk_text = "The disk is full: your progress is kept and saved when there is room";
+    static constexpr const char* refused_text = "Your progress cannot be saved just now: it is kept and saved soon";
 
 private:
     void on_frame(float dt) override;

@@ -52,6 +52,7 @@ public:
     glm::vec4 outline{0.0f};    // alpha 0: none
     // A filled fraction 0..1 from the left (bars, sliders); 1 = whole.
     float fill = 1.0f;
+    bool blocks_presses = true;   // false: a press here reaches what lies beneath (a passing notice)
 };
 
 enum class TextAlign { left, centre, right };
