@@ -1,12 +1,17 @@
 // quendral: the game. Without --headless it opens a window; with it, it runs as fast as the
 // machine allows at 60 frames a second of game time.
+#include "build_id.h"
+#include "game_config.h"
 #include "options.h"
 #include "window_loop.h"
 
 #include "content/autopilot/autoplay_run.h"
 #include "content/game_app.h"
 #include "content/monkey.h"
+#include "content/replay/session_record.h"
 #include "platform/store/prefs_cli.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,14 +27,44 @@ bool run_is_over(const Engine& e, double limit) {
     return e.time() + 1e-9 >= limit || e.real_time() + 1e-9 >= limit;
 }
 
+// The session goes into --record's file; a run that checks itself (the monkey, the autopilot)
+// records into a temporary one anyway, kept only when the run fails. False: no file to be had.
+bool start_recording(GameApp& game, const Options& o, bool checked_run, const std::string& what) {
+    std::filesystem::path file = o.record;
+    if (file.empty()) {
+        if (!checked_run) return true;
+        std::error_code ec;
+        const auto folder = std::filesystem::temp_directory_path(ec);
+        if (ec) return true;   // nowhere to keep it: the run goes on without
+        file = folder / ("quendral-" + what + "-" + std::to_string(::getpid()) + ".replay");
+    }
+    std::string error;
+    if (!game.record(file, error)) {
+        std::fprintf(stderr, "quendral: --record: %s\n", error.c_str());
+        return !o.record.empty() ? false : true;
+    }
+    return true;
+}
+
+// After a checked run: the failing run's replay is named; a passing run's temporary one goes.
+void settle_recording(GameApp& game, const Options& o, bool failed) {
+    SessionRecorder* rec = game.recorder();
+    if (!rec) return;
+    const std::filesystem::path file = rec->path();
+    game.shutdown();
+    if (failed) {
+        std::printf("replay of this run: %s\n", file.c_str());
+    } else if (o.record.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+    }
+}
+
 int run_monkey(const Options& o) {
-    GameConfig cfg;
-    cfg.prefs_file = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
-    cfg.trace = o.trace;
-    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    cfg.other_copy = PrefStore::OtherCopy::wait;
+    GameConfig cfg = game_config(o);
     cfg.seed = *o.monkey;
     GameApp game(cfg);
+    if (!start_recording(game, o, true, "monkey-" + std::to_string(*o.monkey))) return 1;
     game.start(o.scene);
     Monkey monkey(game, *o.monkey);
     const double limit = o.seconds ? *o.seconds : 600.0;
@@ -39,6 +74,7 @@ int run_monkey(const Options& o) {
         monkey.step();
         ++frames;
     }
+    settle_recording(game, o, !monkey.violations().empty());
     game.shutdown();
     for (const auto& v : monkey.violations()) std::printf("monkey violation: %s\n", v.c_str());
     std::string visits;
@@ -82,12 +118,8 @@ int run_autoplay(const Options& options) {
         else if (!pilot->finished()) print_line("autoplay stopped: stopped before the last level was played");
         return pilot->all_won() ? 0 : 1;
     }
-    GameConfig cfg;
-    cfg.prefs_file = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
-    cfg.trace = o.trace;
-    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    cfg.other_copy = PrefStore::OtherCopy::wait;   // a run without a window waits its turn
-    GameApp game(cfg);
+    GameApp game(game_config(o));
+    if (!start_recording(game, o, true, "autoplay")) return 1;
     game.start(o.scene);
     long limit = o.frames ? *o.frames : 0;
     if (o.seconds) {
@@ -95,18 +127,68 @@ int run_autoplay(const Options& options) {
         limit = limit > 0 ? std::min(limit, by_time) : by_time;
     }
     const AutoplayReport report = run_autoplay_headless(game, *plan, print_line, limit);
+    settle_recording(game, o, !report.all_won);
     game.shutdown();
     return report.all_won ? 0 : 1;
 }
 
+// Plays a replay file back, headless or in a window, and compares its checks. Exit status 0 when
+// every check matched, 1 when one differed (named), 2 when the file cannot be read (file and field).
+int run_replay(const Options& o) {
+    std::string error;
+    const auto replay = read_replay(o.replay, error);
+    if (!replay) {
+        std::fprintf(stderr, "quendral: --replay: %s\n", error.c_str());
+        return 2;
+    }
+    if (!replay->start.build.empty() && replay->start.build != program_build_id())
+        std::fprintf(stderr, "quendral: %s was recorded by another build of the game (%s); it may differ\n",
+                     o.replay.c_str(), replay->start.build.c_str());
+    std::unique_ptr<ReplayPlayer> player;
+    auto report = [&]() {
+        if (!player) return 1;
+        if (player->difference()) {
+            std::printf("replay %s differs at %s\n", o.replay.c_str(), player->difference()->c_str());
+            return 1;
+        }
+        if (player->frames_run() < replay->frames.size()) {
+            std::printf("replay %s stopped after %zu of %zu frames\n", o.replay.c_str(), player->frames_run(),
+                        replay->frames.size());
+            return 1;
+        }
+        std::printf("replay %s matched: %zu frames, %zu checks\n", o.replay.c_str(), player->frames_run(),
+                    player->checks_matched());
+        return 0;
+    };
+    if (!o.headless) {
+        WindowHooks hooks;
+        hooks.configure = [&](GameConfig& cfg) { apply_replay_config(*replay, cfg); };
+        hooks.start = [&](GameApp& game) {
+            start_replay(game, *replay);
+            player = std::make_unique<ReplayPlayer>(game, *replay);
+        };
+        hooks.run_frame = [&](GameApp&) { return player->step(); };
+        Options wo = o;
+        wo.quality = replay->start.quality;
+        const int status = run_window(wo, hooks);
+        return status != 0 ? status : report();
+    }
+    GameConfig cfg = game_config(o);
+    apply_replay_config(*replay, cfg);
+    GameApp game(cfg);
+    start_replay(game, *replay);
+    player = std::make_unique<ReplayPlayer>(game, *replay);
+    while (player->step()) {
+    }
+    const int status = report();
+    game.shutdown();
+    return status;
+}
+
 int run_headless(const Options& o) {
     if (o.monkey) return run_monkey(o);
-    GameConfig cfg;
-    cfg.prefs_file = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
-    cfg.trace = o.trace;
-    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    cfg.other_copy = PrefStore::OtherCopy::wait;   // a run without a window waits its turn
-    GameApp game(cfg);
+    GameApp game(game_config(o));
+    if (!start_recording(game, o, false, "")) return 1;
     game.start(o.scene);
     long frames = 0;
     const double limit = o.seconds ? *o.seconds : (o.frames ? 1e12 : 60.0);
@@ -136,10 +218,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.is_prefs_command) {
-        const auto path = o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
+        const auto path = prefs_file(o);
         auto store = PrefStore::open(path, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
         return run_prefs_cli(o.prefs_command, *store, std::cout, std::cerr);
     }
+    if (!o.replay.empty()) return run_replay(o);
     if (o.autoplay) return run_autoplay(o);
     if (!o.headless) return run_window(o);
     if (!o.screenshot.empty()) return render_last_frame_headless(o);

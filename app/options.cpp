@@ -53,6 +53,8 @@ const char* usage_text() {
            "  --autoplay MODE:LEVEL the autopilot plays a level from the menu (MODE 1|2, LEVEL 1..10), or 'all'\n"
            "  --monkey SEED         random taps, drags and keys with invariant checks\n"
            "  --screenshot FILE.png write the last frame to FILE.png\n"
+           "  --record FILE         write the session into a replay file as it plays\n"
+           "  --replay FILE         play a replay file back and check it (exit 0: it all matched)\n"
            "  --quality 0|1|2       graphics quality\n"
            "  --size WxH            window size (default 1280x720)\n"
            "  --trace               one line per scene load, log line and ad call on standard output\n"
@@ -153,6 +155,24 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                 return std::nullopt;
             }
             o.screenshot = *v;
+        } else if (a == "--record" || a == "--replay") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            std::error_code ec;
+            if (v->empty() || std::filesystem::is_directory(*v, ec)) {
+                error = a + ": '" + *v + "' is not a file name";
+                return std::nullopt;
+            }
+            const std::filesystem::path folder = std::filesystem::path(*v).parent_path();
+            if (a == "--record" && !folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+                error = "--record: the folder of '" + *v + "' does not exist";
+                return std::nullopt;
+            }
+            if (a == "--replay" && !std::filesystem::is_regular_file(*v, ec)) {
+                error = "--replay: '" + *v + "' is not a file";
+                return std::nullopt;
+            }
+            (a == "--record" ? o.record : o.replay) = *v;
         } else if (a == "--quality") {
             auto v = value(a);
             long q = 0;
@@ -178,6 +198,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             error = a + ": unknown option (see --help)";
             return std::nullopt;
         }
+    }
+    if (!o.replay.empty() && (o.autoplay || o.monkey || !o.record.empty())) {
+        error = "--replay: plays the file's own input; it does not go with --autoplay, --monkey or --record";
+        return std::nullopt;
     }
     return o;
 }

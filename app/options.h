@@ -17,6 +17,8 @@ struct Options {
     std::optional<std::string> autoplay;   // "MODE:LEVEL" or "all"
     std::optional<unsigned long> monkey;   // random play with this seed
     std::string screenshot;            // PNG written from the last frame
+    std::string record;                // the session is written into this replay file
+    std::string replay;                // a replay file to play back and check
     std::optional<int> quality;        // 0..2
     int width = 1280, height = 720;
     std::vector<std::string> prefs_command;   // "prefs ..." arguments after "prefs"

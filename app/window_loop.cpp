@@ -1,5 +1,7 @@
 #include "window_loop.h"
 
+#include "game_config.h"
+
 #include "content/game_app.h"
 #include "platform/ads_service/ads_service.h"
 #include "platform/audio/audio_device.h"
@@ -22,8 +24,9 @@ bool run_is_over(const Engine& e, double limit) {
     return e.time() + 1e-9 >= limit || e.real_time() + 1e-9 >= limit;
 }
 
-std::filesystem::path prefs_path(const Options& o) {
-    return o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
+std::int64_t unix_ms_now() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 struct Screen {
@@ -76,10 +79,8 @@ bool write_screenshot(Screen& screen, const std::string& path) {
 int run_window(const Options& o, const WindowHooks& hooks) {
     // The store first: a second copy of the game on it stops here, before a window opens.
     SdlAppServices app;
-    GameConfig cfg;
-    cfg.prefs_file = prefs_path(o);
-    cfg.trace = o.trace;
-    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    GameConfig cfg = game_config(o);
+    if (hooks.configure) hooks.configure(cfg);
     GameApp game(cfg, &app);
     if (game.refuse_second_copy()) return 1;
     Screen screen;
@@ -88,7 +89,16 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     AudioSystem audio_system(*audio);
     game.engine().add_system(&audio_system);
     if (o.quality) app.set_quality_level(*o.quality);
-    game.start(o.scene);
+    game.ui().set_viewport(glm::vec2(screen.window->window_size()));
+    if (!o.record.empty()) {
+        std::string error;
+        if (!game.record(o.record, error)) {
+            std::fprintf(stderr, "quendral: --record: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (hooks.start) hooks.start(game);
+    else game.start(o.scene);
     if (hooks.started) hooks.started(game);
 
     using clock = std::chrono::steady_clock;
@@ -100,6 +110,16 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         if (o.seconds && run_is_over(game.engine(), *o.seconds)) break;
         WindowInput in = screen.window->poll();
         bool quit = false;
+        if (hooks.run_frame) {
+            // A replay brings its own input and frame times: the window only says when to stop.
+            for (AppEvent e : in.app)
+                if (e == AppEvent::quit) quit = true;
+            if (quit || !hooks.run_frame(game)) break;
+            ++frames;
+            screen.draw(game, o.quality ? *o.quality : app.quality_level());
+            screen.window->swap();
+            continue;
+        }
         for (AppEvent e : in.app) {
             if (e == AppEvent::quit) quit = true;
             if (e == AppEvent::background) {
@@ -108,6 +128,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
                 game.store().flush();
             }
             if (e == AppEvent::foreground) {
+                game.engine().set_wall_clock(unix_ms_now());   // time went by in the background
                 game.engine().set_background(false);
                 audio_system.set_background(false);
             }
@@ -144,12 +165,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
 int render_last_frame_headless(const Options& o) {
     Screen screen;
     if (!screen.open(o, true)) return 1;
-    GameConfig cfg;
-    cfg.prefs_file = prefs_path(o);
-    cfg.trace = o.trace;
-    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    cfg.other_copy = PrefStore::OtherCopy::wait;
-    GameApp game(cfg);
+    GameApp game(game_config(o));
     if (o.quality) game.headless_app().set_quality_level(*o.quality);
     game.ui().set_viewport(glm::vec2(screen.window->window_size()));
     game.start(o.scene);

@@ -6,12 +6,18 @@
 namespace nq {
 
 class GameApp;
+struct GameConfig;
 
 // What a caller adds to the window's loop (the autopilot): a call once the game has started, and
 // one before every frame, after the window's own input, that ends the loop by returning false.
 struct WindowHooks {
     std::function<void(GameApp&)> started;
     std::function<bool(GameApp&)> before_frame;
+    // A replay: the game's set-up, its first scene, and each frame run in place of the window's
+    // input and clock (false ends the loop).
+    std::function<void(GameConfig&)> configure;
+    std::function<void(GameApp&)> start;
+    std::function<bool(GameApp&)> run_frame;
 };
 
 // Plays in a window until the player quits (or --seconds / --frames run out, or a hook ends it).

@@ -11,7 +11,7 @@ namespace {
 void BM_BuildGameMenu(benchmark::State& state) {
     nq::GameApp game({});
     for (auto _ : state) {
-        nq::MainMenuManager::reset_for_tests();
+        nq::MainMenuManager::reset_for_new_run();
         game.start("GameMenu");
     }
     state.counters["objects"] = static_cast<double>(game.engine().object_count());
@@ -19,7 +19,7 @@ void BM_BuildGameMenu(benchmark::State& state) {
 BENCHMARK(BM_BuildGameMenu)->Unit(benchmark::kMillisecond);
 
 void BM_MainMenuFrame(benchmark::State& state) {
-    nq::MainMenuManager::reset_for_tests();
+    nq::MainMenuManager::reset_for_new_run();
     nq::GameApp game({});
     game.start("GameMenu");
     game.run_for(6.0);
@@ -29,7 +29,7 @@ BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
 
 // What the renderer is handed each frame: the draw items and the UI of the main menu.
 void BM_MainMenuFrameBuild(benchmark::State& state) {
-    nq::MainMenuManager::reset_for_tests();
+    nq::MainMenuManager::reset_for_new_run();
     nq::GameApp game({});
     game.start("GameMenu");
     game.run_for(6.0);

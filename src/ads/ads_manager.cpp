@@ -102,6 +102,16 @@ Routine AdsManager::InterstitialHandler() {
     }
 }
 
+InterstitialWait::InterstitialWait(AdsManager& manager)
+    : ready_(manager.MoveOnAfterAd()),
+      wait_(wait_until([ads = Ref<AdsManager>(manager)] { return !ads.alive() || ads->MoveOnAfterAd(); })) {}
+
+InterstitialWait show_interstitial_and_wait(Engine& engine) {
+    AdsManager& manager = AdsManager::Instance(engine);
+    manager.ShowInterstitial();
+    return InterstitialWait(manager);
+}
+
 void AdsManager::AfterAd() {
     if (AdMayAppearPanel.alive()) AdMayAppearPanel->hide();
     IsMoveOn = true;

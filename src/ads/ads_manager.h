@@ -75,4 +75,22 @@ private:
     bool video_owed_ = false;  // the last video shown has not paid yet
 };
 
+// What a screen awaits before it moves on through an interstitial: done at once when the manager
+// already lets screens move on (ads off), else tested once a frame. A manager that is gone holds
+// nobody back.
+class InterstitialWait {
+public:
+    explicit InterstitialWait(AdsManager& manager);
+    bool await_ready() const noexcept { return ready_; }
+    void await_suspend(Routine::Handle h) { wait_.await_suspend(h); }
+    void await_resume() const noexcept {}
+
+private:
+    bool ready_;
+    Wait wait_;
+};
+
+// Runs the ads manager's interstitial; a screen co_awaits the result before it moves on.
+InterstitialWait show_interstitial_and_wait(Engine& engine);
+
 }  // namespace nq

@@ -28,8 +28,9 @@ public:
     static constexpr std::string_view DAILY_BONUS_LAST_TIME = "DAILY_BONUS_LAST_TIME_";
     static constexpr std::string_view DONT_SHOW_AGAIN = "DONT_SHOW_AGAIN_";
 
-    // Where the current date and time come from (tests set their own).
-    std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };
+    // Where the current date and time come from (tests set their own). Empty: the engine's
+    // device clock, which the program sets (and a replay brings back).
+    std::function<std::chrono::system_clock::time_point()> clock;
 
     void GetTheTimeDifference();
 

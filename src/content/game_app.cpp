@@ -2,7 +2,15 @@
 
 #include "content/game_scenes.h"
 #include "content/store_notice.h"
+#include "content/replay/session_record.h"
+#include "menu/main_menu_manager.h"
+#include "mission/path_follower.h"
+#include "mission/robot_walk.h"
+#include "platform/rewards/daily_reward_calendar.h"
+#include "session/game_manager.h"
 #include "session/saved_state.h"
+
+#include <chrono>
 
 #include <cstdio>
 #include <iostream>
@@ -25,6 +33,19 @@ std::string trace_word(const std::string& text) {
         }
     }
     return out;
+}
+
+// The values the game's classes share for the whole run, as a new process starts them: a second
+// game in one process (a replay, a test) plays as the first one did.
+void reset_run_state() {
+    MainMenuManager::reset_for_new_run();
+    GameManager::Instance = {};
+    GameManager::LevelCompleted = false;
+    GameManager::levelCheckPoint = 0;
+    GameManager::TotalCheckPoints = 0;
+    GameManager::LevelScore = 0;
+    RobotWalk::speed = 0.0f;
+    pathFollower::speed = 0.0f;
 }
 
 }  // namespace
@@ -64,6 +85,14 @@ GameApp::GameApp(const GameConfig& config, AppServices* app) {
             }
         });
     }
+    load_entries(*store_, config.store_values);
+    reset_run_state();
+    const auto now = std::chrono::system_clock::now();
+    engine_.set_wall_clock(config.wall_ms ? *config.wall_ms
+                                          : std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
+    engine_.set_utc_offset(config.utc_offset ? *config.utc_offset : local_utc_offset(now));
+    build_ = config.build;
+    seed_ = config.seed;
     engine_.random().seed(config.seed);
     engine_.set_prefs(store_.get());
     engine_.set_app(app ? app : &headless_app_);
@@ -73,13 +102,21 @@ GameApp::GameApp(const GameConfig& config, AppServices* app) {
     engine_.add_system(&physics_);
     engine_.add_system(&nav_);
     engine_.add_system(store_system_.get());
+    engine_.add_system(&store_notice_);
     register_game_scenes(engine_);
-    make_store_notice(engine_);
 }
 
 GameApp::~GameApp() { shutdown(); }
 
+bool GameApp::record(const std::filesystem::path& file, std::string& error) {
+    auto recorder = std::make_unique<SessionRecorder>(*this);
+    if (!recorder->open(file, error)) return false;
+    recorder_ = std::move(recorder);
+    return true;
+}
+
 void GameApp::start(const std::string& scene) {
+    if (recorder_) recorder_->begin(capture_start(*this, scene, build_, seed_));
     const auto index = saved::scene_index(scene);
     engine_.load_scene_now(index ? *index : 0);
 }
@@ -106,6 +143,7 @@ bool GameApp::refuse_second_copy() {
 void GameApp::shutdown() {
     if (shut_down_) return;
     shut_down_ = true;
+    if (recorder_) recorder_->finish();
     engine_.quit();
     store_->flush();
 }

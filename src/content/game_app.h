@@ -1,6 +1,7 @@
 #pragma once
 // The whole game, assembled: the engine with its systems, the preference store and the three
 // scenes. The program and the end-to-end tests both run the game through this.
+#include "content/store_notice.h"
 #include "platform/ads_service/ads_system.h"
 #include "platform/core/engine.h"
 #include "platform/headless/headless_app_services.h"
@@ -12,7 +13,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace nq {
 
@@ -27,7 +30,14 @@ struct GameConfig {
     // Another copy of the game on the same store: refused (the program says so and stops), or
     // waited for.
     PrefStore::OtherCopy other_copy = PrefStore::OtherCopy::refuse;
+    // Where a session starts from; unset, the system's clock and time zone. A replay sets them all.
+    std::optional<std::int64_t> wall_ms;          // the device clock, unix milliseconds
+    std::optional<std::int32_t> utc_offset;       // seconds ahead of UTC
+    std::vector<PrefStore::Entry> store_values;   // written into the store once it is open
+    std::string build;                            // the program's identity, written into recordings
 };
+
+class SessionRecorder;
 
 class GameApp {
 public:
@@ -42,6 +52,9 @@ public:
     NavSystem& nav() { return nav_; }
     HeadlessAppServices& headless_app() { return headless_app_; }
 
+    // Records the session into `file` from start() on; false (with the reason) when it cannot be written.
+    bool record(const std::filesystem::path& file, std::string& error);
+    SessionRecorder* recorder() { return recorder_.get(); }
     // Loads the first scene (a name or build index).
     void start(const std::string& scene = "GameMenu");
     // Steps fixed frames of 1/60 s.
@@ -60,10 +73,14 @@ private:
     HeadlessAppServices headless_app_;
     std::unique_ptr<PrefStore> store_;
     std::unique_ptr<StoreSystem> store_system_;
+    StoreNotice store_notice_;
     UiSystem ui_;
     AdsSystem ads_{engine_};   // after ui_: it is gone first, before anything could press through it
     PhysicsSystem physics_;
     NavSystem nav_;
+    std::unique_ptr<SessionRecorder> recorder_;
+    std::string build_;
+    std::uint64_t seed_ = 0;
     bool shut_down_ = false;
 };
 

@@ -32,9 +32,9 @@ struct WrittenRange {
     double min, max;
 };
 const WrittenRange written_ranges[] = {
-    {saved::SelectMode.name, false, 1, 2},       {saved::SelectLevel.name, false, 1, 10},
-    {saved::SelectIem.name, false, 0, 9},        {saved::HighestLevelM1.name, false, 0, 9},
-    {saved::HighestLevelM2.name, false, 0, 9},   {saved::Sound.name, false, 0, 1},
+    {saved::SelectMode.name, false, 1, 2},       {saved::SelectLevel.name, false, 1, saved::levels_per_mode},
+    {saved::SelectIem.name, false, 0, 9},        {saved::HighestLevelM1.name, false, 0, saved::levels_per_mode - 1},
+    {saved::HighestLevelM2.name, false, 0, saved::levels_per_mode - 1},   {saved::Sound.name, false, 0, 1},
     {saved::QualitySet.name, false, 0, 2},       {saved::AdsStatus.name, false, 0, 1},
     {saved::Volume.name, true, 0, 1},            {saved::FirstVolume.name, true, 0, 1},
     {saved::PlaneKeys[0].name, false, 0, 1},     {saved::PlaneKeys[1].name, false, 0, 1},

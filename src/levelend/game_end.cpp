@@ -18,14 +18,6 @@ namespace {
 constexpr double loading_wait = 1.0;     // game seconds before and after the result's interstitial
 constexpr double next_level_wait = 2.0;  // game seconds before and after the next level's interstitial
 
-// Runs the ads manager's interstitial and waits, a test a frame, until screens may move on. A
-// manager that is gone holds nobody back.
-Wait show_interstitial_and_wait(Engine& engine) {
-    AdsManager& manager = AdsManager::Instance(engine);
-    manager.ShowInterstitial();
-    return wait_until([ads = Ref<AdsManager>(manager)] { return !ads.alive() || ads->MoveOnAfterAd(); });
-}
-
 void show_if(const ObjectHandle& o, bool shown) {
     if (o.alive()) o->set_shown(shown);
 }

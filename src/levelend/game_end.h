@@ -7,12 +7,13 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
 #include "platform/ui/widgets.h"
+#include "session/saved_state.h"
 
 namespace nq {
 
 class GameEnd final : public Behaviour, public RewardSink {
 public:
-    static constexpr int last_level = 10;   // levels of a mode; there is no next one after it
+    static constexpr int last_level = saved::levels_per_mode;   // there is no next one after it
 
     static Ref<GameEnd> Instance;   // the live level end; absent once its scene is gone
     ObjectHandle levelCompletePanel;

@@ -49,9 +49,7 @@ Routine LevelSelection::LoadNextScene() {
     Engine& e = engine();
     e.set_master_volume(0.0f);
     co_await wait_game(silence_before_ad);
-    AdsManager::Instance(e).ShowInterstitial();
-    if (!AdsManager::Instance(e).MoveOnAfterAd())
-        co_await wait_until([&e] { return AdsManager::Instance(e).MoveOnAfterAd(); });
+    co_await show_interstitial_and_wait(e);
     co_await wait_game(load_after_ad);
     // The switch decides: a player who turned sound off does not get it back here.
     e.set_master_volume(sound_switch_volume(e.prefs()));

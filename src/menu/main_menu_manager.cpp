@@ -14,7 +14,7 @@ namespace nq {
 bool MainMenuManager::isMusicPlay = false;
 bool MainMenuManager::isShowAdOnMain = false;
 
-void MainMenuManager::reset_for_tests() {
+void MainMenuManager::reset_for_new_run() {
     isMusicPlay = false;
     isShowAdOnMain = false;
 }
@@ -61,10 +61,7 @@ void MainMenuManager::on_setup() {
 
 Routine MainMenuManager::ShowMainMenu() {
     if (isShowAdOnMain) {
-        AdsManager::Instance(engine()).ShowInterstitial();
-        Engine& e = engine();
-        if (!AdsManager::Instance(e).MoveOnAfterAd())
-            co_await wait_until([&e] { return AdsManager::Instance(e).MoveOnAfterAd(); });
+        co_await show_interstitial_and_wait(engine());
     } else {
         isShowAdOnMain = true;
     }

@@ -36,7 +36,7 @@ public:
     static bool isMusicPlay;      // the first menu of the run has switched sound on
     static bool isShowAdOnMain;   // the first loading sequence has run: later ones begin with an interstitial
     // Back to a fresh launch, for tests that run many launches in one process.
-    static void reset_for_tests();
+    static void reset_for_new_run();
 
     void PressPlayButton();
     void GoToPlanePannel();

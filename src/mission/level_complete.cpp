@@ -22,9 +22,9 @@ void levelComplete::on_trigger_enter(SceneObject& other) {
     other.destroy();
     defer("RemoveCheck", mission::latch_seconds, &levelComplete::RemoveCheck);
 
-    const mission::Selection sel = mission::selection(engine());
-    const bool parking = sel.mode == 1 && (sel.level == 4 || sel.level == 10);
-    const bool cargo = sel.mode == 1 && sel.level == 7;
+    const std::optional<LevelKind> kind = mission::selected_kind(mission::selection(engine()));
+    const bool parking = kind == LevelKind::Parking;
+    const bool cargo = kind == LevelKind::Cargo;
     if (!parking && !cargo) {
         // The first checkpoint is the finish.
         GameManager::LevelCompleted = true;

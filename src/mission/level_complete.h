@@ -1,8 +1,8 @@
 #pragma once
 // The win of the ground levels, on the vehicle the player drives: the first checkpoint finishes
-// the level, except in the parking levels (4 and 10 of mode 1), which count checkpoints up to the
-// goal and then play the parking sequence, and the cargo level (7), which hands over to its cut
-// scene. A hurdle is a crash.
+// the level, except in the parking levels, which count checkpoints up to the goal and then play
+// the parking sequence, and the cargo level, which hands over to its cut scene. A hurdle is a
+// crash.
 #include "platform/core/behaviour.h"
 #include "platform/core/components.h"
 #include "platform/ui/widgets.h"

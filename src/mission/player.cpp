@@ -47,8 +47,8 @@ void Player::Crash() {
 void Player::startCutScene() {
     GameManager::LevelCompleted = true;
     const mission::Selection sel = mission::selection(engine());
-    if (sel.mode == 1 && (sel.level == 3 || sel.level == 9)) {
-        // The two landing levels: the landing cut scene replaces the aircraft at once.
+    if (mission::selected_kind(sel) == LevelKind::Landing) {
+        // The landing cut scene replaces the aircraft at once.
         mission::plane_entry(landCutScene, sel.plane)->show();
         defer("LoadNext", 15.0, &Player::LoadNext);
         air_camera->hide();

@@ -3,7 +3,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/vehicles/vehicle_settings.h"
-#include "session/level_table.h"
 #include "session/number_text.h"
 #include "session/saved_state.h"
 #include "session/scene_lists.h"
@@ -93,10 +92,11 @@ void GameManager::on_create() {
 
 void GameManager::on_setup() {
     instrStr_l = 0;
+    const std::optional<LevelKind> kind = levelTable.kind(modeNo, levelNo);
     if (modeNo == 1) {
-        // The tanker belongs to level 6, the pickup to level 7.
-        if (levelNo != 7) Level7PickUp->hide();
-        if (levelNo != 6) Level6Tanker->hide();
+        // The tanker belongs to the refuelling level, the pickup to the cargo level.
+        if (kind != LevelKind::Cargo) Level7PickUp->hide();
+        if (kind != LevelKind::Refuelling) Level6Tanker->hide();
     }
     levelTime = 0.0f;
     LevelCompleted = false;
@@ -105,8 +105,8 @@ void GameManager::on_setup() {
 
     if (modeNo == 2)
         setup_mode2();
-    else if (modeNo == 1)
-        setup_mode1();
+    else if (const LevelRow* row = levelTable.row(modeNo, levelNo); row && modeNo == 1)
+        setup_mode1(*row);
 
     // The label lives in the checkpoint bar: it is found, and written, only while the bar is shown.
     if (SceneObject* label = engine().find("t_checkPoint"))
@@ -126,35 +126,37 @@ void GameManager::setup_mode2() {
     show_flight_controls();
     FlagBar->show();
     AltitudeBar->show();
-    if (const Mode2Level* row = mode2_level(levelNo)) {
+    if (const LevelRow* row = levelTable.row(2, levelNo)) {
         LevelScore = row->score;
-        levelCheckPoint = row->checkpoints;
-        TotalCheckPoints = row->checkpoints;
+        if (row->checkpoints) {
+            levelCheckPoint = *row->checkpoints;
+            TotalCheckPoints = *row->checkpoints;
+        }
         levelTime = mode2_level_time;
         instrStr = row->goal;
     }
 }
 
-void GameManager::setup_mode1() {
-    const Mode1Level* row = mode1_level(levelNo);
-    if (!row) return;
-    LevelScore = row->score;
-    if (row->checkpoints) {
-        levelCheckPoint = *row->checkpoints;
-        TotalCheckPoints = *row->checkpoints;
+void GameManager::setup_mode1(const LevelRow& row) {
+    LevelScore = row.score;
+    if (row.checkpoints) {
+        levelCheckPoint = *row.checkpoints;
+        TotalCheckPoints = *row.checkpoints;
+        FlagBar->show();   // the counted checkpoints are shown on it
     }
     levelTime = mode1_level_time;
-    instrStr = row->goal;
-    if (row->flag_bar) FlagBar->show();
-    if (row->altitude_bar) AltitudeBar->show();
-    if (row->placement == StartPlacement::flight) place_flight(row->slot);
-    if (row->placement == StartPlacement::ground) place_ground(row->slot);
-    if (row->flight_controls) show_flight_controls();
-    if (row->airborne_start) {
+    instrStr = row.goal;
+    if (row.altitude_bar) AltitudeBar->show();
+    if (starts_in_flight(row.kind)) {
+        place_flight(row.start_slot);
+        show_flight_controls();
+    }
+    if (starts_on_ground(row.kind)) place_ground(row.start_slot);
+    if (starts_airborne(row.kind)) {
         set_bar_value(AirplaneBar, 1.0f);
         interiorCamera->show();
     }
-    if (row->robot) {
+    if (row.kind == LevelKind::WalkAndCutScene) {
         Robot->show();
         RobotCamera->show();
         show_all(RobotControllerButton);
@@ -187,29 +189,29 @@ void GameManager::first_frame() {
     engine().log_line("Planceeee");
     if (modeNo == 1) {
         show_entry(mode1Level, levelNo - 1);
-        switch (levelNo) {
-        case 2:
-        case 8:
+        const std::optional<LevelKind> kind = levelTable.kind(modeNo, levelNo);
+        if (kind) switch (*kind) {
+        case LevelKind::Flight:
             show_entry(AirPlaneFly, AirplaneSelected);
             session::enable_follow_camera(AirPlaneCamera, AirplaneSelected);
             show_entry(AirPlaneCameraParent, AirplaneSelected);
             break;
-        case 4:
-        case 10:
+        case LevelKind::Parking:
             engine().log_line("level 4 and 10");
             show_entry(AirPlaneLandCutScene, AirplaneSelected);
             defer("ShowPlanePannel", 12.0, &GameManager::ShowPlanePannel);
             break;
-        case 5: defer("ShowAirplaneDrive", 6.0, &GameManager::ShowAirplaneDrive); break;
-        case 6:
+        case LevelKind::HangarParking: defer("ShowAirplaneDrive", 6.0, &GameManager::ShowAirplaneDrive); break;
+        case LevelKind::Refuelling:
             level6Cam->show();
             defer("ShowoilTruck", 8.0, &GameManager::ShowoilTruck);
             break;
-        case 7:
+        case LevelKind::Cargo:
             level7VehicleCam->show();
             defer("ShowPickUp", 8.0, &GameManager::ShowPickUp);
             break;
-        default: break;
+        case LevelKind::WalkAndCutScene:
+        case LevelKind::Landing: break;   // the cut scene and the start-up sequence hand over
         }
     }
     LevelEnable = true;

@@ -6,6 +6,7 @@
 #include "platform/core/components.h"
 #include "platform/core/handle.h"
 #include "platform/ui/widgets.h"
+#include "session/level_table.h"
 
 #include <string>
 #include <vector>
@@ -74,6 +75,9 @@ public:
     // Level-1 cut scene
     ObjectHandle Level1Cam1Anim, Level1Cam2Anim, Level1VFrwdAnim, Level1VbackAnim, Level1Character, Level1interior;
 
+    // Both modes' levels as the level files give them, filled by the scene.
+    LevelTable levelTable;
+
     // The controller of the running session; absent once its scene is gone.
     static Ref<GameManager> Instance;
 
@@ -106,7 +110,7 @@ private:
     void on_setup() override;
     void on_frame(float dt) override;
 
-    void setup_mode1();
+    void setup_mode1(const LevelRow& row);
     void setup_mode2();
     void show_flight_controls();
     void place_flight(int slot);

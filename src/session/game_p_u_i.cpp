@@ -28,13 +28,13 @@ void GamePUI::PressOk() {
     i_mode = saved::read(store, saved::SelectMode);
     engine().log_line("Press ok");
     if (i_mode == 1) {
-        if (i_level == 1)
-            if (GameManager* gm = GameManager::Instance.get())
-                if (SoundSource* s = gm->welcomeSound.get()) s->play();
+        GameManager* gm = GameManager::Instance.get();
+        const std::optional<LevelKind> kind = gm ? gm->levelTable.kind(i_mode, i_level) : std::nullopt;
+        if (kind == LevelKind::WalkAndCutScene)
+            if (SoundSource* s = gm->welcomeSound.get()) s->play();
         InstructionPanel->hide();
-        // These levels reach the start-up buttons later, or use none.
-        const bool later = i_level == 1 || i_level == 4 || i_level == 6 || i_level == 7 || i_level == 10;
-        if (!later) PlainInteriorPanel->show();
+        // A level the table does not hold opens the panel, as mode 2 does.
+        if (!kind || uses_cockpit(*kind)) PlainInteriorPanel->show();
         return;
     }
     InstructionPanel->hide();
@@ -105,23 +105,25 @@ void GamePUI::pressStart() {
         show_entry(gm->AirPlaneCameraParent, plane);
         return;
     }
-    if (i_mode != 1) return;
-    switch (i_level) {
-    case 1:
+    const std::optional<LevelKind> kind = gm->levelTable.kind(i_mode, i_level);
+    if (!kind) return;
+    switch (*kind) {
+    case LevelKind::WalkAndCutScene:
         PlaneVehicleBack->hide();
         show_entry(gm->AirplaneDrive, plane);
         show_entry(gm->AirplaneDriveCameraParent, plane);
         DrivePlaneCanvas->show();
         levek1CheckPoint->show();
         break;
-    case 3:
-    case 9:
+    case LevelKind::Landing:
         fly();
         show_entry(gm->AirPlaneCameraParent, plane);
         break;
-    case 4:
-    case 10: gm->ShowAirplaneDrive(); break;
-    default: break;   // the plane is already in play, or the level has no start-up
+    case LevelKind::Parking: gm->ShowAirplaneDrive(); break;
+    case LevelKind::Flight:
+    case LevelKind::HangarParking:
+    case LevelKind::Refuelling:
+    case LevelKind::Cargo: break;   // the plane is already in play, or the level has no start-up
     }
 }
 

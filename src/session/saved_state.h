@@ -17,6 +17,8 @@ struct Key {
     T def;
 };
 
+inline constexpr int levels_per_mode = 10;   // each of the two modes has levels 1..10
+
 inline constexpr Key<int> SelectMode{"SelectMode", 0};           // chosen mode, 1 or 2
 inline constexpr Key<int> SelectLevel{"SelectLevel", 0};         // chosen level of the mode, 1..10
 inline constexpr Key<int> SelectIem{"SelectIem", 0};             // chosen plane index, 0..9

@@ -155,11 +155,11 @@ TEST_F(GameplayContent, ReferencesCarryWhatTheSessionUsesOnThem) {
 TEST_F(GameplayContent, EachLevelHoldsTheCheckpointsItsGoalNeeds) {
     build();
     GameManager& m = gm();
-    for (int level = 1; level <= gameplay_level_count; ++level) {
+    for (int level = 1; level <= saved::levels_per_mode; ++level) {
         const SceneObject& mode1 = *m.mode1Level[level - 1].get();
         const SceneObject& mode2 = *m.mode2Level[level - 1].get();
-        EXPECT_EQ(checkpoints_under(mode2), mode2_level(level)->checkpoints) << "mode 2 level " << level;
-        const auto goal = mode1_level(level)->checkpoints;
+        EXPECT_EQ(checkpoints_under(mode2), m.levelTable.row(2, level)->checkpoints) << "mode 2 level " << level;
+        const auto goal = m.levelTable.row(1, level)->checkpoints;
         if (goal)
             EXPECT_EQ(checkpoints_under(mode1), *goal) << "mode 1 level " << level;
         else

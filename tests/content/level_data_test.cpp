@@ -6,7 +6,6 @@
 #include "content/gameplay/level_data.h"
 #include "session/game_manager.h"
 #include "session/saved_state.h"
-#include "session/level_table.h"
 #include "support/run_program.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +37,45 @@ bool same(const LevelSpec& a, const LevelSpec& b) {
     auto pose_eq = [](const std::optional<LevelPose>& x, const std::optional<LevelPose>& y) {
         return x.has_value() == y.has_value() && (!x || (x->position == y->position && x->heading == y->heading));
     };
-    return pose_eq(a.start, b.start) && pose_eq(a.vehicle, b.vehicle);
+    const LevelRow &r = a.row, &q = b.row;
+    return pose_eq(a.start, b.start) && pose_eq(a.vehicle, b.vehicle) && r.kind == q.kind && r.score == q.score &&
+           r.checkpoints == q.checkpoints && r.goal == q.goal && r.altitude_bar == q.altitude_bar &&
+           r.start_slot == q.start_slot;
 }
+
+// The game's two tables as designed: the shipped files must say the same, texts letter for letter.
+struct TableRow {
+    int mode, level;
+    LevelKind kind;
+    int score;
+    std::optional<int> checkpoints;   // none: the first pad taken ends the level
+    const char* goal;
+    bool altitude_bar = false;
+    int start_slot = 0;
+};
+using K = LevelKind;
+const TableRow game_table[] = {
+    {1, 1, K::WalkAndCutScene, 300, std::nullopt, "GET READY FOR FIRST FLIGHT", false, 0},
+    {1, 2, K::Flight, 400, 3, "HELLO....!! GET READY FOR FIRST ROBOT FLIGHT", true, 0},
+    {1, 3, K::Landing, 500, 5, "LAND THE PLANE ON THE AIRPORT", true, 1},
+    {1, 4, K::Parking, 600, 3, "PARK YOUR AIR PLANE ON THE PARKING POINT", false, 1},
+    {1, 5, K::HangarParking, 700, std::nullopt, "PARK YOUR PLAIN IN THE HANGER", false, 2},
+    {1, 6, K::Refuelling, 800, std::nullopt, "AIRPLANE HAS LESS FEUL, REFEUL THE PLANE"},
+    {1, 7, K::Cargo, 900, 4, "LOAD THE CARGO IN THE PLANE"},
+    {1, 8, K::Flight, 1000, 5, "HELLO EVERY ONE.. GET READY FOR NEXT FLIGHT", false, 2},
+    {1, 9, K::Landing, 1200, 5, "GET READY.. AIRPLANE IS LANDING NOW", false, 3},
+    {1, 10, K::Parking, 1500, 5, "PARK YOUR PLANE IN THE PARKING POINT", false, 1},
+    {2, 1, K::Flight, 200, 2, "WELCOME TO NEW QUENDRAL!"},
+    {2, 2, K::Flight, 300, 3, "PASS ROBOT FROM ALL CHECKPOINTS"},
+    {2, 3, K::Flight, 400, 4, "CHECK ROBOT SKILLS TO PASS FROM ALL CHECK POINTS"},
+    {2, 4, K::Flight, 500, 4, "CLEAR ALL CHECKPOINTS IN GIVEN TIME"},
+    {2, 5, K::Flight, 600, 5, "PASS FROM ALL CHECKPOINTS IN GIVEN TIME"},
+    {2, 6, K::Flight, 700, 6, "PASS ROBOT FROM ALL CHECKPOINTS"},
+    {2, 7, K::Flight, 900, 7, "PASS ROBOT FROM ALL CHECKPOINTS"},
+    {2, 8, K::Flight, 1000, 8, "CHECK ROBOT SKILLS TO PASS FROM ALL CHECK POINTS"},
+    {2, 9, K::Flight, 1000, 9, "CLEAR ALL CHECKPOINTS IN GIVEN TIME"},
+    {2, 10, K::Flight, 1500, 5, "CLEAR ALL CHECKPOINTS AS SOON AS POSSIBLE"},
+};
 
 TEST(LevelFiles, ShippedFilesAreTheBuiltInCopyAndLoadCleanly) {
     for (std::string_view name : {mode1_file_name, mode2_file_name})
@@ -48,18 +84,21 @@ TEST(LevelFiles, ShippedFilesAreTheBuiltInCopyAndLoadCleanly) {
     std::vector<std::string> errors;
     const LevelLayouts shipped = load_level_layouts(level_folder(), errors);
     EXPECT_TRUE(errors.empty()) << errors.front();
-    for (int level = 1; level <= level_count; ++level) {
-        const LevelSpec& m2 = shipped.level(2, level);
-        EXPECT_EQ(static_cast<int>(m2.checkpoints.size()), mode2_level(level)->checkpoints);
-        EXPECT_TRUE(m2.start.has_value());
-        for (const CheckpointSpec& c : m2.checkpoints) EXPECT_TRUE(c.ring());
-        const Mode1Level& row = *mode1_level(level);
-        const LevelSpec& m1 = shipped.level(1, level);
-        if (row.checkpoints) {
-            EXPECT_EQ(static_cast<int>(m1.checkpoints.size()), *row.checkpoints) << level;
+    for (const TableRow& t : game_table) {
+        SCOPED_TRACE("mode " + std::to_string(t.mode) + " level " + std::to_string(t.level));
+        const LevelSpec& spec = shipped.level(t.mode, t.level);
+        EXPECT_EQ(spec.row.kind, t.kind);
+        EXPECT_EQ(spec.row.score, t.score);
+        EXPECT_EQ(spec.row.checkpoints, t.checkpoints);
+        EXPECT_EQ(spec.row.goal, t.goal);
+        EXPECT_EQ(spec.row.altitude_bar, t.altitude_bar);
+        EXPECT_EQ(spec.row.start_slot, t.start_slot);
+        EXPECT_EQ(spec.start.has_value(), t.mode == 2);
+        EXPECT_EQ(spec.vehicle.has_value(), t.mode == 1 && has_vehicle_pose(t.kind));
+        if (t.checkpoints) {
+            EXPECT_EQ(static_cast<int>(spec.checkpoints.size()), *t.checkpoints);
         }
-        for (const CheckpointSpec& c : m1.checkpoints)
-            EXPECT_EQ(c.ring(), row.placement == StartPlacement::flight) << "mode 1 level " << level;
+        for (const CheckpointSpec& c : spec.checkpoints) EXPECT_EQ(c.ring(), starts_in_flight(t.kind));
     }
 }
 
@@ -96,8 +135,32 @@ const BrokenFile broken_files[] = {
      -1},
     {"mode2.json", [](json& j) { j["levels"][1]["checkpoints"][0]["radius"] = 6; }, nullptr,
      "levels[1].checkpoints[0].radius: must lie between 10 and 60", 2, 2},
-    {"mode2.json", [](json& j) { j["levels"][2]["checkpoints"].erase(0); }, nullptr,
-     "levels[2].checkpoints: the level's goal needs 4 rings, found 3", 2, 3},
+    {"mode2.json", [](json& j) { j["levels"][2]["checkpoints"] = json::array(); }, nullptr,
+     "levels[2].checkpoints: the level needs at least 1 rings, found 0", 2, 3},
+    {"mode2.json", [](json& j) { j["levels"][2].erase("score"); }, nullptr, "levels[2].score: missing", 2, 3},
+    {"mode2.json", [](json& j) { j["levels"][3]["score"] = -5; }, nullptr,
+     "levels[3].score: expected a whole number from 0 to 100000, found -5", 2, 4},
+    {"mode2.json", [](json& j) { j["levels"][3]["goal"] = ""; }, nullptr,
+     "levels[3].goal: expected 1 to 80 characters, found 0", 2, 4},
+    {"mode2.json", [](json& j) { j["levels"][3]["goal"] = "CAF\u00c9"; }, nullptr,
+     "levels[3].goal: only printable ASCII characters", 2, 4},
+    {"mode2.json", [](json& j) { j["levels"][3]["kind"] = "flight"; }, nullptr, "levels[3].kind: unknown field", 2, 4},
+    {"mode1.json", [](json& j) { j["levels"][2]["kind"] = "ferry"; }, nullptr,
+     "levels[2].kind: expected one of walk_and_cut_scene, flight, landing", 1, 3},
+    {"mode1.json", [](json& j) { j["levels"][2]["start_slot"] = 4; }, nullptr,
+     "levels[2].start_slot: expected a whole number from 0 to 3, found 4", 1, 3},
+    {"mode1.json", [](json& j) { j["levels"][4]["start_slot"] = 3; }, nullptr,
+     "levels[4].start_slot: expected a whole number from 0 to 2, found 3", 1, 5},
+    {"mode1.json", [](json& j) { j["levels"][6]["start_slot"] = 0; }, nullptr,
+     "levels[6].start_slot: this level starts no plane of its own", 1, 7},
+    {"mode1.json", [](json& j) { j["levels"][7]["altitude_bar"] = "yes"; }, nullptr,
+     "levels[7].altitude_bar: expected true or false", 1, 8},
+    // A second cargo level in place of the refuelling one: the airport has one pickup and one
+    // tanker, so mode 1 is played from the built-in levels.
+    {"mode1.json", [](json& j) { j["levels"][5]["kind"] = "cargo"; }, nullptr,
+     "levels: no refuelling level; the built-in levels are played", 1, 0, 2},
+    {"mode1.json", [](json& j) { j["levels"][2]["kind"] = "flight"; j["levels"][8]["kind"] = "flight"; }, nullptr,
+     "levels: no landing level", 1, 0},
     {"mode2.json", [](json& j) { j["levels"][0]["checkpoints"][1]["position"] = {1, 2}; }, nullptr,
      "levels[0].checkpoints[1].position: expected [x, y, z]", 2, 1},
     {"mode2.json", [](json& j) { j["levels"][4]["checkpoints"][2]["position"][1] = "120"; }, nullptr,
@@ -119,7 +182,7 @@ const BrokenFile broken_files[] = {
      "levels[1].vehicle: this level does not take a vehicle pose", 1, 2},
     {"mode1.json", [](json& j) { j["levels"][5].erase("vehicle"); }, nullptr, "levels[5].vehicle: missing", 1, 6},
     {"mode1.json", [](json& j) { j["levels"][4]["checkpoints"] = json::array(); }, nullptr,
-     "levels[4].checkpoints: the level's goal needs at least 1 pads, found 0", 1, 5},
+     "levels[4].checkpoints: the level needs at least 1 pads, found 0", 1, 5},
     {"mode1.json", [](json& j) { j["levels"][6]["checkpoints"][1]["size"] = {6, 0.2, 6}; }, nullptr,
      "levels[6].checkpoints[1].size[1]: must lie between 1 and 120", 1, 7},
 };
@@ -142,7 +205,7 @@ TEST(LevelFiles, BrokenFileNamesTheFieldAndOnlyWhatItSpoilsFallsBack) {
         read_level_file(text, c.file, l, errors);
         ASSERT_EQ(errors.size(), c.lines) << (errors.empty() ? "no error" : errors.back());
         EXPECT_EQ(errors[0].rfind(std::string(c.file) + ": " + c.field, 0), 0u) << errors[0];
-        for (int level = 1; level <= level_count; ++level) {
+        for (int level = 1; level <= saved::levels_per_mode; ++level) {
             const bool changed = !same(l.level(c.mode, level), builtin.level(c.mode, level));
             if (c.level == 0 || c.level == level) {
                 EXPECT_FALSE(changed) << "level " << level << " keeps the built-in layout";
@@ -173,7 +236,7 @@ TEST(LevelFiles, MissingFolderPlaysTheBuiltInLevels) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("mode1.json: (whole file): cannot be read"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("mode2.json: (whole file): cannot be read"), std::string::npos) << errors[1];
-    for (int level = 1; level <= level_count; ++level)
+    for (int level = 1; level <= saved::levels_per_mode; ++level)
         EXPECT_TRUE(same(l.level(2, level), builtin_level_layouts().level(2, level)));
 }
 
@@ -200,6 +263,41 @@ TEST(LevelFiles, GameStartsOnTheBuiltInLevelsWhenAFileIsBrokenAndSaysSo) {
     for (const std::string& line : app.engine().log().captured())
         said += line.rfind("levels: ", 0) == 0 && line.find("mode2.json: (whole file): not valid JSON") != std::string::npos;
     EXPECT_EQ(said, 1) << "one line names the file";
+}
+
+// What a level is comes from its entry alone: the second flight re-made as a landing with its own
+// score and goal is set up, confirmed and ended as a landing, with no table in code to follow.
+TEST(LevelFiles, KindScoreAndGoalOfALevelComeFromItsEntry) {
+    TempDir dir;
+    json doc = json::parse(builtin_level_file(mode1_file_name));
+    json& eight = doc["levels"][7];
+    eight["kind"] = "landing";
+    eight["start_slot"] = 3;
+    eight["score"] = 1234;
+    eight["goal"] = "LAND AT DUSK";
+    {
+        std::ofstream out(dir.path() / mode1_file_name);
+        out << doc.dump(2);
+    }
+    std::filesystem::copy_file(level_folder() / mode2_file_name, dir.path() / mode2_file_name);
+    GameApp app{GameConfig{}};
+    GameplayScene scene;
+    app.engine().register_scene(1, "GamePlay", [&](Engine& e) { scene = build_gameplay(e, dir.path()); });
+    saved::write(app.store(), saved::SelectMode, 1);
+    saved::write(app.store(), saved::SelectLevel, 8);
+    app.engine().log().start_capture();
+    app.start("GamePlay");
+    ASSERT_TRUE(GameManager::Instance.alive());
+    const GameManager& gm = *GameManager::Instance.get();
+    for (const std::string& line : app.engine().log().captured()) EXPECT_EQ(line.rfind("levels: ", 0), std::string::npos) << line;
+    EXPECT_EQ(GameManager::LevelScore, 1234);
+    EXPECT_EQ(GameManager::TotalCheckPoints, 5);
+    EXPECT_TRUE(gm.interiorCamera->shown()) << "an approach starts in the cockpit";
+    EXPECT_EQ(gm.AirPlaneFly[0]->position(), scene.levels.flight_plane_pose[3]->position()) << "from its slot";
+    app.step(1);
+    EXPECT_FALSE(gm.AirPlaneFly[0]->shown()) << "a landing shows the plane at the start-up, not on the first frame";
+    app.run_for(0.1 * 12 + 2.1);
+    EXPECT_EQ(gm.t_instructionText->text, "LAND AT DUSK");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The autopilot end to end: the program plays from the menu, headless, at full speed, through the
 // same input a player gives, and the store afterwards holds what the level ends paid and opened.
-#include "session/level_table.h"
+#include "content/gameplay/level_data.h"
 #include "session/saved_state.h"
 #include "support/run_program.h"
 
@@ -32,7 +32,7 @@ std::vector<Line> outcome_lines(const std::string& output) {
     return out;
 }
 
-int level_score(int mode, int level) { return mode == 1 ? mode1_level(level)->score : mode2_level(level)->score; }
+int level_score(int mode, int level) { return builtin_level_layouts().level(mode, level).row.score; }
 float level_clock(int mode) { return mode == 1 ? mode1_level_time : mode2_level_time; }
 
 struct Stored {

@@ -2,6 +2,8 @@
 // the level button's load through an interstitial.
 #include "menu/level_selection.h"
 
+#include "ads/ads_manager.h"
+
 #include "menu/menu_world.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +135,20 @@ TEST(LevelSelectionLoad, AdsOffLoadsFourSecondsAfterThePress) {
     const double pressed = w.engine().time() - frame;
     ASSERT_GE(w.seconds_until([&] { return w.engine().scene_name() == "GamePlay"; }), 0.0);
     EXPECT_NEAR(w.engine().time() - pressed, 4.0, 1.5 * frame);
+}
+
+// The manager's flow never releases the screen once the manager is gone; a fresh manager made in
+// its place would not either, since it runs no interstitial.
+TEST(LevelSelectionLoad, AdsManagerGoneDuringTheInterstitialStillLoadsTheFlight) {
+    MenuWorld w;
+    w.start_to_menu();
+    to_levels(w);
+    w.tap("LevelButton1");
+    w.run(LevelSelection::silence_before_ad + 0.5);
+    ASSERT_TRUE(AdsManager::instance.alive());
+    ASSERT_FALSE(AdsManager::instance->MoveOnAfterAd()) << "the interstitial should still be running";
+    AdsManager::instance->object().destroy();
+    EXPECT_GE(w.seconds_until([&] { return w.engine().scene_name() == "GamePlay"; }), 0.0);
 }
 
 TEST(LevelSelectionLoad, MutedPlayerStartsTheFlightSilent) {

@@ -27,7 +27,7 @@ public:
     static constexpr double loading_seconds = MainMenuManager::banner_delay + MainMenuManager::menu_delay;
 
     explicit MenuWorld(GameConfig config = {}, bool fresh_launch = true) : game(traced(std::move(config))) {
-        if (fresh_launch) MainMenuManager::reset_for_tests();
+        if (fresh_launch) MainMenuManager::reset_for_new_run();
     }
 
     Engine& engine() { return game.engine(); }

@@ -1,7 +1,8 @@
 #pragma once
 // A gameplay scene for the mission objects: the engine with real physics and navigation, an
-// in-memory preference store, the flight session's controller (hidden: only its commands and
-// objects are used) and an empty level-end scene whose load the tests watch for.
+// in-memory preference store, the flight session's controller (hidden: only its commands, objects
+// and the shipped level table are used) and an empty level-end scene whose load the tests watch for.
+#include "content/gameplay/level_data.h"
 #include "content/mission_objects.h"
 #include "mission/session_link.h"
 #include "platform/core/engine.h"
@@ -94,6 +95,7 @@ private:
         SceneObject& root = e.create("GameManager");
         root.hide();   // its own steps are the session's business, not these tests'
         gm = &root.add<GameManager>();
+        gm->levelTable = level_table(builtin_level_layouts());
         GameManager::Instance = Ref<GameManager>(gm);
         gm->CoinText = Ref<TextLabel>(&e.create("CoinText").add<TextLabel>());
         gm->AirpalneJoyStick = e.create("AirpalneJoyStick");

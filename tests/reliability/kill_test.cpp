@@ -3,9 +3,9 @@
 // holds exactly what the last acknowledged save left (or that plus the save under way when the
 // kill came), and no save ever split coins from what they paid for.
 #include "content/game_app.h"
+#include "content/gameplay/level_data.h"
 #include "reliability/child_process.h"
 #include "reliability/save_ledger.h"
-#include "session/level_table.h"
 #include "session/saved_state.h"
 #include "support/run_program.h"
 
@@ -188,7 +188,7 @@ UncutRun run_uncut(const std::string& file, const std::vector<std::string>& play
 
 // Level scores as the level end pays them.
 int level_score(int mode, int level) {
-    return mode == 1 ? mode1_level(level)->score : mode2_level(level)->score;
+    return builtin_level_layouts().level(mode, level).row.score;
 }
 
 // The whole autopilot run, uncut: one payout per level won, of that level's score, landing with

@@ -229,7 +229,7 @@ TEST_F(FlightSession, SetUpAndFirstFrameLayOutEachLevel) {
         frames(3);
         EXPECT_EQ(log_count("Planceeee"), 1);
         EXPECT_EQ(log_count("level 4 and 10"), c.landing ? 1 : 0);
-        for (int i = 0; i < gameplay_level_count; ++i) {
+        for (int i = 0; i < saved::levels_per_mode; ++i) {
             EXPECT_EQ(shown(m.mode1Level, i), c.mode == 1 && i == c.level - 1) << "mode1Level " << i;
             EXPECT_FALSE(shown(m.mode2Level, i)) << "mode 2 shows its level objects at the start";
         }
@@ -413,7 +413,7 @@ TEST_F(FlightSession, LevelOrModeOutsideTheTableConfiguresNothingAndTimesOut) {
         gm().ShowAirplaneDrive();
         frames(1);
         EXPECT_EQ(text(gm().t_timeText), "00:00");
-        for (int i = 0; i < gameplay_level_count; ++i) {
+        for (int i = 0; i < saved::levels_per_mode; ++i) {
             EXPECT_FALSE(shown(gm().mode1Level, i));
             EXPECT_FALSE(shown(gm().mode2Level, i));
         }

@@ -2,6 +2,7 @@
 // What the autopilot is asked to play and what came of it: "MODE:LEVEL" or "all" (mode 1 levels 1
 // to 10, then mode 2 levels 1 to 10), and one line per level played.
 #include "platform/store/pref_store.h"
+#include "session/saved_state.h"
 
 #include <optional>
 #include <string>
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace nq {
-
-inline constexpr int autoplay_levels_per_mode = 10;
 
 struct LevelPick {
     int mode = 1;    // 1 or 2

@@ -71,7 +71,7 @@ void cockpit_model(Engine& e, SceneObject& parent) { make_cockpit_interior(e, &p
 
 GameplayCutscenes build_gameplay_cutscenes(Engine& engine, const LevelLayouts& layouts) {
     GameplayCutscenes c;
-    const LevelPose& stand = layouts.ground_starts[0];
+    const LevelPose& stand = layouts.ground_start(LevelKind::WalkAndCutScene);
     const glm::vec3 at = stand.position;
     const glm::vec3 ahead = parts::ahead_of(stand.heading), side = stand_side(stand);
     const glm::vec3 plane = at + glm::vec3(0.0f, 2.0f, 0.0f);

@@ -1,7 +1,7 @@
-// How the ground levels end on screen. Parking (levels 4 and 10 of mode 1): the stand's view of the
-// parked plane, a service truck driving up and away again, and ground crew carrying bags aboard and
-// walking round the plane. Cargo (level 7): the pickup at the cargo door, the crates going aboard,
-// and the loading bar.
+// How the ground levels end on screen. Parking: the stand's view of the parked plane, a service
+// truck driving up and away again, and ground crew carrying bags aboard and walking round the
+// plane; every parking level ends at the stand of the first one. Cargo: the pickup at the cargo
+// door, the crates going aboard, and the loading bar.
 #include "content/gameplay/airport_layout.h"
 #include "content/gameplay/gameplay_scene.h"
 #include "content/gameplay/scene_parts.h"
@@ -56,7 +56,7 @@ SceneObject& figure(Engine& e, const std::string& name, SceneObject& parent, glm
 }
 
 void parking_finish(Engine& e, const LevelLayouts& layouts, GameplayLevels& L) {
-    const CheckpointSpec& park = layouts.level(1, 4).checkpoints.back();
+    const CheckpointSpec& park = layouts.first_level(LevelKind::Parking).checkpoints.back();
     const glm::vec3 p = park.position;
     const glm::vec3 ahead = parts::ahead_of(park.heading), side = parts::left_of(park.heading);
 
@@ -104,7 +104,7 @@ void parking_finish(Engine& e, const LevelLayouts& layouts, GameplayLevels& L) {
 }
 
 void cargo_finish(Engine& e, const LevelLayouts& layouts, const GameplayHud& hud, GameplayLevels& L) {
-    const CheckpointSpec& last = layouts.level(1, 7).checkpoints.back();
+    const CheckpointSpec& last = layouts.first_level(LevelKind::Cargo).checkpoints.back();
     const glm::vec3 at = last.position;
     const float facing = last.heading;
     const glm::vec3 ahead = parts::ahead_of(facing), side = parts::left_of(facing);

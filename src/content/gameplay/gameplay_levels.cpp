@@ -102,65 +102,46 @@ void set_pose(SceneObject& o, const LevelPose& p) {
     o.set_euler_angles({0.0f, p.heading, 0.0f});
 }
 
-void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hud, GameplayLevels& L) {
-    using namespace airport;
-    for (int level = 1; level <= gameplay_level_count; ++level) {
-        SceneObject& obj = place(e, "mode1Level_" + std::to_string(level), nullptr, glm::vec3(0.0f), 0.0f,
-                                 glm::vec3(1.0f), false);
-        obj.add<CheckpointGuide>();
-        L.mode1.push_back(obj);
-    }
-    auto level = [&](int n) -> SceneObject& { return *L.mode1[static_cast<std::size_t>(n - 1)].get(); };
-    auto spec = [&](int n) -> const LevelSpec& { return layouts.level(1, n); };
-    auto pads = [&](int n) {
-        int k = 0;
-        for (const CheckpointSpec& c : spec(n).checkpoints) pad(e, level(n), "checkpoint_" + std::to_string(++k), c);
-    };
-    auto rings = [&](int n) {
-        int k = 0;
-        for (const CheckpointSpec& c : spec(n).checkpoints) ring(e, level(n), ++k, c);
-    };
-
-    // 1: the robot walks to the plane at the stand, then the plane taxis to the hold point.
-    const LevelPose& stand = layouts.ground_starts[0];
-    L.robot_checkpoint = pad(e, level(1), "robot_checkpoint", spec(1).checkpoints[0]);
+// 1: the robot walks to the plane at the stand, then the plane taxis to the hold point.
+void walk_level(Engine& e, SceneObject& level, const LevelLayouts& layouts, const LevelSpec& entry,
+                GameplayLevels& L) {
+    const LevelPose& stand = layouts.ground_start(entry.row.kind);
+    L.robot_checkpoint = pad(e, level, "robot_checkpoint", entry.checkpoints[0]);
     const glm::vec3 behind = stand.position - parts::ahead_of(stand.heading) * 14.0f;
-    SceneObject& tug = place(e, "PlaneVehicleBack", &level(1), behind, stand.heading);
+    SceneObject& tug = place(e, "PlaneVehicleBack", &level, behind, stand.heading);
     make_service_truck(e, 0, &tug, "model");
     L.plane_vehicle_back = tug;
-    SceneObject& taxi_goal = pad(e, level(1), "levek1CheckPoint", spec(1).checkpoints[1]);
+    SceneObject& taxi_goal = pad(e, level, "levek1CheckPoint", entry.checkpoints[1]);
     taxi_goal.hide();
     L.level1_taxi_checkpoint = taxi_goal;
+}
 
-    rings(2);
-    rings(3);
-    pads(4);
-    rings(8);
-    rings(9);
-    pads(10);
-
-    // 5: a large plane leaves the apron and a truck backs away; the player parks in the hangar.
-    pads(5);
-    const LevelPose& apron5 = layouts.ground_starts[2];
-    const glm::vec3 beside = apron5.position + glm::vec3(-60.0f, 0.0f, 30.0f);   // off the way to the hangar
-    L.level5_large_plane = modelled_plane(e, "level5LargePlane", level(5), 7, beside, apron5.heading + 180.0f);
-    L.level5_small_plane = modelled_plane(e, "level5SmallAirPlane", level(5), 1, beside, apron5.heading + 180.0f);
+// A large plane leaves the apron and a truck backs away; the player parks in the hangar.
+void hangar_level(Engine& e, SceneObject& level, const LevelLayouts& layouts, const LevelSpec& entry,
+                  GameplayLevels& L) {
+    const LevelPose& apron = layouts.ground_start(entry.row.kind);
+    const glm::vec3 beside = apron.position + glm::vec3(-60.0f, 0.0f, 30.0f);   // off the way to the hangar
+    L.level5_large_plane = modelled_plane(e, "level5LargePlane", level, 7, beside, apron.heading + 180.0f);
+    L.level5_small_plane = modelled_plane(e, "level5SmallAirPlane", level, 1, beside, apron.heading + 180.0f);
     L.level5_small_plane->hide();
-    const glm::vec3 truck_at = apron5.position + glm::vec3(-30.0f, 0.0f, 10.0f);
-    SceneObject& truck = place(e, "level5TruckBack", &level(5), truck_at, 180.0f);
+    const glm::vec3 truck_at = apron.position + glm::vec3(-30.0f, 0.0f, 10.0f);
+    SceneObject& truck = place(e, "level5TruckBack", &level, truck_at, 180.0f);
     make_service_truck(e, 1, &truck, "model");
     KeyframeTrack away;
     away.keys = {{0.0f, truck_at, {0, 180, 0}}, {6.0f, truck_at + glm::vec3(0.0f, 0.0f, -60.0f), {0, 180, 0}}};
     parts::keyframes(truck, away);
     L.level5_truck_back = truck;
+}
 
-    // 6: the tanker drives from the depot to the thirsty plane's wing.
-    pads(6);
-    const glm::vec3 fuel_point = spec(6).checkpoints[0].position;
+// The tanker drives from the depot to the thirsty plane's wing.
+void refuelling_level(Engine& e, SceneObject& level, const LevelSpec& entry, const GameplayHud& hud,
+                      GameplayLevels& L) {
+    using namespace airport;
+    const glm::vec3 fuel_point = entry.checkpoints[0].position;
     // The thirsty plane stands at its bay, nose to the terminal, its left wing over the pad.
-    parked_plane(e, "refuel_plane", level(6), 4, fuel_point + glm::vec3(4.5f, 0.0f, 14.0f), 90.0f);
+    parked_plane(e, "refuel_plane", level, 4, fuel_point + glm::vec3(4.5f, 0.0f, 14.0f), 90.0f);
     SceneObject& tanker = make_ground_vehicle(e, "Level6Tanker", GroundVehicleKind::fuel_tanker, hud.vehicle_buttons);
-    set_pose(tanker, *spec(6).vehicle);
+    set_pose(tanker, *entry.vehicle);
     tanker.add<VehicleInputGate>().controls = hud.vehicle_controls;
     make_fuel_tanker(e, &tanker, "model");
     L.tanker = tanker;
@@ -169,35 +150,66 @@ void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hu
                                  intro_camera_priority, false);
     // High and far enough back to see over the nine-metre tanker to the road ahead.
     L.vehicle_cam = follow_camera(e, "VehicleCam", tanker, {0.0f, 6.0f, -16.0f}, vehicle_camera_priority, 18.0f);
+}
 
-    // 7: the pickup carries the cargo from the hall to the plane's door.
-    pads(7);
-    const glm::vec3 door = spec(7).checkpoints.back().position;
+// The pickup carries the cargo from the hall to the plane's door.
+void cargo_level(Engine& e, SceneObject& level, const LevelSpec& entry, const GameplayHud& hud, GameplayLevels& L) {
+    using namespace airport;
+    const glm::vec3 door = entry.checkpoints.back().position;
     // The cargo plane's rear door on its left side opens over the last pad.
-    parked_plane(e, "cargo_plane", level(7), 6, door + glm::vec3(6.5f, 0.0f, 14.0f), 90.0f);
+    parked_plane(e, "cargo_plane", level, 6, door + glm::vec3(6.5f, 0.0f, 14.0f), 90.0f);
     SceneObject& pickup = make_ground_vehicle(e, "Level7PickUp", GroundVehicleKind::pickup, hud.vehicle_buttons);
-    set_pose(pickup, *spec(7).vehicle);
+    set_pose(pickup, *entry.vehicle);
     pickup.add<VehicleInputGate>().controls = hud.vehicle_controls;
     make_pickup(e, &pickup, "model");
     L.pickup = pickup;
     // The level's intro view: shown with the level's objects, hidden when the pickup is handed over.
-    L.level7_cam = parts::camera(e, "level7Cam", &level(7), door + glm::vec3(60.0f, 30.0f, 60.0f), door,
+    L.level7_cam = parts::camera(e, "level7Cam", &level, door + glm::vec3(60.0f, 30.0f, 60.0f), door,
                                  intro_camera_priority);
     L.level7_vehicle_cam =
         follow_camera(e, "level7VehicleCam", pickup, {0.0f, 4.5f, -11.0f}, vehicle_camera_priority, 12.0f);
+}
 
-    // The robot pilot of level 1 and its camera.
+void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hud, GameplayLevels& L) {
+    for (int level = 1; level <= saved::levels_per_mode; ++level) {
+        SceneObject& obj = place(e, "mode1Level_" + std::to_string(level), nullptr, glm::vec3(0.0f), 0.0f,
+                                 glm::vec3(1.0f), false);
+        obj.add<CheckpointGuide>();
+        L.mode1.push_back(obj);
+    }
+    for (int n = 1; n <= saved::levels_per_mode; ++n) {
+        SceneObject& level = *L.mode1[static_cast<std::size_t>(n - 1)].get();
+        const LevelSpec& entry = layouts.level(1, n);
+        const LevelKind kind = entry.row.kind;
+        if (kind == LevelKind::WalkAndCutScene) {
+            walk_level(e, level, layouts, entry, L);
+            continue;
+        }
+        int k = 0;
+        for (const CheckpointSpec& c : entry.checkpoints) {
+            if (starts_in_flight(kind))
+                ring(e, level, ++k, c);
+            else
+                pad(e, level, "checkpoint_" + std::to_string(++k), c);
+        }
+        if (kind == LevelKind::HangarParking) hangar_level(e, level, layouts, entry, L);
+        if (kind == LevelKind::Refuelling) refuelling_level(e, level, entry, hud, L);
+        if (kind == LevelKind::Cargo) cargo_level(e, level, entry, hud, L);
+    }
+
+    // The robot pilot of the first level and its camera.
+    const LevelPose& start = *layouts.first_level(LevelKind::WalkAndCutScene).vehicle;
     SceneObject& robot = make_robot_pilot(e, nullptr, "Robot");
-    robot.set_position(spec(1).vehicle->position);
-    robot.set_euler_angles({0.0f, spec(1).vehicle->heading, 0.0f});
+    robot.set_position(start.position);
+    robot.set_euler_angles({0.0f, start.heading, 0.0f});
     robot.hide();
     add_robot_walk(robot, hud.robot_walk);
     L.robot = robot;
-    L.robot_camera = follow_camera(e, "RobotCamera", robot, {0.0f, 3.0f, -7.0f}, vehicle_camera_priority, 5.0f);
+    L.robot_camera = follow_camera(e, "RobotCamera", robot, {0.0f, 3.0f, -7.0f}, airport::vehicle_camera_priority, 5.0f);
 }
 
 void mode2_objects(Engine& e, const LevelLayouts& layouts, GameplayLevels& L) {
-    for (int level = 1; level <= gameplay_level_count; ++level) {
+    for (int level = 1; level <= saved::levels_per_mode; ++level) {
         SceneObject& obj = place(e, "mode2Level_" + std::to_string(level), nullptr, glm::vec3(0.0f), 0.0f,
                                  glm::vec3(1.0f), false);
         obj.add<CheckpointGuide>();
@@ -211,7 +223,7 @@ void start_poses(Engine& e, const LevelLayouts& layouts, GameplayLevels& L) {
     auto marker = [&](const std::string& name, const LevelPose& p) -> ObjectHandle {
         return place(e, name, nullptr, p.position, p.heading);
     };
-    for (int level = 1; level <= gameplay_level_count; ++level) {
+    for (int level = 1; level <= saved::levels_per_mode; ++level) {
         const LevelPose& p = *layouts.level(2, level).start;
         L.mode2_plane_pose.push_back(marker("mode2AirPlanePosition_" + std::to_string(level), p));
         L.mode2_camera_pose.push_back(marker("mode2CameraPosition_" + std::to_string(level), camera_behind(p)));

@@ -60,8 +60,8 @@ void effects(Engine& e, SceneObject& vehicle) {
 // The landing: from the last ring of the approach down to the touchdown zone, the roll-out, then off
 // the runway onto the link where the parking levels hand the taxiable plane over, 12 s in.
 KeyframeTrack landing_roll_out(const LevelLayouts& layouts, float gear) {
-    const CheckpointSpec& final_ring = layouts.level(1, 3).checkpoints.back();
-    const LevelPose& exit = layouts.ground_starts[1];
+    const CheckpointSpec& final_ring = layouts.first_level(LevelKind::Landing).checkpoints.back();
+    const LevelPose& exit = layouts.ground_start(LevelKind::Parking);
     const glm::vec3 along = parts::ahead_of(final_ring.heading);
     const glm::vec3 from = final_ring.position;
     glm::vec3 touchdown = from + along * (from.y / std::tan(glm::radians(4.0f)));
@@ -135,7 +135,7 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
         SceneObject& drive = make_taxiing_plane(engine, "AirplaneDrive_" + n, i, hud.taxi_buttons);
         // The first level taxis from its own copy of the taxi buttons.
         drive.add<DriveButtonsSwitch>().sets = {hud.taxi_buttons, hud.level1_taxi_buttons};
-        const LevelPose& stand = layouts.ground_starts[0];
+        const LevelPose& stand = layouts.ground_start(LevelKind::WalkAndCutScene);
         drive.set_position(stand.position + glm::vec3(0.0f, gear, 0.0f));
         drive.set_euler_angles({0.0f, stand.heading, 0.0f});
         plane_model(engine, drive, i, -gear, Props::powered, &drive);
@@ -160,7 +160,7 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
         SceneObject& landing_plane = engine.create("landing_plane", &landing);
         plane_model(engine, landing_plane, i, -gear);
         parts::keyframes(landing_plane, landing_roll_out(layouts, gear));
-        const glm::vec3 final_ring = layouts.level(1, 3).checkpoints.back().position;
+        const glm::vec3 final_ring = layouts.first_level(LevelKind::Landing).checkpoints.back().position;
         SceneObject& landing_cam = parts::camera(engine, "landing_camera", &landing,
                                                  final_ring + glm::vec3(-60.0f, 0.0f, -30.0f), final_ring,
                                                  intro_camera_priority);

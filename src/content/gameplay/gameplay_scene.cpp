@@ -176,6 +176,7 @@ GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts) {
     s.cutscenes = build_gameplay_cutscenes(engine, layouts);
     weather(engine, s);
 
+    s.manager->levelTable = level_table(layouts);
     wire_manager(*s.manager.get(), s);
     wire_pui(*s.pui.get(), s);
     bind_buttons(s);

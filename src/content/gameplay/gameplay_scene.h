@@ -20,7 +20,6 @@ class GameManager;
 class GamePUI;
 
 inline constexpr int gameplay_plane_count = 10;
-inline constexpr int gameplay_level_count = 10;
 inline constexpr int flight_pose_slots = 4;
 inline constexpr int ground_pose_slots = 3;
 

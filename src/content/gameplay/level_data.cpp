@@ -1,17 +1,17 @@
 #include "content/gameplay/level_data.h"
 
-#include "session/level_table.h"
-
 #include <nlohmann/json.hpp>
 
 #include <glm/trigonometric.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace nq {
 
@@ -54,6 +54,32 @@ public:
             return fail(field, range.str());
         }
         out = static_cast<float>(v);
+        return true;
+    }
+
+    bool integer(const json& j, const std::string& field, int& out, int lo, int hi) {
+        if (!j.is_number_integer() || j.get<long long>() < lo || j.get<long long>() > hi)
+            return fail(field, "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                                   ", found " + describe(j));
+        out = j.get<int>();
+        return true;
+    }
+
+    // A text the game shows: printable characters only (the goal types one a step), 1 to `max` of them.
+    bool text(const json& j, const std::string& field, std::string& out, std::size_t max) {
+        if (!j.is_string()) return fail(field, "expected a text, found " + describe(j));
+        const std::string& t = j.get_ref<const std::string&>();
+        if (t.empty() || t.size() > max)
+            return fail(field, "expected 1 to " + std::to_string(max) + " characters, found " + std::to_string(t.size()));
+        for (char c : t)
+            if (c < ' ' || c > '~') return fail(field, "only printable ASCII characters can be shown, found " + describe(j));
+        out = t;
+        return true;
+    }
+
+    bool boolean(const json& j, const std::string& field, bool& out) {
+        if (!j.is_boolean()) return fail(field, "expected true or false, found " + describe(j));
+        out = j.get<bool>();
         return true;
     }
 
@@ -122,53 +148,93 @@ private:
     std::vector<std::string>& errors_;
 };
 
-// What a level of a mode asks of its entry.
+constexpr std::array<std::pair<std::string_view, LevelKind>, 7> kind_names{{
+    {"walk_and_cut_scene", LevelKind::WalkAndCutScene},
+    {"flight", LevelKind::Flight},
+    {"landing", LevelKind::Landing},
+    {"parking", LevelKind::Parking},
+    {"hangar_parking", LevelKind::HangarParking},
+    {"refuelling", LevelKind::Refuelling},
+    {"cargo", LevelKind::Cargo},
+}};
+
+constexpr int max_level_score = 100000;      // coins
+constexpr std::size_t max_goal_length = 80;  // characters; the goal types at ten a second
+
+// What a level asks of its entry, by mode and kind.
 struct LevelRules {
     bool rings = false;           // rings to fly through, else pads to drive onto
-    int count = 0;                // checkpoints wanted
-    bool at_least = false;        // `count` or more (the first one taken finishes the level)
+    int count = 1;                // checkpoints wanted
+    bool exact = false;           // exactly `count`, else `count` or more
     bool start = false;           // a start pose of its own (mode 2)
-    bool vehicle = false;         // the robot, tanker or pickup pose (mode 1, levels 1, 6, 7)
-    std::optional<int> slot;      // the mode-1 start slot its first ring is approached from
+    bool vehicle = false;         // the robot, tanker or pickup pose
+    int slots = 0;                // the start slots it chooses from (flight or ground), 0: none
 };
 
-LevelRules rules_of(int mode, int level) {
+LevelRules rules_of(int mode, LevelKind kind) {
     LevelRules r;
     if (mode == 2) {
         r.rings = true;
-        r.count = mode2_level(level)->checkpoints;
         r.start = true;
         return r;
     }
-    const Mode1Level& row = *mode1_level(level);
-    r.rings = row.placement == StartPlacement::flight;
-    if (r.rings) r.slot = row.slot;
-    if (row.checkpoints) {
-        r.count = *row.checkpoints;
-    } else if (row.robot) {
+    r.rings = starts_in_flight(kind);
+    if (kind == LevelKind::WalkAndCutScene) {
         r.count = 2;   // the robot's checkpoint at the plane, then the taxi goal
-    } else {
-        r.count = 1;
-        r.at_least = true;
+        r.exact = true;
     }
-    r.vehicle = level == 1 || level == 6 || level == 7;
+    r.vehicle = has_vehicle_pose(kind);
+    r.slots = starts_in_flight(kind) ? flight_start_slots : starts_on_ground(kind) ? ground_start_slots : 0;
     return r;
 }
 
-bool read_level(FileReader& in, const json& j, const std::string& field, int mode, int level,
-                const LevelLayouts& layouts, LevelSpec& out) {
-    const LevelRules rules = rules_of(mode, level);
-    std::vector<std::string_view> allowed{"level", "checkpoints"};
+std::string kind_list() {
+    std::string list;
+    for (const auto& [name, kind] : kind_names) list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
+bool read_kind(FileReader& in, const json& j, const std::string& field, LevelKind& out) {
+    if (j.is_string())
+        for (const auto& [name, kind] : kind_names)
+            if (j.get_ref<const std::string&>() == name) {
+                out = kind;
+                return true;
+            }
+    return in.fail(field, "expected one of " + kind_list() + ", found " + describe(j));
+}
+
+bool read_level(FileReader& in, const json& j, const std::string& field, int mode, const LevelLayouts& layouts,
+                LevelSpec& out) {
+    if (!j.is_object()) return in.fail(field, "expected an object, found " + describe(j));
+    LevelSpec spec;
+    LevelRow& row = spec.row;
+    if (mode == 1) {
+        if (!j.contains("kind")) return in.fail(field + ".kind", "missing");
+        if (!read_kind(in, j["kind"], field + ".kind", row.kind)) return false;
+    }
+    const LevelRules rules = rules_of(mode, row.kind);
+    std::vector<std::string_view> allowed{"level", "score", "goal", "checkpoints"};
+    if (mode == 1) allowed.insert(allowed.end(), {"kind", "altitude_bar"});
     if (rules.start) allowed.push_back("start");
     if (rules.vehicle) allowed.push_back("vehicle");
-    if (!j.is_object()) return in.fail(field, "expected an object, found " + describe(j));
+    if (rules.slots > 0) allowed.push_back("start_slot");
     for (const auto& [key, value] : j.items())
         if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-            return in.fail(field + "." + key, key == "start" || key == "vehicle"
-                                                  ? "this level does not take a " + key + " pose"
-                                                  : "unknown field");
+            return in.fail(field + "." + key, key == "start" || key == "vehicle" ? "this level does not take a " + key + " pose"
+                                              : key == "start_slot" ? "this level starts no plane of its own"
+                                                                    : "unknown field");
 
-    LevelSpec spec;
+    for (const char* key : {"score", "goal", "checkpoints"})
+        if (!j.contains(key)) return in.fail(field + "." + key, "missing");
+    if (!in.integer(j["score"], field + ".score", row.score, 0, max_level_score)) return false;
+    if (!in.text(j["goal"], field + ".goal", row.goal, max_goal_length)) return false;
+    if (j.contains("altitude_bar") && !in.boolean(j["altitude_bar"], field + ".altitude_bar", row.altitude_bar))
+        return false;
+    if (rules.slots > 0) {
+        if (!j.contains("start_slot")) return in.fail(field + ".start_slot", "missing");
+        if (!in.integer(j["start_slot"], field + ".start_slot", row.start_slot, 0, rules.slots - 1)) return false;
+    }
     if (rules.start) {
         if (!j.contains("start")) return in.fail(field + ".start", "missing");
         LevelPose p;
@@ -181,17 +247,16 @@ bool read_level(FileReader& in, const json& j, const std::string& field, int mod
         if (!in.pose(j["vehicle"], field + ".vehicle", p)) return false;
         spec.vehicle = p;
     }
-    if (!j.contains("checkpoints")) return in.fail(field + ".checkpoints", "missing");
     const json& list = j["checkpoints"];
     const std::string what = rules.rings ? "rings" : "pads";
     if (!list.is_array()) return in.fail(field + ".checkpoints", "expected a list of " + what);
     const auto n = static_cast<int>(list.size());
-    if (rules.at_least ? n < rules.count : n != rules.count)
-        return in.fail(field + ".checkpoints", "the level's goal needs " + std::string(rules.at_least ? "at least " : "") +
+    if (rules.exact ? n != rules.count : n < rules.count)
+        return in.fail(field + ".checkpoints", "the level needs " + std::string(rules.exact ? "" : "at least ") +
                                                    std::to_string(rules.count) + " " + what + ", found " +
                                                    std::to_string(n));
     glm::vec3 from = spec.start ? spec.start->position : glm::vec3(0.0f);
-    if (rules.slot) from = layouts.flight_starts[static_cast<std::size_t>(*rules.slot)].position;
+    if (rules.rings && mode == 1) from = layouts.flight_starts[static_cast<std::size_t>(row.start_slot)].position;
     for (int i = 0; i < n; ++i) {
         CheckpointSpec c;
         if (!in.checkpoint(list[static_cast<std::size_t>(i)], field + ".checkpoints[" + std::to_string(i) + "]",
@@ -200,8 +265,24 @@ bool read_level(FileReader& in, const json& j, const std::string& field, int mod
         from = c.position;
         spec.checkpoints.push_back(c);
     }
+    if (mode == 2 || counts_checkpoints(row.kind)) row.checkpoints = n;
     out = std::move(spec);
     return true;
+}
+
+// Mode 1 must hold the kinds the scene builds scenery for: one level of each kind played once, and
+// at least one landing and one parking level (the landing and parking scenes stand at the first).
+bool kinds_complete(FileReader& in, const std::array<LevelSpec, saved::levels_per_mode>& levels) {
+    bool ok = true;
+    for (const auto& [name, kind] : kind_names) {
+        if (kind == LevelKind::Flight) continue;
+        const auto n = std::count_if(levels.begin(), levels.end(), [k = kind](const LevelSpec& l) { return l.row.kind == k; });
+        if (n == 0) ok = in.fail("levels", "no " + std::string(name) + " level; the built-in levels are played");
+        if (n > 1 && played_once(kind))
+            ok = in.fail("levels", std::to_string(n) + " " + std::string(name) +
+                                       " levels, but the airport has its scenery once; the built-in levels are played");
+    }
+    return ok;
 }
 
 int mode_of(const std::string& file) {
@@ -223,8 +304,27 @@ std::string where(std::string_view text, std::size_t byte) {
 }  // namespace
 
 const LevelSpec& LevelLayouts::level(int mode, int level) const {
-    const auto i = static_cast<std::size_t>(std::clamp(level, 1, level_count) - 1);
+    const auto i = static_cast<std::size_t>(std::clamp(level, 1, saved::levels_per_mode) - 1);
     return mode == 2 ? mode2[i] : mode1[i];
+}
+
+int LevelLayouts::first_of(LevelKind kind) const {
+    for (std::size_t i = 0; i < mode1.size(); ++i)
+        if (mode1[i].row.kind == kind) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+LevelTable level_table(const LevelLayouts& layouts) {
+    LevelTable table;
+    for (const LevelSpec& l : layouts.mode1) table.mode1.push_back(l.row);
+    for (const LevelSpec& l : layouts.mode2) table.mode2.push_back(l.row);
+    return table;
+}
+
+std::string_view kind_name(LevelKind kind) {
+    for (const auto& [name, k] : kind_names)
+        if (k == kind) return name;
+    return {};
 }
 
 std::filesystem::path level_folder() { return std::filesystem::path(NQ_SOURCE_DIR) / "assets" / "levels"; }
@@ -276,6 +376,7 @@ void read_level_file(std::string_view text, const std::string& file, LevelLayout
         return;
     }
     auto& target = mode == 1 ? into.mode1 : into.mode2;
+    auto read = target;   // kept only when the kinds it ends with make a whole mode
     std::set<int> seen;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const std::string field = "levels[" + std::to_string(i) + "]";
@@ -285,8 +386,10 @@ void read_level_file(std::string_view text, const std::string& file, LevelLayout
             continue;
         }
         const json& number = entry["level"];
-        if (!number.is_number_integer() || number.get<long long>() < 1 || number.get<long long>() > level_count) {
-            in.fail(field + ".level", "expected a level number from 1 to 10, found " + describe(number));
+        if (!number.is_number_integer() || number.get<long long>() < 1 ||
+            number.get<long long>() > saved::levels_per_mode) {
+            in.fail(field + ".level", "expected a level number from 1 to " + std::to_string(saved::levels_per_mode) +
+                                          ", found " + describe(number));
             continue;
         }
         const int level = number.get<int>();
@@ -294,10 +397,11 @@ void read_level_file(std::string_view text, const std::string& file, LevelLayout
             in.fail(field + ".level", "level " + std::to_string(level) + " is given twice; the first one is played");
             continue;
         }
-        read_level(in, entry, field, mode, level, into, target[static_cast<std::size_t>(level - 1)]);
+        read_level(in, entry, field, mode, into, read[static_cast<std::size_t>(level - 1)]);
     }
-    for (int level = 1; level <= level_count; ++level)
+    for (int level = 1; level <= saved::levels_per_mode; ++level)
         if (!seen.count(level)) in.fail("levels", "level " + std::to_string(level) + " is missing");
+    if (mode == 2 || kinds_complete(in, read)) target = std::move(read);
 }
 
 const LevelLayouts& builtin_level_layouts() {

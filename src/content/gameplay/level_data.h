@@ -1,9 +1,11 @@
 #pragma once
-// What a designer tunes about each level, read from assets/levels/ when "GamePlay" is built: the
-// checkpoints (where, how big, in flying or driving order), where the planes start, and where the
-// robot, the tanker and the pickup stand. A file or an entry that cannot be used is reported, one
+// What a designer tunes about each level, read from assets/levels/ when "GamePlay" is built: what
+// kind of level it is, its score and goal text, the checkpoints (where, how big, in flying or
+// driving order), where the planes start, and where the robot, the tanker and the pickup stand. A file or an entry that cannot be used is reported, one
 // line naming the file and the field, and the game plays that part from its built-in copy of the
 // shipped files. assets/levels/README.md describes the format.
+#include "session/level_table.h"
+
 #include <glm/vec3.hpp>
 
 #include <array>
@@ -33,22 +35,47 @@ struct CheckpointSpec {
 };
 
 struct LevelSpec {
+    LevelRow row;                              // what the session's set-up gives the level
     std::vector<CheckpointSpec> checkpoints;   // in the order the player is meant to take them
     std::optional<LevelPose> start;            // mode 2: the flying plane on the runway
-    std::optional<LevelPose> vehicle;          // mode 1, levels 1, 6, 7: the robot, the tanker, the pickup
+    std::optional<LevelPose> vehicle;          // the robot, the tanker or the pickup (see has_vehicle_pose)
 };
 
-inline constexpr int level_count = 10;
-inline constexpr int flight_start_slots = 4;   // mode-1 flight slots: levels 2, 3, 8, 9
-inline constexpr int ground_start_slots = 3;   // mode-1 ground slots: level 1, levels 4 and 10, level 5
+inline constexpr int flight_start_slots = 4;   // mode-1 poses of the flying plane
+inline constexpr int ground_start_slots = 3;   // mode-1 poses of the taxiable plane
+
+// Levels of these kinds say where their robot, tanker or pickup stands.
+constexpr bool has_vehicle_pose(LevelKind k) {
+    return k == LevelKind::WalkAndCutScene || k == LevelKind::Refuelling || k == LevelKind::Cargo;
+}
+// Kinds whose scenery (the robot and its cut scene, the hangar's traffic, the tanker, the pickup)
+// the scene holds once: mode 1 has exactly one level of each.
+constexpr bool played_once(LevelKind k) {
+    return k == LevelKind::WalkAndCutScene || k == LevelKind::HangarParking || k == LevelKind::Refuelling ||
+           k == LevelKind::Cargo;
+}
 
 struct LevelLayouts {
-    std::array<LevelSpec, level_count> mode1, mode2;   // entry n - 1 is level n
+    std::array<LevelSpec, saved::levels_per_mode> mode1, mode2;   // entry n - 1 is level n
     std::array<LevelPose, flight_start_slots> flight_starts;
     std::array<LevelPose, ground_start_slots> ground_starts;
 
     const LevelSpec& level(int mode, int level) const;
+    // The first mode-1 level of a kind, by number. The reader sees to it that mode 1 holds every
+    // kind whose scenery the scene builds (all but Flight); for a kind it lacks, 0.
+    int first_of(LevelKind kind) const;
+    const LevelSpec& first_level(LevelKind kind) const { return level(1, first_of(kind)); }
+    // Where the taxiable plane starts in the first level of a kind that starts on the ground.
+    const LevelPose& ground_start(LevelKind kind) const {
+        return ground_starts[static_cast<std::size_t>(first_level(kind).row.start_slot)];
+    }
 };
+
+// Both modes' rows, for GameManager.
+LevelTable level_table(const LevelLayouts& layouts);
+
+// The name a level file gives a kind ("walk_and_cut_scene", "flight", ...).
+std::string_view kind_name(LevelKind kind);
 
 // Rules every level file must keep, so that what it lays out can be won.
 inline constexpr float min_ring_radius = 10.0f;   // m

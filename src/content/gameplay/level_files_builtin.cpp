@@ -20,6 +20,10 @@ std::string_view builtin_level_file(std::string_view file_name) {
   "levels": [
     {
       "level": 1,
+      "kind": "walk_and_cut_scene",
+      "score": 300,
+      "goal": "GET READY FOR FIRST FLIGHT",
+      "start_slot": 0,
       "vehicle": {"position": [96, 0, -40], "heading": 270},
       "checkpoints": [
         {"position": [58, 0, -24], "size": [4, 3, 4]},
@@ -28,6 +32,11 @@ std::string_view builtin_level_file(std::string_view file_name) {
     },
     {
       "level": 2,
+      "kind": "flight",
+      "score": 400,
+      "goal": "HELLO....!! GET READY FOR FIRST ROBOT FLIGHT",
+      "start_slot": 0,
+      "altitude_bar": true,
       "checkpoints": [
         {"position": [-200, 45, 190], "radius": 18},
         {"position": [-180, 55, 680], "radius": 18},
@@ -36,6 +45,11 @@ std::string_view builtin_level_file(std::string_view file_name) {
     },
     {
       "level": 3,
+      "kind": "landing",
+      "score": 500,
+      "goal": "LAND THE PLANE ON THE AIRPORT",
+      "start_slot": 1,
+      "altitude_bar": true,
       "checkpoints": [
         {"position": [-200, 140, -2600], "radius": 20},
         {"position": [-200, 108, -2150], "radius": 20},
@@ -46,6 +60,10 @@ std::string_view builtin_level_file(std::string_view file_name) {
     },
     {
       "level": 4,
+      "kind": "parking",
+      "score": 600,
+      "goal": "PARK YOUR AIR PLANE ON THE PARKING POINT",
+      "start_slot": 1,
       "checkpoints": [
         {"position": [-80, 0, -330], "size": [16, 3, 16]},
         {"position": [-40, 0, 40], "size": [16, 3, 16]},
@@ -54,12 +72,19 @@ std::string_view builtin_level_file(std::string_view file_name) {
     },
     {
       "level": 5,
+      "kind": "hangar_parking",
+      "score": 700,
+      "goal": "PARK YOUR PLAIN IN THE HANGER",
+      "start_slot": 2,
       "checkpoints": [
         {"position": [40, 0, 232], "size": [14, 3, 14]}
       ]
     },
     {
       "level": 6,
+      "kind": "refuelling",
+      "score": 800,
+      "goal": "AIRPLANE HAS LESS FEUL, REFEUL THE PLANE",
       "vehicle": {"position": [109.5, 0, -170], "heading": 270},
       "checkpoints": [
         {"position": [52, 0, -104], "size": [6, 3, 6]}
@@ -67,6 +92,9 @@ std::string_view builtin_level_file(std::string_view file_name) {
     },
     {
       "level": 7,
+      "kind": "cargo",
+      "score": 900,
+      "goal": "LOAD THE CARGO IN THE PLANE",
       "vehicle": {"position": [20, 0, -282], "heading": 0},
       "checkpoints": [
         {"position": [42.5, 0, -282], "size": [6, 3, 6]},
@@ -77,6 +105,10 @@ std::string_view builtin_level_file(std::string_view file_name) {
     },
     {
       "level": 8,
+      "kind": "flight",
+      "score": 1000,
+      "goal": "HELLO EVERY ONE.. GET READY FOR NEXT FLIGHT",
+      "start_slot": 2,
       "checkpoints": [
         {"position": [-200, 45, -190], "radius": 15},
         {"position": [-150, 60, -680], "radius": 15},
@@ -87,6 +119,10 @@ std::string_view builtin_level_file(std::string_view file_name) {
     },
     {
       "level": 9,
+      "kind": "landing",
+      "score": 1200,
+      "goal": "GET READY.. AIRPLANE IS LANDING NOW",
+      "start_slot": 3,
       "checkpoints": [
         {"position": [-1000, 140, -2500], "radius": 16},
         {"position": [-560, 110, -2350], "radius": 16},
@@ -97,6 +133,10 @@ std::string_view builtin_level_file(std::string_view file_name) {
     },
     {
       "level": 10,
+      "kind": "parking",
+      "score": 1500,
+      "goal": "PARK YOUR PLANE IN THE PARKING POINT",
+      "start_slot": 1,
       "checkpoints": [
         {"position": [-80, 0, -250], "size": [16, 3, 16]},
         {"position": [-80, 0, 120], "size": [16, 3, 16]},
@@ -113,6 +153,8 @@ std::string_view builtin_level_file(std::string_view file_name) {
   "levels": [
     {
       "level": 1,
+      "score": 200,
+      "goal": "WELCOME TO NEW QUENDRAL!",
       "start": {"position": [-200, 0, -710], "heading": 0},
       "checkpoints": [
         {"position": [-200, 45, 190], "radius": 18},
@@ -121,6 +163,8 @@ std::string_view builtin_level_file(std::string_view file_name) {
     },
     {
       "level": 2,
+      "score": 300,
+      "goal": "PASS ROBOT FROM ALL CHECKPOINTS",
       "start": {"position": [-200, 0, 710], "heading": 180},
       "checkpoints": [
         {"position": [-200, 45, -190], "radius": 17},
@@ -130,6 +174,8 @@ std::string_view builtin_level_file(std::string_view file_name) {
     },
     {
       "level": 3,
+      "score": 400,
+      "goal": "CHECK ROBOT SKILLS TO PASS FROM ALL CHECK POINTS",
       "start": {"position": [-200, 0, -710], "heading": 0},
       "checkpoints": [
         {"position": [-200, 45, 190], "radius": 16},
@@ -140,6 +186,8 @@ std::string_view builtin_level_file(std::string_view file_name) {
     },
     {
       "level": 4,
+      "score": 500,
+      "goal": "CLEAR ALL CHECKPOINTS IN GIVEN TIME",
       "start": {"position": [-200, 0, 710], "heading": 180},
       "checkpoints": [
         {"position": [-200, 45, -190], "radius": 15},
@@ -150,6 +198,8 @@ std::string_view builtin_level_file(std::string_view file_name) {
     },
     {
       "level": 5,
+      "score": 600,
+      "goal": "PASS FROM ALL CHECKPOINTS IN GIVEN TIME",
       "start": {"position": [-200, 0, -710], "heading": 0},
       "checkpoints": [
         {"position": [-200, 45, 190], "radius": 14},
@@ -161,6 +211,8 @@ std::string_view builtin_level_file(std::string_view file_name) {
     },
     {
       "level": 6,
+      "score": 700,
+      "goal": "PASS ROBOT FROM ALL CHECKPOINTS",
       "start": {"position": [-200, 0, 710], "heading": 180},
       "checkpoints": [
         {"position": [-200, 45, -190], "radius": 13},
@@ -173,6 +225,8 @@ std::string_view builtin_level_file(std::string_view file_name) {
     },
     {
       "level": 7,
+      "score": 900,
+      "goal": "PASS ROBOT FROM ALL CHECKPOINTS",
       "start": {"position": [-200, 0, -710], "heading": 0},
       "checkpoints": [
         {"position": [-200, 45, 190], "radius": 12.5},
@@ -186,6 +240,8 @@ std::string_view builtin_level_file(std::string_view file_name) {
     },
     {
       "level": 8,
+      "score": 1000,
+      "goal": "CHECK ROBOT SKILLS TO PASS FROM ALL CHECK POINTS",
       "start": {"position": [-200, 0, 710], "heading": 180},
       "checkpoints": [
         {"position": [-200, 45, -190], "radius": 12},
@@ -200,6 +256,8 @@ std::string_view builtin_level_file(std::string_view file_name) {
     },
     {
       "level": 9,
+      "score": 1000,
+      "goal": "CLEAR ALL CHECKPOINTS IN GIVEN TIME",
       "start": {"position": [-200, 0, 710], "heading": 180},
       "checkpoints": [
         {"position": [-200, 45, -190], "radius": 11.5},
@@ -215,6 +273,8 @@ std::string_view builtin_level_file(std::string_view file_name) {
     },
     {
       "level": 10,
+      "score": 1500,
+      "goal": "CLEAR ALL CHECKPOINTS AS SOON AS POSSIBLE",
       "start": {"position": [-200, 0, -710], "heading": 0},
       "checkpoints": [
         {"position": [-200, 45, 190], "radius": 11},

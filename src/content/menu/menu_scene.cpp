@@ -19,6 +19,7 @@
 #include "platform/core/components.h"
 #include "platform/core/engine.h"
 #include "platform/render/scene_frame_builder.h"
+#include "session/saved_state.h"
 #include "platform/rewards/daily_reward_panels.h"
 
 #include <algorithm>
@@ -33,7 +34,6 @@ using namespace menu_ui;
 
 namespace {
 
-constexpr int level_count = 10;
 constexpr float stand_radius = 7.5f;
 constexpr float stand_height = 0.7f;
 
@@ -406,7 +406,7 @@ void build_level_panel(Engine& e, Menu& m) {
     constexpr float tile = 164.0f, gap = 28.0f;
     constexpr int columns = 5;
     const float left = -(columns * tile + (columns - 1) * gap) * 0.5f;
-    for (int i = 0; i < level_count; ++i) {
+    for (int i = 0; i < saved::levels_per_mode; ++i) {
         const int n = i + 1;
         const glm::vec2 at{left + (i % columns) * (tile + gap), 176.0f + (i / columns) * (tile + 30.0f)};
 

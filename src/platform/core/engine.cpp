@@ -3,6 +3,7 @@
 #include "platform/headless/headless_app_services.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -638,17 +639,56 @@ void Engine::deliver(const Contact& c) {
     send(*b, c.a);
 }
 
+void Engine::set_background(bool b) {
+    if (b == background_) return;
+    background_ = b;
+    tapped_.app.push_back(b ? AppEvent::background : AppEvent::foreground);
+}
+
+void Engine::set_wall_clock(std::int64_t unix_ms) {
+    wall_base_ms_ = unix_ms;
+    wall_run_ = 0.0;
+    tapped_.wall_ms = unix_ms;
+}
+
+std::int64_t Engine::wall_clock_ms() const {
+    return wall_base_ms_ + static_cast<std::int64_t>(std::llround(wall_run_ * 1000.0));
+}
+
+void Engine::run(const FrameInput& in) {
+    for (AppEvent e : in.app) {
+        if (e == AppEvent::background) set_background(true);
+        if (e == AppEvent::foreground) set_background(false);
+    }
+    if (in.wall_ms) set_wall_clock(*in.wall_ms);
+    for (const PointerEvent& p : in.pointers) input_.push_pointer(p);
+    for (const KeyEvent& k : in.keys) input_.push_key(k);
+    input_.set_gamepad(in.gamepad);
+    frame(in.dt);
+}
+
 void Engine::frame(float real_dt) {
+    if (!(real_dt >= 0.0f)) real_dt = 0.0f;
+    if (tap_) {
+        tapped_.dt = real_dt;
+        tapped_.pointers.assign(input_.pointer_events().begin(), input_.pointer_events().end());
+        tapped_.keys.assign(input_.key_events().begin(), input_.key_events().end());
+        tapped_.gamepad = input_.gamepad();
+        tap_->on_frame_input(*this, tapped_);
+    }
+    tapped_.app.clear();
+    tapped_.wall_ms.reset();
     if (background_) {
         input_.end_frame();
+        if (tap_) tap_->on_frame_end(*this);
         return;
     }
-    if (!(real_dt >= 0.0f)) real_dt = 0.0f;
     ++frame_;
     real_delta_ = real_dt;
     delta_ = real_dt * time_scale_;
     game_time_ += delta_;
     real_time_ += real_dt;
+    wall_run_ += real_dt;
 
     each_system([&](EngineSystem& s) { s.on_input(*this); });
     flush_pending();
@@ -696,6 +736,7 @@ void Engine::frame(float real_dt) {
 
     each_system([&](EngineSystem& s) { s.on_render(*this); });
     input_.end_frame();
+    if (tap_) tap_->on_frame_end(*this);
 }
 
 void Engine::quit() {

@@ -10,6 +10,7 @@
 //   5. end of frame     late systems; destroyed objects go; a requested scene load happens
 //   6. render           systems draw (none headless)
 #include "platform/core/behaviour.h"
+#include "platform/core/frame_input.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -126,8 +127,22 @@ public:
     void set_master_volume(float v) { master_volume_ = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
     // Paused by the application (background, minimised): frames pass no game or real time.
-    void set_background(bool b) { background_ = b; }
+    void set_background(bool b);
     bool in_background() const { return background_; }
+
+    // The device's clock (unix milliseconds), for what the game dates: set by the program from the
+    // system, it runs on with each frame's real duration until it is set again.
+    void set_wall_clock(std::int64_t unix_ms);
+    std::int64_t wall_clock_ms() const;
+    // Seconds the player's local time is ahead of UTC (a start-up setting, like the seed).
+    void set_utc_offset(std::int32_t seconds) { utc_offset_ = seconds; }
+    std::int32_t utc_offset() const { return utc_offset_; }
+
+    // The one way outside input reaches a frame: `tap` (when set) sees each frame's input as the
+    // frame takes it, and the engine after it. run() feeds a recorded frame and runs it.
+    void set_frame_tap(FrameTap* tap) { tap_ = tap; }
+    FrameTap* frame_tap() const { return tap_; }
+    void run(const FrameInput& in);
 
     // Scenes.
     void register_scene(int index, std::string name, SceneBuilder build);
@@ -241,6 +256,11 @@ private:
     float master_volume_ = 1.0f;
     std::uint64_t frame_ = 0;
     bool background_ = false;
+    std::int64_t wall_base_ms_ = 0;
+    double wall_run_ = 0.0;                 // real seconds since the wall clock was last set
+    std::int32_t utc_offset_ = 0;
+    FrameTap* tap_ = nullptr;
+    FrameInput tapped_;                     // the frame's outside input, gathered for the tap
     bool quit_requested_ = false;
     bool quit_done_ = false;
 

@@ -5,6 +5,7 @@ namespace nq {
 void Input::push_key(const KeyEvent& e) {
     const int i = static_cast<int>(e.key);
     if (i <= 0 || i >= static_cast<int>(Key::count)) return;
+    key_events_.push_back(e);
     if (e.down && !keys_[i]) pressed_[i] = true;
     keys_[i] = e.down;
 }
@@ -17,6 +18,7 @@ void Input::set_gamepad(const GamepadState& g) {
 
 void Input::end_frame() {
     pointer_events_.clear();
+    key_events_.clear();
     pressed_.fill(false);
     pad_pressed_.fill(false);
 }

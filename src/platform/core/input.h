@@ -21,6 +21,8 @@ public:
     bool key_pressed(Key k) const { return pressed_[static_cast<int>(k)]; }   // went down this frame
     const GamepadState& gamepad() const { return gamepad_; }
     bool pad_pressed(PadButton b) const { return pad_pressed_[static_cast<int>(b)]; }   // went down this frame
+    // The key events pushed since the last frame, as they came (what a recording keeps).
+    const std::vector<KeyEvent>& key_events() const { return key_events_; }
 
     // Frame boundary: the engine calls this after the frame; events are consumed once.
     void end_frame();
@@ -28,6 +30,7 @@ public:
 
 private:
     std::vector<PointerEvent> pointer_events_;
+    std::vector<KeyEvent> key_events_;
     std::array<bool, static_cast<int>(Key::count)> keys_{};
     std::array<bool, static_cast<int>(Key::count)> pressed_{};
     GamepadState gamepad_;

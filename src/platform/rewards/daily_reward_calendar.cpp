@@ -14,6 +14,18 @@ std::chrono::sys_days local_date(std::chrono::system_clock::time_point moment) {
     return std::chrono::sys_days(ymd);
 }
 
+std::int32_t local_utc_offset(std::chrono::system_clock::time_point moment) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(moment);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return static_cast<std::int32_t>(local.tm_gmtoff);
+}
+
+std::chrono::sys_days date_at_offset(std::int64_t unix_ms, std::int32_t utc_offset) {
+    const std::chrono::milliseconds local(unix_ms + static_cast<std::int64_t>(utc_offset) * 1000);
+    return std::chrono::floor<std::chrono::days>(std::chrono::sys_time<std::chrono::milliseconds>(local));
+}
+
 namespace {
 
 int day_number(std::chrono::sys_days d) { return static_cast<int>(d.time_since_epoch().count()); }

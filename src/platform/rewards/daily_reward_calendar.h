@@ -7,6 +7,7 @@
 #include "platform/store/pref_store.h"
 
 #include <array>
+#include <cstdint>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -22,6 +23,10 @@ struct DailyPrize {
 
 // The player's local calendar date of a moment (as the device's time zone has it).
 std::chrono::sys_days local_date(std::chrono::system_clock::time_point moment);
+// Seconds the local time zone is ahead of UTC at `moment`.
+std::int32_t local_utc_offset(std::chrono::system_clock::time_point moment);
+// The date at a moment (unix milliseconds) in a zone `utc_offset` seconds ahead of UTC.
+std::chrono::sys_days date_at_offset(std::int64_t unix_ms, std::int32_t utc_offset);
 
 class DailyRewardCalendar {
 public:

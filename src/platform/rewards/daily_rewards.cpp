@@ -6,7 +6,11 @@ namespace nq {
 
 DailyRewardCalendar DailyRewards::calendar() const { return DailyRewardCalendar(engine().prefs(), prizes); }
 
-bool DailyRewards::claimable() const { return calendar().can_claim(today()); }
+bool DailyRewards::claimable() const { return calendar().can_claim(current_day()); }
+
+std::chrono::sys_days DailyRewards::current_day() const {
+    return today ? today() : date_at_offset(engine().wall_clock_ms(), engine().utc_offset());
+}
 
 void DailyRewards::on_setup() { Refresh(); }
 
@@ -15,14 +19,14 @@ void DailyRewards::on_frame(float) {
     const bool panel_shown = panel02.alive() && panel02->shown();
     const bool opened = panel_shown && !panel_was_shown_;
     panel_was_shown_ = panel_shown;
-    if (opened || !refreshed_ || today() != shown_day_) {
+    if (opened || !refreshed_ || current_day() != shown_day_) {
         Refresh();
         if (opened && message) message->text = claimable() ? ready_text : claimed_text;
     }
 }
 
 void DailyRewards::Refresh() {
-    const std::chrono::sys_days now = today();
+    const std::chrono::sys_days now = current_day();
     shown_day_ = now;
     refreshed_ = true;
     const DailyRewardCalendar cal = calendar();
@@ -43,7 +47,7 @@ void DailyRewards::Refresh() {
 void DailyRewards::Claim() {
     if (SoundSource* s = click.get()) s->play();
     DailyRewardCalendar cal = calendar();
-    const auto paid = cal.claim(today(), [this](const DailyPrize& prize) {
+    const auto paid = cal.claim(current_day(), [this](const DailyPrize& prize) {
         if (prize.amount >= 1 && credit) credit(prize.amount);
     });
     if (paid && message) message->text = prize_message(*paid, amount_message, unit_message);

@@ -19,8 +19,8 @@ namespace nq {
 class DailyRewards final : public Behaviour {
 public:
     DailyRewardCalendar::Prizes prizes;
-    // The player's local date; tests set their own.
-    std::function<std::chrono::sys_days()> today = [] { return local_date(std::chrono::system_clock::now()); };
+    // The player's local date; tests set their own. Empty: the engine's device clock at its UTC offset.
+    std::function<std::chrono::sys_days()> today;
     // Pays a prize of 1 or more (the amount); prizes below 1 pay nothing.
     std::function<void(int amount)> credit;
     std::string amount_message = "Congrates You have got {0} {1}!";
@@ -53,6 +53,7 @@ public:
     DailyRewardCalendar calendar() const;
 
 private:
+    std::chrono::sys_days current_day() const;
     void on_setup() override;
     void on_frame(float dt) override;
 

@@ -4,6 +4,7 @@
 // that the second only counts if it waits out the latch of the first, and an obstacle to go round
 // (touching it would end the session as a crash).
 #include "content/autopilot/autopilot.h"
+#include "content/gameplay/level_data.h"
 #include "content/mission_objects.h"
 #include "content/vehicle_objects.h"
 #include "platform/physics/rigid_body.h"
@@ -97,6 +98,13 @@ TEST_P(SessionPilot, TakesEveryCheckpointThroughThePlayersControls) {
     GameManager::levelCheckPoint = static_cast<int>(course.pads.size()) + 1;
     std::vector<ObjectHandle> checkpoints;
     game.engine().register_scene(static_cast<int>(saved::SceneId::GamePlay), "GamePlay", [&](Engine& e) {
+        // The session's level table, which tells the vehicles what kind of level this is; its
+        // controller's own steps stay out of these courses.
+        SceneObject& session = e.create("GameManager");
+        session.hide();
+        GameManager& gm = session.add<GameManager>();
+        gm.levelTable = level_table(builtin_level_layouts());
+        GameManager::Instance = Ref<GameManager>(&gm);
         add_ground(e, {0.0f, 0.0f, 0.0f}, {4000.0f, 2.0f, 4000.0f}, false);
         course.build(e);
         for (const glm::vec3& at : course.pads)

@@ -1,0 +1,25 @@
+#include "game_config.h"
+
+#include "build_id.h"
+
+#include <cstdio>
+
+namespace nq {
+
+std::filesystem::path prefs_file(const Options& o) {
+    return o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
+}
+
+GameConfig game_config(const Options& o) {
+    GameConfig cfg;
+    cfg.prefs_file = prefs_file(o);
+    cfg.trace = o.trace;
+    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    cfg.build = program_build_id();
+    // A second copy of the game on the same store: a run without a window waits its turn; a
+    // window refuses it before it opens.
+    cfg.other_copy = o.headless ? PrefStore::OtherCopy::wait : PrefStore::OtherCopy::refuse;
+    return cfg;
+}
+
+}  // namespace nq

@@ -1,0 +1,533 @@
+#include "content/replay/replay_file.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <span>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+namespace nq {
+
+namespace {
+
+constexpr const char* magic = "quendral-replay";
+
+// By the order of Key; a key added there needs its name here.
+constexpr const char* key_names_list[] = {"none", "left", "right", "up",     "down",  "w",   "a", "s", "d", "q",
+                                          "e",    "space", "shift", "ctrl", "escape", "enter", "f11", "p", "c"};
+constexpr std::span<const char* const> key_names(key_names_list);
+static_assert(std::size(key_names_list) == static_cast<std::size_t>(Key::count));
+
+std::string number(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc{} ? std::string(buf, end) : "0";
+}
+
+std::string hex(std::uint64_t v) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+// A word of the file: bytes outside printable ASCII, spaces and '%' as %XX.
+std::string escape(std::string_view text) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c > ' ' && c < 0x7f && c != '%') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> unescape(std::string_view word) {
+    std::string out;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '%') {
+            out += word[i];
+            continue;
+        }
+        if (i + 2 >= word.size()) return std::nullopt;
+        unsigned v = 0;
+        auto [end, ec] = std::from_chars(word.data() + i + 1, word.data() + i + 3, v, 16);
+        if (ec != std::errc{} || end != word.data() + i + 3) return std::nullopt;
+        out += static_cast<char>(v);
+        i += 2;
+    }
+    return out;
+}
+
+std::string pad_words(const GamepadState& g) {
+    std::string buttons;
+    if (g.a) buttons += 'a';
+    if (g.b) buttons += 'b';
+    if (g.x) buttons += 'x';
+    if (g.y) buttons += 'y';
+    if (g.start) buttons += 's';
+    if (buttons.empty()) buttons = "-";
+    return " pad " + std::string(g.connected ? "1" : "0") + ' ' + number(g.left_stick.x) + ' ' + number(g.left_stick.y) +
+           ' ' + number(g.right_stick.x) + ' ' + number(g.right_stick.y) + ' ' + number(g.left_trigger) + ' ' +
+           number(g.right_trigger) + ' ' + buttons;
+}
+
+bool same_pad(const GamepadState& a, const GamepadState& b) {
+    return a.connected == b.connected && a.left_stick == b.left_stick && a.right_stick == b.right_stick &&
+           a.left_trigger == b.left_trigger && a.right_trigger == b.right_trigger && a.a == b.a && a.b == b.b &&
+           a.x == b.x && a.y == b.y && a.start == b.start;
+}
+
+// Splits a line into words and reads them in order, naming the field of the first fault.
+class Words {
+public:
+    Words(std::string_view line, std::string where) : where_(std::move(where)) {
+        std::size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && line[i] == ' ') ++i;
+            std::size_t j = i;
+            while (j < line.size() && line[j] != ' ') ++j;
+            if (j > i) words_.push_back(line.substr(i, j - i));
+            i = j;
+        }
+    }
+    bool done() const { return next_ >= words_.size(); }
+    std::string_view peek() const { return done() ? std::string_view() : words_[next_]; }
+    std::optional<std::string_view> word(const char* field) {
+        if (done()) return fail(field, "missing");
+        return words_[next_++];
+    }
+    template <class T>
+    std::optional<T> integer(const char* field, int base = 10) {
+        auto w = word(field);
+        if (!w) return std::nullopt;
+        T v{};
+        auto [end, ec] = std::from_chars(w->data(), w->data() + w->size(), v, base);
+        if (ec != std::errc{} || end != w->data() + w->size()) return fail(field, "'" + std::string(*w) + "' is not a whole number");
+        return v;
+    }
+    std::optional<float> real(const char* field) {
+        auto w = word(field);
+        if (!w) return std::nullopt;
+        float v = 0.0f;
+        auto [end, ec] = std::from_chars(w->data(), w->data() + w->size(), v);
+        if (ec != std::errc{} || end != w->data() + w->size() || !std::isfinite(v))
+            return fail(field, "'" + std::string(*w) + "' is not a number");
+        return v;
+    }
+    std::nullopt_t fail(const std::string& field, const std::string& what) {
+        if (error_.empty()) error_ = where_ + ": " + field + ": " + what;
+        return std::nullopt;
+    }
+    const std::string& error() const { return error_; }
+
+private:
+    std::vector<std::string_view> words_;
+    std::size_t next_ = 0;
+    std::string where_;
+    std::string error_;
+};
+
+bool read_pad(Words& w, GamepadState& g) {
+    auto c = w.integer<int>("pad connected");
+    auto lx = w.real("pad left stick x"), ly = w.real("pad left stick y");
+    auto rx = w.real("pad right stick x"), ry = w.real("pad right stick y");
+    auto lt = w.real("pad left trigger"), rt = w.real("pad right trigger");
+    auto buttons = w.word("pad buttons");
+    if (!c || !lx || !ly || !rx || !ry || !lt || !rt || !buttons) return false;
+    g = {};
+    g.connected = *c != 0;
+    g.left_stick = {*lx, *ly};
+    g.right_stick = {*rx, *ry};
+    g.left_trigger = *lt;
+    g.right_trigger = *rt;
+    if (*buttons != "-") {
+        for (char b : *buttons) {
+            switch (b) {
+                case 'a': g.a = true; break;
+                case 'b': g.b = true; break;
+                case 'x': g.x = true; break;
+                case 'y': g.y = true; break;
+                case 's': g.start = true; break;
+                default: w.fail("pad buttons", "'" + std::string(*buttons) + "' is not made of a, b, x, y, s"); return false;
+            }
+        }
+    }
+    return true;
+}
+
+// One "f" line's events after its duration.
+bool read_events(Words& w, ReplayFrame& f, GamepadState& pad, long& repeat) {
+    while (!w.done()) {
+        const std::string_view what = *w.word("event");
+        if (what.size() > 1 && what[0] == 'x') {
+            long n = 0;
+            auto [end, ec] = std::from_chars(what.data() + 1, what.data() + what.size(), n);
+            if (ec != std::errc{} || end != what.data() + what.size() || n < 1)
+                { w.fail("repeat", "'" + std::string(what) + "' is not x and a count"); return false; }
+            repeat = n;
+        } else if (what == "bg") {
+            f.input.app.push_back(AppEvent::background);
+        } else if (what == "fg") {
+            f.input.app.push_back(AppEvent::foreground);
+        } else if (what == "w") {
+            auto ms = w.integer<std::int64_t>("wall clock");
+            if (!ms) return false;
+            f.input.wall_ms = *ms;
+        } else if (what == "v") {
+            auto x = w.real("viewport width"), y = w.real("viewport height");
+            if (!x || !y) return false;
+            f.viewport = glm::vec2(*x, *y);
+        } else if (what == "pad") {
+            if (!read_pad(w, pad)) return false;
+        } else if (what == "p") {
+            PointerEvent p;
+            auto id = w.integer<int>("pointer id");
+            auto phase = w.word("pointer phase");
+            if (!id || !phase) return false;
+            if (*phase == "d") p.phase = PointerPhase::down;
+            else if (*phase == "m") p.phase = PointerPhase::move;
+            else if (*phase == "u") p.phase = PointerPhase::up;
+            else { w.fail("pointer phase", "'" + std::string(*phase) + "' is not d, m or u"); return false; }
+            auto x = w.real("pointer x"), y = w.real("pointer y");
+            if (!x || !y) return false;
+            p.id = *id;
+            p.pos = {*x, *y};
+            f.input.pointers.push_back(p);
+        } else if (what == "k") {
+            auto name = w.word("key");
+            auto state = w.word("key state");
+            if (!name || !state) return false;
+            KeyEvent k;
+            k.key = Key::none;
+            for (std::size_t i = 1; i < key_names.size(); ++i)
+                if (*name == key_names[i]) k.key = static_cast<Key>(i);
+            if (k.key == Key::none) { w.fail("key", "'" + std::string(*name) + "' is not a key of the game"); return false; }
+            if (*state != "d" && *state != "u") { w.fail("key state", "'" + std::string(*state) + "' is not d or u"); return false; }
+            k.down = *state == "d";
+            f.input.keys.push_back(k);
+        } else {
+            { w.fail("event", "'" + std::string(what) + "' is not bg, fg, w, v, pad, p, k or xN"); return false; }
+        }
+    }
+    f.input.gamepad = pad;
+    return true;
+}
+
+}  // namespace
+
+std::string describe_difference(const StateHash& a, const StateHash& b) {
+    std::string out;
+    auto add = [&](bool differs, const char* name) {
+        if (!differs) return;
+        if (!out.empty()) out += ", ";
+        out += name;
+    };
+    add(a.transforms != b.transforms, "transforms");
+    add(a.clocks != b.clocks, "clocks");
+    add(a.store != b.store, "store");
+    add(a.scene != b.scene, "scene");
+    return out;
+}
+
+std::optional<Replay> parse_replay(const std::string& text, const std::string& name, std::string& error,
+                                   bool allow_torn_tail) {
+    Replay r;
+    std::size_t pos = 0;
+    long line_no = 0;
+    bool in_frames = false;
+    bool seen_magic = false;
+    GamepadState pad;
+    while (pos < text.size()) {
+        std::size_t nl = text.find('\n', pos);
+        if (nl == std::string::npos) {
+            if (allow_torn_tail) break;   // the last line was being written when the game was killed
+            nl = text.size();
+        }
+        const std::string_view line(text.data() + pos, nl - pos);
+        pos = nl + 1;
+        ++line_no;
+        if (line.empty()) continue;
+        Words w(line, name + ":" + std::to_string(line_no));
+        auto fail = [&]() -> std::optional<Replay> {
+            error = w.error().empty() ? name + ":" + std::to_string(line_no) + ": unreadable line" : w.error();
+            return std::nullopt;
+        };
+        const std::string_view head = *w.word("line");
+        if (!seen_magic) {
+            if (head != magic) {
+                w.fail("format", "not a replay (it does not begin with '" + std::string(magic) + "')");
+                return fail();
+            }
+            auto version = w.integer<int>("version");
+            if (!version) return fail();
+            if (*version != replay_format_version) {
+                w.fail("version", std::to_string(*version) + " is not " + std::to_string(replay_format_version) +
+                                      ", the version this program reads");
+                return fail();
+            }
+            seen_magic = true;
+            continue;
+        }
+        if (r.ended) {
+            w.fail("line", "more after the end line");
+            return fail();
+        }
+        if (!in_frames) {
+            if (head == "build") {
+                auto b = w.word("build");
+                if (!b) return fail();
+                r.start.build = *b == "-" ? std::string() : std::string(*b);
+            } else if (head == "seed") {
+                auto v = w.integer<std::uint64_t>("seed");
+                if (!v) return fail();
+                r.start.seed = *v;
+            } else if (head == "scene") {
+                auto v = w.word("scene");
+                if (!v) return fail();
+                r.start.scene = std::string(*v);
+            } else if (head == "wall") {
+                auto v = w.integer<std::int64_t>("wall");
+                if (!v) return fail();
+                r.start.wall_ms = *v;
+            } else if (head == "utc-offset") {
+                auto v = w.integer<std::int32_t>("utc-offset");
+                if (!v) return fail();
+                r.start.utc_offset = *v;
+            } else if (head == "quality") {
+                auto v = w.integer<int>("quality");
+                if (!v) return fail();
+                if (*v < 0 || *v > 2) {
+                    w.fail("quality", std::to_string(*v) + " is not 0, 1 or 2");
+                    return fail();
+                }
+                r.start.quality = *v;
+            } else if (head == "viewport") {
+                auto x = w.real("viewport width"), y = w.real("viewport height");
+                if (!x || !y) return fail();
+                r.start.viewport = {*x, *y};
+            } else if (head == "store") {
+                auto key = w.word("store key");
+                auto type = w.word("store type");
+                auto value = w.word("store value");
+                if (!key || !type || !value) return fail();
+                PrefStore::Entry e;
+                auto k = unescape(*key);
+                if (!k || k->empty()) {
+                    w.fail("store key", "'" + std::string(*key) + "' is not an escaped key");
+                    return fail();
+                }
+                e.key = *k;
+                if (*type == "int") e.type = PrefType::Int;
+                else if (*type == "float") e.type = PrefType::Float;
+                else if (*type == "string") e.type = PrefType::String;
+                else {
+                    w.fail("store type", "'" + std::string(*type) + "' is not int, float or string");
+                    return fail();
+                }
+                auto v = value->empty() || (*value)[0] != '=' ? std::nullopt : unescape(value->substr(1));
+                if (!v) {
+                    w.fail("store value", "'" + std::string(*value) + "' is not '=' and an escaped value");
+                    return fail();
+                }
+                e.value = *v;
+                r.start.store.push_back(std::move(e));
+            } else if (head == "frames") {
+                in_frames = true;
+            } else {
+                w.fail("line", "'" + std::string(head) + "' is not a field of the start");
+                return fail();
+            }
+            if (!w.done()) {
+                w.fail(std::string(head), "more words than the field has");
+                return fail();
+            }
+            continue;
+        }
+        if (head == "f") {
+            ReplayFrame f;
+            auto dt = w.real("frame duration");
+            if (!dt) return fail();
+            if (*dt < 0.0f || *dt > 10.0f) {
+                w.fail("frame duration", number(*dt) + " is not 0 to 10 seconds");
+                return fail();
+            }
+            f.input.dt = *dt;
+            long repeat = 1;
+            if (!read_events(w, f, pad, repeat)) return fail();
+            for (long i = 0; i < repeat; ++i) r.frames.push_back(f);
+        } else if (head == "h") {
+            ReplayCheck c;
+            auto second = w.integer<long>("check second");
+            auto frame = w.integer<std::uint64_t>("check frame");
+            auto t = w.integer<std::uint64_t>("transforms hash", 16);
+            auto cl = w.integer<std::uint64_t>("clocks hash", 16);
+            auto s = w.integer<std::uint64_t>("store hash", 16);
+            auto n = w.integer<std::uint64_t>("scene hash", 16);
+            if (!second || !frame || !t || !cl || !s || !n) return fail();
+            if (*frame > r.frames.size()) {
+                w.fail("check frame", std::to_string(*frame) + " is past the " + std::to_string(r.frames.size()) +
+                                          " frames before it");
+                return fail();
+            }
+            c.second = *second;
+            c.frame = *frame;
+            c.hash = {*t, *cl, *s, *n};
+            r.checks.push_back(c);
+        } else if (head == "end") {
+            auto count = w.integer<std::uint64_t>("end frame count");
+            if (!count) return fail();
+            if (*count != r.frames.size()) {
+                w.fail("end frame count", std::to_string(*count) + " frames said, " + std::to_string(r.frames.size()) +
+                                              " read");
+                return fail();
+            }
+            r.ended = true;
+        } else {
+            w.fail("line", "'" + std::string(head) + "' is not f, h or end");
+            return fail();
+        }
+        if (!w.done()) {
+            w.fail(std::string(head), "more words than the line has");
+            return fail();
+        }
+    }
+    if (!seen_magic) {
+        error = name + ": format: empty, not a replay";
+        return std::nullopt;
+    }
+    if (!in_frames) {
+        error = name + ": frames: the file ends before its frames begin";
+        return std::nullopt;
+    }
+    if (!r.ended && !allow_torn_tail) {
+        error = name + ": end: the file ends without its end line (cut off?)";
+        return std::nullopt;
+    }
+    return r;
+}
+
+std::optional<Replay> read_replay(const std::filesystem::path& file, std::string& error, bool allow_torn_tail) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse_replay(text.str(), file.string(), error, allow_torn_tail);
+}
+
+ReplayWriter::~ReplayWriter() { close(); }
+
+bool ReplayWriter::open(const std::filesystem::path& file, std::string& error) {
+    close();
+    out_ = std::fopen(file.c_str(), "wb");
+    if (!out_) {
+        error = file.string() + ": cannot be written";
+        return false;
+    }
+    path_ = file;
+    finished_ = false;
+    run_count_ = 0;
+    frames_ = 0;
+    pad_ = {};
+    return true;
+}
+
+void ReplayWriter::write(const std::string& line) {
+    if (!out_) return;
+    std::fwrite(line.data(), 1, line.size(), out_);
+    std::fputc('\n', out_);
+}
+
+void ReplayWriter::start(const ReplayStart& s) {
+    write(std::string(magic) + " " + std::to_string(replay_format_version));
+    write("build " + escape(s.build.empty() ? "-" : s.build));
+    write("seed " + std::to_string(s.seed));
+    write("scene " + escape(s.scene));
+    write("wall " + std::to_string(s.wall_ms));
+    write("utc-offset " + std::to_string(s.utc_offset));
+    write("quality " + std::to_string(s.quality));
+    write("viewport " + number(s.viewport.x) + " " + number(s.viewport.y));
+    for (const auto& e : s.store)
+        write("store " + escape(e.key) + " " + std::string(pref_type_name(e.type)) + " =" + escape(e.value));
+    write("frames");
+}
+
+void ReplayWriter::end_run() {
+    if (run_count_ == 0) return;
+    write("f " + number(run_dt_) + (run_count_ > 1 ? " x" + std::to_string(run_count_) : ""));
+    run_count_ = 0;
+}
+
+void ReplayWriter::frame(const ReplayFrame& f) {
+    ++frames_;
+    const FrameInput& in = f.input;
+    const bool pad_same = same_pad(in.gamepad, pad_);
+    if (in.quiet() && !f.viewport && pad_same) {
+        if (run_count_ > 0 && run_dt_ != in.dt) end_run();
+        run_dt_ = in.dt;
+        ++run_count_;
+        return;
+    }
+    end_run();
+    line_ = "f " + number(in.dt);
+    for (AppEvent e : in.app) {
+        if (e == AppEvent::background) line_ += " bg";
+        if (e == AppEvent::foreground) line_ += " fg";
+    }
+    if (in.wall_ms) line_ += " w " + std::to_string(*in.wall_ms);
+    if (f.viewport) line_ += " v " + number(f.viewport->x) + " " + number(f.viewport->y);
+    if (!pad_same) {
+        line_ += pad_words(in.gamepad);
+        pad_ = in.gamepad;
+    }
+    for (const PointerEvent& p : in.pointers) {
+        const char* phase = p.phase == PointerPhase::down ? "d" : (p.phase == PointerPhase::move ? "m" : "u");
+        line_ += " p " + std::to_string(p.id) + " " + phase + " " + number(p.pos.x) + " " + number(p.pos.y);
+    }
+    for (const KeyEvent& k : in.keys) {
+        const auto i = static_cast<std::size_t>(k.key);
+        if (i == 0 || i >= key_names.size()) continue;
+        line_ += std::string(" k ") + key_names[i] + (k.down ? " d" : " u");
+    }
+    write(line_);
+}
+
+void ReplayWriter::check(const ReplayCheck& c) {
+    end_run();
+    write("h " + std::to_string(c.second) + " " + std::to_string(c.frame) + " " + hex(c.hash.transforms) + " " +
+          hex(c.hash.clocks) + " " + hex(c.hash.store) + " " + hex(c.hash.scene));
+}
+
+void ReplayWriter::finish() {
+    if (finished_) return;
+    end_run();
+    write("end " + std::to_string(frames_));
+    finished_ = true;
+}
+
+void ReplayWriter::flush(bool durable) {
+    if (!out_) return;
+    end_run();
+    std::fflush(out_);
+    if (durable) ::fdatasync(::fileno(out_));
+}
+
+void ReplayWriter::close() {
+    if (!out_) return;
+    end_run();
+    std::fclose(out_);
+    out_ = nullptr;
+}
+
+}  // namespace nq

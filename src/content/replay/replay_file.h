@@ -1,0 +1,105 @@
+#pragma once
+// A session written down: how it began (the store's values, the seed, the device clock, the first
+// scene) and every frame's outside input, with a check of the game's state once a second. The
+// text format is described in the README; read_replay() names the line and the field of a fault.
+#include "platform/core/frame_input.h"
+#include "platform/store/pref_store.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nq {
+
+constexpr int replay_format_version = 1;
+
+// The game's state in four parts, each hashed on its own so that a difference can be named.
+struct StateHash {
+    std::uint64_t transforms = 0;   // every live object's local position, rotation and scale
+    std::uint64_t clocks = 0;       // game, real and device clocks, time scale, frame count
+    std::uint64_t store = 0;        // every stored key, type and value
+    std::uint64_t scene = 0;        // the scene, its objects' names, tags and shown flags, pending calls
+    bool operator==(const StateHash&) const = default;
+};
+
+// The parts that differ, as words ("transforms, store"); empty when they match.
+std::string describe_difference(const StateHash& recorded, const StateHash& now);
+
+struct ReplayStart {
+    std::string build;                        // the program that wrote it (told apart, not required)
+    std::uint64_t seed = 0;                   // the engine's random numbers
+    std::string scene = "GameMenu";
+    std::int64_t wall_ms = 0;                 // the device clock at the start
+    std::int32_t utc_offset = 0;              // seconds ahead of UTC
+    int quality = 1;
+    glm::vec2 viewport{1280.0f, 720.0f};      // window pixels
+    std::vector<PrefStore::Entry> store;      // every value the store held, by key
+};
+
+struct ReplayFrame {
+    FrameInput input;
+    std::optional<glm::vec2> viewport;        // the window was resized before this frame
+};
+
+struct ReplayCheck {
+    long second = 0;                          // whole seconds of the real clock
+    std::uint64_t frame = 0;                  // after this frame (0-based count of recorded frames)
+    StateHash hash;
+};
+
+struct Replay {
+    ReplayStart start;
+    std::vector<ReplayFrame> frames;
+    std::vector<ReplayCheck> checks;
+    bool ended = false;                       // the file closes with its "end" line
+};
+
+// Reads a whole file. On a fault returns nullopt with `error` naming the file, the line and the
+// field. `allow_torn_tail`: a file cut off by a kill is read up to its last whole line.
+std::optional<Replay> read_replay(const std::filesystem::path& file, std::string& error, bool allow_torn_tail = false);
+std::optional<Replay> parse_replay(const std::string& text, const std::string& name, std::string& error,
+                                   bool allow_torn_tail = false);
+
+// Writes a replay as it plays, line by line. Frames without events that repeat the last one's
+// duration are folded into one line; flush() hands everything written so far to the system.
+class ReplayWriter {
+public:
+    ReplayWriter() = default;
+    ~ReplayWriter();
+    ReplayWriter(const ReplayWriter&) = delete;
+    ReplayWriter& operator=(const ReplayWriter&) = delete;
+
+    bool open(const std::filesystem::path& file, std::string& error);
+    const std::filesystem::path& path() const { return path_; }
+    bool is_open() const { return out_ != nullptr; }
+
+    void start(const ReplayStart& s);
+    void frame(const ReplayFrame& f);
+    void check(const ReplayCheck& c);
+    // The end line: a file without it was cut off.
+    void finish();
+    std::uint64_t frames() const { return frames_; }
+    // To the system (a killed process loses nothing); with `durable` to the disk as well.
+    void flush(bool durable = false);
+    void close();
+
+private:
+    void write(const std::string& line);
+    void end_run();
+
+    std::FILE* out_ = nullptr;
+    std::filesystem::path path_;
+    GamepadState pad_;                 // the gamepad as the last frame line left it
+    float run_dt_ = 0.0f;              // the folded frames' duration
+    long run_count_ = 0;
+    std::uint64_t frames_ = 0;
+    bool finished_ = false;
+    std::string line_;
+};
+
+}  // namespace nq

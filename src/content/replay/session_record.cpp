@@ -1,0 +1,184 @@
+#include "content/replay/session_record.h"
+
+#include "content/game_app.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace nq {
+
+namespace {
+
+// FNV-1a, 64 bits: the same bytes give the same hash on every machine of this kind.
+class Hasher {
+public:
+    void bytes(const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) {
+            h_ ^= p[i];
+            h_ *= 1099511628211ull;
+        }
+    }
+    template <class T>
+    void value(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        unsigned char raw[sizeof(T)];
+        std::memcpy(raw, &v, sizeof(T));
+        bytes(raw, sizeof(T));
+    }
+    void text(std::string_view s) {
+        value(s.size());
+        bytes(s.data(), s.size());
+    }
+    std::uint64_t result() const { return h_; }
+
+private:
+    std::uint64_t h_ = 14695981039346656037ull;
+};
+
+}  // namespace
+
+StateHash hash_state(const Engine& engine, const PrefStore& store) {
+    Hasher transforms, scene;
+    scene.value(engine.scene());
+    scene.text(engine.scene_name());
+    engine.each_object([&](const SceneObject& o) {
+        transforms.value(o.id());
+        const glm::vec3 p = o.local_position(), s = o.local_scale();
+        const glm::quat r = o.local_rotation();
+        const float f[10] = {p.x, p.y, p.z, r.w, r.x, r.y, r.z, s.x, s.y, s.z};
+        transforms.value(f);
+        scene.value(o.id());
+        scene.text(o.name());
+        scene.text(o.tag());
+        scene.value(o.shown_self());
+    });
+    for (const std::string& call : engine.pending_calls()) scene.text(call);
+
+    Hasher clocks;
+    clocks.value(engine.time());
+    clocks.value(engine.real_time());
+    clocks.value(engine.time_scale());
+    clocks.value(engine.frame_count());
+    clocks.value(engine.wall_clock_ms());
+
+    Hasher stored;
+    for (const PrefStore::Entry& e : store.entries()) {
+        stored.text(e.key);
+        stored.value(e.type);
+        stored.text(e.value);
+    }
+    return {transforms.result(), clocks.result(), stored.result(), scene.result()};
+}
+
+ReplayStart capture_start(GameApp& game, const std::string& scene, const std::string& build, std::uint64_t seed) {
+    ReplayStart s;
+    s.build = build;
+    s.seed = seed;
+    s.scene = scene;
+    s.wall_ms = game.engine().wall_clock_ms();
+    s.utc_offset = game.engine().utc_offset();
+    s.quality = game.engine().app().quality_level();
+    s.viewport = game.ui().viewport();
+    s.store = game.store().entries();
+    return s;
+}
+
+void load_entries(PrefStore& store, const std::vector<PrefStore::Entry>& entries) {
+    for (const PrefStore::Entry& e : entries) {
+        const char* first = e.value.data();
+        const char* last = first + e.value.size();
+        switch (e.type) {
+            case PrefType::Int: {
+                int v = 0;
+                std::from_chars(first, last, v);
+                store.set_int(e.key, v);
+                break;
+            }
+            case PrefType::Float: {
+                float v = 0.0f;
+                std::from_chars(first, last, v);
+                store.set_float(e.key, v);
+                break;
+            }
+            case PrefType::String: store.set_string(e.key, e.value); break;
+        }
+    }
+}
+
+SessionRecorder::~SessionRecorder() {
+    if (tapping_ && game_.engine().frame_tap() == this) game_.engine().set_frame_tap(nullptr);
+}
+
+void SessionRecorder::begin(const ReplayStart& start) {
+    writer_.start(start);
+    viewport_ = start.viewport;
+    second_ = static_cast<long>(std::floor(game_.engine().real_time() + 1e-9));
+    game_.engine().set_frame_tap(this);
+    tapping_ = true;
+}
+
+void SessionRecorder::finish() {
+    if (!tapping_) return;
+    if (game_.engine().frame_tap() == this) game_.engine().set_frame_tap(nullptr);
+    tapping_ = false;
+    writer_.finish();
+    writer_.close();
+}
+
+void SessionRecorder::on_frame_input(const Engine&, const FrameInput& in) {
+    frame_.input = in;
+    frame_.viewport.reset();
+    const glm::vec2 viewport = game_.ui().viewport();
+    if (viewport != viewport_) {
+        frame_.viewport = viewport;
+        viewport_ = viewport;
+    }
+    writer_.frame(frame_);
+}
+
+void SessionRecorder::on_frame_end(Engine& engine) {
+    const long second = static_cast<long>(std::floor(engine.real_time() + 1e-9));
+    if (second <= second_) return;
+    second_ = second;
+    writer_.check({second, writer_.frames(), hash_state(engine, game_.store())});
+    writer_.flush();
+}
+
+bool ReplayPlayer::step() {
+    if (over()) return false;
+    const ReplayFrame& f = replay_.frames[next_];
+    if (f.viewport) game_.ui().set_viewport(*f.viewport);
+    game_.engine().run(f.input);
+    ++next_;
+    while (next_check_ < replay_.checks.size() && replay_.checks[next_check_].frame <= next_) {
+        const ReplayCheck& c = replay_.checks[next_check_++];
+        if (c.frame != next_) continue;
+        const StateHash now = hash_state(game_.engine(), game_.store());
+        if (now == c.hash) {
+            ++matched_;
+            continue;
+        }
+        difference_ = "second " + std::to_string(c.second) + " (frame " + std::to_string(c.frame) +
+                      "): " + describe_difference(c.hash, now) + " differ";
+        return false;
+    }
+    return !over();
+}
+
+void apply_replay_config(const Replay& replay, GameConfig& config) {
+    config.prefs_file.clear();
+    config.seed = replay.start.seed;
+    config.wall_ms = replay.start.wall_ms;
+    config.utc_offset = replay.start.utc_offset;
+    config.store_values = replay.start.store;
+}
+
+void start_replay(GameApp& game, const Replay& replay) {
+    game.engine().app().set_quality_level(replay.start.quality);
+    game.ui().set_viewport(replay.start.viewport);
+    game.start(replay.start.scene);
+}
+
+}  // namespace nq

@@ -1,0 +1,78 @@
+#pragma once
+// Recording a session as it plays, and playing one back: the recorder is the engine's frame tap
+// and writes each frame's outside input with a state check once a second of the real clock; the
+// player feeds the frames back and compares the checks.
+#include "content/replay/replay_file.h"
+
+#include <optional>
+#include <string>
+
+namespace nq {
+
+class Engine;
+class GameApp;
+struct GameConfig;
+
+StateHash hash_state(const Engine& engine, const PrefStore& store);
+
+// Where the game stands as a replay's start: seed, clocks, first scene, store values.
+ReplayStart capture_start(GameApp& game, const std::string& scene, const std::string& build, std::uint64_t seed);
+// The store values of a replay's start written into a store (it was empty).
+void load_entries(PrefStore& store, const std::vector<PrefStore::Entry>& entries);
+
+class SessionRecorder final : public FrameTap {
+public:
+    explicit SessionRecorder(GameApp& game) : game_(game) {}
+    ~SessionRecorder() override;
+
+    bool open(const std::filesystem::path& file, std::string& error) { return writer_.open(file, error); }
+    // Writes the start and taps the engine from its next frame on.
+    void begin(const ReplayStart& start);
+    // The end line; the file is whole. Stops tapping.
+    void finish();
+    // Hands what is written to the system; `durable`: to the disk too.
+    void flush(bool durable) { writer_.flush(durable); }
+    const std::filesystem::path& path() const { return writer_.path(); }
+    std::uint64_t frames() const { return writer_.frames(); }
+
+    void on_frame_input(const Engine& engine, const FrameInput& in) override;
+    void on_frame_end(Engine& engine) override;
+
+private:
+    GameApp& game_;
+    ReplayWriter writer_;
+    ReplayFrame frame_;
+    glm::vec2 viewport_{0.0f};
+    long second_ = 0;          // the last whole second of the real clock checked
+    bool tapping_ = false;
+};
+
+// Plays a replay on a game made from replay_config() and started by start_replay().
+class ReplayPlayer {
+public:
+    ReplayPlayer(GameApp& game, const Replay& replay) : game_(game), replay_(replay) {}
+
+    // Runs the next frame and compares its check, if it has one. False once the replay is over
+    // or a check differed.
+    bool step();
+    bool over() const { return next_ >= replay_.frames.size() || difference_.has_value(); }
+    std::size_t frames_run() const { return next_; }
+    std::size_t checks_matched() const { return matched_; }
+    // "second 12 (frame 720): transforms, clocks differ", once a check has differed.
+    const std::optional<std::string>& difference() const { return difference_; }
+
+private:
+    GameApp& game_;
+    const Replay& replay_;
+    std::size_t next_ = 0;
+    std::size_t next_check_ = 0;
+    std::size_t matched_ = 0;
+    std::optional<std::string> difference_;
+};
+
+// The game's set-up for playing `replay`: its seed, clocks and store values, in memory.
+void apply_replay_config(const Replay& replay, GameConfig& config);
+// Sets the window size and quality of the recording, then loads its first scene.
+void start_replay(GameApp& game, const Replay& replay);
+
+}  // namespace nq
