@@ -1,5 +1,6 @@
 #include "window_loop.h"
 
+#include "ads_overlay.h"
 #include "game_config.h"
 
 #include "content/game_app.h"
@@ -60,7 +61,8 @@ struct Screen {
         game.ui().set_viewport(glm::vec2(size));
         game.ui().layout(game.engine());
         renderer->set_quality(quality);
-        builder.build(game.engine(), game.ui(), &game.ads().service(), quality, frame);
+        const AdsOverlay ads(game.ads().service());
+        builder.build(game.engine(), game.ui(), &ads, quality, frame);
         renderer->render(frame, window->drawable_size(), size);
     }
 };

@@ -3,6 +3,7 @@
 // then the allocations of the next 10 s of frames are counted; then the same for building what a
 // window draws. The game's own allocations go
 // through operator new, counted here; Bullet's and SQLite's go through malloc and are not seen.
+#include "ads_overlay.h"
 #include "content/game_app.h"
 #include "platform/core/input.h"
 #include "platform/render/scene_frame_builder.h"
@@ -101,16 +102,17 @@ void BM_FrameBuildAllocations(benchmark::State& state) {
         start_flying(app, mode, level);
         SceneFrameBuilder builder;
         RenderFrame frame;
+        const AdsOverlay ads(app.ads().service());
         for (int i = 0; i < warm_frames; ++i) {
             app.step(1, dt);
             app.ui().layout(app.engine());
-            builder.build(app.engine(), app.ui(), &app.ads().service(), 1, frame);
+            builder.build(app.engine(), app.ui(), &ads, 1, frame);
         }
         for (frames = 0; frames < counted_frames && app.engine().scene_name() == "GamePlay"; ++frames) {
             app.step(1, dt);
             const long before = allocations.load();
             app.ui().layout(app.engine());
-            builder.build(app.engine(), app.ui(), &app.ads().service(), 1, frame);
+            builder.build(app.engine(), app.ui(), &ads, 1, frame);
             counted += allocations.load() - before;
         }
     }

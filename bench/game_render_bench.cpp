@@ -73,7 +73,7 @@ Timed draw(bench::HiddenGui& g, GameApp& app, SceneFrameBuilder& builder, Render
     const auto t0 = std::chrono::steady_clock::now();
     app.ui().layout(app.engine());
     g.renderer->set_quality(quality);
-    builder.build(app.engine(), app.ui(), &app.ads().service(), quality, frame);
+    builder.build(app.engine(), app.ui(), nullptr, quality, frame);
     g.renderer->render(frame, g.window->drawable_size(), size);
     g.window->swap();   // waits for the frame to finish
     return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),

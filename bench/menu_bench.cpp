@@ -37,7 +37,7 @@ void BM_MainMenuFrameBuild(benchmark::State& state) {
     nq::RenderFrame frame;
     for (auto _ : state) {
         game.ui().layout(game.engine());
-        builder.build(game.engine(), game.ui(), &game.ads().service(), 1, frame);
+        builder.build(game.engine(), game.ui(), nullptr, 1, frame);
         benchmark::DoNotOptimize(frame.items.data());
     }
     state.counters["items"] = static_cast<double>(frame.items.size());

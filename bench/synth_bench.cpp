@@ -1,7 +1,8 @@
 // Cost of synthesising each clip, and of the sound-effect set the game builds at start-up
 // (the music tracks are synthesised on first use). Also the mixing-thread cost of voices.
 #include "platform/audio/resampler.h"
-#include "platform/audio/synth.h"
+#include "platform/synth/synth.h"
+#include "content/sounds/game_sounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,9 @@
 #include <vector>
 
 namespace {
+
+// The game's clips, handed in before main() runs the benchmarks.
+const bool sounds_installed = (nq::install_game_sounds(), true);
 
 void render_one(benchmark::State& state, std::string_view name) {
     for (auto _ : state) {

@@ -1,4 +1,5 @@
 #include "content/game_app.h"
+#include "content/sounds/game_sounds.h"
 
 #include "content/game_scenes.h"
 #include "content/store_notice.h"
@@ -51,6 +52,7 @@ void reset_run_state() {
 }  // namespace
 
 GameApp::GameApp(const GameConfig& config, AppServices* app) {
+    install_game_sounds();   // before the audio device can ask for a clip
     // The log and the trace come first: opening the store may have something to say.
     if (config.trace) {
         auto out = config.trace_out ? config.trace_out : [](const std::string& line) {

@@ -12,8 +12,12 @@ namespace nq {
 
 namespace {
 constexpr int drag_id = 3;   // the monkey's dragging finger; taps use finger 0
-const Key keys[] = {Key::left, Key::right, Key::up, Key::down, Key::w, Key::a, Key::s, Key::d,
-                    Key::space, Key::shift, Key::ctrl, Key::q, Key::e, Key::escape, Key::enter, Key::p};
+const Key play_keys[] = {Key::left, Key::right, Key::up, Key::down, Key::w, Key::a, Key::s, Key::d,
+                         Key::space, Key::shift, Key::ctrl, Key::q, Key::e, Key::c};
+// Keys that pause, resume or move between screens: pressed about as often as a player taps the
+// pause button, so a level still gets the time to be won or run out.
+const Key screen_keys[] = {Key::escape, Key::enter, Key::p};
+constexpr int screen_key_share = 20;   // one key press in this many
 
 // Log lines that only a fault writes.
 constexpr const char* fault_lines[] = {
@@ -120,7 +124,9 @@ void Monkey::drag() {
 }
 
 void Monkey::key() {
-    const Key k = keys[std::uniform_int_distribution<std::size_t>(0, std::size(keys) - 1)(rng_)];
+    const bool screen = std::uniform_int_distribution<int>(0, screen_key_share - 1)(rng_) == 0;
+    const Key k = screen ? screen_keys[std::uniform_int_distribution<std::size_t>(0, std::size(screen_keys) - 1)(rng_)]
+                         : play_keys[std::uniform_int_distribution<std::size_t>(0, std::size(play_keys) - 1)(rng_)];
     const bool down = !game_.engine().input().key_down(k);
     game_.engine().input().push_key({k, down});
 }

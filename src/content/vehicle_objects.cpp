@@ -98,6 +98,7 @@ SceneObject& make_flying_plane(Engine& engine, const std::string& name, int plan
     fc.plane_index = plane_index;
     fc.joystick = controls.joystick;
     fc.throttle_bar = controls.throttle_bar;
+    fc.altitude_readout = "t_altitude";
     return plane;
 }
 

@@ -1,7 +1,7 @@
 #include "menu/level_selection.h"
 
 #include "ads/ads_manager.h"
-#include "menu/sound_switch.h"
+#include "session/sound_switch.h"
 #include "platform/core/engine.h"
 #include "session/saved_state.h"
 

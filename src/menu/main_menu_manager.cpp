@@ -2,7 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "menu/level_selection.h"
-#include "menu/sound_switch.h"
+#include "session/sound_switch.h"
 #include "menu/sounds_manager.h"
 #include "menu/url_manager.h"
 #include "platform/core/app_services.h"

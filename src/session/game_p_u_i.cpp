@@ -1,6 +1,6 @@
 #include "session/game_p_u_i.h"
 
-#include "menu/sound_switch.h"
+#include "session/sound_switch.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"

@@ -4,6 +4,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/scene_frame_builder.h"
 #include "platform/window/sdl_window.h"
+#include "ads_overlay.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,8 @@ public:
         w.game.ui().set_viewport(glm::vec2(window->window_size()));
         w.game.ui().layout(w.engine());
         renderer->set_quality(1);
-        builder.build(w.engine(), w.game.ui(), &w.ads(), 1, frame);
+        const AdsOverlay ads(w.ads());
+        builder.build(w.engine(), w.game.ui(), &ads, 1, frame);
         renderer->render(frame, window->drawable_size(), window->window_size());
         EXPECT_EQ(renderer->stats().gl_errors, 0) << name;
         const auto path = std::filesystem::path(NQ_BINARY_DIR) / "test-output" / ("menu_" + name + ".png");

@@ -1,95 +1,19 @@
 // The gallery: every screen a player meets, rendered at 1280x720 into NQ_GALLERY_DIR (default
 // build/gallery) so the look can be judged by eye. scripts/gallery runs it under Xvfb.
+#include "e2e/gallery_shots.h"
+
 #include "ads/ads_manager.h"
-#include "content/game_app.h"
-#include "platform/render/renderer.h"
-#include "platform/render/scene_frame_builder.h"
-#include "platform/window/sdl_window.h"
 #include "session/game_manager.h"
 #include "session/saved_state.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-
-namespace nq {
+namespace nq::gallery {
 namespace {
-
-std::filesystem::path gallery_dir() {
-    if (const char* d = std::getenv("NQ_GALLERY_DIR"); d && *d) return d;
-    return std::filesystem::path(NQ_BINARY_DIR) / "gallery";
-}
-
-class Gallery {
-public:
-    bool open(std::string& why) {
-        WindowOptions o;
-        o.hidden = true;
-        o.vsync = false;
-        window = SdlWindow::open(o, &why);
-        if (!window) return false;
-        renderer = Renderer::create(&SdlWindow::gl_proc, &why);
-        return renderer != nullptr;
-    }
-
-    void shoot(GameApp& game, const std::string& name) {
-        game.ui().set_viewport(glm::vec2(window->window_size()));
-        game.ui().layout(game.engine());
-        renderer->set_quality(1);
-        builder.build(game.engine(), game.ui(), &game.ads().service(), 1, frame);
-        renderer->render(frame, window->drawable_size(), window->window_size());
-        const auto path = gallery_dir() / (name + ".png");
-        EXPECT_TRUE(renderer->save_png(path.string())) << path;
-        window->swap();
-    }
-
-    std::unique_ptr<SdlWindow> window;
-    std::unique_ptr<Renderer> renderer;
-    SceneFrameBuilder builder;
-    RenderFrame frame;
-};
-
-void run(GameApp& g, double seconds) { g.step(static_cast<int>(seconds * 60.0 + 0.5)); }
-
-// Taps a shown button by its object's name, as a finger would; false when it is not there.
-bool tap(GameApp& g, const char* name) {
-    g.ui().layout(g.engine());
-    SceneObject* o = g.engine().find(name);
-    if (!o) return false;
-    const glm::vec2 p = widget_rect(*o).centre() * g.ui().scale();
-    g.engine().input().push_pointer({0, PointerPhase::down, p});
-    g.engine().input().push_pointer({0, PointerPhase::up, p});
-    g.step(1);
-    return true;
-}
-
-struct Session {
-    explicit Session(const char* prefs_name) : dir(gallery_dir() / ".prefs") {
-        std::filesystem::create_directories(dir);
-        std::filesystem::remove(dir / prefs_name);
-        cfg.prefs_file = dir / prefs_name;
-    }
-    std::filesystem::path dir;
-    GameConfig cfg;
-};
 
 void flight(Gallery& shots, int mode, int level, const char* shot, double before_ok, double after_start,
             const char* air_shot = nullptr, double air_seconds = 0.0) {
     Session s(("flight.db"));
     GameApp g(s.cfg);
-    saved::write(g.store(), saved::SelectMode, mode);
-    saved::write(g.store(), saved::SelectLevel, level);
-    saved::write(g.store(), saved::SelectIem, (mode * 3 + level) % 10);
-    saved::write(g.store(), saved::GameType, level % 3 == 0 ? 2 : 1);
-    g.start("GamePlay");
-    run(g, before_ok);
-    tap(g, "okBtn");
-    // The cockpit's start-up panel in the air, the plane's own one on the ground levels.
-    for (const char* prefix : {"", "plane_panel_"})
-        for (const char* button : {"DoorBtn", "PressureBtn", "StartButton"}) tap(g, (std::string(prefix) + button).c_str());
+    begin_level(g, mode, level, (mode * 3 + level) % 10, level % 3 == 0 ? 2 : 1, before_ok);
     run(g, after_start);
     shots.shoot(g, shot);
     if (air_shot) {
@@ -180,4 +104,4 @@ TEST(GuiGallery, EveryScreenAPlayerMeets) {
 }
 
 }  // namespace
-}  // namespace nq
+}  // namespace nq::gallery

@@ -5,6 +5,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/scene_frame_builder.h"
 #include "platform/window/sdl_window.h"
+#include "ads_overlay.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,8 @@ protected:
         w.game.ui().set_viewport(size);
         w.game.ui().layout(w.engine());
         renderer_->set_quality(1);
-        builder_.build(w.engine(), w.game.ui(), &w.game.ads().service(), 1, frame_);
+        const AdsOverlay ads(w.game.ads().service());
+        builder_.build(w.engine(), w.game.ui(), &ads, 1, frame_);
         renderer_->render(frame_, window_->drawable_size(), window_->window_size());
         const auto path = std::filesystem::path(NQ_BINARY_DIR) / "test-output" / (name + ".png");
         EXPECT_TRUE(renderer_->save_png(path.string()));

@@ -4,13 +4,13 @@
 #include "ads/time_management.h"
 #include "content/ads_objects.h"
 #include "content/gameend/button_row.h"
-#include "content/gameend/loading_bar.h"
+#include "content/gameend/loading_sweep.h"
 #include "levelend/game_end.h"
 #include "menu/url_manager.h"
 #include "platform/core/components.h"
 #include "platform/core/engine.h"
 #include "platform/core/mesh.h"
-#include "platform/render/scene_frame_builder.h"
+#include "platform/core/environment.h"
 #include "platform/ui/widget_kit.h"
 #include "platform/ui/widgets.h"
 #include "session/saved_state.h"
@@ -254,7 +254,7 @@ void loading_panel(Engine& engine, SceneObject& canvas, GameEnd& screen) {
     fill_parent(fill);
     Image& bar = image(fill, coin_gold, Shape::rounded, 10.0f);
     bar.fill = 0.0f;
-    panel.add<LoadingBar>().fill = bar;
+    panel.add<LoadingSweep>().fill = bar;
     panel.hide();   // the screen shows it as it starts
     screen.LoadingPanel = panel;
 }

@@ -1,12 +1,17 @@
 #pragma once
 // Shows the player which checkpoint comes next: of the level's checkpoints still in play (children
-// of its object tagged "checkpoint", in their order), the first glows in the "next" colour and the
-// others wait in the "later" one.
+// of its object tagged "checkpoint", in their order), the first glows in the "next" colour and
+// carries its beacon (the child "goal_beacon"); the others wait in the "later" one, without.
 #include "platform/core/behaviour.h"
 
 #include <glm/vec4.hpp>
 
 namespace nq {
+
+class SceneObject;
+
+// The checkpoint to take next among `level`'s children: the first shown one tagged "checkpoint".
+SceneObject* next_checkpoint(const SceneObject& level);
 
 class CheckpointGuide final : public Behaviour {
 public:

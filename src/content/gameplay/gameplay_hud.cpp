@@ -145,6 +145,30 @@ void cargo_progress(Engine& e, SceneObject& hud, GameplayHud& h) {
     h.cargo_slider = bar;
 }
 
+void goal_pointer_widgets(Engine& e, GameplayHud& h) {
+    SceneObject& canvas = parts::canvas(e, "GoalCanvas", -1);
+    h.goal_canvas = canvas;
+    SceneObject& marker = parts::widget(e, "GoalMarker", canvas, {top_left, centre, {0, 0}, {60, 60}});
+    parts::image(e, "goal_marker_shadow", marker, {centre, centre, {0, 2}, {54, 54}}, {0, 0, 0, 0.35f}, Shape::ring);
+    parts::image(e, "goal_marker_ring", marker, {centre, centre, {0, 0}, {50, 50}}, parts::accent_colour, Shape::ring);
+    parts::image(e, "goal_marker_dot", marker, {centre, centre, {0, 0}, {12, 12}}, parts::accent_colour, Shape::circle);
+    h.goal_marker_distance = &parts::label(e, "goal_marker_distance", marker, {bottom, top, {0, 4}, {180, 30}}, "",
+                                           24.0f, TextAlign::centre, true);
+    marker.hide();
+    h.goal_marker = marker;
+
+    SceneObject& arrow = parts::widget(e, "GoalArrow", canvas, {top_left, centre, {0, 0}, {84, 84}});
+    parts::image(e, "goal_arrow_badge", arrow, {centre, centre, {0, 0}, {76, 76}}, parts::badge_colour, Shape::circle);
+    parts::image(e, "goal_arrow_ring", arrow, {centre, centre, {0, 0}, {76, 76}}, parts::accent_colour, Shape::ring);
+    h.goal_arrow_head = parts::image(e, "goal_arrow_head", arrow, {centre, centre, {0, 0}, {30, 30}},
+                                     parts::accent_colour, Shape::pointer);
+    h.goal_arrow_distance = &parts::label(e, "goal_arrow_distance", arrow, {centre, centre, {0, 0}, {150, 30}}, "",
+                                          24.0f, TextAlign::centre, true);
+    arrow.hide();
+    h.goal_arrow = arrow;
+    h.goal_cue = &parts::sound(e, "goal_cue", &canvas, "chime");
+}
+
 void goal_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
     // Narrow enough to leave the status badges on both sides in view.
     SceneObject& panel = parts::image(e, "InstructionPanel", canvas, {centre, centre, {0, -20}, {800, 330}},
@@ -213,6 +237,7 @@ GameplayHud build_gameplay_hud(Engine& engine) {
     h.hud_canvas = hud;
     status_badges(engine, hud, h);
     flight_controls(engine, hud, h);
+    goal_pointer_widgets(engine, h);
 
     SceneObject& taxi = parts::canvas(engine, "AirPlaneDriveCanvas", 1);
     h.taxi_buttons = drive_controls(engine, taxi, "taxi");

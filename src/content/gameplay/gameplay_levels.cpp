@@ -4,6 +4,7 @@
 #include "content/gameplay/airport_layout.h"
 #include "content/gameplay/checkpoint_guide.h"
 #include "content/gameplay/gameplay_scene.h"
+#include "content/gameplay/goal_beacon.h"
 #include "content/gameplay/scene_parts.h"
 #include "content/gameplay/vehicle_input_gate.h"
 #include "content/mission_objects.h"
@@ -50,6 +51,7 @@ SceneObject& ring(Engine& e, SceneObject& level, int n, const CheckpointSpec& c)
     m.material().color = ring_colour;
     m.material().unlit = true;
     m.casts_shadow = false;
+    add_ring_beacon(e, r, c.radius);
     return r;
 }
 
@@ -66,6 +68,7 @@ SceneObject& pad(Engine& e, SceneObject& level, const std::string& name, const C
     m.mesh = slab;
     m.material().color = pad_colour;
     m.casts_shadow = false;
+    add_pad_beacon(e, p, c.size);
     return p;
 }
 
@@ -177,24 +180,30 @@ void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hu
         obj.add<CheckpointGuide>();
         L.mode1.push_back(obj);
     }
-    for (int n = 1; n <= saved::levels_per_mode; ++n) {
-        SceneObject& level = *L.mode1[static_cast<std::size_t>(n - 1)].get();
-        const LevelSpec& entry = layouts.level(1, n);
-        const LevelKind kind = entry.row.kind;
-        if (kind == LevelKind::WalkAndCutScene) {
-            walk_level(e, level, layouts, entry, L);
-            continue;
+    // The walk first, then the levels of rings and pads alone, then those with scenery of their
+    // own: the order objects are made in is part of what a recorded session plays back.
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int n = 1; n <= saved::levels_per_mode; ++n) {
+            SceneObject& level = *L.mode1[static_cast<std::size_t>(n - 1)].get();
+            const LevelSpec& entry = layouts.level(1, n);
+            const LevelKind kind = entry.row.kind;
+            const int turn = kind == LevelKind::WalkAndCutScene ? 0 : played_once(kind) ? 2 : 1;
+            if (turn != pass) continue;
+            if (kind == LevelKind::WalkAndCutScene) {
+                walk_level(e, level, layouts, entry, L);
+                continue;
+            }
+            int k = 0;
+            for (const CheckpointSpec& c : entry.checkpoints) {
+                if (starts_in_flight(kind))
+                    ring(e, level, ++k, c);
+                else
+                    pad(e, level, "checkpoint_" + std::to_string(++k), c);
+            }
+            if (kind == LevelKind::HangarParking) hangar_level(e, level, layouts, entry, L);
+            if (kind == LevelKind::Refuelling) refuelling_level(e, level, entry, hud, L);
+            if (kind == LevelKind::Cargo) cargo_level(e, level, entry, hud, L);
         }
-        int k = 0;
-        for (const CheckpointSpec& c : entry.checkpoints) {
-            if (starts_in_flight(kind))
-                ring(e, level, ++k, c);
-            else
-                pad(e, level, "checkpoint_" + std::to_string(++k), c);
-        }
-        if (kind == LevelKind::HangarParking) hangar_level(e, level, layouts, entry, L);
-        if (kind == LevelKind::Refuelling) refuelling_level(e, level, entry, hud, L);
-        if (kind == LevelKind::Cargo) cargo_level(e, level, entry, hud, L);
     }
 
     // The robot pilot of the first level and its camera.

@@ -1,5 +1,6 @@
 #include "content/gameplay/gameplay_scene.h"
 
+#include "content/gameplay/goal_pointer.h"
 #include "content/gameplay/startup_buttons_mirror.h"
 #include "content/models/scenery_models.h"
 #include "platform/core/engine.h"
@@ -162,6 +163,25 @@ void weather(Engine& engine, GameplayScene& s) {
     }
 }
 
+// The pointer to the goal looks through the cameras that follow the player, once they have moved
+// in the frame: it is made after them.
+void point_to_goals(Engine& engine, const GameplayScene& s) {
+    auto& p = engine.create("GoalPointer").add<GoalPointer>();
+    const GameplayHud& h = s.hud;
+    p.marker = h.goal_marker;
+    p.marker_distance = h.goal_marker_distance;
+    p.arrow = h.goal_arrow;
+    p.arrow_head = h.goal_arrow_head;
+    p.arrow_distance = h.goal_arrow_distance;
+    p.cue = h.goal_cue;
+    const GameplayLevels& l = s.levels;
+    p.levels = l.mode1;
+    p.levels.insert(p.levels.end(), l.mode2.begin(), l.mode2.end());
+    p.views = s.planes.fly_camera;
+    p.views.insert(p.views.end(), s.planes.drive_camera.begin(), s.planes.drive_camera.end());
+    for (const ObjectHandle& v : {l.robot_camera, l.vehicle_cam, l.level7_vehicle_cam}) p.views.push_back(v);
+}
+
 }  // namespace
 
 GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts) {
@@ -184,6 +204,7 @@ GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts) {
     mirror(s.cutscenes.interior_buttons, s);
     wire_gameplay_mission(engine, s);
     build_gameplay_ambience(engine, s, layouts);
+    point_to_goals(engine, s);
     return s;
 }
 

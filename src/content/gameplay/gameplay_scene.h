@@ -91,6 +91,11 @@ struct GameplayHud {
     StartupButtons plane_panel;          // shown 12 s into the parking levels
     Ref<SoundSource> typing, welcome, door, pressure;
     Ref<SoundSource> chime;              // a checkpoint taken
+    // The way to the goal, beneath every other widget so it never takes a tap: a marker over it and
+    // an arrow near the edge, each with its distance, and the cue that follows a checkpoint.
+    ObjectHandle goal_canvas, goal_marker, goal_arrow, goal_arrow_head;
+    Ref<TextLabel> goal_marker_distance, goal_arrow_distance;
+    Ref<SoundSource> goal_cue;
 };
 
 struct GameplayCutscenes {

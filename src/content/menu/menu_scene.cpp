@@ -3,7 +3,7 @@
 #include "ads/coin_reward.h"
 #include "content/ads_objects.h"
 #include "content/menu/hangar_info.h"
-#include "content/menu/loading_bar.h"
+#include "content/menu/loading_progress_bar.h"
 #include "content/menu/menu_models.h"
 #include "content/menu/menu_ui.h"
 #include "content/menu/plane_catalog.h"
@@ -18,7 +18,7 @@
 #include "menu/sounds_manager.h"
 #include "platform/core/components.h"
 #include "platform/core/engine.h"
-#include "platform/render/scene_frame_builder.h"
+#include "platform/core/environment.h"
 #include "session/saved_state.h"
 #include "platform/rewards/daily_reward_panels.h"
 
@@ -522,7 +522,7 @@ void build_loading(Engine& e, Menu& m) {
     track.get<Image>()->outline = {1.0f, 1.0f, 1.0f, 0.2f};
     SceneObject& fill_obj = e.create("LoadingFill", &track);
     fill(fill_obj, 3.0f);
-    auto& bar = panel.add<LoadingBar>();
+    auto& bar = panel.add<LoadingProgressBar>();
     bar.bar = image(fill_obj, gold, Shape::rounded, 9.0f);
     bar.seconds = static_cast<float>(MainMenuManager::banner_delay + MainMenuManager::menu_delay);
     label(e, panel, "LoadingTip", "Tip: line up with the runway's centre line before you touch down.", 22.0f,

@@ -11,7 +11,7 @@
 #include "platform/core/components.h"
 #include "platform/core/engine.h"
 #include "platform/core/texture.h"
-#include "platform/render/scene_frame_builder.h"
+#include "platform/core/environment.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

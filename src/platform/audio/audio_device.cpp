@@ -1,7 +1,7 @@
 #include "platform/audio/audio_device.h"
 
 #include "platform/audio/resampler.h"
-#include "platform/audio/synth.h"
+#include "platform/synth/synth.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -262,6 +262,19 @@ void AudioDevice::set_voice_pitch(VoiceId voice, float pitch) {
     if (!impl_->open) return;
     const int index = impl_->channel_of(voice);
     if (index >= 0) impl_->channels[static_cast<std::size_t>(index)]->pitch.store(clamp_pitch(pitch));
+}
+
+void AudioDevice::set_voice_pan(VoiceId voice, float pan) {
+    if (!impl_->open) return;
+    const int index = impl_->channel_of(voice);
+    if (index < 0) return;
+    // Constant power: the middle plays both sides at 0.71, so a sound keeps its loudness as it moves;
+    // the mixer's own full gain (255 both) is the middle, as without panning.
+    const float p = clamp_pan(pan);
+    const double a = (p + 1.0) * 0.25 * 3.14159265358979;
+    const double norm = 1.0 / std::cos(0.25 * 3.14159265358979);
+    auto gain = [&](double g) { return static_cast<Uint8>(std::clamp(std::lround(g * norm * 255.0), 0L, 255L)); };
+    Mix_SetPanning(index, gain(std::cos(a)), gain(std::sin(a)));
 }
 
 bool AudioDevice::voice_playing(VoiceId voice) const {

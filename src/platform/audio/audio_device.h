@@ -31,6 +31,7 @@ public:
     void stop_voice(VoiceId voice) override;
     void set_voice_volume(VoiceId voice, float volume) override;
     void set_voice_pitch(VoiceId voice, float pitch) override;
+    void set_voice_pan(VoiceId voice, float pan) override;
     bool voice_playing(VoiceId voice) const override;
     void prepare(std::string_view clip) override;
     void play_music(std::string_view clip, float volume) override;

@@ -28,6 +28,7 @@ void AudioSystem::on_late_frame(Engine& engine) {
                 } else {
                     t.voice.stop();
                     t.voice = backend_.play(s->clip, s->volume, s->loop, s->pitch);
+                    if (s->pan != 0.0f) t.voice.set_pan(s->pan);
                 }
             }
         }

@@ -24,6 +24,8 @@ inline float clamp_volume(float v) { return std::isnan(v) ? 0.0f : (v < 0.0f ? 0
 // Pitch is a playback-rate factor (2 = an octave up). Kept within two octaves either way.
 inline constexpr float min_pitch = 0.25f;
 inline constexpr float max_pitch = 4.0f;
+inline float clamp_pan(float p) { return std::isnan(p) ? 0.0f : (p < -1.0f ? -1.0f : (p > 1.0f ? 1.0f : p)); }
+
 inline float clamp_pitch(float p) {
     return std::isnan(p) ? 1.0f : (p < min_pitch ? min_pitch : (p > max_pitch ? max_pitch : p));
 }
@@ -44,6 +46,7 @@ public:
     void stop();
     void set_volume(float volume);
     void set_pitch(float pitch);
+    void set_pan(float pan);
     // True until the sound has played out, was stopped or was stolen for a newer one.
     bool is_playing() const;
 
@@ -66,6 +69,8 @@ public:
     virtual void stop_voice(VoiceId voice) = 0;
     virtual void set_voice_volume(VoiceId voice, float volume) = 0;
     virtual void set_voice_pitch(VoiceId voice, float pitch) = 0;
+    // Where the sound sits between the speakers: -1 all left, 0 the middle, 1 all right.
+    virtual void set_voice_pan(VoiceId voice, float pan) = 0;
     virtual bool voice_playing(VoiceId voice) const = 0;
 
     // Readies a clip ahead of its first use (a music track takes a few tens of milliseconds
@@ -101,6 +106,9 @@ inline void Voice::set_volume(float volume) {
 }
 inline void Voice::set_pitch(float pitch) {
     if (valid()) backend_->set_voice_pitch(id_, pitch);
+}
+inline void Voice::set_pan(float pan) {
+    if (valid()) backend_->set_voice_pan(id_, pan);
 }
 inline bool Voice::is_playing() const { return valid() && backend_->voice_playing(id_); }
 

@@ -3,10 +3,37 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 
 namespace nq {
+
+const Camera* view_camera(const Engine& engine) {
+    const Camera* best = nullptr;
+    for (const Camera* cam : engine.all_of<Camera>())
+        if (cam->enabled() && cam->object().shown() && (!best || cam->priority > best->priority)) best = cam;
+    return best;
+}
+
+ScreenPoint project_to_screen(const Camera& camera, glm::vec3 world, float aspect) {
+    const SceneObject& o = camera.object();
+    const glm::vec3 f = o.forward();
+    const glm::vec3 right = glm::normalize(glm::cross(f, o.up()));
+    const glm::vec3 up = glm::cross(right, f);
+    const glm::vec3 d = world - o.position();
+    ScreenPoint p;
+    p.in_view = {glm::dot(d, right), glm::dot(d, up), glm::dot(d, f)};
+    p.in_front = p.in_view.z > camera.near_plane;
+    if (!p.in_front) return p;
+    const float tan_half = std::tan(glm::radians(std::clamp(camera.fov_degrees, 1.0f, 179.0f)) * 0.5f);
+    const glm::vec2 ndc{p.in_view.x / (p.in_view.z * tan_half * std::max(aspect, 0.01f)),
+                        p.in_view.y / (p.in_view.z * tan_half)};
+    p.at = {ndc.x * 0.5f + 0.5f, 0.5f - ndc.y * 0.5f};
+    return p;
+}
 
 float AnimationCurve::evaluate(float t) const {
     if (keys.empty()) return 0.0f;

@@ -16,6 +16,7 @@
 
 namespace nq {
 
+class Engine;
 struct MeshData;
 struct Texture;
 
@@ -27,6 +28,19 @@ public:
     float near_plane = 0.3f;
     float far_plane = 4000.0f;
 };
+
+// The camera the player sees through: the shown, enabled camera with the highest priority (the
+// first made wins a tie); nullptr when there is none.
+const Camera* view_camera(const Engine& engine);
+
+// Where a world point lies as `camera` sees it on a screen `aspect` wide per unit of height.
+struct ScreenPoint {
+    glm::vec3 in_view{0.0f};   // metres from the camera: x right, y up, z along the view
+    glm::vec2 at{0.0f};        // 0..1 across and down the screen while on it; beyond when off
+    bool in_front = false;     // ahead of the camera (else `at` means nothing)
+    bool on_screen() const { return in_front && at.x >= 0.0f && at.x <= 1.0f && at.y >= 0.0f && at.y <= 1.0f; }
+};
+ScreenPoint project_to_screen(const Camera& camera, glm::vec3 world, float aspect);
 
 struct Material {
     glm::vec4 color{1.0f};
@@ -51,6 +65,7 @@ public:
     std::string clip;            // a synthesised clip's name
     float volume = 1.0f;
     float pitch = 1.0f;
+    float pan = 0.0f;            // -1 all left .. 1 all right, read when it starts playing
     bool loop = false;
     bool play_when_shown = false;
     bool music = false;          // plays on the music channel

@@ -1,6 +1,5 @@
 #include "platform/core/engine.h"
 
-#include "platform/headless/headless_app_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,23 +8,12 @@
 
 namespace nq {
 
-void register_handle_engine(Engine* e);
+// Makes `e` the engine whose stand-in dead handles point at, in place of `was` (nullptr: any).
+void register_handle_engine(Engine* e, Engine* was);
 
-namespace {
-constexpr double due_epsilon = 1e-9;   // the summed frame times of a fixed step drift by ~1e-15
 
-// Counts a call or routine as running for as long as it is in scope.
-struct RunGuard {
-    explicit RunGuard(int& depth) : depth_(depth) { ++depth_; }
-    ~RunGuard() { --depth_; }
-    RunGuard(const RunGuard&) = delete;
-    RunGuard& operator=(const RunGuard&) = delete;
-    int& depth_;
-};
-}
-
-Engine::Engine() {
-    register_handle_engine(this);
+Engine::Engine() : scheduler_({&game_time_, &real_time_, &frame_}, [this] { flush_pending(); }) {
+    register_handle_engine(this, nullptr);
     missing_ = std::make_shared<SceneObject>(*this, "(missing)", 0);
     missing_->shown_self_ = false;
     // The working lists have room for a busy frame from the start: the first contact or the
@@ -38,11 +26,8 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
-    for (ScheduledItem* item : items_)
-        if (item->coro) item->coro.destroy();
-    items_.clear();
-    free_items_.clear();
-    pool_.clear();   // the closures go while the objects they may name still exist
+    scheduler_.clear();   // the routines and closures go while the objects they may name still exist
+    register_handle_engine(nullptr, this);
 }
 
 PrefStore& Engine::prefs() {
@@ -54,8 +39,11 @@ PrefStore& Engine::prefs() {
 }
 
 AppServices& Engine::app() {
-    static HeadlessAppServices fallback;
-    return app_ ? *app_ : fallback;
+    if (!app_) {
+        std::fprintf(stderr, "engine: no application services were given\n");
+        std::abort();
+    }
+    return *app_;
 }
 
 void Engine::remove_system(EngineSystem* system) { std::erase(systems_, system); }
@@ -124,7 +112,7 @@ void Engine::do_scene_load(int index) {
     for (auto& o : objects_)
         if (!o->parent_ && !o->keep_ && !o->destroyed_) mark_destroyed(*o);
     free_destroyed();
-    purge_items();
+    scheduler_.purge();
     scene_index_ = index;
     scene_name_ = it->second.name;
     trace("scene", scene_name_);
@@ -316,7 +304,7 @@ void Engine::mark_destroyed(SceneObject& obj) {
     }
     (void)was_shown;
     any_destroyed_ = true;
-    items_dirty_ = true;
+    scheduler_.owners_may_have_gone();
 }
 
 void Engine::free_destroyed() {
@@ -347,269 +335,22 @@ void Engine::free_destroyed() {
     // Anything created by the hooks above that died too is gone next frame.
 }
 
-// ---- scheduler ----
-
-double Engine::base_time(Clock c) const {
-    if (running_ && running_timed_ && running_->clock == c) return running_->due;
-    return now(c);
-}
-
-void Engine::push_item(ScheduledItem* item) {
-    if (item->wait == Wait::Kind::time)
-        (item->clock == Clock::game ? game_heap_ : real_heap_).push(item);
-    else
-        frame_waits_.push_back(item);
-}
-
-ScheduledItem& Engine::new_item(ScheduledItem::Type type, Behaviour& owner) {
-    ScheduledItem* item = nullptr;
-    if (!free_items_.empty()) {
-        item = free_items_.back();
-        free_items_.pop_back();
-    } else {
-        pool_.push_back(std::make_unique<ScheduledItem>());
-        item = pool_.back().get();
-        free_items_.reserve(pool_.size());   // freeing never allocates
-    }
-    items_.push_back(item);
-    // A freed item was emptied when it was purged; its name keeps its room.
-    item->type = type;
-    item->owner = &owner;
-    item->owner_object = ObjectHandle(&owner.object());
-    item->clock = Clock::game;
-    item->wait = Wait::Kind::time;
-    item->due = 0.0;
-    item->period = 0.0;
-    item->seq = next_seq_++;
-    item->frame_queued = frame_;
-    item->dead = false;
-    return *item;
-}
 
 void Engine::schedule_deferred(Behaviour& owner, std::string_view name, double seconds, double period,
                                InlineFunction<void()> fn, Clock clock) {
-    ScheduledItem& item = new_item(ScheduledItem::Type::deferred, owner);
-    item.name.assign(name.data(), name.size());
-    item.clock = clock;
-    item.period = period;
-    item.fn = std::move(fn);
-    if (seconds > 0.0) {
-        item.wait = Wait::Kind::time;
-        item.due = base_time(clock) + seconds;
-    } else {
-        item.wait = Wait::Kind::frame;   // a call with no delay runs on the next frame
-    }
-    push_item(&item);
+    scheduler_.schedule_deferred(owner, name, seconds, period, std::move(fn), clock);
 }
-
-void Engine::cancel_deferred(const Behaviour& owner, std::string_view name) {
-    for (ScheduledItem* item : items_)
-        if (item->owner == &owner && item->type == ScheduledItem::Type::deferred && item->name == name) {
-            item->dead = true;
-            items_dirty_ = true;
-        }
-}
-
+void Engine::cancel_deferred(const Behaviour& owner, std::string_view name) { scheduler_.cancel_deferred(owner, name); }
 void Engine::cancel_owner(const Behaviour& owner, bool deferred, bool routines) {
-    for (ScheduledItem* item : items_) {
-        if (item->owner != &owner) continue;
-        const bool is_deferred = item->type == ScheduledItem::Type::deferred;
-        if ((is_deferred && deferred) || (!is_deferred && routines)) {
-            item->dead = true;
-            items_dirty_ = true;
-        }
-    }
+    scheduler_.cancel_owner(owner, deferred, routines);
 }
-
 bool Engine::deferred_pending(const Behaviour& owner, std::string_view name) const {
-    for (const ScheduledItem* item : items_)
-        if (!item->dead && item->owner == &owner && item->type == ScheduledItem::Type::deferred &&
-            item->name == name && item->owner_object.alive())
-            return true;
-    return false;
+    return scheduler_.deferred_pending(owner, name);
 }
-
-void Engine::start_routine(Behaviour& owner, Routine routine) {
-    Routine::Handle h = routine.release();
-    if (!h) return;
-    ScheduledItem* raw = &new_item(ScheduledItem::Type::routine, owner);
-    raw->coro = h;
-    h.promise().item = raw;
-    // Run to the first wait now; waits made here count from the caller's own time.
-    ScheduledItem* prev = running_;
-    const bool prev_timed = running_timed_;
-    ScheduledItem ctx;   // carries the caller's clock context into the routine's first wait
-    if (running_ && running_timed_) {
-        ctx.clock = running_->clock;
-        ctx.due = running_->due;
-    }
-    running_ = (prev && prev_timed) ? &ctx : nullptr;
-    running_timed_ = prev && prev_timed;
-    raw->wait = Wait::Kind::frame;
-    {
-        const RunGuard guard(run_depth_);
-        h.resume();
-    }
-    running_ = prev;
-    running_timed_ = prev_timed;
-    if (h.done()) raw->dead = true;
-    items_dirty_ = true;
-}
-
-void Engine::set_wait(ScheduledItem& item, Wait&& wait) {
-    item.condition = nullptr;
-    item.frame_queued = frame_;
-    if (wait.kind == Wait::Kind::time && wait.seconds > 0.0) {
-        const double base = base_time(wait.clock);
-        item.wait = Wait::Kind::time;
-        item.clock = wait.clock;
-        item.due = base + wait.seconds;
-    } else if (wait.kind == Wait::Kind::until) {
-        item.wait = Wait::Kind::until;
-        item.condition = std::move(wait.condition);
-    } else {
-        item.wait = Wait::Kind::frame;
-    }
-    push_item(&item);
-}
-
-void Engine::run_item(ScheduledItem& item) {
-    if (item.dead) return;
-    if (!item.owner_object.alive()) {
-        item.dead = true;
-        items_dirty_ = true;
-        return;
-    }
-    ScheduledItem* prev = running_;
-    const bool prev_timed = running_timed_;
-    running_ = &item;
-    running_timed_ = item.wait == Wait::Kind::time;
-    const RunGuard guard(run_depth_);
-    if (item.type == ScheduledItem::Type::deferred) {
-        // Items are not freed while one runs (purge_items waits), so the call may cancel itself
-        // or load a scene and its item is still there to read afterwards.
-        const bool repeating = item.period > 0.0;
-        if (!repeating) item.dead = true;
-        item.fn();
-        if (repeating && !item.dead) {
-            item.due = (item.wait == Wait::Kind::time ? item.due : now(item.clock)) + item.period;
-            item.wait = Wait::Kind::time;
-            push_item(&item);
-        }
-    } else {
-        item.coro.resume();
-        if (item.coro.done()) item.dead = true;
-    }
-    running_ = prev;
-    running_timed_ = prev_timed;
-    items_dirty_ = true;
-    flush_pending();
-}
-
-void Engine::run_scheduler() {
-    // Timed work on both clocks, in the order it fell due. New work that falls due within this
-    // frame (a chained wait) runs in this frame too; work with no delay waits for the next frame.
-    for (;;) {
-        auto top = [](DueHeap& heap, double t) -> ScheduledItem* {
-            while (!heap.empty() && heap.top()->dead) heap.pop();
-            if (heap.empty() || heap.top()->due > t + due_epsilon) return nullptr;
-            return heap.top();
-        };
-        ScheduledItem* g = top(game_heap_, game_time_);
-        ScheduledItem* r = top(real_heap_, real_time_);
-        if (!g && !r) break;
-        const bool take_game = g && (!r || (game_time_ - g->due) >= (real_time_ - r->due));
-        ScheduledItem* item = take_game ? g : r;
-        (take_game ? game_heap_ : real_heap_).pop();
-        if (item->wait != Wait::Kind::time) continue;   // stale entry
-        run_item(*item);
-    }
-    // Frame waits and conditions queued before this frame. The two lists are members only for
-    // their capacity: nothing run from here runs the scheduler again.
-    std::vector<ScheduledItem*>& ready = frame_ready_;
-    std::vector<ScheduledItem*>& keep = frame_keep_;
-    ready.clear();
-    keep.clear();
-    for (ScheduledItem* item : frame_waits_) {
-        if (item->dead) continue;
-        if (item->wait == Wait::Kind::time) continue;   // re-queued as timed meanwhile
-        if (item->frame_queued >= frame_) keep.push_back(item);
-        else ready.push_back(item);
-    }
-    std::swap(frame_waits_, keep);
-    for (ScheduledItem* item : ready) {
-        if (item->dead) continue;
-        if (item->wait == Wait::Kind::until) {
-            bool ok = false;
-            if (item->owner_object.alive()) ok = item->condition && item->condition();
-            if (!ok && !item->dead && item->owner_object.alive()) {
-                frame_waits_.push_back(item);
-                continue;
-            }
-        }
-        run_item(*item);
-    }
-}
-
-void Engine::purge_items() {
-    if (!items_dirty_ || run_depth_ > 0) return;   // never under a running call or routine: the frame's end purges
-    items_dirty_ = false;
-    bool any = false;
-    for (ScheduledItem* item : items_)
-        if (!item->dead && !item->owner_object.alive()) item->dead = true;
-    for (ScheduledItem* item : items_) any = any || item->dead;
-    if (!any) return;
-    // Empty the dead items while they are still listed: a routine's or a closure's destructor
-    // may schedule new work, which takes only items emptied before (and is listed after these).
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        ScheduledItem* item = items_[i];
-        if (!item->dead) continue;
-        if (item->coro) {
-            item->coro.destroy();
-            item->coro = {};
-        }
-        item->fn = nullptr;
-        item->condition = nullptr;
-        item->owner = nullptr;
-        item->owner_object = ObjectHandle();
-        item->name.clear();
-    }
-    // Only emptied items are freed (owner cleared); one cancelled by a destructor above, after the
-    // loop passed it, waits for the next purge.
-    std::size_t kept = 0;
-    for (ScheduledItem* item : items_) {
-        if (item->dead && !item->owner)
-            free_items_.push_back(item);
-        else
-            items_[kept++] = item;
-    }
-    items_.resize(kept);
-    for (ScheduledItem* item : items_) items_dirty_ = items_dirty_ || item->dead;
-    game_heap_.clear();
-    real_heap_.clear();
-    frame_waits_.clear();
-    for (ScheduledItem* item : items_) {
-        if (item->wait == Wait::Kind::time)
-            (item->clock == Clock::game ? game_heap_ : real_heap_).push(item);
-        else
-            frame_waits_.push_back(item);
-    }
-}
-
-std::vector<std::string> Engine::pending_calls() const {
-    std::vector<std::string> out;
-    for (const ScheduledItem* item : items_)
-        if (!item->dead && item->type == ScheduledItem::Type::deferred && item->owner_object.alive())
-            out.push_back(item->name);
-    return out;
-}
-
-std::size_t Engine::scheduled_count() const {
-    std::size_t n = 0;
-    for (const ScheduledItem* item : items_)
-        if (!item->dead && item->owner_object.alive()) ++n;
-    return n;
-}
+void Engine::start_routine(Behaviour& owner, Routine routine) { scheduler_.start_routine(owner, std::move(routine)); }
+void Engine::set_wait(ScheduledItem& item, Wait&& wait) { scheduler_.set_wait(item, std::move(wait)); }
+std::vector<std::string> Engine::pending_calls() const { return scheduler_.pending_calls(); }
+std::size_t Engine::scheduled_count() const { return scheduler_.scheduled_count(); }
 
 // ---- the frame ----
 
@@ -706,7 +447,7 @@ void Engine::frame(float real_dt) {
     if (physics_accum_ >= physics_step) physics_accum_ = 0.0f;   // too far behind: drop the backlog
     if (physics_accum_ < 0.0f) physics_accum_ = 0.0f;
 
-    run_scheduler();
+    scheduler_.run();
 
     // Behaviours whose class has no frame step of its own say so the first time they are called,
     // and leave the list walked here.
@@ -732,7 +473,7 @@ void Engine::frame(float real_dt) {
         pending_load_.reset();
         do_scene_load(index);
     }
-    if (items_dirty_ && (items_.size() > 64 || frame_ % 64 == 0)) purge_items();
+    scheduler_.end_frame();
 
     each_system([&](EngineSystem& s) { s.on_render(*this); });
     input_.end_frame();

@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/scheduler.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -56,22 +57,6 @@ public:
     virtual void on_scene_loaded(Engine&) {}
 };
 
-struct ScheduledItem {
-    enum class Type { deferred, routine } type = Type::deferred;
-    Behaviour* owner = nullptr;
-    ObjectHandle owner_object;
-    std::string name;                 // the operation's name (deferred calls)
-    Clock clock = Clock::game;
-    Wait::Kind wait = Wait::Kind::time;
-    double due = 0.0;                 // on `clock`
-    double period = 0.0;              // > 0: repeating deferred call
-    std::uint64_t seq = 0;            // tie-break: scheduling order
-    std::uint64_t frame_queued = 0;   // frame waits run from the frame after this one
-    bool dead = false;
-    InlineFunction<void()> fn;
-    InlineFunction<bool()> condition;
-    Routine::Handle coro;
-};
 
 using SceneBuilder = std::function<void(Engine&)>;
 
@@ -95,7 +80,8 @@ public:
     PrefStore& prefs();
     bool has_prefs() const { return prefs_ != nullptr; }
     void set_app(AppServices* app) { app_ = app; }
-    AppServices& app();
+    AppServices& app();   // the services the program was given; asking for them when none were given aborts
+    bool has_app() const { return app_ != nullptr; }
     void add_system(EngineSystem* system) { systems_.push_back(system); }
     void remove_system(EngineSystem* system);
     const std::vector<EngineSystem*>& systems() const { return systems_; }
@@ -186,6 +172,7 @@ public:
     bool quit_requested() const { return quit_requested_; }
 
     // Scheduler queries.
+    const Scheduler& scheduler() const { return scheduler_; }
     std::vector<std::string> pending_calls() const;
     std::size_t scheduled_count() const;
 
@@ -205,14 +192,6 @@ private:
     friend class Behaviour;
 
     struct SceneEntry { std::string name; SceneBuilder build; };
-    struct DueOrder {
-        bool operator()(const ScheduledItem* a, const ScheduledItem* b) const {
-            return a->due != b->due ? a->due > b->due : a->seq > b->seq;
-        }
-    };
-    struct DueHeap : std::priority_queue<ScheduledItem*, std::vector<ScheduledItem*>, DueOrder> {
-        void clear() { c.clear(); }   // keeps the capacity for the refill
-    };
 
     void register_component(Component& c);
     void object_shown_changed(SceneObject& obj, bool now_shown);
@@ -221,12 +200,6 @@ private:
     void flush_pending();
     void run_pending_creations();
     void run_pending_setups();
-    void run_scheduler();
-    void run_item(ScheduledItem& item);
-    void push_item(ScheduledItem* item);
-    ScheduledItem& new_item(ScheduledItem::Type type, Behaviour& owner);
-    double now(Clock c) const { return c == Clock::game ? game_time_ : real_time_; }
-    double base_time(Clock c) const;
     void deliver(const Contact& c);
     // Runs f on each system, over a copy of the list taken first (a hook may add or remove one).
     template <class F>
@@ -234,7 +207,6 @@ private:
     void mark_destroyed(SceneObject& obj);
     void free_destroyed();
     void do_scene_load(int index);
-    void purge_items();
 
     Log log_;
     Random random_;
@@ -297,21 +269,8 @@ private:
     std::vector<ObjectHandle> pending_create_;   // objects whose behaviours await their creation step
     std::vector<Behaviour*> pending_setup_;
 
-    // Every item ever made is in pool_; the scheduled ones (pending, or dead and not yet purged)
-    // are in items_, the purged ones in free_items_ for reuse. The pool grows only when more are
-    // scheduled at once than ever before, and free_items_ has room for the whole pool.
-    std::vector<std::unique_ptr<ScheduledItem>> pool_;
-    std::vector<ScheduledItem*> items_;
-    std::vector<ScheduledItem*> free_items_;
-    DueHeap game_heap_, real_heap_;
-    std::vector<ScheduledItem*> frame_waits_;
-    std::vector<ScheduledItem*> frame_ready_, frame_keep_;   // run_scheduler's scratch, kept for its capacity
     std::vector<Contact> began_;                             // the contacts of one physics step
-    std::uint64_t next_seq_ = 1;
-    ScheduledItem* running_ = nullptr;           // the item being run, for exact chained waits
-    bool running_timed_ = false;
-    int run_depth_ = 0;                          // calls and routines running now: items are not freed under them
-    bool items_dirty_ = false;
+    Scheduler scheduler_;                                    // after the clocks it reads
 };
 
 template <class T>

@@ -3,13 +3,18 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace nq {
 
 namespace {
 Engine* g_engine = nullptr;   // the engine that owns the stand-in for dead handles
 }
 
-void register_handle_engine(Engine* e) { g_engine = e; }
+void register_handle_engine(Engine* e, Engine* was) {
+    if (!was || g_engine == was) g_engine = e;
+}
 
 ObjectHandle::ObjectHandle(SceneObject* obj) {
     if (obj) {
@@ -24,6 +29,10 @@ SceneObject* ObjectHandle::get() const { return alive() ? raw_ : nullptr; }
 
 SceneObject* ObjectHandle::operator->() const {
     if (auto* p = get()) return p;
+    if (!g_engine) {
+        std::fprintf(stderr, "handle: a dead handle was used with no engine alive\n");
+        std::abort();
+    }
     return &g_engine->missing_object();
 }
 

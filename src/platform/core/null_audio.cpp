@@ -37,7 +37,7 @@ void NullAudio::record(AudioCall::Op op, VoiceId voice, std::string_view clip, f
 
 VoiceId NullAudio::play_voice(std::string_view clip, float volume, bool loop, float pitch) {
     const VoiceId id = ++last_id_;
-    voices_[id] = VoiceState{std::string(clip), clamp_volume(volume), clamp_pitch(pitch), loop, true};
+    voices_[id] = VoiceState{std::string(clip), clamp_volume(volume), clamp_pitch(pitch), 0.0f, loop, true};
     record(AudioCall::Op::play, id, clip, volume, loop);
     return id;
 }
@@ -55,6 +55,11 @@ void NullAudio::set_voice_volume(VoiceId voice, float volume) {
 void NullAudio::set_voice_pitch(VoiceId voice, float pitch) {
     record(AudioCall::Op::set_pitch, voice, {}, pitch);
     if (VoiceState* v = find(voice)) v->pitch = clamp_pitch(pitch);
+}
+
+void NullAudio::set_voice_pan(VoiceId voice, float pan) {
+    record(AudioCall::Op::set_pan, voice, {}, pan);
+    if (VoiceState* v = find(voice)) v->pan = clamp_pan(pan);
 }
 
 bool NullAudio::voice_playing(VoiceId voice) const {

@@ -13,14 +13,14 @@ namespace nq {
 
 struct AudioCall {
     enum class Op : std::uint8_t {
-        play, stop, set_volume, set_pitch, prepare,
+        play, stop, set_volume, set_pitch, set_pan, prepare,
         play_music, set_music_volume, stop_music,
         set_master_volume, pause_all, resume_all,
     };
     Op op = Op::play;
     VoiceId voice = no_voice;  // for the voice operations
     std::string clip;          // for play, prepare and play_music
-    float value = 0.0f;        // the volume or pitch as asked, before clamping
+    float value = 0.0f;        // the volume, pitch or pan as asked, before clamping
     bool loop = false;         // for play
 };
 
@@ -30,6 +30,7 @@ public:
         std::string clip;
         float volume = 1.0f;  // clamped, as a device would play it
         float pitch = 1.0f;
+        float pan = 0.0f;
         bool loop = false;
         bool playing = true;
     };
@@ -50,6 +51,7 @@ public:
     void stop_voice(VoiceId voice) override;
     void set_voice_volume(VoiceId voice, float volume) override;
     void set_voice_pitch(VoiceId voice, float pitch) override;
+    void set_voice_pan(VoiceId voice, float pan) override;
     bool voice_playing(VoiceId voice) const override;
     void prepare(std::string_view clip) override;
     void play_music(std::string_view clip, float volume) override;

@@ -36,7 +36,7 @@ public:
     glm::vec3 center{0.0f};   // offset of the shape in the object's own space
     bool trigger = false;
     // A solid obstacle standing on the ground (a hurdle): ground-height queries look through it
-    // unless they ask for obstacles. Objects tagged "hurdle" count as obstacles too.
+    // unless they ask for obstacles.
     bool obstacle = false;
 
     Collider& set_box(glm::vec3 full_size, glm::vec3 offset = glm::vec3(0.0f));

@@ -320,7 +320,6 @@ struct PhysicsSystem::Impl {
     }
 
     bool is_obstacle(const Group& g, const SceneObject* part) const {
-        if (part && part->tag() == "hurdle") return true;
         for (const Part& p : g.parts)
             if (p.collider.object().get() == part)
                 if (const Collider* c = p.collider.get(); c && c->obstacle) return true;

@@ -1,6 +1,7 @@
 #pragma once
 // Everything one frame shows, as plain data: the scene layer fills a RenderFrame each frame and
 // the renderer draws it. Nothing here refers to GL; a headless run can build frames and drop them.
+#include "platform/core/environment.h"
 #include "platform/core/mesh.h"
 #include "platform/core/texture.h"
 #include "platform/render/ui_draw_list.h"
@@ -24,25 +25,6 @@ struct CameraView {
     float near_plane = 0.3f;        // world units
     float far_plane = 3000.0f;
     std::optional<glm::mat4> projection;  // replaces fov and planes when set
-};
-
-struct DirectionalLight {
-    glm::vec3 direction{-0.35f, -0.8f, -0.45f};  // the way the light travels; need not be unit length
-    glm::vec3 color{1.0f, 0.96f, 0.88f};
-    float shadow_range = 60.0f;  // world units around the camera that get sun shadows (top quality)
-};
-
-// Linear fog by distance from the camera; no fog when end <= start.
-struct Fog {
-    glm::vec3 color{0.72f, 0.82f, 0.92f};
-    float start = 150.0f;  // world units
-    float end = 1500.0f;
-};
-
-// The sky behind everything: zenith straight up, horizon at eye level and below.
-struct SkyGradient {
-    glm::vec3 zenith{0.23f, 0.47f, 0.82f};
-    glm::vec3 horizon{0.72f, 0.82f, 0.92f};
 };
 
 struct DrawMaterial {

@@ -1,6 +1,5 @@
 #include "platform/render/scene_frame_builder.h"
 
-#include "platform/ads_service/ads_service.h"
 #include "platform/core/components.h"
 #include "platform/core/mesh.h"
 #include "platform/render/font.h"
@@ -75,7 +74,7 @@ UiRect to_px(const Widget::Rect& r, float s) {
 
 glm::vec4 mul(glm::vec4 a, glm::vec4 b) { return a * b; }
 
-void draw_icon(UiDrawList& d, Shape shape, UiRect r, glm::vec4 c) {
+void draw_icon(UiDrawList& d, Shape shape, UiRect r, glm::vec4 c, float angle) {
     const glm::vec2 ctr{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
     const float s = std::min(r.w, r.h) * 0.5f;
     switch (shape) {
@@ -93,6 +92,14 @@ void draw_icon(UiDrawList& d, Shape shape, UiRect r, glm::vec4 c) {
     case Shape::arrow_right:
         d.triangle({ctr.x + s * 0.7f, ctr.y}, {ctr.x - s * 0.4f, ctr.y - s * 0.7f}, {ctr.x - s * 0.4f, ctr.y + s * 0.7f}, c);
         break;
+    case Shape::pointer: {
+        const float cs = std::cos(angle), sn = std::sin(angle);
+        auto at = [&](float x, float y) { return ctr + s * glm::vec2(x * cs - y * sn, x * sn + y * cs); };
+        const glm::vec2 tip = at(0.0f, -1.0f), notch = at(0.0f, 0.35f);
+        d.triangle(tip, at(0.85f, 0.75f), notch, c);
+        d.triangle(tip, notch, at(-0.85f, 0.75f), c);
+        break;
+    }
     case Shape::hand:   // a pointing hint: a downward arrow with a stem
         d.box({ctr.x - s * 0.18f, r.y, s * 0.36f, r.h * 0.5f}, c, s * 0.1f);
         d.triangle({ctr.x - s * 0.6f, ctr.y}, {ctr.x + s * 0.6f, ctr.y}, {ctr.x, r.y + r.h}, c);
@@ -147,7 +154,7 @@ void draw_icon(UiDrawList& d, Shape shape, UiRect r, glm::vec4 c) {
 
 }  // namespace
 
-void SceneFrameBuilder::build(Engine& engine, const UiSystem& ui, const AdsService* ads, int quality,
+void SceneFrameBuilder::build(Engine& engine, const UiSystem& ui, const UiOverlay* overlay, int quality,
                               RenderFrame& out) {
     out.items.clear();
     out.ui.clear();
@@ -159,10 +166,7 @@ void SceneFrameBuilder::build(Engine& engine, const UiSystem& ui, const AdsServi
     out.fog = env.fog;
     out.sky = env.sky;
 
-    const Camera* best = nullptr;
-    for (auto* cam : engine.all_of<Camera>())
-        if (cam->enabled() && cam->object().shown() && (!best || cam->priority > best->priority)) best = cam;
-    if (best) {
+    if (const Camera* best = view_camera(engine)) {
         const SceneObject& o = best->object();
         const glm::vec3 p = o.position();
         out.camera.position = p;
@@ -210,7 +214,7 @@ void SceneFrameBuilder::build(Engine& engine, const UiSystem& ui, const AdsServi
     }
 
     build_ui(ui, out.ui);
-    if (ads) build_ads(*ads, ui, out.ui);
+    if (overlay) overlay->draw(ui, out.ui);
 }
 
 void SceneFrameBuilder::keep_particle_room(const std::vector<ParticleEffect*>& effects, RenderFrame& out) {
@@ -253,7 +257,7 @@ void SceneFrameBuilder::build_ui(const UiSystem& ui, UiDrawList& d) const {
                 }
                 if (img->outline.a > 0.0f) d.outline(r, img->outline, 2.0f * s, radius);
             } else {
-                draw_icon(d, img->shape, fr, c);
+                draw_icon(d, img->shape, fr, c, img->angle);
             }
         }
         if (const Slider* sl = o.get<Slider>()) {
@@ -295,34 +299,6 @@ void SceneFrameBuilder::build_ui(const UiSystem& ui, UiDrawList& d) const {
             if (t->shadow)
                 d.text({r.x + 1.5f * s, r.y + 2.0f * s, r.w, r.h}, text, t->size * s, {0, 0, 0, 0.45f * c.a}, ax, UiAlign::middle, wt);
             d.text(r, text, t->size * s, c, ax, UiAlign::middle, wt);
-        }
-    }
-}
-
-void SceneFrameBuilder::build_ads(const AdsService& ads, const UiSystem& ui, UiDrawList& d) const {
-    const AdsDrawList list = ads.draw_list();
-    const float s = ui.scale();
-    const float sx = ui.screen().x / ad_screen_size.x;   // ads lay out on 1280 reference pixels
-    auto px = [&](const AdRect& a) { return UiRect{a.pos.x * sx * s, a.pos.y * s, a.size.x * sx * s, a.size.y * s}; };
-    for (const auto& b : list.banners) {
-        const UiRect r = px(b.rect);
-        d.box(r, {0.97f, 0.97f, 0.97f, 1.0f});
-        d.outline(r, {0.55f, 0.55f, 0.6f, 1.0f}, 2.0f * s);
-        d.text(r, b.label, std::min(r.h * 0.45f, 26.0f * s), {0.35f, 0.35f, 0.4f, 1.0f}, UiAlign::middle, UiAlign::middle, FontWeight::bold);
-    }
-    if (list.overlay) {
-        const auto& o = *list.overlay;
-        const UiRect r = px(o.screen);
-        // Opaque: a full-screen ad hides the game's own screens (and their notices) entirely.
-        d.gradient_box(r, {0.12f, 0.14f, 0.2f, 1.0f}, {0.04f, 0.05f, 0.08f, 1.0f});
-        d.text({r.x, r.y + r.h * 0.32f, r.w, 90 * s}, o.title, 84 * s, {1, 1, 1, 1}, UiAlign::middle, UiAlign::middle, FontWeight::bold);
-        d.text({r.x, r.y + r.h * 0.5f, r.w, 40 * s}, o.subtitle, 32 * s, {0.8f, 0.85f, 0.95f, 1}, UiAlign::middle, UiAlign::middle);
-        if (o.countdown)
-            d.text({r.x, r.y + r.h * 0.62f, r.w, 40 * s}, std::to_string(*o.countdown), 40 * s, {1, 0.85f, 0.3f, 1}, UiAlign::middle, UiAlign::middle, FontWeight::bold);
-        if (o.close) {
-            const UiRect c = px(*o.close);
-            d.circle({c.x + c.w * 0.5f, c.y + c.h * 0.5f}, c.w * 0.45f, {1, 1, 1, 0.9f});
-            d.text(c, "X", c.h * 0.55f, {0.1f, 0.1f, 0.15f, 1}, UiAlign::middle, UiAlign::middle, FontWeight::bold);
         }
     }
 }

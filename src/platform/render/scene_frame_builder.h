@@ -1,21 +1,21 @@
 #pragma once
 // Turns the scene into a RenderFrame: the shown camera with the highest priority, every shown
-// mesh, the particles, the UI of the shown canvases and what the ads service draws on top.
+// mesh, the particles, the UI of the shown canvases and an overlay drawn over everything (the ads).
 // No GL here: headless runs can build frames too (the benchmarks and tests do).
 #include "platform/core/engine.h"
+#include "platform/core/environment.h"
 #include "platform/render/render_frame.h"
 #include "platform/ui/ui_system.h"
 
 namespace nq {
 
-class AdsService;
 class ParticleEffect;
 
-struct Environment {
-    DirectionalLight light;
-    glm::vec3 ambient{0.42f, 0.46f, 0.52f};
-    Fog fog;
-    SkyGradient sky;
+// Drawn after the UI of every canvas, over the whole screen (a full-screen ad, a banner).
+class UiOverlay {
+public:
+    virtual ~UiOverlay() = default;
+    virtual void draw(const UiSystem& ui, UiDrawList& out) const = 0;
 };
 
 class SceneFrameBuilder {
@@ -23,22 +23,15 @@ public:
     // The look of the world; scenes set it when they are built.
     Environment environment;
 
-    void build(Engine& engine, const UiSystem& ui, const AdsService* ads, int quality, RenderFrame& out);
+    void build(Engine& engine, const UiSystem& ui, const UiOverlay* overlay, int quality, RenderFrame& out);
 
 private:
     void keep_particle_room(const std::vector<ParticleEffect*>& effects, RenderFrame& out);
     void build_ui(const UiSystem& ui, UiDrawList& out) const;
-    void build_ads(const AdsService& ads, const UiSystem& ui, UiDrawList& out) const;
 
     std::vector<ParticleDraw> spare_draws_;   // particle lists no system draws into now, with their room
     std::size_t room_lists_ = 0;               // effects the lists have been made for
     std::size_t room_sprites_ = 0;             // sprites each list has room for
-};
-
-// The scene's environment lives on an object the scene builds; the frame builder reads it.
-class SceneEnvironment final : public Component {
-public:
-    Environment value;
 };
 
 }  // namespace nq

@@ -42,7 +42,8 @@ public:
 };
 
 enum class Shape { rect, rounded, circle, ring, triangle_up, triangle_down, triangle_left, triangle_right,
-                   lock, coin, star, gear, pause, play, speaker, speaker_off, arrow_left, arrow_right, hand };
+                   lock, coin, star, gear, pause, play, speaker, speaker_off, arrow_left, arrow_right, hand,
+                   pointer };   // pointer: an arrowhead, up at angle 0
 
 class Image final : public Component {
 public:
@@ -52,6 +53,7 @@ public:
     glm::vec4 outline{0.0f};    // alpha 0: none
     // A filled fraction 0..1 from the left (bars, sliders); 1 = whole.
     float fill = 1.0f;
+    float angle = 0.0f;         // radians, clockwise on the screen: which way a pointer points
     bool blocks_presses = true;   // false: a press here reaches what lies beneath (a passing notice)
 };
 

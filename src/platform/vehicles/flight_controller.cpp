@@ -84,7 +84,7 @@ void FlightController::write_outputs() {
     snapshot_.sink_rate = state_.sink_rate;
 
     // The readout is found only while it is shown.
-    if (SceneObject* readout = engine().find("t_altitude"))
+    if (SceneObject* readout = altitude_readout.empty() ? nullptr : engine().find(altitude_readout))
         if (TextLabel* text = readout->get<TextLabel>()) text->text = std::to_string(snapshot_.altitude);
 
     if (SoundSource* s = engine_sound_source(engine_sound, object())) {

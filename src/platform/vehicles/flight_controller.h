@@ -2,7 +2,7 @@
 // Flies one flyable plane from the player's controls: the on-screen joystick and throttle bar, keys
 // and a gamepad, merged into one set of axes. Each frame step (game time: nothing moves while paused)
 // advances the plane's flight model and writes the object's pose, keeps the throttle bar showing the
-// lever, drives the engine sound, and writes the altitude readout into the shown "t_altitude" text.
+// lever, drives the engine sound, and writes the altitude into the shown text the scene names.
 //
 // A pose set on the plane from outside (the session's copy_pose_from of a start marker) is taken as a
 // new start: on its wheels when it stands at gear height above the ground, else flying along its nose
@@ -14,6 +14,7 @@
 #include "platform/vehicles/pose_watch.h"
 
 #include <optional>
+#include <string>
 
 namespace nq {
 
@@ -35,6 +36,7 @@ public:
     int plane_index = 0;                 // into plane_params(): which of the ten planes this is
     ObjectHandle joystick;               // the on-screen flight joystick (a Joystick), read while shown
     ObjectHandle throttle_bar;           // the throttle bar (a ScrollBar, 0..1), kept showing the lever
+    std::string altitude_readout;        // name of the text showing whole metres, found while shown; empty: none
     Ref<SoundSource> engine_sound;       // the engine loop; the plane's own SoundSource when left empty
     ControlSettings controls;
     float idle_pitch = 0.75f, full_pitch = 1.6f;    // engine sound playback rate, idle to full power

@@ -1,5 +1,6 @@
 #include "platform/audio/audio_device.h"
-#include "platform/audio/synth.h"
+#include "platform/synth/synth.h"
+#include "content/sounds/game_sounds.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,10 @@ namespace {
 // still be playing when asserted on are the long music tracks, so real time cannot end them.
 class AudioDeviceTest : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        install_game_sounds();
+    }
 
     std::unique_ptr<AudioDevice> open(AudioDevice::Options options = {}) {
         auto device = AudioDevice::open([this](const std::string& line) { lines.push_back(line); }, options);

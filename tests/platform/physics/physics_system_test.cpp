@@ -164,7 +164,7 @@ TEST_F(PhysicsScene, DynamicBodyFallsOntoTheGroundAndStopsWhereItStandsWhenMadeK
 TEST_F(PhysicsScene, GroundHeightLooksThroughVehiclesAndObstaclesUnlessAskedFor) {
     build([](Engine& e) {
         box(e, "apron", {0, 1, 0}, {100, 2, 100});           // top at 2
-        box(e, "hurdle", {10, 4, 0}, {4, 4, 4}).set_tag("hurdle");   // top at 6
+        box(e, "hurdle", {10, 4, 0}, {4, 4, 4}).get<Collider>()->obstacle = true;   // top at 6
         box(e, "crate", {-10, 3, 0}, {2, 2, 2}).get<Collider>()->obstacle = true;   // top at 4
         box(e, "roof", {0, 7, 20}, {4, 2, 4});               // a building: its roof is ground
         box(e, "checkpoint", {0, 3, -20}, {4, 4, 4}, true);

@@ -60,6 +60,7 @@ struct FlightScene : ::testing::Test {
         fc->plane_index = index;
         fc->joystick = stick->object();
         fc->throttle_bar = bar->object();
+        fc->altitude_readout = "t_altitude";
     }
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine.frame(kDt);

@@ -1,20 +1,20 @@
-#include "content/menu/loading_bar.h"
+#include "content/menu/loading_progress_bar.h"
 
 #include <algorithm>
 
 namespace nq {
 
-void LoadingBar::on_enable() {
+void LoadingProgressBar::on_enable() {
     t_ = 0.0f;
     Show();
 }
 
-void LoadingBar::on_frame(float dt) {
+void LoadingProgressBar::on_frame(float dt) {
     t_ += dt;
     Show();
 }
 
-void LoadingBar::Show() {
+void LoadingProgressBar::Show() {
     Image* image = bar.get();
     if (!image) return;
     const float u = seconds > 0.0f ? std::clamp(t_ / seconds, 0.0f, 1.0f) : 1.0f;

@@ -1,5 +1,5 @@
-// The scheduler keeps the items it frees and the closures it is given in its own room; reused
-// items must carry nothing over from their last use.
+// The scheduler: when it frees dead work, and that the items it frees and the closures it is
+// given are kept in its own room, reused items carrying nothing over from their last use.
 #include "platform/core/engine.h"
 #include "platform/core/inline_function.h"
 
@@ -14,7 +14,7 @@ namespace nq {
 namespace {
 
 constexpr float dt = 1.0f / 60.0f;
-constexpr int purge_period = 64;   // frames: the engine frees dead items at least this often
+constexpr int purge_period = static_cast<int>(Scheduler::purge_period);
 
 void step(Engine& e, int frames) {
     for (int i = 0; i < frames; ++i) e.frame(dt);
@@ -165,6 +165,37 @@ TEST(InlineFunction, SmallClosuresStayInsideLargeOnesAndMovesKeepEither) {
     moved_large = nullptr;
     EXPECT_EQ(counter.use_count(), 1);
     EXPECT_THROW(moved_small(1), std::bad_function_call);
+}
+
+// Dead work is freed by the end of the purge period at the latest, and at once past the backlog.
+TEST(SchedulerPurge, CancelledCallsAreFreedWithinThePeriodOrPastTheBacklog) {
+    Fixture f;
+    for (int i = 0; i < 3; ++i) f.m->defer("a", 10.0, &Marks::a);
+    f.m->cancel("a");
+    f.e.frame(dt);
+    EXPECT_EQ(f.e.scheduled_count(), 0u);
+    EXPECT_EQ(f.e.scheduler().listed_count(), 3u) << "a few dead items wait for the period";
+    step(f.e, purge_period);
+    EXPECT_EQ(f.e.scheduler().listed_count(), 0u);
+
+    for (std::size_t i = 0; i < Scheduler::purge_backlog + 1; ++i) f.m->defer("b", 10.0, &Marks::b);
+    f.m->cancel("b");
+    f.e.frame(dt);
+    EXPECT_EQ(f.e.scheduler().listed_count(), 0u) << "more than the backlog goes at the frame's end";
+}
+
+// An engine that goes leaves no dangling stand-in for dead handles behind it.
+TEST(SchedulerPurge, DeadHandleAfterTheEngineWentStopsWithAMessage) {
+    ObjectHandle dead;
+    {
+        Engine e;
+        SceneObject& o = e.create("o");
+        dead = o.handle();
+        o.destroy();
+        e.frame(dt);
+        EXPECT_EQ(dead->name(), "(missing)");
+    }
+    EXPECT_DEATH((void)dead->name(), "no engine alive");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 namespace nq {
 
-class LoadingBar final : public Behaviour {
+class LoadingSweep final : public Behaviour {
 public:
     Ref<Image> fill;             // its fill fraction is what moves
     float sweep_seconds = 1.6f;  // real seconds from empty to full

@@ -1,6 +1,6 @@
 #pragma once
-// Every sound and music track of the game, synthesised in code as 16-bit PCM at 44100 Hz:
-// no recorded files ship with the game. Output is the same on every run and machine.
+// Clips synthesised in code as 16-bit PCM at 44100 Hz, made on first use from the recipes the
+// game hands in and kept for the life of the program. Output is the same on every run and machine.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -22,7 +22,18 @@ struct Clip {
     bool empty() const { return samples.empty(); }
 };
 
-// The names clip() knows: sound effects, the engine loops and the two music tracks.
+// One named clip and the function that synthesises it.
+struct ClipRecipe {
+    std::string_view name;
+    Clip (*make)();
+};
+
+// Hands the synthesiser its clips (the span and the names it points at must outlive the
+// program). Call before the first clip() of the run; handing in the same recipes again changes
+// nothing. Handing in others starts a new set; references to clips of the old set stay valid.
+void set_clip_recipes(std::span<const ClipRecipe> recipes);
+
+// The names clip() knows, in the recipes' order.
 std::span<const std::string_view> clip_names();
 bool is_clip_name(std::string_view name);
 

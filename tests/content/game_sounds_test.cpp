@@ -1,4 +1,5 @@
-#include "platform/audio/synth.h"
+#include "content/sounds/game_sounds.h"
+#include "platform/synth/synth.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,11 @@ double tone_power(const Clip& c, double hz, double from, double seconds) {
     return (s1 * s1 + s2 * s2 - k * s1 * s2) / (static_cast<double>(n) * n);
 }
 
+class GameSounds : public ::testing::Test {
+protected:
+    void SetUp() override { install_game_sounds(); }
+};
+
 struct Shape {
     const char* name;
     double min_seconds, max_seconds;
@@ -43,7 +49,7 @@ const Shape shapes[] = {
     {"music_menu", 30.0, 60.0, 2, true},   {"music_flight", 30.0, 60.0, 2, true},
 };
 
-TEST(Synth, EveryClipHasItsLengthLayoutAndLoopFlag) {
+TEST_F(GameSounds, EveryClipHasItsLengthLayoutAndLoopFlag) {
     ASSERT_EQ(clip_names().size(), std::size(shapes)) << "a clip without a row here, or a row without a clip";
     for (const Shape& s : shapes) {
         SCOPED_TRACE(s.name);
@@ -58,7 +64,7 @@ TEST(Synth, EveryClipHasItsLengthLayoutAndLoopFlag) {
     }
 }
 
-TEST(Synth, EveryClipIsAudibleWithHeadroomAndOneShotsEndInSilence) {
+TEST_F(GameSounds, EveryClipIsAudibleWithHeadroomAndOneShotsEndInSilence) {
     for (std::string_view name : clip_names()) {
         SCOPED_TRACE(std::string(name));
         const Clip& c = clip(name);
@@ -75,7 +81,7 @@ TEST(Synth, EveryClipIsAudibleWithHeadroomAndOneShotsEndInSilence) {
     }
 }
 
-TEST(Synth, LoopsRunOnFromTheirLastFrameIntoTheirFirst) {
+TEST_F(GameSounds, LoopsRunOnFromTheirLastFrameIntoTheirFirst) {
     for (std::string_view name : clip_names()) {
         const Clip& c = clip(name);
         if (!c.loop) continue;
@@ -96,7 +102,7 @@ TEST(Synth, LoopsRunOnFromTheirLastFrameIntoTheirFirst) {
     }
 }
 
-TEST(Synth, RendersTheSameSamplesEveryTimeAndCachesOneCopy) {
+TEST_F(GameSounds, RendersTheSameSamplesEveryTimeAndCachesOneCopy) {
     for (std::string_view name : clip_names()) {
         SCOPED_TRACE(std::string(name));
         const Clip& cached = clip(name);
@@ -105,7 +111,7 @@ TEST(Synth, RendersTheSameSamplesEveryTimeAndCachesOneCopy) {
     }
 }
 
-TEST(Synth, UnknownNameGivesAnEmptyClip) {
+TEST_F(GameSounds, UnknownNameGivesAnEmptyClip) {
     for (const char* name : {"", "Click", "nope", "music_", "chime "}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(is_clip_name(name));
@@ -115,7 +121,7 @@ TEST(Synth, UnknownNameGivesAnEmptyClip) {
     }
 }
 
-TEST(Synth, ChimeRingsOnItsTwoNotes) {
+TEST_F(GameSounds, ChimeRingsOnItsTwoNotes) {
     const Clip& c = clip("chime");
     const double off = std::max(tone_power(c, 1300.0, 0.15, 0.3), tone_power(c, 800.0, 0.15, 0.3));
     EXPECT_GT(tone_power(c, 1046.5, 0.15, 0.3), 100.0 * off);  // C6
@@ -124,7 +130,7 @@ TEST(Synth, ChimeRingsOnItsTwoNotes) {
     EXPECT_GT(tone_power(c, 1046.5, 0.0, 0.1), 10.0 * tone_power(c, 1568.0, 0.0, 0.1));
 }
 
-TEST(Synth, WelcomeJingleRisesThroughItsFourNotes) {
+TEST_F(GameSounds, WelcomeJingleRisesThroughItsFourNotes) {
     const Clip& c = clip("welcome");
     const double notes[] = {392.00, 523.25, 659.26, 783.99};
     for (int k = 0; k < 4; ++k) {

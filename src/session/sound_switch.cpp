@@ -1,4 +1,4 @@
-#include "menu/sound_switch.h"
+#include "session/sound_switch.h"
 
 #include "session/saved_state.h"
 

@@ -7,7 +7,7 @@
 
 namespace nq {
 
-class LoadingBar final : public Behaviour {
+class LoadingProgressBar final : public Behaviour {
 public:
     Ref<Image> bar;          // its fill grows from the left
     float seconds = 5.0f;

@@ -1,4 +1,4 @@
-#include "content/gameend/loading_bar.h"
+#include "content/gameend/loading_sweep.h"
 
 #include "platform/core/engine.h"
 
@@ -6,12 +6,12 @@
 
 namespace nq {
 
-void LoadingBar::on_enable() {
+void LoadingSweep::on_enable() {
     t_ = 0.0f;
     if (Image* img = fill.get()) img->fill = 0.0f;
 }
 
-void LoadingBar::on_frame(float) {
+void LoadingSweep::on_frame(float) {
     if (sweep_seconds <= 0.0f) return;
     t_ = std::fmod(t_ + engine().unscaled_delta_time(), sweep_seconds);
     // Eased, so the bar slows as it fills, then starts again.

@@ -1,0 +1,127 @@
+#include "content/gameplay/goal_pointer.h"
+
+#include "content/gameplay/checkpoint_guide.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/ui_system.h"
+#include "platform/vehicles/chase_camera.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace nq {
+
+namespace {
+
+void place_widget(const ObjectHandle& h, glm::vec2 at) {
+    if (SceneObject* o = h.get())
+        if (Widget* w = o->get<Widget>()) w->offset = at;
+}
+
+void write(const Ref<TextLabel>& label, const std::string& text) {
+    if (TextLabel* t = label.get(); t && t->text != text) t->text = text;
+}
+
+}  // namespace
+
+std::string distance_text(float metres) {
+    char buf[32];
+    if (!(metres >= 0.0f)) metres = 0.0f;
+    if (metres < 999.5f) std::snprintf(buf, sizeof buf, "%d m", static_cast<int>(std::lround(metres)));
+    else std::snprintf(buf, sizeof buf, "%.1f km", static_cast<double>(metres) / 1000.0);
+    return buf;
+}
+
+SceneObject* GoalPointer::current_goal() const {
+    for (const ObjectHandle& h : levels) {
+        const SceneObject* level = h.get();
+        if (!level || !level->shown()) continue;
+        if (SceneObject* next = next_checkpoint(*level)) return next;
+    }
+    return nullptr;
+}
+
+bool GoalPointer::through_player_view(const Camera* view) const {
+    if (!view) return false;
+    for (const ObjectHandle& h : views)
+        if (h.get() == &view->object()) return true;
+    return false;
+}
+
+glm::vec3 GoalPointer::aim_at(const SceneObject& goal) const { return goal.position() + glm::vec3(0.0f, aim_height, 0.0f); }
+
+glm::vec3 GoalPointer::player_position(const Camera& view) const {
+    if (const ChaseCamera* chase = view.object().get<ChaseCamera>(); chase && chase->enabled())
+        if (const SceneObject* t = chase->target.get()) return t->position();
+    return view.object().position();
+}
+
+void GoalPointer::on_frame(float) {
+    SceneObject* goal = current_goal();
+    const Camera* view = view_camera(engine());
+    // A goal gone since the last frame was taken (a checkpoint is destroyed when it is passed).
+    if (goal && had_goal_ && !goal_.alive() && view) play_cue(*view, *goal);
+    goal_ = goal ? ObjectHandle(goal) : ObjectHandle();
+    had_goal_ = goal != nullptr;
+
+    const bool show = goal && through_player_view(view);
+    SceneObject* m = marker.get();
+    SceneObject* a = arrow.get();
+    if (!show) {
+        if (m) m->hide();
+        if (a) a->hide();
+        return;
+    }
+    point(*view, *goal);
+}
+
+void GoalPointer::point(const Camera& view, const SceneObject& goal) {
+    const UiSystem* ui = engine().find_system<UiSystem>();
+    const glm::vec2 screen = ui ? ui->screen() : ui_reference_size;
+    const ScreenPoint p = project_to_screen(view, aim_at(goal), screen.x / screen.y);
+    const std::string text = distance_text(glm::distance(player_position(view), goal.position()));
+    SceneObject* m = marker.get();
+    SceneObject* a = arrow.get();
+    const bool clear_of_edges = p.on_screen() && p.at.x >= edge_share.x && p.at.x <= 1.0f - edge_share.x &&
+                                p.at.y >= edge_share.y && p.at.y <= 1.0f - edge_share.y;
+    if (clear_of_edges) {
+        if (a) a->hide();
+        if (m) m->show();
+        place_widget(marker, p.at * screen);
+        write(marker_distance, text);
+        return;
+    }
+    if (m) m->hide();
+    if (a) a->show();
+    // Toward the goal as the view sees it: straight down when it lies right behind.
+    glm::vec2 dir{p.in_view.x, -p.in_view.y};
+    if (!p.in_front) dir = glm::length(dir) > 0.05f * std::abs(p.in_view.z) ? dir : glm::vec2(0.0f, 1.0f);
+    if (!p.in_front && dir.y < 0.0f && std::abs(dir.x) < std::abs(dir.y)) dir.y = -dir.y;   // behind: never up
+    const float len = glm::length(dir);
+    dir = len > 1e-4f ? dir / len : glm::vec2(0.0f, 1.0f);
+    const glm::vec2 centre = screen * 0.5f;
+    const glm::vec2 radii{oval_across, dir.y < 0.0f ? oval_up : oval_down};
+    const glm::vec2 at = centre + dir * radii;
+    place_widget(arrow, at);
+    place_widget(arrow_head, dir * rim);
+    if (SceneObject* h = arrow_head.get())
+        if (Image* img = h->get<Image>()) img->angle = std::atan2(dir.x, -dir.y);
+    // The distance under the arrow, or over it when the arrow sits low on the screen.
+    if (SceneObject* l = arrow_distance.object().get())
+        if (Widget* w = l->get<Widget>()) w->offset = {0.0f, dir.y > 0.5f ? -label_below : label_below};
+    write(arrow_distance, text);
+}
+
+void GoalPointer::play_cue(const Camera& view, const SceneObject& next) {
+    SoundSource* s = cue.get();
+    if (!s) return;
+    const ScreenPoint p = project_to_screen(view, aim_at(next), 16.0f / 9.0f);
+    const float across = std::sqrt(p.in_view.x * p.in_view.x + p.in_view.z * p.in_view.z);
+    s->pan = across > 1e-3f ? std::clamp(p.in_view.x / across, -1.0f, 1.0f) : 0.0f;
+    s->play();
+}
+
+}  // namespace nq

@@ -1,0 +1,140 @@
+// The way to the goal on the real GamePlay scene: every level's current goal carries its beacon
+// (only the next one), the pointer marks it on the screen or points at it from the edge with its
+// distance, a taken ring sounds a cue from the next one's side, and none of it touches play.
+#include "session/gameplay_session.h"
+
+#include "content/gameplay/goal_pointer.h"
+#include "platform/physics/collider.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+
+namespace nq::test {
+namespace {
+
+struct GoalGuidance : GameplaySession {
+    GoalPointer& pointer() { return *engine().find_all<GoalPointer>().front(); }
+    static SceneObject* beacon_of(const SceneObject& checkpoint) {
+        for (SceneObject* c : checkpoint.children())
+            if (c->name() == "goal_beacon") return c;
+        return nullptr;
+    }
+    bool marker_shown() { return shown(pointer().marker); }
+    bool arrow_shown() { return shown(pointer().arrow); }
+    std::string marker_text() { return text(pointer().marker_distance); }
+    std::string arrow_text() { return text(pointer().arrow_distance); }
+    SceneObject& flying_plane() {
+        for (const ObjectHandle& p : gm().AirPlaneFly)
+            if (shown(p)) return *p.get();
+        ADD_FAILURE() << "no plane in the air";
+        return *gm().AirPlaneFly.front().get();
+    }
+};
+
+TEST(GoalDistance, ReadsInMetresThenKilometres) {
+    const struct { float metres; const char* shown; } cases[] = {
+        {0.0f, "0 m"}, {41.4f, "41 m"}, {999.4f, "999 m"}, {999.6f, "1.0 km"}, {1260.0f, "1.3 km"}, {-3.0f, "0 m"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(distance_text(c.metres), c.shown) << c.metres;
+}
+
+TEST_F(GoalGuidance, EveryLevelsFirstGoalCarriesTheOnlyBeaconAndNoneOfItCollides) {
+    for (int mode : {1, 2})
+        for (int level = 1; level <= 10; ++level) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + " level " + std::to_string(level));
+            start({mode, level});
+            frames(2);
+            if (mode == 2) {   // its rings come with the plane, at the start-up
+                pui().PressOk();
+                pui().pressDoor();
+                pui().pressPressure();
+                pui().pressStart();
+                frames(2);
+            }
+            const SceneObject* goal = pointer().goal();
+            ASSERT_TRUE(goal) << "no goal to point at";
+            EXPECT_EQ(goal->tag(), "checkpoint");
+            int beacons = 0;
+            for (const ObjectHandle& h : pointer().levels) {
+                if (!shown(h)) continue;
+                for (SceneObject* c : h.get()->children()) {
+                    SceneObject* b = beacon_of(*c);
+                    if (c->tag() != "checkpoint" || !b) continue;
+                    EXPECT_EQ(b->shown(), c == goal) << c->name();
+                    beacons += b->shown();
+                    EXPECT_EQ(b->get_in_children<Collider>(), nullptr) << "a beacon must not change play";
+                }
+            }
+            EXPECT_EQ(beacons, 1);
+        }
+}
+
+TEST_F(GoalGuidance, TaxiPadBehindThePlaneGetsTheArrowPointingBackWithItsDistance) {
+    start({1, 1});
+    confirm_goal();
+    frames(2);
+    EXPECT_EQ(pointer().goal(), engine().find("robot_checkpoint"));
+    EXPECT_TRUE(marker_shown()) << "the robot's checkpoint lies ahead of it";
+    EXPECT_FALSE(arrow_shown());
+
+    // The robot reaches its checkpoint: the cut scene hides the pointer, which shows through the
+    // player's own cameras only.
+    gm().Robot->set_position(engine().find("robot_checkpoint")->position());
+    seconds(5.0);
+    EXPECT_FALSE(marker_shown());
+    EXPECT_FALSE(arrow_shown());
+
+    pui().pressDoor();
+    pui().pressPressure();
+    pui().pressStart();
+    frames(3);
+    SceneObject* pad = pui().levek1CheckPoint.get();
+    ASSERT_TRUE(pad && pad->shown());
+    EXPECT_EQ(pointer().goal(), pad);
+    EXPECT_FALSE(marker_shown()) << "the pad is behind the plane";
+    ASSERT_TRUE(arrow_shown());
+    const float angle = pointer().arrow_head.get()->get<Image>()->angle;
+    EXPECT_GT(std::abs(angle), 1.2f) << "the arrow points back, not ahead (" << angle << " rad)";
+    const SceneObject* plane = nullptr;
+    for (const ObjectHandle& p : gm().AirplaneDrive)
+        if (shown(p)) plane = p.get();
+    ASSERT_TRUE(plane);
+    EXPECT_EQ(arrow_text(), distance_text(glm::distance(plane->position(), pad->position())));
+}
+
+TEST_F(GoalGuidance, TakenRingMovesTheBeaconOnAndSoundsACueFromTheNextRingsSide) {
+    start({1, 2});
+    confirm_goal();
+    seconds(1.0);
+    const ObjectHandle first = const_cast<SceneObject*>(pointer().goal());
+    ASSERT_TRUE(first.alive());
+    EXPECT_TRUE(marker_shown()) << "the first ring lies ahead along the runway";
+    SoundSource& cue = *pointer().cue.get();
+    EXPECT_EQ(cue.plays(), 0);
+
+    // Just short of the first ring, flying through it.
+    SceneObject& plane = flying_plane();
+    const glm::vec3 ring = first.get()->position();
+    const glm::vec3 along = first.get()->forward();
+    plane.set_position(ring - along * 40.0f);
+    plane.set_rotation(first.get()->rotation());
+    for (int i = 0; i < 180 && first.alive(); ++i) frames(1);
+    ASSERT_FALSE(first.alive()) << "the ring was never taken";
+    frames(1);
+
+    const SceneObject* next = pointer().goal();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->name(), "checkpoint_2");
+    EXPECT_TRUE(beacon_of(*next)->shown());
+    EXPECT_EQ(cue.plays(), 1);
+    // The cue comes from the side of the view the next ring lies on.
+    const SceneObject& eye = view_camera(engine())->object();
+    const float right = glm::dot(next->position() - eye.position(), glm::cross(eye.forward(), eye.up()));
+    EXPECT_GT(std::abs(cue.pan), 0.02f);
+    EXPECT_EQ(cue.pan > 0.0f, right > 0.0f) << "pan " << cue.pan;
+    EXPECT_TRUE(marker_shown() || arrow_shown());
+}
+
+}  // namespace
+}  // namespace nq::test

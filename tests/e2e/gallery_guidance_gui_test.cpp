@@ -1,0 +1,68 @@
+// The gallery's guidance screens: each kind of goal with its marker, the arrow at the screen's edge
+// when the goal is out of view, and each camera view.
+#include "e2e/gallery_shots.h"
+
+#include "platform/core/scene_object.h"
+
+namespace nq::gallery {
+namespace {
+
+void press_key(GameApp& g, Key k) {
+    g.engine().input().push_key({k, true});
+    g.step(1);
+    g.engine().input().push_key({k, false});
+    g.step(1);
+}
+
+TEST(GuiGallery, GoalMarkersEdgeArrowAndCameras) {
+    Gallery shots;
+    std::string why;
+    if (!shots.open(why)) GTEST_SKIP() << "no display to render on (scripts/gallery starts Xvfb): " << why;
+    std::filesystem::create_directories(gallery_dir());
+
+    {   // Level 1: the robot's checkpoint, then the taxi pad behind the plane.
+        Session s("guide1.db");
+        GameApp g(s.cfg);
+        begin_level(g, 1, 1, 0, 1, 6.0);
+        run(g, 1.0);
+        shots.shoot(g, "22_marker_robot_checkpoint");
+        SceneObject* robot = g.engine().find("Robot");
+        SceneObject* goal = g.engine().find("robot_checkpoint");
+        ASSERT_TRUE(robot && goal);
+        robot->set_position(goal->position());
+        run(g, 40.0);
+        for (const char* button : {"interior_DoorBtn", "interior_PressureBtn", "interior_StartButton"}) tap(g, button);
+        run(g, 2.0);
+        shots.shoot(g, "23_arrow_taxi_pad_behind");
+    }
+    {   // Level 2 in the air: the next ring, and the arrow once it is out of view.
+        Session s("guide2.db");
+        GameApp g(s.cfg);
+        begin_level(g, 1, 2, 2, 1, 7.0);
+        g.engine().input().push_key({Key::shift, true});
+        run(g, 18.0);
+        g.engine().input().push_key({Key::shift, false});
+        shots.shoot(g, "24_marker_next_ring");
+        g.engine().input().push_key({Key::right, true});
+        run(g, 4.0);
+        g.engine().input().push_key({Key::right, false});
+        shots.shoot(g, "25_edge_arrow");
+    }
+    const struct { int level; const char* shot; double before_ok, after_start; } grounds[] = {
+        {3, "26_marker_landing_runway", 7.0, 3.0},
+        {4, "27_marker_parking_bay", 13.0, 6.0},
+        {6, "28_marker_tanker_drop_off", 8.0, 9.0},
+        {7, "29_marker_cargo_drop_off", 8.0, 9.0},
+    };
+    for (const auto& c : grounds) {
+        Session s("guide3.db");
+        GameApp g(s.cfg);
+        begin_level(g, 1, c.level, 4, 1, c.before_ok);
+        run(g, c.after_start);
+        shots.shoot(g, c.shot);
+    }
+    (void)press_key;
+}
+
+}  // namespace
+}  // namespace nq::gallery
