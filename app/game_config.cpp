@@ -7,7 +7,11 @@
 namespace nq {
 
 std::filesystem::path prefs_file(const Options& o) {
-    return o.prefs.empty() ? PrefStore::default_path() : std::filesystem::path(o.prefs);
+    if (!o.prefs.empty()) return o.prefs;
+    std::string note;
+    std::filesystem::path file = PrefStore::default_path(&note);
+    if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
+    return file;
 }
 
 GameConfig game_config(const Options& o) {

@@ -10,6 +10,7 @@
 #include "content/monkey.h"
 #include "content/replay/session_record.h"
 #include "platform/store/prefs_cli.h"
+#include "session/saved_state.h"
 
 #include <unistd.h>
 
@@ -217,11 +218,7 @@ int main(int argc, char** argv) {
         std::fputs(usage_text(), stdout);
         return 0;
     }
-    if (o.is_prefs_command) {
-        const auto path = prefs_file(o);
-        auto store = PrefStore::open(path, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
-        return run_prefs_cli(o.prefs_command, *store, std::cout, std::cerr);
-    }
+    if (o.is_prefs_command) return run_prefs_cli(o.prefs_command, prefs_file(o), saved::AllKeys, std::cout, std::cerr);
     if (!o.replay.empty()) return run_replay(o);
     if (o.autoplay) return run_autoplay(o);
     if (!o.headless) return run_window(o);

@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include "platform/store/pref_store.h"
 #include "session/saved_state.h"
 
 #include <charconv>
@@ -43,7 +44,7 @@ bool valid_autoplay(const std::string& s) {
 
 const char* usage_text() {
     return "usage: quendral [options]\n"
-           "       quendral prefs list | get KEY | set KEY int|float|string VALUE | unset KEY [--prefs FILE]\n"
+           "       quendral [--prefs FILE] prefs list | get KEY | set [--any-key] KEY int|float|string VALUE | unset KEY\n"
            "options:\n"
            "  --headless            no window and no sound; 60 frames a second of game time, as fast as it runs\n"
            "  --seconds S           stop after S seconds of game time\n"
@@ -51,8 +52,8 @@ const char* usage_text() {
            "  --prefs FILE          the preference file (default: the user's data folder)\n"
            "  --scene NAME|INDEX    the scene to start in: GameMenu (0), GamePlay (1), GameEnd (2)\n"
            "  --autoplay MODE:LEVEL the autopilot plays a level from the menu (MODE 1|2, LEVEL 1..10), or 'all'\n"
-           "  --monkey SEED         random taps, drags and keys with invariant checks\n"
-           "  --screenshot FILE.png write the last frame to FILE.png\n"
+           "  --monkey SEED         random taps, drags and keys with invariant checks (with --headless)\n"
+           "  --screenshot FILE.png write the last frame to FILE.png (in a window: the one on screen at quit)\n"
            "  --record FILE         write the session into a replay file as it plays\n"
            "  --replay FILE         play a replay file back and check it (exit 0: it all matched)\n"
            "  --quality 0|1|2       graphics quality\n"
@@ -64,10 +65,7 @@ const char* usage_text() {
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
     Options o;
     std::size_t i = 0;
-    if (!args.empty() && args[0] == "prefs") {
-        o.is_prefs_command = true;
-        i = 1;
-    }
+    std::string game_flag;   // the first flag given that only a run of the game takes
     auto value = [&](const std::string& flag) -> std::optional<std::string> {
         if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
             error = flag + ": missing value";
@@ -77,10 +75,16 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     };
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // The sub-command may come first or after the flags that go with it.
+        if (!o.is_prefs_command && a == "prefs") {
+            o.is_prefs_command = true;
+            continue;
+        }
         if (o.is_prefs_command && a != "--prefs") {
             o.prefs_command.push_back(a);
             continue;
         }
+        if (a != "--prefs" && a != "--help" && a != "-h" && game_flag.empty()) game_flag = a;
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--trace") o.trace = true;
@@ -109,9 +113,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                 error = "--prefs: the file name is empty";
                 return std::nullopt;
             }
-            std::error_code ec;
-            if (std::filesystem::is_directory(*v, ec)) {
-                error = "--prefs: '" + *v + "' is a folder, not a file";
+            if (const std::string what = PrefStore::not_a_file(*v); !what.empty()) {
+                error = "--prefs: '" + *v + "' is " + what + ", not a file";
                 return std::nullopt;
             }
             o.prefs = *v;
@@ -198,6 +201,15 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             error = a + ": unknown option (see --help)";
             return std::nullopt;
         }
+    }
+    if (o.is_prefs_command && !game_flag.empty()) {
+        error = game_flag + ": not an option of 'prefs' (it takes --prefs FILE only)";
+        return std::nullopt;
+    }
+    // The monkey steps the game itself, as fast as it runs: there is no window for it to play in.
+    if (o.monkey && !o.headless && !o.help) {
+        error = "--monkey: plays headless only (add --headless)";
+        return std::nullopt;
     }
     if (!o.replay.empty() && (o.autoplay || o.monkey || !o.record.empty())) {
         error = "--replay: plays the file's own input; it does not go with --autoplay, --monkey or --record";

@@ -107,6 +107,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     auto last = clock::now();
     long frames = 0;
     bool ok = true;
+    bool shot = false;   // the screenshot is written
     while (!app.quit_requested() && !game.engine().quit_requested()) {
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && run_is_over(game.engine(), *o.seconds)) break;
@@ -156,9 +157,17 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         screen.draw(game, quality);
         const bool last_frame = (o.frames && frames >= *o.frames) ||
                                 (o.seconds && run_is_over(game.engine(), *o.seconds));
-        if (last_frame) ok = write_screenshot(screen, o.screenshot);
+        if (last_frame) {
+            ok = write_screenshot(screen, o.screenshot);
+            shot = true;
+        }
         screen.window->swap();
         if (frames == 1) game.engine().trace("render", "first frame");
+    }
+    // Closed by the player (or the autopilot done) before a set end: the screen as it was left.
+    if (!shot && !o.screenshot.empty()) {
+        screen.draw(game, o.quality ? *o.quality : app.quality_level());
+        ok = write_screenshot(screen, o.screenshot);
     }
     game.shutdown();
     return ok ? 0 : 1;

@@ -8,6 +8,7 @@
 #include "content/mission_objects.h"
 #include "platform/store/pref_store.h"
 #include "platform/store/prefs_cli.h"
+#include "session/saved_state.h"
 
 #include <cmath>
 #include <cstdint>
@@ -40,7 +41,7 @@ inline std::string check_unpack_time(std::string_view text) {
 }
 
 // `quendral prefs ...` over any words (split at newlines): status 0, 1 or 2, never a crash, and a
-// value that `set` accepted reads back as what was given.
+// value that `set` accepted reads back as what was given, with the known key's own type.
 inline std::string check_prefs_cli(std::string_view input) {
     std::vector<std::string> args;
     std::string word;
@@ -55,7 +56,7 @@ inline std::string check_prefs_cli(std::string_view input) {
     args.push_back(word);
     auto store = PrefStore::in_memory();
     std::ostringstream out, err;
-    const int status = run_prefs_cli(args, *store, out, err);
+    const int status = run_prefs_cli(args, *store, saved::AllKeys, out, err);
     if (status < 0 || status > 2) return "status " + std::to_string(status);
     if (status == 2 && err.str().empty()) return "refused without a message";
     if (status == 0 && args.size() == 4 && args[0] == "set") {
@@ -63,6 +64,8 @@ inline std::string check_prefs_cli(std::string_view input) {
         if (!store->has_key(key)) return "set landed nothing";
         if (args[2] == "string" && store->get_string(key) != args[3]) return "a string did not read back";
         if (args[2] == "float" && !std::isfinite(store->get_float(key))) return "a float set to a non-finite value";
+        if (const auto type = saved::key_type(key); type && pref_type_name(*type) != args[2])
+            return "a known key set with another type";
     }
     return {};
 }

@@ -65,8 +65,10 @@ GameApp::GameApp(const GameConfig& config, AppServices* app) {
         engine_.log().add_sink(config.log_out);
     }
     auto log = [this](const std::string& line) { engine_.log_line(line); };
-    store_ = config.prefs_file.empty() ? PrefStore::in_memory(log)
-                                       : PrefStore::open(config.prefs_file, log, {config.store_faults, config.other_copy});
+    PrefStore::OpenOptions options;
+    options.faults = config.store_faults;
+    options.other_copy = config.other_copy;
+    store_ = config.prefs_file.empty() ? PrefStore::in_memory(log) : PrefStore::open(config.prefs_file, log, options);
     store_system_ = std::make_unique<StoreSystem>(*store_);
     if (config.trace) {
         // "store save begins KEY=TYPE:VALUE ... / landed / refused": which state the file holds at any moment.

@@ -2,6 +2,7 @@
 // Every preference key the game reads or writes, with its type and the default an absent key
 // reads as, and the three scenes with their build indices. Names are letter for letter the
 // ones the saved files and scenes use, misspellings included.
+#include "platform/rewards/daily_reward_calendar.h"
 #include "platform/store/pref_store.h"
 
 #include <array>
@@ -53,12 +54,9 @@ inline constexpr std::array<Key<int>, 10> PlaneKeys{{
 // The ownership key of a plane index; nullopt outside 0..9.
 std::optional<Key<int>> plane_key(int plane_index);
 
-// Every key above, with its type, for listing and checking.
-struct KeyInfo {
-    std::string_view name;
-    PrefType type;
-};
-inline constexpr std::array<KeyInfo, 26> AllKeys{{
+// Every key above, and the daily-reward widget's own two, with its type, for listing and checking.
+using KeyInfo = PrefKey;
+inline constexpr std::array<KeyInfo, 28> AllKeys{{
     {SelectMode.name, PrefType::Int},     {SelectLevel.name, PrefType::Int},
     {SelectIem.name, PrefType::Int},      {GameType.name, PrefType::Int},
     {HighestLevelM1.name, PrefType::Int}, {HighestLevelM2.name, PrefType::Int},
@@ -72,6 +70,7 @@ inline constexpr std::array<KeyInfo, 26> AllKeys{{
     {FirstVolume.name, PrefType::Float},  {QualitySet.name, PrefType::Int},
     {AdsStatus.name, PrefType::Int},      {Gdpr.name, PrefType::String},
     {DAILY_BONUS_LAST_TIME_.name, PrefType::String}, {DONT_SHOW_AGAIN_.name, PrefType::Int},
+    {DailyRewardCalendar::last_day_key, PrefType::Int}, {DailyRewardCalendar::last_prize_key, PrefType::Int},
 }};
 
 // The type a known key is kept as; nullopt for a name the game does not use.

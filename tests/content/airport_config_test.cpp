@@ -76,7 +76,7 @@ struct BadCase {
 
 TEST(AirportConfigFile, ErrorsNameTheFileAndTheField) {
     const BadCase cases[] = {
-        {R"({"runway": {"length": 800}})", "runway.length: expected a number from 1200 to 4000, got 800"},
+        {R"({"runway": {"length": 800}})", "runway.length: must lie between 1200 and 4000, found 800"},
         {R"({"runway": {"lenght": 1500}})", "runway.lenght: unknown field"},
         {R"({"runway": {"width": "wide"}})", "runway.width: expected a number"},
         {R"({"trees": {"count": 12.5}})", "trees.count: expected a whole number"},
@@ -87,12 +87,12 @@ TEST(AirportConfigFile, ErrorsNameTheFileAndTheField) {
         {R"({"hangar": {"door_width": 70}})", "hangar.door_width: the door must be narrower"},
         {R"({"hills": [{"position": [-150, 300], "radius": 100, "height": 50}]})", "hills[0]: the hill overlaps the airport"},
         {R"({"hills": [{"radius": 100}]})", "hills[0].position: missing"},
-        {R"({"hills": {"position": [0, 0]}})", "hills: expected a list"},
-        {R"({"mountains": {"from": [1, 2, 3]}})", "mountains.from: expected two numbers"},
+        {R"({"hills": {"position": [0, 0]}})", "hills: expected a list of hills"},
+        {R"({"mountains": {"from": [1, 2, 3]}})", "mountains.from: expected [x, z], found [1,2,3]"},
         {R"({"mountains": {"from": [-200, -300], "to": [-200, 300]}})", "mountains: the mountain range overlaps the airport"},
         {R"({"surprise": 1})", "surprise: unknown field"},
-        {R"([1, 2])", "the file: expected an object"},
-        {R"({"runway": {"length": 1500,})", "not valid JSON"},
+        {R"([1, 2])", "(whole file): expected an object, found [1,2]"},
+        {R"({"runway": {"length": 1500,})", "(whole file): not valid JSON at line 1"},
     };
     for (const BadCase& c : cases) {
         try {

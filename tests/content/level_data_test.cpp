@@ -171,7 +171,7 @@ const BrokenFile broken_files[] = {
     {"mode2.json", [](json& j) { j["levels"][5]["level"] = 1; }, nullptr, "levels[5].level: level 1 is given twice",
      2, 6, 2},
     {"mode2.json", [](json& j) { j["levels"][8]["level"] = 11; }, nullptr,
-     "levels[8].level: expected a level number from 1 to 10", 2, 9, 2},
+     "levels[8].level: expected a whole number from 1 to 10", 2, 9, 2},
     {"mode2.json", [](json& j) { j["levels"][9]["checkpoints"][0]["colour"] = "red"; }, nullptr,
      "levels[9].checkpoints[0].colour: unknown field", 2, 10},
     {"mode1.json", [](json& j) { j["levels"][3]["checkpoints"][0]["radius"] = 12; }, nullptr,

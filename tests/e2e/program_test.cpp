@@ -1,9 +1,15 @@
 // The program's command line: wrong flags exit 2 naming the flag; the prefs command round-trips.
+#include "reliability/child_process.h"
 #include "support/run_program.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 
 namespace nq::test {
 namespace {
@@ -129,6 +135,101 @@ TEST(Program, PrefsSetThenGetRoundTripsThroughTheFile) {
     EXPECT_EQ(run_quendral("prefs get Nothing" + prefs).status, 1);
     auto list = run_quendral("prefs list" + prefs);
     EXPECT_NE(list.output.find("Volume float 0.5"), std::string::npos) << list.output;
+}
+
+TEST(Program, PrefsTakesItsFileBeforeOrAfterTheCommand) {
+    TempDir dir;
+    const std::string file = "'" + dir.file("p.db") + "'";
+    auto set = run_quendral("--prefs " + file + " prefs set TotalCash int 700");
+    EXPECT_EQ(set.status, 0) << set.output;
+    EXPECT_EQ(run_quendral("--prefs " + file + " prefs get TotalCash").output, "700\n");
+    EXPECT_EQ(run_quendral("prefs get TotalCash --prefs " + file).output, "700\n");
+    // A flag of a game run has no place there.
+    auto r = run_quendral("--headless --prefs " + file + " prefs list");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+TEST(Program, PrefsSetTakesTheGamesKeysWithTheirOwnTypes) {
+    TempDir dir;
+    const std::string prefs = " --prefs '" + dir.file("p.db") + "'";
+    auto wrong_type = run_quendral("prefs set TotalCash float 5000" + prefs);
+    EXPECT_EQ(wrong_type.status, 2);
+    EXPECT_NE(wrong_type.output.find("TotalCash is kept as int"), std::string::npos) << wrong_type.output;
+    auto misspelt = run_quendral("prefs set TotalCsh int 5000" + prefs);
+    EXPECT_EQ(misspelt.status, 2);
+    EXPECT_NE(misspelt.output.find(" TotalCash "), std::string::npos) << misspelt.output;
+    EXPECT_NE(misspelt.output.find(" UnlockItemItem4 "), std::string::npos) << misspelt.output;
+    EXPECT_NE(misspelt.output.find("--any-key"), std::string::npos) << misspelt.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "p.db")) << "a refused call made the store";
+    EXPECT_EQ(run_quendral("prefs set --any-key TotalCsh int 5000" + prefs).status, 0);
+    EXPECT_EQ(run_quendral("prefs set DailyRewardLastPrize int 3" + prefs).status, 0);
+    EXPECT_EQ(run_quendral("prefs list" + prefs).output, "DailyRewardLastPrize int 3\nTotalCsh int 5000\n");
+}
+
+TEST(Program, StorePathThatIsNotAFileIsRefusedAtOnce) {
+    TempDir dir;
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", dir.path() / "null");
+    const bool null_journal_before = std::filesystem::exists("/dev/null-journal");
+    const char* calls[] = {"--headless --frames 1 --prefs '%s'", "--frames 1 --prefs '%s'", "prefs list --prefs '%s'",
+                           "prefs set Sound int 1 --prefs '%s'"};
+    for (const std::string& path : {fifo, dir.file("null")}) {
+        for (const char* call : calls) {
+            std::string args = call;
+            args.replace(args.find("%s"), 2, path);
+            const auto r = run_quendral(args, "timeout 20");
+            EXPECT_EQ(r.status, 2) << args << " said: " << r.output;
+            EXPECT_NE(r.output.find(path == fifo ? "is a FIFO" : "is a device"), std::string::npos) << r.output;
+        }
+    }
+    EXPECT_EQ(std::filesystem::exists("/dev/null-journal"), null_journal_before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+TEST(Program, StoreInTheCurrentFolderIsNamedWhenNoHomeIsSet) {
+    TempDir dir;
+    const auto here = std::filesystem::canonical(dir.path());
+    const std::string without_home = "cd '" + here.string() + "' && env -u HOME -u XDG_DATA_HOME";
+    const std::string where = "the store is " + (here / "prefs.db").string();
+    for (const char* args : {"prefs set Sound int 1", "--headless --frames 2"}) {
+        const auto r = run_quendral(args, without_home);
+        EXPECT_EQ(r.status, 0) << args << " said: " << r.output;
+        EXPECT_NE(r.output.find(where), std::string::npos) << args << " said: " << r.output;
+    }
+    EXPECT_TRUE(std::filesystem::exists(here / "prefs.db"));
+}
+
+TEST(Program, MonkeyPlaysHeadlessOnly) {
+    TempDir dir;
+    const auto r = run_quendral("--monkey 3 --frames 5 --prefs '" + dir.file("p.db") + "'");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("--monkey"), std::string::npos) << r.output;
+}
+
+// SDL falls back to a driver that draws nowhere: the game would run unseen for ever.
+TEST(Program, WindowWithoutADisplayExitsOneSayingWhy) {
+    TempDir dir;
+    const auto r = run_quendral("--frames 3 --prefs '" + dir.file("p.db") + "'",
+                                "timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+}
+
+// Closed by the desktop (or the player) with no set end: the screen as it was is written.
+TEST(Program, WindowedScreenshotIsWrittenAtQuit) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display to open a window on (run under scripts/test, which starts Xvfb)";
+    TempDir dir;
+    const std::string shot = dir.file("quit.png");
+    ChildProcess game(ChildProcess::exec(
+        ChildProcess::program_argv({"--trace", "--prefs", dir.file("p.db"), "--screenshot", shot})));
+    game.read_for(60.0, [](const std::string& line) { return line.find("render first frame") != std::string::npos; });
+    game.send(SIGTERM);
+    EXPECT_EQ(game.wait(60.0), 0) << game.output();
+    ASSERT_TRUE(std::filesystem::exists(shot)) << game.output();
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 }
 
 TEST(Program, HeadlessRunTracesTheFirstSceneAndStops) {

@@ -94,6 +94,11 @@ public:
         return false;
     }
 
+    // Sends `signal` (SIGTERM: the desktop asks the program to close) and returns at once.
+    void send(int signal) {
+        if (pid_ > 0) ::kill(pid_, signal);
+    }
+
     // SIGKILL now; then everything it wrote before dying is read. A line it had not finished is dropped.
     void kill() {
         if (pid_ > 0) ::kill(pid_, SIGKILL);

@@ -11,7 +11,8 @@ struct ProgramResult {
 };
 
 // `args` is appended to the program's path; it is passed through the shell, so callers quote.
-ProgramResult run_quendral(const std::string& args);
+// `before` comes before the program's path in the same command (`cd DIR &&`, `env -u HOME`).
+ProgramResult run_quendral(const std::string& args, const std::string& before = {});
 
 // A fresh temporary folder, removed when the object goes.
 class TempDir {

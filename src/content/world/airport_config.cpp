@@ -1,17 +1,16 @@
 #include "content/world/airport_config.h"
 
-#include <nlohmann/json.hpp>
+#include "content/data_file.h"
 
 #include <cmath>
-#include <fstream>
-#include <set>
+#include <optional>
 #include <sstream>
 
 namespace nq {
 
 namespace {
 
-using json = nlohmann::json;
+using data::Field;
 
 std::string number_text(double v) {
     std::ostringstream s;
@@ -19,82 +18,33 @@ std::string number_text(double v) {
     return s.str();
 }
 
-// Reads the fields of one JSON object, naming each by its path for the error messages.
-class Fields {
+[[noreturn]] void fail(const std::string& field, const std::string& problem) { throw data::FieldError(field, problem); }
+
+// One section of the file ("runway", "hills[2]"): every field may be left out and keeps its
+// default; a name the section does not know is refused.
+class Section {
 public:
-    Fields(const json& j, std::string path, const std::string& file) : j_(j), path_(std::move(path)), file_(file) {
-        if (!j_.is_object()) fail(path_.empty() ? "the file" : path_, "expected an object");
+    Section(std::optional<Field> f, std::initializer_list<std::string_view> keys) : f_(std::move(f)) {
+        if (f_) f_->only(keys);
     }
 
-    // Every key must be one this reader asked for: a misspelt name would otherwise be ignored.
-    void finish() const {
-        for (const auto& [key, value] : j_.items())
-            if (!asked_.count(key)) fail(name(key), "unknown field");
+    void number(std::string_view key, float& out, double min, double max) const {
+        if (const auto v = get(key)) out = v->number(min, max);
     }
-
-    bool has(const std::string& key) {
-        asked_.insert(key);
-        return j_.contains(key);
+    void integer(std::string_view key, int& out, int min, int max) const {
+        if (const auto v = get(key)) out = v->integer(min, max);
     }
-
-    void number(const std::string& key, float& out, double min, double max) {
-        if (!has(key)) return;
-        out = static_cast<float>(checked(j_.at(key), name(key), min, max));
+    void seed(std::string_view key, std::uint32_t& out) const {
+        if (const auto v = get(key)) out = static_cast<std::uint32_t>(v->integer(0, 0x7fffffff));
     }
-
-    void integer(const std::string& key, int& out, int min, int max) {
-        if (!has(key)) return;
-        const json& v = j_.at(key);
-        if (!v.is_number_integer()) fail(name(key), "expected a whole number");
-        const auto n = v.get<long long>();
-        if (n < min || n > max) fail(name(key), "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max));
-        out = static_cast<int>(n);
-    }
-
-    void seed(const std::string& key, std::uint32_t& out) {
-        int v = static_cast<int>(out & 0x7fffffff);
-        integer(key, v, 0, 0x7fffffff);
-        out = static_cast<std::uint32_t>(v);
-    }
-
-    void vec2(const std::string& key, glm::vec2& out, double min, double max) {
-        if (!has(key)) return;
-        const json& v = j_.at(key);
-        const std::string n = name(key);
-        if (!v.is_array() || v.size() != 2) fail(n, "expected two numbers [x, z]");
-        out = {static_cast<float>(checked(v[0], n + "[0]", min, max)), static_cast<float>(checked(v[1], n + "[1]", min, max))};
-    }
-
-    Fields object(const std::string& key) {
-        asked_.insert(key);
-        static const json empty = json::object();
-        return Fields(j_.contains(key) ? j_.at(key) : empty, name(key), file_);
-    }
-
-    const json* array(const std::string& key) {
-        if (!has(key)) return nullptr;
-        if (!j_.at(key).is_array()) fail(name(key), "expected a list");
-        return &j_.at(key);
-    }
-
-    std::string name(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
-    [[noreturn]] void fail(const std::string& field, const std::string& what) const {
-        throw AirportConfigError(file_ + ": " + field + ": " + what);
+    void vec2(std::string_view key, glm::vec2& out, double min, double max) const {
+        if (const auto v = get(key)) out = v->vec2(min, max);
     }
 
 private:
-    double checked(const json& v, const std::string& field, double min, double max) const {
-        if (!v.is_number()) fail(field, "expected a number");
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || d < min || d > max)
-            fail(field, "expected a number from " + number_text(min) + " to " + number_text(max) + ", got " + number_text(d));
-        return d;
-    }
+    std::optional<Field> get(std::string_view key) const { return f_ ? f_->find(key) : std::nullopt; }
 
-    const json& j_;
-    std::string path_;
-    const std::string& file_;
-    std::set<std::string> asked_;
+    std::optional<Field> f_;
 };
 
 bool overlaps(glm::vec4 a, glm::vec4 b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
@@ -103,35 +53,35 @@ bool overlaps(glm::vec4 a, glm::vec4 b) { return a.x < b.z && b.x < a.z && a.y <
 glm::vec4 footprint(glm::vec2 centre, float radius) { return {centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius}; }
 
 // The rules of a layout that the types and ranges alone do not catch.
-void check_layout(const AirportConfig& c, const Fields& root) {
+void check_layout(const AirportConfig& c) {
     if (c.taxiway_offset - c.taxiway_width * 0.5f < c.runway_width * 0.5f + runway_strip_side)
-        root.fail("taxiway.offset", "the taxiway must lie outside the runway strip: more than " +
+        fail("taxiway.offset", "the taxiway must lie outside the runway strip: more than " +
                                         number_text(c.runway_width * 0.5f + runway_strip_side + c.taxiway_width * 0.5f) +
                                         " m from the runway's centre line");
-    if (c.apron_length > c.runway_length - 100.0f) root.fail("apron.length", "the apron must be shorter than the runway's taxiway");
+    if (c.apron_length > c.runway_length - 100.0f) fail("apron.length", "the apron must be shorter than the runway's taxiway");
     if (static_cast<float>(c.parking_count) * c.bay_spacing > c.apron_length)
-        root.fail("apron.parking_count", "the parking bays do not fit along the apron (count x bay_spacing > length)");
-    if (c.hangar_door.x > c.hangar_size.x - 4.0f) root.fail("hangar.door_width", "the door must be narrower than the hangar");
-    if (c.hangar_door.y > c.hangar_height - 1.0f) root.fail("hangar.door_height", "the door must be lower than the hangar");
+        fail("apron.parking_count", "the parking bays do not fit along the apron (count x bay_spacing > length)");
+    if (c.hangar_door.x > c.hangar_size.x - 4.0f) fail("hangar.door_width", "the door must be narrower than the hangar");
+    if (c.hangar_door.y > c.hangar_height - 1.0f) fail("hangar.door_height", "the door must be lower than the hangar");
     const float apron_west = c.apron_west();
     if (std::abs(c.hangar_x - (apron_west + c.apron_depth * 0.5f)) + c.hangar_size.x * 0.5f > c.apron_depth * 0.5f)
-        root.fail("hangar.x", "the hangar must open onto the apron: its width must lie within the apron's");
+        fail("hangar.x", "the hangar must open onto the apron: its width must lie within the apron's");
     if (c.hangar_x + c.hangar_size.x * 0.5f > apron_west + c.apron_depth - 28.0f)
-        root.fail("hangar.x", "the hangar must leave the apron's north-east corner to the fire station (28 m)");
+        fail("hangar.x", "the hangar must leave the apron's north-east corner to the fire station (28 m)");
     if (std::abs(c.terminal_z) + c.terminal_size.x * 0.5f > c.apron_length * 0.5f + 60.0f)
-        root.fail("terminal.z", "the terminal must stand along the apron");
+        fail("terminal.z", "the terminal must stand along the apron");
     const glm::vec4 area = c.airport_area();
     for (std::size_t i = 0; i < c.hills.size(); ++i)
         if (overlaps(footprint(c.hills[i].position, c.hills[i].radius), area))
-            root.fail("hills[" + std::to_string(i) + "]", "the hill overlaps the airport (its runway strip, taxiways or aprons)");
+            fail("hills[" + std::to_string(i) + "]", "the hill overlaps the airport (its runway strip, taxiways or aprons)");
     const glm::vec2 a = c.mountains_from, b = c.mountains_to;
     const glm::vec4 range{std::min(a.x, b.x) - c.mountains_width * 0.5f, std::min(a.y, b.y) - c.mountains_width * 0.5f,
                           std::max(a.x, b.x) + c.mountains_width * 0.5f, std::max(a.y, b.y) + c.mountains_width * 0.5f};
-    if (overlaps(range, area)) root.fail("mountains", "the mountain range overlaps the airport (its runway strip, taxiways or aprons)");
+    if (overlaps(range, area)) fail("mountains", "the mountain range overlaps the airport (its runway strip, taxiways or aprons)");
     // The airport must stand well inside the coast.
     for (glm::vec2 p : {glm::vec2(area.x, area.y), glm::vec2(area.x, area.w), glm::vec2(area.z, area.y), glm::vec2(area.z, area.w)}) {
         const glm::vec2 d = (p - c.island_centre) / c.island_half_size;
-        if (d.x * d.x + d.y * d.y > 0.8f * 0.8f) root.fail("island.half_size", "the island is too small for the airport");
+        if (d.x * d.x + d.y * d.y > 0.8f * 0.8f) fail("island.half_size", "the island is too small for the airport");
     }
 }
 
@@ -159,109 +109,97 @@ AirportConfig default_airport_config() {
 }
 
 AirportConfig parse_airport_config(const std::string& json_text, const std::string& file_name) {
-    json j;
     try {
-        j = json::parse(json_text);
-    } catch (const json::parse_error& e) {
-        throw AirportConfigError(file_name + ": not valid JSON: " + e.what());
-    }
-    AirportConfig c = default_airport_config();
-    Fields root(j, "", file_name);
+        const data::json doc = data::parse(json_text);
+        const Field root = data::root(doc);
+        root.only({"island", "runway", "taxiway", "apron", "terminal", "control_tower", "hangar", "cargo", "trees",
+                   "hills", "mountains"});
+        AirportConfig c = default_airport_config();
 
-    Fields island = root.object("island");
-    island.vec2("centre", c.island_centre, -5000.0, 5000.0);
-    island.vec2("half_size", c.island_half_size, 800.0, 6000.0);
-    island.number("sea_level", c.sea_level, -20.0, -0.5);
-    island.seed("seed", c.terrain_seed);
-    island.finish();
+        const Section island(root.find("island"), {"centre", "half_size", "sea_level", "seed"});
+        island.vec2("centre", c.island_centre, -5000.0, 5000.0);
+        island.vec2("half_size", c.island_half_size, 800.0, 6000.0);
+        island.number("sea_level", c.sea_level, -20.0, -0.5);
+        island.seed("seed", c.terrain_seed);
 
-    Fields runway = root.object("runway");
-    runway.number("x", c.runway_x, -3000.0, 3000.0);
-    runway.number("length", c.runway_length, 1200.0, 4000.0);
-    runway.number("width", c.runway_width, 20.0, 100.0);
-    runway.finish();
+        const Section runway(root.find("runway"), {"x", "length", "width"});
+        runway.number("x", c.runway_x, -3000.0, 3000.0);
+        runway.number("length", c.runway_length, 1200.0, 4000.0);
+        runway.number("width", c.runway_width, 20.0, 100.0);
 
-    Fields taxiway = root.object("taxiway");
-    taxiway.number("offset", c.taxiway_offset, 50.0, 600.0);
-    taxiway.number("width", c.taxiway_width, 10.0, 60.0);
-    taxiway.finish();
+        const Section taxiway(root.find("taxiway"), {"offset", "width"});
+        taxiway.number("offset", c.taxiway_offset, 50.0, 600.0);
+        taxiway.number("width", c.taxiway_width, 10.0, 60.0);
 
-    Fields apron = root.object("apron");
-    apron.number("depth", c.apron_depth, 80.0, 600.0);
-    apron.number("length", c.apron_length, 200.0, 3900.0);
-    apron.integer("parking_count", c.parking_count, 1, 20);
-    apron.number("bay_spacing", c.bay_spacing, 30.0, 100.0);
-    apron.finish();
+        const Section apron(root.find("apron"), {"depth", "length", "parking_count", "bay_spacing"});
+        apron.number("depth", c.apron_depth, 80.0, 600.0);
+        apron.number("length", c.apron_length, 200.0, 3900.0);
+        apron.integer("parking_count", c.parking_count, 1, 20);
+        apron.number("bay_spacing", c.bay_spacing, 30.0, 100.0);
 
-    Fields terminal = root.object("terminal");
-    terminal.number("z", c.terminal_z, -2000.0, 2000.0);
-    terminal.number("length", c.terminal_size.x, 40.0, 400.0);
-    terminal.number("height", c.terminal_size.y, 6.0, 40.0);
-    terminal.number("depth", c.terminal_size.z, 15.0, 80.0);
-    terminal.finish();
+        const Section terminal(root.find("terminal"), {"z", "length", "height", "depth"});
+        terminal.number("z", c.terminal_z, -2000.0, 2000.0);
+        terminal.number("length", c.terminal_size.x, 40.0, 400.0);
+        terminal.number("height", c.terminal_size.y, 6.0, 40.0);
+        terminal.number("depth", c.terminal_size.z, 15.0, 80.0);
 
-    Fields tower = root.object("control_tower");
-    tower.number("z", c.tower_z, -2000.0, 2000.0);
-    tower.number("height", c.tower_height, 20.0, 80.0);
-    tower.finish();
+        const Section tower(root.find("control_tower"), {"z", "height"});
+        tower.number("z", c.tower_z, -2000.0, 2000.0);
+        tower.number("height", c.tower_height, 20.0, 80.0);
 
-    Fields hangar = root.object("hangar");
-    hangar.number("x", c.hangar_x, -3000.0, 3000.0);
-    hangar.number("width", c.hangar_size.x, 30.0, 120.0);
-    hangar.number("depth", c.hangar_size.y, 25.0, 100.0);
-    hangar.number("height", c.hangar_height, 8.0, 40.0);
-    hangar.number("door_width", c.hangar_door.x, 20.0, 116.0);
-    hangar.number("door_height", c.hangar_door.y, 6.0, 39.0);
-    hangar.finish();
+        const Section hangar(root.find("hangar"), {"x", "width", "depth", "height", "door_width", "door_height"});
+        hangar.number("x", c.hangar_x, -3000.0, 3000.0);
+        hangar.number("width", c.hangar_size.x, 30.0, 120.0);
+        hangar.number("depth", c.hangar_size.y, 25.0, 100.0);
+        hangar.number("height", c.hangar_height, 8.0, 40.0);
+        hangar.number("door_width", c.hangar_door.x, 20.0, 116.0);
+        hangar.number("door_height", c.hangar_door.y, 6.0, 39.0);
 
-    Fields cargo = root.object("cargo");
-    cargo.number("x", c.cargo_x, -3000.0, 3000.0);
-    cargo.finish();
+        const Section cargo(root.find("cargo"), {"x"});
+        cargo.number("x", c.cargo_x, -3000.0, 3000.0);
 
-    Fields trees = root.object("trees");
-    trees.integer("count", c.tree_count, 0, 3000);
-    trees.seed("seed", c.tree_seed);
-    trees.finish();
+        const Section trees(root.find("trees"), {"count", "seed"});
+        trees.integer("count", c.tree_count, 0, 3000);
+        trees.seed("seed", c.tree_seed);
 
-    if (const json* hills = root.array("hills")) {
-        c.hills.clear();
-        for (std::size_t i = 0; i < hills->size(); ++i) {
-            Fields h((*hills)[i], "hills[" + std::to_string(i) + "]", file_name);
-            HillConfig hill;
-            if (!h.has("position")) h.fail(h.name("position"), "missing");
-            h.vec2("position", hill.position, -6000.0, 6000.0);
-            h.number("radius", hill.radius, 30.0, 800.0);
-            h.number("height", hill.height, 5.0, 400.0);
-            h.finish();
-            c.hills.push_back(hill);
+        if (const auto hills = root.find("hills")) {
+            c.hills.clear();
+            const std::size_t n = hills->list("hills");
+            for (std::size_t i = 0; i < n; ++i) {
+                const Field h = (*hills)[i];
+                h.need("position");
+                const Section hill_fields(h, {"position", "radius", "height"});
+                HillConfig hill;
+                hill_fields.vec2("position", hill.position, -6000.0, 6000.0);
+                hill_fields.number("radius", hill.radius, 30.0, 800.0);
+                hill_fields.number("height", hill.height, 5.0, 400.0);
+                c.hills.push_back(hill);
+            }
         }
+
+        const Section mountains(root.find("mountains"), {"from", "to", "width", "height"});
+        mountains.vec2("from", c.mountains_from, -6000.0, 6000.0);
+        mountains.vec2("to", c.mountains_to, -6000.0, 6000.0);
+        mountains.number("width", c.mountains_width, 100.0, 3000.0);
+        mountains.number("height", c.mountains_height, 20.0, 1200.0);
+
+        check_layout(c);
+        return c;
+    } catch (const data::FieldError& e) {
+        throw AirportConfigError(file_name + ": " + e.what());
     }
-
-    Fields mountains = root.object("mountains");
-    mountains.vec2("from", c.mountains_from, -6000.0, 6000.0);
-    mountains.vec2("to", c.mountains_to, -6000.0, 6000.0);
-    mountains.number("width", c.mountains_width, 100.0, 3000.0);
-    mountains.number("height", c.mountains_height, 20.0, 1200.0);
-    mountains.finish();
-
-    root.finish();
-    check_layout(c, root);
-    return c;
 }
 
 AirportConfig load_airport_config(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
     std::string problem;
-    if (!in) {
-        problem = file.string() + ": cannot be read; using the built-in airport";
-    } else {
-        std::ostringstream text;
-        text << in.rdbuf();
+    if (const std::optional<std::string> text = data::read_file(file)) {
         try {
-            return parse_airport_config(text.str(), file.string());
+            return parse_airport_config(*text, file.string());
         } catch (const AirportConfigError& e) {
             problem = std::string(e.what()) + "; using the built-in airport";
         }
+    } else {
+        problem = file.string() + ": cannot be read; using the built-in airport";
     }
     if (error) *error = problem;
     return default_airport_config();

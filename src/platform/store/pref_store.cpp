@@ -3,7 +3,10 @@
 #include "platform/store/copy_lock.h"
 #include "platform/store/fault_vfs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -11,7 +14,9 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
@@ -60,14 +65,16 @@ std::string value_text(const Value& v) {
 // How an attempt to open the file went.
 enum class Outcome {
     ok,
-    damaged,       // not a readable store: corrupt, not SQLite, or someone else's database
+    damaged,       // not a readable store: corrupt, or not SQLite at all
+    foreign,       // a sound database, but another program's: never changed
     unavailable,   // cannot be opened or written as asked (permissions, missing folder, I/O)
     busy,          // another program holds it locked
 };
 
 enum class Access {
     read_write,
-    frozen,   // read-only, as the file stands: no journal, no locks, nothing made beside it
+    read_only,   // nothing is written to the file, and nothing is made beside it but SQLite's index
+                 // of a log that is already there
 };
 
 struct Attempt {
@@ -151,13 +158,17 @@ Attempt failed(Attempt& a, int rc, const std::string& what) {
     return out;
 }
 
-Attempt give_up(Attempt& a, Outcome outcome, std::string reason) {
+Attempt refusal(Outcome outcome, std::string reason) {
     Attempt out;
     out.outcome = outcome;
     out.reason = std::move(reason);
+    return out;
+}
+
+Attempt give_up(Attempt& a, Outcome outcome, std::string reason) {
     close_db(a.db);
     a.db = nullptr;
-    return out;
+    return refusal(outcome, std::move(reason));
 }
 
 // Our one table. `value` has no declared type so every value keeps the storage class it was
@@ -224,19 +235,103 @@ std::string file_uri(const fs::path& file, std::string_view params) {
     return out + "?" + std::string(params);
 }
 
+fs::path with_suffix(const fs::path& p, std::string_view suffix) {
+    fs::path out = p;
+    out += std::string(suffix);
+    return out;
+}
+
+// What is at the store's path, found without SQLite: its open() would wait forever on a FIFO and
+// leave a "-journal" beside a device.
+struct Look {
+    enum Kind {
+        absent,            // nothing there yet
+        empty,             // a file of no bytes: a store that was never written
+        not_a_file,        // a folder, FIFO, device or socket
+        unreadable,        // a file this user may not read, or an I/O error
+        not_a_database,    // bytes that are not SQLite's
+        database,          // an SQLite file: ours or another program's
+    };
+    Kind kind = absent;
+    bool ours = false;     // a database whose header carries our application id
+    std::string reason;    // for not_a_file and unreadable
+};
+
+std::string kind_of_node(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "a special file";
+}
+
+Look look_at(const fs::path& file) {
+    Look look;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) return look;   // the folder is made, or fails, later
+        look.kind = Look::unreadable;
+        look.reason = std::strerror(err);
+        return look;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        look.kind = Look::not_a_file;
+        look.reason = kind_of_node(st.st_mode);
+        return look;
+    }
+    // Non-blocking, so a FIFO put in its place since the check above cannot hang the game.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        look.kind = Look::unreadable;
+        look.reason = std::strerror(errno);
+        return look;
+    }
+    std::array<unsigned char, 100> header{};
+    ssize_t got = -1;
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+        look.kind = Look::not_a_file;
+        look.reason = kind_of_node(st.st_mode);
+    } else if ((got = ::pread(fd, header.data(), header.size(), 0)) < 0) {
+        look.kind = Look::unreadable;
+        look.reason = std::strerror(errno);
+    }
+    ::close(fd);
+    if (got < 0) return look;
+    static constexpr char magic[] = "SQLite format 3";   // with its closing zero: 16 bytes
+    if (got == 0) {
+        look.kind = Look::empty;
+    } else if (got < static_cast<ssize_t>(header.size()) || std::memcmp(header.data(), magic, sizeof magic) != 0) {
+        look.kind = Look::not_a_database;
+    } else {
+        look.kind = Look::database;
+        const std::uint32_t app_id = (std::uint32_t{header[68]} << 24) | (std::uint32_t{header[69]} << 16) |
+                                     (std::uint32_t{header[70]} << 8) | std::uint32_t{header[71]};
+        look.ours = app_id == static_cast<std::uint32_t>(kApplicationId);
+    }
+    return look;
+}
+
 // Opens the file, checks it is a sound store of ours (making the table in an empty one when
-// writable) and reads every entry.
-Attempt attempt(const fs::path& file, Access access, const char* vfs) {
+// writable) and reads every entry. Nothing is changed in a file until it is known to be ours.
+Attempt attempt(const fs::path& file, Access access, const char* vfs, bool read_log = true) {
     Attempt a;
     int rc = SQLITE_OK;
     switch (access) {
         case Access::read_write:
             rc = sqlite3_open_v2(file.string().c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
             break;
-        case Access::frozen:
-            rc = sqlite3_open_v2(file_uri(file, "immutable=1").c_str(), &a.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                 vfs);
+        case Access::read_only: {
+            // Commits still in the write-ahead log are read through SQLite's index of it, which
+            // it keeps beside the log. Without a log the file is read as it stands, so nothing
+            // is made beside it.
+            std::error_code ec;
+            const auto log_size = fs::file_size(with_suffix(file, "-wal"), ec);
+            const bool immutable = !read_log || ec || log_size == 0;
+            rc = sqlite3_open_v2(file_uri(file, immutable ? "immutable=1" : "mode=ro").c_str(), &a.db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
             break;
+        }
     }
     if (rc != SQLITE_OK) return failed(a, rc, "cannot open");
     sqlite3_extended_result_codes(a.db, 1);
@@ -244,6 +339,16 @@ Attempt attempt(const fs::path& file, Access access, const char* vfs) {
     // SQLite falls back to reading a file it may not write.
     if (access == Access::read_write && sqlite3_db_readonly(a.db, "main") == 1)
         return give_up(a, Outcome::unavailable, "the file is read-only");
+
+    int app_id = 0;
+    int objects = 0;
+    if ((rc = exec_int(a.db, "PRAGMA application_id", app_id)) != SQLITE_OK) return failed(a, rc, "cannot read");
+    if ((rc = exec_int(a.db, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK)
+        return failed(a, rc, "cannot read");
+    // An empty database with no mark is ours to make (a first start cut short); one that holds
+    // anything, or carries another program's mark, is not.
+    if (app_id != kApplicationId && (app_id != 0 || objects != 0))
+        return give_up(a, Outcome::foreign, "it is another program's database");
 
     if (access == Access::read_write) {
         std::string mode;
@@ -259,16 +364,8 @@ Attempt attempt(const fs::path& file, Access access, const char* vfs) {
     if ((rc = exec_text(a.db, "PRAGMA integrity_check", &check)) != SQLITE_OK) return failed(a, rc, "cannot read");
     if (check != "ok") return give_up(a, Outcome::damaged, "integrity check failed: " + check);
 
-    int app_id = 0;
-    int objects = 0;
-    if ((rc = exec_int(a.db, "PRAGMA application_id", app_id)) != SQLITE_OK) return failed(a, rc, "cannot read");
-    if ((rc = exec_int(a.db, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK)
-        return failed(a, rc, "cannot read");
-
     if (app_id == kApplicationId) {
         if (!has_our_layout(a.db)) return give_up(a, Outcome::damaged, "its table has an unexpected layout");
-    } else if (objects != 0) {
-        return give_up(a, Outcome::damaged, "it is some other database");
     } else if (access != Access::read_write) {
         return a;   // an empty database: nothing saved yet
     } else {
@@ -293,10 +390,22 @@ Attempt attempt(const fs::path& file, Access access, const char* vfs) {
     return a;
 }
 
-fs::path with_suffix(const fs::path& p, std::string_view suffix) {
-    fs::path out = p;
-    out += std::string(suffix);
-    return out;
+// Reads the file without writing to it. Where SQLite cannot keep its index of the log (a
+// read-only folder that lacks it), the file is read as it stands and `log_unread` is set.
+Attempt read_only_attempt(const fs::path& file, bool& log_unread) {
+    log_unread = false;
+    Attempt a = attempt(file, Access::read_only, nullptr);
+    if (a.outcome == Outcome::unavailable) {
+        std::error_code ec;
+        if (fs::file_size(with_suffix(file, "-wal"), ec) > 0 && !ec) {
+            Attempt as_it_stands = attempt(file, Access::read_only, nullptr, false);
+            if (as_it_stands.outcome == Outcome::ok) {
+                log_unread = true;
+                return as_it_stands;
+            }
+        }
+    }
+    return a;
 }
 
 constexpr std::array<std::string_view, 3> kSideFiles{"-wal", "-shm", "-journal"};
@@ -386,6 +495,7 @@ constexpr int kWalSizeLimit = 64 * 1024;      // bytes a reset journal is cut ba
 struct PrefStore::Impl {
     LogFn log;
     fs::path file;
+    StoreFile state = StoreFile::none;
     std::unique_ptr<FaultVfs> vfs;   // outlives db: closed in ~Impl before members go
     CopyLock copy_lock;              // held for as long as the file is
     sqlite3* db = nullptr;
@@ -658,33 +768,93 @@ std::unique_ptr<PrefStore> PrefStore::in_memory(LogFn log) {
     return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
 }
 
+std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log) {
+    return open(file, std::move(log), OpenOptions{});
+}
+
 std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, OpenOptions options) {
     auto impl = std::make_unique<Impl>();
     impl->log = std::move(log);
     Impl& s = *impl;
-    auto memory = [&](const std::string& line, ValueMap values = {}) {
-        s.say(line);
+    const std::string name = file.string();
+    const std::string memory_only = "; settings are kept in memory only this run";
+    auto wrong_kind = [&](const Attempt& a) {
+        if (a.unreadable_rows > 0)
+            s.say("preferences: " + std::to_string(a.unreadable_rows) + " entries in " + name +
+                  " hold values of the wrong kind and read as defaults");
+    };
+    auto memory = [&](StoreFile state, const std::string& line, ValueMap values = {}) {
+        if (!line.empty()) s.say(line);
         s.file.clear();
+        s.state = state;
         s.values = std::move(values);
         return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
     };
-    const std::string name = file.string();
-    const std::string memory_only = "; settings are kept in memory only this run";
+    // Values read from a file that is not written this run.
+    auto read_only = [&](Attempt& a, const std::string& line) {
+        close_db(a.db);
+        a.db = nullptr;
+        wrong_kind(a);
+        return memory(StoreFile::read_only, line, std::move(a.values));
+    };
+    // The file is not used, and not touched: the reason why is the one line logged.
+    auto left_alone = [&](const Attempt& a) {
+        const std::string left = "; it is left as it is" + memory_only;
+        switch (a.outcome) {
+            case Outcome::foreign:
+                return memory(StoreFile::unusable, "preferences: " + name + " is another program's database" + left);
+            case Outcome::busy:
+                return memory(StoreFile::unusable,
+                              "preferences: " + name + " is in use by another program (" + a.reason + ")" + left);
+            case Outcome::damaged:
+                return memory(StoreFile::unusable, "preferences: " + name + " is unreadable (" + a.reason + ")" + left);
+            case Outcome::ok:
+            case Outcome::unavailable: break;
+        }
+        return memory(StoreFile::unusable, "preferences: cannot read " + name + " (" + a.reason + ")" + left);
+    };
+    auto newest_unread = [&](bool log_unread) {
+        return log_unread ? std::string(", except its newest saves: the log beside it cannot be read here") : "";
+    };
 
     try {
-        if (file.empty()) return memory("preferences: no file given" + memory_only);
+        if (file.empty()) return memory(StoreFile::none, "preferences: no file given" + memory_only);
+        const Look look = look_at(file);
+        switch (look.kind) {
+            case Look::not_a_file:
+                return memory(StoreFile::not_a_file,
+                              "preferences: " + name + " is " + look.reason + ", not a file; it is left alone" +
+                                  memory_only);
+            case Look::unreadable:
+                return left_alone(refusal(Outcome::unavailable, look.reason));
+            case Look::absent:
+            case Look::empty:
+            case Look::not_a_database:
+            case Look::database: break;
+        }
+
+        if (options.read_only) {
+            if (look.kind == Look::absent || look.kind == Look::empty) return memory(StoreFile::none, {});
+            if (look.kind == Look::not_a_database)
+                return left_alone(refusal(Outcome::damaged, "it is not an SQLite file"));
+            bool log_unread = false;
+            Attempt ro = read_only_attempt(file, log_unread);
+            if (ro.outcome != Outcome::ok) return left_alone(ro);
+            return read_only(ro, log_unread ? "preferences: " + name + " is read" + newest_unread(true) : "");
+        }
+
         const char* vfs_name = nullptr;
         if (options.faults) {
             s.vfs = std::make_unique<FaultVfs>(options.faults);
-            if (!s.vfs->ok()) return memory("preferences: cannot set up write faults" + memory_only);
+            if (!s.vfs->ok()) return memory(StoreFile::unusable, "preferences: cannot set up write faults" + memory_only);
             vfs_name = s.vfs->name();
         }
         std::error_code ec;
-        if (file.has_parent_path() && !fs::is_directory(file.parent_path(), ec)) {
+        if (look.kind == Look::absent && file.has_parent_path() && !fs::is_directory(file.parent_path(), ec)) {
             fs::create_directories(file.parent_path(), ec);
             if (ec)
-                return memory("preferences: cannot create folder " + file.parent_path().string() + " (" +
-                              ec.message() + ")" + memory_only);
+                return memory(StoreFile::unusable, "preferences: cannot create folder " + file.parent_path().string() +
+                                                       " (" + ec.message() + ")" + memory_only);
         }
 
         // One copy of the game on a store at a time: another copy's saves would interleave with ours.
@@ -699,95 +869,112 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
                 taken, holder);
             if (taken == CopyLock::Result::held_elsewhere) {
                 s.other_copy = true;
-                return memory("preferences: " + name + " is in use by " + holder + memory_only);
+                return memory(StoreFile::unusable, "preferences: " + name + " is in use by " + holder + memory_only);
             }
         }
 
         auto finish = [&](Attempt& a, const std::string& line) {
             s.file = file;
-            if (!s.adopt(a)) return memory("preferences: cannot prepare " + name + memory_only);
+            s.state = StoreFile::in_use;
+            if (!s.adopt(a)) return memory(StoreFile::unusable, "preferences: cannot prepare " + name + memory_only);
             if (!line.empty()) s.say(line);
-            if (a.unreadable_rows > 0)
-                s.say("preferences: " + std::to_string(a.unreadable_rows) + " entries in " + name +
-                      " hold values of the wrong kind and read as defaults");
+            wrong_kind(a);
             return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
         };
+        // Only for a file whose content is damaged: it is kept under another name, never deleted.
         auto start_over = [&](const std::string& problem) {
             std::string error;
             const fs::path aside = move_aside(file, error);
             if (aside.empty())
-                return memory("preferences: " + name + " " + problem + " and could not be moved aside (" + error +
-                              ")" + memory_only);
+                return memory(StoreFile::unusable, "preferences: " + name + " " + problem +
+                                                       " and could not be moved aside (" + error + ")" + memory_only);
             Attempt fresh = attempt(file, Access::read_write, vfs_name);
             const std::string moved = "preferences: " + name + " " + problem + "; moved aside to " +
                                       aside.filename().string();
             if (fresh.outcome != Outcome::ok)
-                return memory(moved + ", but a new store cannot be made (" + fresh.reason + ")" + memory_only);
+                return memory(StoreFile::unusable,
+                              moved + ", but a new store cannot be made (" + fresh.reason + ")" + memory_only);
             return finish(fresh, moved + ", starting from defaults");
         };
+
+        if (look.kind == Look::not_a_database) return start_over("is unreadable (it is not an SQLite file)");
+        if (look.kind == Look::database && !look.ours) {
+            // Only SQLite can tell an empty database, or ours with its first save still in the log,
+            // from another program's; it is asked without a write.
+            bool log_unread = false;
+            Attempt peek = read_only_attempt(file, log_unread);
+            close_db(peek.db);
+            peek.db = nullptr;
+            if (peek.outcome == Outcome::damaged) return start_over("is unreadable (" + peek.reason + ")");
+            if (peek.outcome != Outcome::ok) return left_alone(peek);
+        }
 
         Attempt a = attempt(file, Access::read_write, vfs_name);
         switch (a.outcome) {
             case Outcome::ok: return finish(a, {});
             case Outcome::damaged: return start_over("is unreadable (" + a.reason + ")");
-            case Outcome::busy:
-                return memory("preferences: " + name + " is in use by another program (" + a.reason + ")" +
-                              memory_only);
+            case Outcome::foreign:
+            case Outcome::busy: return left_alone(a);
             case Outcome::unavailable: break;
         }
-        if (!fs::exists(file, ec))
-            return memory("preferences: cannot create " + name + " (" + a.reason + ")" + memory_only);
-        // It exists but cannot be written: keep what it holds, if it can be read at all. Read it
-        // as it stands: in a read-only folder the journal's index cannot be made, and beside a
-        // read-only file it would be left behind.
-        Attempt ro = attempt(file, Access::frozen, nullptr);
+        if (look.kind == Look::absent)
+            return memory(StoreFile::unusable, "preferences: cannot create " + name + " (" + a.reason + ")" + memory_only);
+        // It exists but cannot be written: keep what it holds, read without a write.
+        bool log_unread = false;
+        Attempt ro = read_only_attempt(file, log_unread);
         switch (ro.outcome) {
-            case Outcome::ok: {
-                ValueMap values = std::move(ro.values);
-                close_db(ro.db);
+            case Outcome::ok:
                 if (a.disk_full) {
                     // No room for the journal: play on from what the file holds, keep every
                     // change, and open the file for writing again once there is room.
+                    close_db(ro.db);
+                    ro.db = nullptr;
+                    wrong_kind(ro);
                     s.say("preferences: cannot write " + name + ": the disk is full (" + a.reason +
                           "); its saved values are loaded, and changes are kept and saved once there is room");
                     s.file = file;
-                    s.values = std::move(values);
+                    s.state = StoreFile::in_use;
+                    s.values = std::move(ro.values);
                     s.reopen = true;
                     s.reopen_vfs = vfs_name;
                     s.trouble = SaveTrouble{SaveTrouble::Cause::disk_full, a.reason, ++s.spells};
                     return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
                 }
-                return memory("preferences: cannot write " + name + " (" + a.reason +
-                                  "); its saved values are loaded and changes are kept in memory only this run",
-                              std::move(values));
-            }
+                return read_only(ro, "preferences: cannot write " + name + " (" + a.reason +
+                                         "); its saved values are loaded" + newest_unread(log_unread) +
+                                         ", and changes are kept in memory only this run");
+            case Outcome::damaged: return start_over("is unreadable (" + ro.reason + ")");
+            case Outcome::foreign:
             case Outcome::busy:
-                return memory("preferences: " + name + " is in use by another program (" + ro.reason + ")" +
-                              memory_only);
-            case Outcome::damaged:
             case Outcome::unavailable: break;
         }
-        if (!fs::is_regular_file(file, ec))
-            return memory("preferences: " + name + " is not a file (" + a.reason + ")" + memory_only);
-        return start_over("is unreadable (" + ro.reason + ")");
+        return left_alone(ro);
     } catch (const std::exception& e) {
         if (!impl) return nullptr;   // unreachable: nothing throws once the store is handed out
         s.detach();
         s.pending.clear();
-        return memory(std::string("preferences: ") + e.what() + memory_only);
+        return memory(StoreFile::unusable, std::string("preferences: ") + e.what() + memory_only);
     }
 }
 
-std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log) {
-    return open(file, std::move(log), OpenOptions{});
-}
-
-fs::path PrefStore::default_path() {
+fs::path PrefStore::default_path(std::string* note) {
     const fs::path leaf = fs::path("new-quendral-airport") / "prefs.db";
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
         return fs::path(xdg) / leaf;
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / leaf;
-    return "prefs.db";
+    std::error_code ec;
+    fs::path here = fs::current_path(ec);
+    const fs::path file = ec ? fs::path("prefs.db") : here / "prefs.db";
+    if (note)
+        *note = "preferences: neither XDG_DATA_HOME nor HOME is set, so the store is " + file.string() +
+                " (choose another with --prefs FILE)";
+    return file;
+}
+
+std::string PrefStore::not_a_file(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    return kind_of_node(st.st_mode);
 }
 
 int PrefStore::get_int(std::string_view key, int def) const {
@@ -881,5 +1068,7 @@ std::optional<PrefStore::SaveTrouble> PrefStore::save_trouble() const { return i
 bool PrefStore::in_use_by_other_copy() const { return impl_->other_copy; }
 
 const fs::path& PrefStore::file() const { return impl_->file; }
+
+StoreFile PrefStore::file_state() const { return impl_->state; }
 
 }  // namespace nq

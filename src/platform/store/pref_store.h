@@ -26,6 +26,23 @@ enum class PrefType {
 
 std::string_view pref_type_name(PrefType type);   // "int", "float", "string"
 
+// A key the game reads or writes, with the type it keeps it as.
+struct PrefKey {
+    std::string_view name;
+    PrefType type = PrefType::Int;
+};
+
+// What open() made of the file at the store's path.
+enum class StoreFile {
+    in_use,       // read from the file; changes are saved to it
+    read_only,    // read from the file; changes stay in memory and the file is never written
+    none,         // no file: a store in memory by request, or nothing there yet for a read-only open
+    not_a_file,   // the path names a folder, FIFO, device or socket: it is never opened
+    unusable,     // the file cannot be read or made, is locked, damaged or another program's:
+                  // changes stay in memory, and the file is left as it is (a damaged one is moved
+                  // aside when a fresh store cannot take its place)
+};
+
 class PrefStore {
 public:
     using LogFn = std::function<void(const std::string&)>;
@@ -38,6 +55,9 @@ public:
 
     struct OpenOptions {
         std::shared_ptr<WriteFaults> faults;   // tests only: makes disk writes fail on demand
+        // For tools that only look: nothing is created, written or moved aside, and the store
+        // runs from memory with what the file holds.
+        bool read_only = false;
         OtherCopy other_copy = OtherCopy::refuse;
     };
 
@@ -47,16 +67,23 @@ public:
         std::string value;   // as text: decimal int, shortest round-trip float, or the string
     };
 
-    // Never throws. A file that cannot be read as a store is renamed "<name>.corrupt-<unix time>"
-    // (with its -wal and -shm) and a fresh one is made; a file or folder that cannot be written
-    // leaves the store running from memory. Each of these logs exactly one line.
+    // Never throws. A file whose content is damaged is renamed "<name>.corrupt-<unix time>" (with
+    // its -wal and -shm) and a fresh one is made. A file that cannot be read, another program's
+    // database and a path that is not a regular file are left as they are, and the store runs
+    // from memory on defaults; a file that can be read but not written gives its values, commits
+    // still in its log included, and the store keeps changes in memory. Each of these logs
+    // exactly one line; file_state() tells which it was.
     static std::unique_ptr<PrefStore> open(const std::filesystem::path& file, LogFn log, OpenOptions options);
     static std::unique_ptr<PrefStore> open(const std::filesystem::path& file, LogFn log);
     static std::unique_ptr<PrefStore> in_memory(LogFn log = {});
 
     // $XDG_DATA_HOME/new-quendral-airport/prefs.db, else
-    // $HOME/.local/share/new-quendral-airport/prefs.db, else ./prefs.db.
-    static std::filesystem::path default_path();
+    // $HOME/.local/share/new-quendral-airport/prefs.db, else prefs.db in the current folder, as
+    // a full path; in that last case `note` (when given) is set to a line that says so.
+    static std::filesystem::path default_path(std::string* note = nullptr);
+    // What the path names when that is not a regular file ("a folder", "a FIFO", "a device",
+    // "a socket"); empty for a regular file, or when nothing is there yet.
+    static std::string not_a_file(const std::filesystem::path& file);
 
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
@@ -138,6 +165,7 @@ public:
     bool in_use_by_other_copy() const;
     // The backing file; empty when running from memory.
     const std::filesystem::path& file() const;
+    StoreFile file_state() const;
 
     struct Impl;
 

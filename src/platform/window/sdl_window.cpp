@@ -187,6 +187,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
+    // With no display SDL falls back to drivers that draw nowhere: a window there would run
+    // unseen for ever. Hidden windows (screenshots, tests) are fine on them.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!options.hidden && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+        message = "no display to open a window on (SDL could only start its '" + std::string(driver) +
+                  "' video driver; is DISPLAY or WAYLAND_DISPLAY set?)";
+        if (error) *error = message;
+        return nullptr;
+    }
     impl->controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!impl->controllers) std::fprintf(stderr, "window: no game controller support: %s\n", SDL_GetError());
 

@@ -1,13 +1,21 @@
 #include "platform/store/pref_store.h"
 
 #include "platform/store/temp_folder.h"
+#include "reliability/child_process.h"
+#include "support/ordinary_user.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -255,8 +263,6 @@ const Damage damages[] = {
          return b;
      }},
     {"plain_text", [](std::string) { return std::string("Sound=1\nVolume=0.2\n"); }},
-    // a sound database, but another program's: its header's application id (offset 68) differs
-    {"someone_elses", [](std::string b) { b[68] = 'X'; return b; }},
 };
 
 class PrefStoreDamagedFile : public PrefStoreFile, public ::testing::WithParamInterface<Damage> {};
@@ -305,63 +311,279 @@ TEST_F(PrefStoreFile, UncreatableFolderRunsFromMemoryAndLogsOnce) {
 }
 
 namespace fsp = std::filesystem;
+constexpr fsp::perms read_only = fsp::perms::owner_read;
+constexpr fsp::perms read_only_folder = fsp::perms::owner_read | fsp::perms::owner_exec;
+
 struct Lock {
     const char* name;
     fsp::perms folder;
     fsp::perms file;
 };
 const Lock locks[] = {
-    {"read_only_folder", fsp::perms::owner_read | fsp::perms::owner_exec, fsp::perms::owner_read},
-    {"read_only_file", fsp::perms::owner_all, fsp::perms::owner_read},
+    {"read_only_folder", read_only_folder, read_only},
+    {"read_only_file", fsp::perms::owner_all, read_only},
 };
 
 class PrefStoreLockedFile : public PrefStoreFile, public ::testing::WithParamInterface<Lock> {};
 
-// Permissions do not bind the superuser, so these run for ordinary users only.
 TEST_P(PrefStoreLockedFile, KeepsSavedValuesAndHoldsChangesInMemory) {
-    if (::geteuid() == 0) GTEST_SKIP() << "needs an ordinary user";
-    {
+    test::as_ordinary_user(dir.path(), [&] {
+        {
+            auto store = open();
+            store->set_int("TotalCash", 800);
+        }
+        fsp::permissions(file, GetParam().file);
+        fsp::permissions(dir.path(), GetParam().folder);
         auto store = open();
-        store->set_int("TotalCash", 800);
-    }
-    fsp::permissions(file, GetParam().file);
-    fsp::permissions(dir.path(), GetParam().folder);
-    auto store = open();
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(store->get_int("TotalCash"), 800);
-    store->set_int("TotalCash", 900);
-    store->set_int("Sound", 1);
-    EXPECT_EQ(store->get_int("TotalCash"), 900);
-    EXPECT_FALSE(store->saved());
-    EXPECT_EQ(log.lines.size(), 1u);
-    store.reset();
-    fsp::permissions(dir.path(), fsp::perms::owner_all);
-    fsp::permissions(file, fsp::perms::owner_read | fsp::perms::owner_write);
-    EXPECT_EQ(open()->get_int("TotalCash"), 800);
-    EXPECT_EQ(dir.listing(), std::vector<std::string>{"prefs.db"});
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(store->file_state(), StoreFile::read_only);
+        EXPECT_EQ(store->get_int("TotalCash"), 800);
+        store->set_int("TotalCash", 900);
+        store->set_int("Sound", 1);
+        EXPECT_EQ(store->get_int("TotalCash"), 900);
+        EXPECT_FALSE(store->saved());
+        EXPECT_EQ(log.lines.size(), 1u);
+        store.reset();
+        fsp::permissions(dir.path(), fsp::perms::owner_all);
+        fsp::permissions(file, fsp::perms::owner_read | fsp::perms::owner_write);
+        EXPECT_EQ(open()->get_int("TotalCash"), 800);
+        EXPECT_EQ(dir.listing(), std::vector<std::string>{"prefs.db"});
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(PrefStore, PrefStoreLockedFile, ::testing::ValuesIn(locks),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PrefStoreFile, FileThatCannotBeReadIsMovedAside) {
-    if (::geteuid() == 0) GTEST_SKIP() << "needs an ordinary user";
-    {
+// An intact store the player may not read is theirs to mend: it stays where it is, untouched.
+TEST_F(PrefStoreFile, FileThatCannotBeReadIsLeftInPlace) {
+    test::as_ordinary_user(dir.path(), [&] {
+        {
+            auto store = open();
+            store->set_int("TotalCash", 800);
+        }
+        const std::string before = test::read_bytes(file);
+        fsp::permissions(file, fsp::perms::none);
         auto store = open();
-        store->set_int("TotalCash", 800);
-    }
-    fsp::permissions(file, fsp::perms::none);
-    auto store = open();
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("moved aside"), std::string::npos) << log.lines[0];
-    store->set_int("Sound", 1);
-    EXPECT_TRUE(store->saved());
-    store.reset();
-    const auto names = dir.listing();
-    ASSERT_EQ(names.size(), 2u);
-    EXPECT_EQ(names[0], "prefs.db");
-    EXPECT_EQ(names[1].rfind("prefs.db.corrupt-", 0), 0u);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("cannot read"), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find("left as it is"), std::string::npos) << log.lines[0];
+        EXPECT_EQ(store->file_state(), StoreFile::unusable);
+        EXPECT_EQ(store->get_int("TotalCash"), 0);
+        store->set_int("Sound", 1);
+        EXPECT_EQ(store->get_int("Sound"), 1);
+        EXPECT_FALSE(store->saved());
+        store.reset();
+        EXPECT_EQ(dir.listing(), std::vector<std::string>{"prefs.db"});
+        fsp::permissions(file, fsp::perms::owner_read | fsp::perms::owner_write);
+        EXPECT_EQ(test::read_bytes(file), before);
+        EXPECT_EQ(open()->get_int("TotalCash"), 800);
+    });
 }
+
+// What a game killed after its last saves leaves: the newest commits only in the log beside the
+// file. `last_saves` runs in a child that dies without closing the store.
+void kill_after(const fsp::path& file, const std::function<void(PrefStore&)>& last_saves) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto store = PrefStore::open(file, {});
+        last_saves(*store);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Killed before anything was folded into the file: its header does not carry our mark yet, only
+// the log does. It is still the player's store.
+TEST_F(PrefStoreFile, KilledFirstRunIsStillOurs) {
+    kill_after(file, [](PrefStore& store) { store.set_int("TotalCash", 300); });
+    ASSERT_TRUE(fsp::file_size(dir / "prefs.db-wal") > 0);
+    auto store = open();
+    EXPECT_EQ(store->file_state(), StoreFile::in_use);
+    EXPECT_EQ(store->get_int("TotalCash"), 300);
+    EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+}
+
+struct LogLock {
+    const char* name;
+    std::vector<const char*> read_only_files;   // made read-only, besides the folder when `folder_too`
+    bool folder_too;
+    bool drop_index;                            // remove SQLite's index of the log (-shm)
+    int cash;                                   // what the game then reads
+};
+const LogLock log_locks[] = {
+    {"read_only_file", {"prefs.db"}, false, false, 99999},
+    {"everything_read_only", {"prefs.db", "prefs.db-wal", "prefs.db-shm"}, true, false, 99999},
+    {"read_only_file_without_index", {"prefs.db"}, false, true, 99999},
+    // SQLite cannot rebuild the index where it may not write: the older values, and the log says so.
+    {"read_only_folder_without_index", {"prefs.db"}, true, true, 12345},
+};
+
+class PrefStoreReadOnlyLog : public PrefStoreFile, public ::testing::WithParamInterface<LogLock> {};
+
+TEST_P(PrefStoreReadOnlyLog, ReadsCommitsStillInTheLog) {
+    const LogLock& lock = GetParam();
+    test::as_ordinary_user(dir.path(), [&] {
+        kill_after(file, [](PrefStore& store) {
+            store.set_int("TotalCash", 12345);
+            store.flush();   // folded into the file
+            store.transaction([&] {
+                store.set_int("TotalCash", 99999);
+                store.set_int("UnlockItem2", 1);
+            });
+        });
+        ASSERT_TRUE(fsp::file_size(dir / "prefs.db-wal") > 0);
+        if (lock.drop_index) fsp::remove(dir / "prefs.db-shm");
+        const std::string before = test::read_bytes(file);
+        for (const char* name : lock.read_only_files) fsp::permissions(dir / name, read_only);
+        if (lock.folder_too) fsp::permissions(dir.path(), read_only_folder);
+
+        for (bool tool : {false, true}) {
+            log.lines.clear();
+            PrefStore::OpenOptions options;
+            options.read_only = tool;
+            auto store = open(options);
+            EXPECT_EQ(store->file_state(), StoreFile::read_only);
+            EXPECT_EQ(store->get_int("TotalCash"), lock.cash) << (tool ? "read-only open" : "game's open");
+            EXPECT_EQ(store->get_int("UnlockItem2"), lock.cash == 99999 ? 1 : 0);
+            const bool says_log_unread = !log.lines.empty() && log.lines[0].find("newest saves") != std::string::npos;
+            EXPECT_EQ(says_log_unread, lock.cash != 99999) << (log.lines.empty() ? "" : log.lines[0]);
+        }
+        EXPECT_EQ(test::read_bytes(file), before);
+
+        fsp::permissions(dir.path(), fsp::perms::owner_all);
+        for (const char* name : lock.read_only_files) fsp::permissions(dir / name, fsp::perms::owner_read | fsp::perms::owner_write);
+        EXPECT_EQ(open()->get_int("TotalCash"), 99999) << "the log is still there to be folded in";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(PrefStore, PrefStoreReadOnlyLog, ::testing::ValuesIn(log_locks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another program's database named as the store, made by the sqlite3 tool.
+struct Foreign {
+    const char* name;
+    const char* sql;
+};
+const Foreign foreigners[] = {
+    {"rollback_journal", "CREATE TABLE places(url TEXT); INSERT INTO places VALUES('harbour');"},
+    {"write_ahead_log", "PRAGMA journal_mode=WAL; CREATE TABLE places(url TEXT); INSERT INTO places VALUES('x');"},
+    // our table's very layout, under another program's mark
+    {"same_table_other_mark",
+     "PRAGMA application_id=7; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+     "WITHOUT ROWID; INSERT INTO prefs VALUES('TotalCash', 0, 5);"},
+    {"empty_but_marked", "PRAGMA application_id=7; PRAGMA user_version=3;"},
+};
+
+class PrefStoreForeignFile : public PrefStoreFile, public ::testing::WithParamInterface<Foreign> {};
+
+TEST_P(PrefStoreForeignFile, IsNeverChanged) {
+    const std::string cmd = "sqlite3 '" + file.string() + "' \"" + GetParam().sql + "\" >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    ASSERT_EQ(dir.listing(), std::vector<std::string>{"prefs.db"});
+    const std::string before = test::read_bytes(file);
+    const auto stamp = fsp::last_write_time(file);
+
+    for (bool tool : {false, true}) {
+        log.lines.clear();
+        PrefStore::OpenOptions options;
+        options.read_only = tool;
+        auto store = open(options);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("another program's database"), std::string::npos) << log.lines[0];
+        EXPECT_EQ(store->file_state(), StoreFile::unusable);
+        EXPECT_TRUE(store->entries().empty());
+        store->set_int("TotalCash", 300);   // play goes on from memory
+        EXPECT_EQ(store->get_int("TotalCash"), 300);
+        EXPECT_FALSE(store->saved());
+        store->flush();
+    }
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{"prefs.db"});
+    EXPECT_EQ(test::read_bytes(file), before);
+    EXPECT_EQ(fsp::last_write_time(file), stamp);
+}
+
+INSTANTIATE_TEST_SUITE_P(PrefStore, PrefStoreForeignFile, ::testing::ValuesIn(foreigners),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefStoreFile, ReadOnlyOpenMakesNothing) {
+    PrefStore::OpenOptions options;
+    options.read_only = true;
+    const fsp::path deep = dir / "new" / "prefs.db";
+    auto store = PrefStore::open(deep, log.fn(), options);
+    EXPECT_EQ(store->file_state(), StoreFile::none);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(dir.listing().empty());
+    {
+        auto game = open();
+        game->set_int("TotalCash", 4200);
+    }
+    const std::string before = test::read_bytes(file);
+    store = open(options);
+    EXPECT_EQ(store->file_state(), StoreFile::read_only);
+    EXPECT_EQ(store->get_int("TotalCash"), 4200);
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{"prefs.db"});
+    EXPECT_EQ(test::read_bytes(file), before);
+    // A damaged file is only looked at: moving it aside is the game's business.
+    test::write_bytes(file, "Sound=1\n");
+    store = open(options);
+    EXPECT_EQ(store->file_state(), StoreFile::unusable);
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{"prefs.db"});
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// Paths that name something other than a regular file. SQLite's own open() would wait forever
+// on a FIFO, so each is opened in a child that is given a few seconds.
+struct NotAFile {
+    const char* name;
+    void (*make)(const fsp::path& at);
+    const char* says;
+};
+const NotAFile not_files[] = {
+    {"fifo", [](const fsp::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "a FIFO"},
+    {"link_to_dev_null", [](const fsp::path& at) { fsp::create_symlink("/dev/null", at); }, "a device"},
+    {"socket",
+     [](const fsp::path& at) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un addr{};
+         addr.sun_family = AF_UNIX;
+         ASSERT_LT(at.string().size(), sizeof addr.sun_path);
+         std::strcpy(addr.sun_path, at.c_str());
+         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+         ::close(fd);
+     },
+     "a socket"},
+    {"folder", [](const fsp::path& at) { fsp::create_directory(at); }, "a folder"},
+};
+
+class PrefStoreNotAFile : public PrefStoreFile, public ::testing::WithParamInterface<NotAFile> {};
+
+TEST_P(PrefStoreNotAFile, IsRefusedAtOnceAndNothingIsMadeBesideIt) {
+    GetParam().make(file);
+    const bool null_journal_before = fsp::exists("/dev/null-journal");
+    for (bool tool : {false, true}) {
+        test::ChildProcess child([&] {
+            PrefStore::OpenOptions options;
+            options.read_only = tool;
+            auto store = open(options);
+            EXPECT_EQ(store->file_state(), StoreFile::not_a_file);
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_NE(log.lines[0].find(GetParam().says), std::string::npos) << log.lines[0];
+            store->set_int("TotalCash", 5);
+            EXPECT_EQ(store->get_int("TotalCash"), 5);
+            std::fflush(stdout);
+            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        });
+        EXPECT_EQ(child.wait(10.0), 0) << (child.was_killed() ? "still opening after 10 s\n" : "") << child.output();
+    }
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{"prefs.db"});
+    EXPECT_EQ(fsp::exists("/dev/null-journal"), null_journal_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(PrefStore, PrefStoreNotAFile, ::testing::ValuesIn(not_files),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct PathCase {
     const char* xdg;
@@ -374,7 +596,6 @@ TEST(PrefStorePath, DefaultFollowsTheUsersDataFolder) {
         {"/data", "/home/p", "/data/new-quendral-airport/prefs.db"},
         {"", "/home/p", "/home/p/.local/share/new-quendral-airport/prefs.db"},
         {"relative", "/home/p", "/home/p/.local/share/new-quendral-airport/prefs.db"},
-        {nullptr, nullptr, "prefs.db"},
     };
     auto keep = [](const char* name) {
         const char* v = std::getenv(name);
@@ -386,8 +607,17 @@ TEST(PrefStorePath, DefaultFollowsTheUsersDataFolder) {
     for (const auto& c : cases) {
         put("XDG_DATA_HOME", c.xdg);
         put("HOME", c.home);
-        EXPECT_EQ(PrefStore::default_path(), std::filesystem::path(c.expected));
+        std::string note;
+        EXPECT_EQ(PrefStore::default_path(&note), std::filesystem::path(c.expected));
+        EXPECT_EQ(note, "");
     }
+    // Without either, the current folder, named in full: the player is told where it went.
+    put("XDG_DATA_HOME", nullptr);
+    put("HOME", nullptr);
+    std::string note;
+    const auto here = std::filesystem::current_path() / "prefs.db";
+    EXPECT_EQ(PrefStore::default_path(&note), here);
+    EXPECT_NE(note.find(here.string()), std::string::npos) << note;
     put("XDG_DATA_HOME", xdg ? xdg->c_str() : nullptr);
     put("HOME", home ? home->c_str() : nullptr);
 }

@@ -39,10 +39,11 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& leaf) const { return path_ / leaf; }
 
-    // Names of everything in the folder, sorted.
-    std::vector<std::string> listing() const {
+    // Names of everything in the folder (or in `folder`), sorted.
+    std::vector<std::string> listing() const { return listing_of(path_); }
+    static std::vector<std::string> listing_of(const std::filesystem::path& folder) {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
