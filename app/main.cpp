@@ -106,6 +106,7 @@ int run_autoplay(const Options& options) {
         WindowHooks hooks;
         hooks.started = [&](GameApp& game) {
             pilot = std::make_unique<Autopilot>(game, reachable_plan(*plan, game.store()));
+            pilot->plane = o.plane;
             pilot->on_outcome = [](const LevelOutcome& outcome) { print_line(outcome_line(outcome)); };
         };
         hooks.before_frame = [&](GameApp&) {
@@ -127,7 +128,7 @@ int run_autoplay(const Options& options) {
         const long by_time = static_cast<long>(*o.seconds * 60.0) + 1;
         limit = limit > 0 ? std::min(limit, by_time) : by_time;
     }
-    const AutoplayReport report = run_autoplay_headless(game, *plan, print_line, limit);
+    const AutoplayReport report = run_autoplay_headless(game, *plan, print_line, limit, o.plane);
     settle_recording(game, o, !report.all_won);
     game.shutdown();
     return report.all_won ? 0 : 1;

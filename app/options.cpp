@@ -52,6 +52,7 @@ const char* usage_text() {
            "  --prefs FILE          the preference file (default: the user's data folder)\n"
            "  --scene NAME|INDEX    the scene to start in: GameMenu (0), GamePlay (1), GameEnd (2)\n"
            "  --autoplay MODE:LEVEL the autopilot plays a level from the menu (MODE 1|2, LEVEL 1..10), or 'all'\n"
+           "  --plane INDEX         with --autoplay: the plane it picks in the hangar when owned (0..9, default 0)\n"
            "  --monkey SEED         random taps, drags and keys with invariant checks (with --headless)\n"
            "  --screenshot FILE.png write the last frame to FILE.png (in a window: the one on screen at quit)\n"
            "  --record FILE         write the session into a replay file as it plays\n"
@@ -158,6 +159,15 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                 return std::nullopt;
             }
             o.screenshot = *v;
+        } else if (a == "--plane") {
+            auto v = value(a);
+            long p = 0;
+            if (!v) return std::nullopt;
+            if (!parse_long(*v, p) || p < 0 || p >= static_cast<long>(saved::PlaneKeys.size())) {
+                error = "--plane: '" + *v + "' is not a plane index from 0 to " + std::to_string(saved::PlaneKeys.size() - 1);
+                return std::nullopt;
+            }
+            o.plane = static_cast<int>(p);
         } else if (a == "--record" || a == "--replay") {
             auto v = value(a);
             if (!v) return std::nullopt;

@@ -15,6 +15,7 @@ struct Options {
     std::string prefs;                 // preference file; empty: the user's data folder
     std::string scene = "GameMenu";    // name or build index
     std::optional<std::string> autoplay;   // "MODE:LEVEL" or "all"
+    int plane = 0;                     // the plane the autopilot picks in the hangar
     std::optional<unsigned long> monkey;   // random play with this seed
     std::string screenshot;            // PNG written from the last frame
     std::string record;                // the session is written into this replay file

@@ -21,11 +21,11 @@ void VehicleComponentsFrame(benchmark::State& state) {
         hud.add<nq::Canvas>();
         e.create("t_altitude", &hud).add<nq::TextLabel>();
         const nq::FlightControlWidgets flight = nq::make_flight_controls(e, hud);
-        nq::SceneObject& plane = nq::make_flying_plane(e, "AirPlaneFly", 5, flight);
+        nq::SceneObject& plane = nq::make_flying_plane(e, "AirPlaneFly", nq::builtin_planes()[5], flight);
         plane.set_position({0.0f, 300.0f, 0.0f});
         nq::make_chase_camera(e, "AirPlaneCamera", plane, true);
         const nq::DriveControlWidgets taxi = nq::make_drive_canvas(e, "AirPlaneDriveCanvas");
-        nq::make_taxiing_plane(e, "AirplaneDrive", 5, taxi.buttons);
+        nq::make_taxiing_plane(e, "AirplaneDrive", nq::builtin_planes()[5], taxi.buttons);
         const nq::DriveControlWidgets vehicle = nq::make_drive_canvas(e, "VehicleCanvas");
         nq::make_ground_vehicle(e, "Level6Tanker", nq::GroundVehicleKind::fuel_tanker, vehicle.buttons)
             .set_position({40.0f, 0.0f, 0.0f});

@@ -13,9 +13,22 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 const nq::GroundQuery kHills = [](float x, float z) { return 5.0f * std::sin(0.01f * x) * std::cos(0.01f * z); };
 
+// A light plane (0) and a heavy fast one (1).
+nq::FlightParams plane(int which) {
+    nq::FlightFigures f;
+    if (which == 1) {
+        f.mass = 60000.0f;
+        f.stall_speed = 36.0f;
+        f.max_speed = 125.0f;
+        f.roll_rate = 30.0f;
+        f.max_bank = 45.0f;
+    }
+    return nq::flight_params(f);
+}
+
 // A plane in the air, the stick worked in slow circles so every branch of the assist is exercised.
 void FlightStepInTheAir(benchmark::State& state) {
-    const nq::FlightModel model(nq::plane_params(static_cast<int>(state.range(0))));
+    const nq::FlightModel model(plane(static_cast<int>(state.range(0))));
     nq::FlightState s = model.flying({0.0f, 400.0f, 0.0f}, 0.0f, model.params().cruise_speed);
     nq::FlightInput in;
     in.throttle = model.cruise_throttle();
@@ -29,10 +42,10 @@ void FlightStepInTheAir(benchmark::State& state) {
         if (frame % 3600 == 0) s = model.flying({0.0f, 400.0f, 0.0f}, 0.0f, model.params().cruise_speed);
     }
 }
-BENCHMARK(FlightStepInTheAir)->Arg(0)->Arg(9);
+BENCHMARK(FlightStepInTheAir)->Arg(0)->Arg(1);
 
 void FlightStepOnTheRunway(benchmark::State& state) {
-    const nq::FlightModel model(nq::plane_params(4));
+    const nq::FlightModel model(plane(0));
     nq::FlightState s = model.parked({0.0f, 0.0f}, 0.0f, kHills);
     nq::FlightInput in;
     in.throttle = 0.5f;

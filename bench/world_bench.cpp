@@ -1,14 +1,13 @@
 // The airport island's costs: building it (part of the start-up to the first frame), turning the
 // whole scene into a frame each frame, and drawing its busiest views at 1280x720 on this
 // machine's GL (needs a display: Xvfb under scripts/test).
-#include "content/models/plane_models.h"
+#include "content/planes/plane_model.h"
 #include "content/world/airport_world.h"
 #include "platform/core/components.h"
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_frame_builder.h"
 #include "platform/ui/ui_system.h"
-#include "platform/vehicles/flight_model.h"
 #include "platform/window/sdl_window.h"
 #include "hidden_gui.h"
 
@@ -37,7 +36,9 @@ struct ParkedAirport {
     ObjectHandle camera;
 
     ParkedAirport() : world(build_airport_world(engine, default_airport_config())) {
-        for (int i = 0; i < plane_count; ++i) make_plane_model(engine, i).copy_pose_from(*world.parking[static_cast<std::size_t>(i)].object);
+        const PlaneList& planes = builtin_planes();
+        for (std::size_t i = 0; i < planes.size() && i < world.parking.size(); ++i)
+            make_plane(engine, planes[i]).copy_pose_from(*world.parking[i].object);
         SceneObject& cam = engine.create("camera");
         cam.add<Camera>().fov_degrees = 55.0f;
         camera = cam.handle();

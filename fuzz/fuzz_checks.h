@@ -4,8 +4,8 @@
 // string when the promise holds, else what broke.
 #include "ads/time_management.h"
 #include "content/gameplay/level_data.h"
-#include "content/menu/plane_catalog.h"
 #include "content/mission_objects.h"
+#include "content/planes/plane_record.h"
 #include "platform/store/pref_store.h"
 #include "platform/store/prefs_cli.h"
 #include "session/saved_state.h"
@@ -110,20 +110,23 @@ inline std::string check_level_file(std::string_view text, bool mode2) {
     return {};
 }
 
-// The hangar's plane list: a list of 1 to 10 planes, the first free, prices never negative, colours
-// within 0..1; a refusal names the field.
+// The game's planes: a list of 1 to 10 planes, the first free, prices never negative, colours
+// within 0..1, flight figures a plane can fly by; a refusal names the field.
 inline std::string check_planes(std::string_view text) {
     std::string error;
     const auto planes = parse_planes(text, error);
     if (!planes) return error.find(": ") == std::string::npos ? "a refusal that names no field: " + error : "";
-    if (planes->empty() || planes->size() > max_planes) return "a list of the wrong length";
+    if (planes->empty() || planes->size() > max_planes()) return "a list of the wrong length";
     if ((*planes)[0].price != 0) return "the first plane is not free";
     for (const auto& p : *planes) {
         if (p.name.empty()) return "a plane without a name";
         if (p.price < 0) return "a negative price";
         for (int i = 0; i < 3; ++i)
-            if (!(p.body[i] >= 0.0f && p.body[i] <= 1.0f) || !(p.trim[i] >= 0.0f && p.trim[i] <= 1.0f))
+            if (!(p.livery.body[i] >= 0.0f && p.livery.body[i] <= 1.0f) || !(p.livery.trim[i] >= 0.0f && p.livery.trim[i] <= 1.0f))
                 return "a colour outside 0..1";
+        const FlightParams f = flight_params(p.flight);
+        if (!(f.wing_area > 0.0f && f.max_thrust > 0.0f && f.drag_zero_lift > 0.0f && f.cruise_speed > f.rotation_speed))
+            return "flight figures no plane can fly by";
     }
     return {};
 }

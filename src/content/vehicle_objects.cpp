@@ -1,5 +1,7 @@
 #include "content/vehicle_objects.h"
 
+#include "content/planes/plane_model.h"
+
 #include "platform/core/components.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicles/car_controller.h"
@@ -14,7 +16,6 @@
 namespace nq {
 namespace {
 
-constexpr int kFirstJet = 7;   // planes 7 to 9 are jets, the others turn propellers
 const glm::vec4 kControlColour{1.0f, 1.0f, 1.0f, 0.55f};
 
 // A widget anchored to a corner of its parent: `anchor` and `pivot` both at that corner.
@@ -46,7 +47,7 @@ SoundSource& engine_loop(SceneObject& vehicle, const char* clip) {
     return s;
 }
 
-const char* plane_engine_clip(int plane_index) { return plane_index >= kFirstJet ? "engine_jet" : "engine_prop"; }
+const char* plane_engine_clip(const PlaneRecord& plane) { return airframe_is_jet(plane.airframe) ? "engine_jet" : "engine_prop"; }
 
 }  // namespace
 
@@ -90,26 +91,26 @@ DirectionButtons make_robot_buttons(Engine& engine, SceneObject& canvas) {
     return b;
 }
 
-SceneObject& make_flying_plane(Engine& engine, const std::string& name, int plane_index,
+SceneObject& make_flying_plane(Engine& engine, const std::string& name, const PlaneRecord& record,
                                const FlightControlWidgets& controls, SceneObject* parent) {
     SceneObject& plane = engine.create(name, parent);
-    engine_loop(plane, plane_engine_clip(plane_index));
+    engine_loop(plane, plane_engine_clip(record));
     FlightController& fc = plane.add<FlightController>();
-    fc.plane_index = plane_index;
+    fc.params = flight_params(record.flight);
     fc.joystick = controls.joystick;
     fc.throttle_bar = controls.throttle_bar;
     fc.altitude_readout = "t_altitude";
     return plane;
 }
 
-SceneObject& make_taxiing_plane(Engine& engine, const std::string& name, int plane_index,
+SceneObject& make_taxiing_plane(Engine& engine, const std::string& name, const PlaneRecord& record,
                                 const DirectionButtons& buttons, SceneObject* parent) {
     SceneObject& plane = engine.create(name, parent);
-    engine_loop(plane, plane_engine_clip(plane_index));
+    engine_loop(plane, plane_engine_clip(record));
     // Input first, so the driving steps on this frame's input.
     plane.add<CarUserControl>().buttons = buttons;
     CarController& car = plane.add<CarController>();
-    car.params.ride_height = plane_params(plane_index).gear_height;
+    car.params.ride_height = record.flight.gear_height;
     plane.add<CarEngineSound>();
     return plane;
 }

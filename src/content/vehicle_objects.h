@@ -3,6 +3,7 @@
 // plane, a taxiing plane, the fuel tanker, the pickup, the robot's walk, their chase cameras, and the
 // joystick, throttle bar and hold buttons that drive them. Objects are made shown and carry no model:
 // the caller parents the meshes under them, hides what starts hidden and wires the session's fields.
+#include "content/planes/plane_record.h"
 #include "platform/core/engine.h"
 #include "platform/vehicles/ground_vehicle_model.h"
 #include "platform/vehicles/player_controls.h"
@@ -33,11 +34,11 @@ DriveControlWidgets make_drive_canvas(Engine& engine, const std::string& name, b
 DirectionButtons make_robot_buttons(Engine& engine, SceneObject& canvas);
 
 // A plane that flies (FlightController and its engine sound).
-SceneObject& make_flying_plane(Engine& engine, const std::string& name, int plane_index,
+SceneObject& make_flying_plane(Engine& engine, const std::string& name, const PlaneRecord& plane,
                                const FlightControlWidgets& controls, SceneObject* parent = nullptr);
 // A plane that taxis (the three components CarUserControl, CarController, CarEngineSound), its origin at
 // the flying plane's gear height so that the same model serves both.
-SceneObject& make_taxiing_plane(Engine& engine, const std::string& name, int plane_index,
+SceneObject& make_taxiing_plane(Engine& engine, const std::string& name, const PlaneRecord& plane,
                                 const DirectionButtons& buttons, SceneObject* parent = nullptr);
 // The fuel tanker or the pickup (VehicleController and its engine sound).
 SceneObject& make_ground_vehicle(Engine& engine, const std::string& name, GroundVehicleKind kind,

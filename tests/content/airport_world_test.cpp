@@ -1,7 +1,7 @@
 // The airport island built headless: a long flat runway clear of every hurdle, the sea around the
 // island tagged as water, bays, hangar and pads that fit the planes, everything standing on the
 // surface as drawn, and the scenery merged into a few draws.
-#include "content/models/plane_models.h"
+#include "content/planes/plane_model.h"
 #include "content/world/airport_world.h"
 #include "content/world/height_grid.h"
 #include "content/world/painted_surface.h"
@@ -10,7 +10,6 @@
 #include "platform/core/engine.h"
 #include "platform/render/scene_frame_builder.h"
 #include "platform/ui/ui_system.h"
-#include "platform/vehicles/flight_model.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -124,11 +123,11 @@ TEST_F(Airport, NoHurdleStandsOnTheRunwayStrip) {
 TEST_F(Airport, BaysHangarAndPadsFitEveryPlane) {
     const AirportWorld& w = *world_;
     float span = 0.0f, length = 0.0f;
-    for (int i = 0; i < plane_count; ++i) {
-        span = std::max(span, plane_model_info(i).wingspan);
-        length = std::max(length, plane_model_info(i).length);
+    for (const PlaneRecord& plane : builtin_planes()) {
+        span = std::max(span, plane_shape(plane).wingspan);
+        length = std::max(length, plane_shape(plane).length);
     }
-    ASSERT_EQ(w.parking.size(), static_cast<std::size_t>(plane_count));
+    ASSERT_EQ(w.parking.size(), builtin_planes().size());
     for (std::size_t i = 0; i < w.parking.size(); ++i) {
         const WorldMarker& p = w.parking[i];
         EXPECT_EQ(p.name, std::string("parking_") + (i < 9 ? "0" : "") + std::to_string(i + 1));
@@ -236,9 +235,9 @@ TEST(AirportDraws, SceneryMergesIntoAFewDrawGroups) {
     EXPECT_LE(scenery, 30u);
     EXPECT_GT(frame.items.size(), 200u) << "trees and groves are instances of a few meshes";
     // Ten planes parked add their own bodies and props, still far inside the budget.
-    for (int i = 0; i < plane_count; ++i) make_plane_model(engine, i);
+    for (const PlaneRecord& plane : builtin_planes()) make_plane(engine, plane);
     builder.build(engine, ui, nullptr, 2, frame);
-    EXPECT_LE(draw_groups(frame), scenery + 2 * plane_count);
+    EXPECT_LE(draw_groups(frame), scenery + 2 * builtin_planes().size());
     EXPECT_LE(2 * draw_groups(frame) + 10, 150u) << "with a shadow pass for each and the sky, particles and UI";
 }
 

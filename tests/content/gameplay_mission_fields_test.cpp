@@ -5,7 +5,7 @@
 
 #include "content/gameplay/prop_spin.h"
 #include "content/mission_objects.h"
-#include "content/models/plane_models.h"
+#include "content/planes/plane_model.h"
 #include "mission/l7_end.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/collider.h"
@@ -17,6 +17,8 @@
 #include "platform/vehicles/flight_controller.h"
 #include "platform/vehicles/robot_mover.h"
 #include "platform/vehicles/vehicle_controller.h"
+
+#include <algorithm>
 
 namespace nq::test {
 namespace {
@@ -50,14 +52,14 @@ bool kinematic(const SceneObject& o) {
 
 TEST_F(MissionFields, EveryFlyablePlaneFliesFromTheHudAndCountsItsRings) {
     const auto players = all<Player>();
-    ASSERT_EQ(players.size(), static_cast<std::size_t>(gameplay_plane_count));
+    ASSERT_EQ(players.size(), builtin_planes().size());
     for (Player* p : players) {
         const std::string name = p->object().name();
         SCOPED_TRACE(name);
         EXPECT_EQ(p->airplane.get(), &p->object());
         EXPECT_TRUE(p->air_camera.alive());
-        EXPECT_EQ(p->flyCutScene.size(), static_cast<std::size_t>(gameplay_plane_count));
-        EXPECT_EQ(p->landCutScene.size(), static_cast<std::size_t>(gameplay_plane_count));
+        EXPECT_EQ(p->flyCutScene.size(), builtin_planes().size());
+        EXPECT_EQ(p->landCutScene.size(), builtin_planes().size());
         EXPECT_TRUE(alive_all(p->flyCutScene) && alive_all(p->landCutScene));
         EXPECT_EQ(p->t_checkpoint.get(), scene.hud.checkpoint_text.get()) << "the HUD's t_checkPoint";
         EXPECT_TRUE(p->blastParticle.alive() && p->starParticle.alive() && p->m_checkpoint.alive());
@@ -68,8 +70,11 @@ TEST_F(MissionFields, EveryFlyablePlaneFliesFromTheHudAndCountsItsRings) {
         ASSERT_NE(fc, nullptr);
         EXPECT_EQ(fc->joystick.get(), gm().AirpalneJoyStick.get());
         EXPECT_EQ(fc->throttle_bar.get(), gm().AirplaneBar.get());
-        EXPECT_EQ(gm().AirPlaneFly[static_cast<std::size_t>(fc->plane_index)].get(), &p->object())
-            << "its plane_index is its place in the plane list";
+        const auto& fly = gm().AirPlaneFly;
+        const auto at = std::find_if(fly.begin(), fly.end(), [&](const ObjectHandle& h) { return h.get() == &p->object(); });
+        ASSERT_NE(at, fly.end()) << "not in the session's plane list";
+        EXPECT_EQ(fc->params, flight_params(scene.planes.records[static_cast<std::size_t>(at - fly.begin())].flight))
+            << "it flies by the figures of its place in the plane list";
         // Propellers turn with its throttle (jets have none).
         for (SceneObject* prop : plane_props(*p->object().find_child("model"))) {
             const PropSpin* spin = prop->get<PropSpin>();
@@ -90,7 +95,7 @@ TEST_F(MissionFields, EveryFlyablePlaneFliesFromTheHudAndCountsItsRings) {
 
 TEST_F(MissionFields, EveryDrivenVehicleHasItsFinishAndItsControls) {
     const auto finishes = all<levelComplete>();
-    ASSERT_EQ(finishes.size(), static_cast<std::size_t>(gameplay_plane_count + 2)) << "taxiing planes, tanker, pickup";
+    ASSERT_EQ(finishes.size(), builtin_planes().size() + 2) << "taxiing planes, tanker, pickup";
     for (levelComplete* lc : finishes) {
         SceneObject& v = lc->object();
         SCOPED_TRACE(v.name());
@@ -126,7 +131,7 @@ TEST_F(MissionFields, EveryDrivenVehicleHasItsFinishAndItsControls) {
 
 TEST_F(MissionFields, CrashPartsRobotAndWalkersAreFilled) {
     const auto parts = all<BodyCollided>();
-    EXPECT_EQ(parts.size(), static_cast<std::size_t>(2 * gameplay_plane_count + 2)) << "wings, the tank, the load";
+    EXPECT_EQ(parts.size(), 2 * builtin_planes().size() + 2) << "wings, the tank, the load";
     for (BodyCollided* b : parts) {
         EXPECT_TRUE(b->blastParticle.alive()) << b->object().name();
         EXPECT_NE(b->object().get<Collider>(), nullptr);

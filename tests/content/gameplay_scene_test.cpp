@@ -138,7 +138,7 @@ TEST_F(GameplayContent, ReferencesCarryWhatTheSessionUsesOnThem) {
                                     &m.RobotCamera, &m.Level1Cam1Anim, &m.Level1Cam2Anim, &m.Level1VFrwdAnim,
                                     &m.Level1VbackAnim, &m.Level1Character, &m.Level1interior})
         EXPECT_NE(cam->get()->get_in_children<Camera>(), nullptr) << cam->get()->name() << " shows no view";
-    for (int i = 0; i < gameplay_plane_count; ++i) {
+    for (std::size_t i = 0; i < builtin_planes().size(); ++i) {
         const SceneObject& fly_cam = *m.AirPlaneCamera[i].get();
         EXPECT_NE(fly_cam.get<Camera>(), nullptr);
         ASSERT_NE(fly_cam.get<ChaseCamera>(), nullptr);

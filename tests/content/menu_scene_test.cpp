@@ -51,7 +51,7 @@ TEST(MenuScene, EveryReferenceTheMenuBehavioursNeedIsFilled) {
         expect_filled(o, name);
     EXPECT_EQ(h.Planes.size(), h.plane_price.size());
     EXPECT_LE(h.Planes.size(), h.plane_data.size());
-    for (const ObjectHandle& p : h.Planes) EXPECT_TRUE(p.alive() && p->get<MeshRenderer>());
+    for (const ObjectHandle& p : h.Planes) EXPECT_TRUE(p.alive() && p->get_in_children<MeshRenderer>());
     ASSERT_FALSE(h.TotalCashText.empty());
     for (const ObjectHandle& t : h.TotalCashText) EXPECT_TRUE(t.alive() && t->get<TextLabel>());
     EXPECT_NE(h.priceBarText->get<TextLabel>(), nullptr);

@@ -1,24 +1,19 @@
-// The game's models: ten distinct planes standing on their wheels with props that spin about the
-// nose, figures whose walk cycle swings their limbs, vehicles on turning wheels, rings, clouds and
-// the cockpit, every repeated mesh shared.
+// The game's models: figures whose walk cycle swings their limbs, vehicles on turning wheels, rings,
+// clouds and the cockpit, every repeated mesh shared.
 #include "content/models/cockpit_model.h"
 #include "content/models/figure_models.h"
 #include "content/models/mesh_kit.h"
-#include "content/models/plane_models.h"
 #include "content/models/scenery_models.h"
 #include "content/models/vehicle_models.h"
 #include "content/models/walk_rig.h"
 #include "platform/core/components.h"
 #include "platform/core/engine.h"
-#include "platform/vehicles/flight_model.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
 #include <cmath>
-#include <set>
 #include <string>
-#include <tuple>
 
 namespace nq {
 namespace {
@@ -35,60 +30,6 @@ int faces_against_normals(const MeshData& m) {
         if (glm::dot(face, a.normal + b.normal + c.normal) <= 0.0f) ++against;
     }
     return against;
-}
-
-TEST(PlaneModels, TenDistinctPlanesOnTheirWheelsWithAPropOrANozzle) {
-    Engine engine;
-    std::set<std::tuple<std::size_t, int, int>> shapes;
-    for (int i = 0; i < plane_count; ++i) {
-        const PlaneModelInfo& info = plane_model_info(i);
-        SceneObject& plane = make_plane_model(engine, i);
-        const MeshData& body = *plane.get<MeshRenderer>()->mesh;
-        SCOPED_TRACE(info.name);
-        EXPECT_EQ(faces_against_normals(body), 0);
-        // Wheels touch y = 0; the fuselage's axis sits at the flight model's gear height.
-        EXPECT_NEAR(body.bounds_min.y, 0.0f, 0.02f);
-        EXPECT_GT(body.bounds_max.y, plane_params(i).gear_height + 0.5f);
-        // Nose along +z, span along x, about as long and wide as the plane is said to be.
-        EXPECT_NEAR(body.bounds_max.z - body.bounds_min.z, info.length, info.length * 0.15f);
-        EXPECT_NEAR(body.bounds_max.x - body.bounds_min.x, info.wingspan, info.wingspan * 0.15f);
-        shapes.insert({body.vertices.size(), static_cast<int>(std::round(info.length * 10)), static_cast<int>(std::round(info.wingspan * 10))});
-
-        const std::vector<SceneObject*> props = plane_props(plane);
-        const SceneObject* nozzle = plane.find_child("nozzle");
-        if (info.jet) {
-            EXPECT_TRUE(props.empty());
-            ASSERT_NE(nozzle, nullptr);
-            EXPECT_LT(nozzle->local_position().z, body.bounds_min.z * 0.3f) << "the exhaust is at the back";
-        } else {
-            ASSERT_EQ(static_cast<int>(props.size()), info.engines);
-            EXPECT_EQ(props.front()->name(), "prop");
-            for (SceneObject* prop : props) {
-                EXPECT_GT(prop->position().z, 0.0f) << "props pull from the front";
-                // Turning the prop about its own y axis spins it about the nose's axis.
-                EXPECT_NEAR(glm::dot(prop->up(), plane.forward()), 1.0f, 1e-4f);
-                const glm::vec3 before = prop->position();
-                prop->rotate_about({0.0f, 1.0f, 0.0f}, 45.0f, Space::self);
-                EXPECT_NEAR(glm::distance(prop->position(), before), 0.0f, 1e-4f);
-                EXPECT_NEAR(glm::dot(prop->up(), plane.forward()), 1.0f, 1e-4f);
-                EXPECT_GT(prop->position().y - prop->get<MeshRenderer>()->mesh->bounds_max.x, -0.05f)
-                    << "the prop's disc must clear the ground";
-            }
-        }
-    }
-    EXPECT_EQ(shapes.size(), static_cast<std::size_t>(plane_count)) << "two planes share a shape";
-}
-
-TEST(PlaneModels, CopiesShareOneMeshAndOutOfRangeIndicesClamp) {
-    Engine engine;
-    SceneObject& a = make_plane_model(engine, 4, nullptr, "first twin");
-    SceneObject& b = make_plane_model(engine, 4, nullptr, "second twin");
-    EXPECT_EQ(a.get<MeshRenderer>()->mesh, b.get<MeshRenderer>()->mesh);
-    EXPECT_EQ(plane_props(a)[0]->get<MeshRenderer>()->mesh, plane_props(b)[1]->get<MeshRenderer>()->mesh);
-    EXPECT_EQ(a.name(), "first twin");
-    EXPECT_EQ(plane_body_mesh(57), plane_body_mesh(9));
-    EXPECT_EQ(plane_body_mesh(-3), plane_body_mesh(0));
-    EXPECT_STREQ(plane_model_info(12).name, "fighter jet");
 }
 
 // The stride of a figure's limbs about their x axes, in degrees.

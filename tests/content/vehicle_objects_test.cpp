@@ -49,7 +49,7 @@ TEST_F(VehicleObjects, FlyingPlaneTakesTheThrottleBarAndItsCameraFollowsOnceEnab
         SceneObject& hud = e.create("HUD");
         hud.add<Canvas>();
         controls = make_flight_controls(e, hud);
-        SceneObject& plane = make_flying_plane(e, "AirPlaneFly", 8, controls);
+        SceneObject& plane = make_flying_plane(e, "AirPlaneFly", builtin_planes()[5], controls);   // the business jet
         rig = make_chase_camera(e, "AirPlaneCamera", plane, false);
     });
     ASSERT_EQ(engine.find("AirpalneJoyStick"), controls.joystick.get());
@@ -77,7 +77,7 @@ TEST_F(VehicleObjects, TaxiingPlaneAndTankerDriveFromTheirOwnCanvases) {
         taxi_controls = make_drive_canvas(e, "AirPlaneDriveCanvas");
         vehicle_controls = make_drive_canvas(e, "VehicleCanvas", false);
         vehicle_controls.canvas->hide();
-        make_taxiing_plane(e, "AirplaneDrive", 2, taxi_controls.buttons);
+        make_taxiing_plane(e, "AirplaneDrive", builtin_planes()[2], taxi_controls.buttons);
         make_ground_vehicle(e, "Level6Tanker", GroundVehicleKind::fuel_tanker, vehicle_controls.buttons)
             .set_position({30.0f, 0.0f, 0.0f});
     });
@@ -88,7 +88,7 @@ TEST_F(VehicleObjects, TaxiingPlaneAndTankerDriveFromTheirOwnCanvases) {
     hold(1, taxi_controls.buttons.forward);
     run(2.0f);
     EXPECT_GT(taxi.get<CarController>()->speed(), 1.0f);
-    EXPECT_NEAR(taxi.position().y, plane_params(2).gear_height, 1e-4f) << "on its wheels, as the flying plane stands";
+    EXPECT_NEAR(taxi.position().y, builtin_planes()[2].flight.gear_height, 1e-4f) << "on its wheels, as the flying plane stands";
     EXPECT_EQ(tanker.get<VehicleController>()->speed(), 0.0f);
     engine.input().push_pointer({1, PointerPhase::up, widget_rect(*taxi_controls.buttons.forward).centre()});
 

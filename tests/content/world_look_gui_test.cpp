@@ -4,7 +4,7 @@
 // tests hold the draw-call budget of the busiest views and that each model shows where it stands.
 #include "content/models/cockpit_model.h"
 #include "content/models/figure_models.h"
-#include "content/models/plane_models.h"
+#include "content/planes/plane_model.h"
 #include "content/models/scenery_models.h"
 #include "content/models/vehicle_models.h"
 #include "content/world/airport_world.h"
@@ -14,7 +14,6 @@
 #include "platform/render/renderer.h"
 #include "platform/render/scene_frame_builder.h"
 #include "platform/ui/ui_system.h"
-#include "platform/vehicles/flight_model.h"
 #include "platform/window/sdl_window.h"
 
 #include <gtest/gtest.h>
@@ -109,17 +108,18 @@ float changed_share(const Texture& a, const Texture& b, int step = 4) {
 
 
 TEST_F(WorldLook, EveryPlaneStandsInViewCloseUp) {
-    for (int i = 0; i < plane_count; ++i) {
+    const PlaneList& planes = builtin_planes();
+    for (std::size_t i = 0; i < planes.size(); ++i) {
         Engine engine;
         studio(engine);
-        SceneObject& plane = make_plane_model(engine, i);
-        const float size = std::max(plane_model_info(i).length, plane_model_info(i).wingspan);
+        SceneObject& plane = make_plane(engine, planes[i]);
+        const float size = std::max(plane_shape(planes[i]).length, plane_shape(planes[i]).wingspan);
         place_camera(engine, glm::vec3(0.75f, 0.42f, 0.8f) * size * 0.95f, {0.0f, 1.3f, 0.0f});
         plane.hide();
         const Texture without = shoot(engine, "studio");
         plane.show();
         const Texture with = shoot(engine, "plane_" + std::to_string(i));
-        EXPECT_GT(changed_share(without, with), 0.12f) << plane_model_info(i).name;
+        EXPECT_GT(changed_share(without, with), 0.12f) << planes[i].name;
     }
 }
 
@@ -175,9 +175,10 @@ struct View {
 TEST_F(WorldLook, AirportViewsStayWithinTheDrawCallBudget) {
     Engine engine;
     const AirportWorld world = build_airport_world(engine, default_airport_config());
-    for (int i = 0; i < plane_count; ++i) {
-        SceneObject& plane = make_plane_model(engine, i);
-        plane.copy_pose_from(*world.parking[static_cast<std::size_t>(i)].object);
+    const PlaneList& planes = builtin_planes();
+    for (std::size_t i = 0; i < planes.size(); ++i) {
+        SceneObject& plane = make_plane(engine, planes[i]);
+        plane.copy_pose_from(*world.parking[i].object);
     }
     SceneObject& tanker = make_fuel_tanker(engine);
     tanker.copy_pose_from(*world.fuel_depot.object);
@@ -213,7 +214,7 @@ TEST_F(WorldLook, FlightAndCockpitViewsShowTheirParts) {
     Engine engine;
     const AirportWorld world = build_airport_world(engine, default_airport_config());
     const glm::vec3 rs = world.runway_start;
-    SceneObject& plane = make_plane_model(engine, 6);
+    SceneObject& plane = make_plane(engine, builtin_planes()[1]);
     plane.set_position(rs + glm::vec3(0.0f, 80.0f, -500.0f));
     plane.set_euler_angles({-4.0f, 0.0f, -12.0f});
     for (int i = 0; i < 4; ++i) make_checkpoint_ring(engine, 12.0f).set_position(rs + glm::vec3(-20.0f * i, 85.0f + 6.0f * i, -420.0f + 150.0f * i));
@@ -245,7 +246,7 @@ TEST_F(WorldLook, RainAndSnowShowAroundTheCamera) {
     for (bool snow : {false, true}) {
         Engine engine;
         studio(engine);
-        make_plane_model(engine, 2);
+        make_plane(engine, builtin_planes()[2]);
         SceneObject& cam = place_camera(engine, {9.0f, 3.0f, 12.0f}, {0.0f, 1.5f, 0.0f}, 55.0f);
         const Texture clear = shoot(engine, "weather_clear");
         make_weather(engine, snow, &cam);

@@ -2,7 +2,7 @@
 // open the throttle for the take-off run, then arrow keys towards the next ring and shift or ctrl
 // towards a speed that keeps the coming turn in hand (a fast plane slows before a sharp turn, and
 // flies on when a ring is inside its turn). Each level must end won with a fifth of its clock to
-// spare: in the trainer a new player starts with, in the widest-turning plane and in the fastest.
+// spare, in every plane of the hangar.
 #include "session/gameplay_session.h"
 
 #include "platform/vehicles/attitude.h"
@@ -148,10 +148,10 @@ TEST_P(LevelFlights, NewPlayerOnTheKeysWinsWithAFifthOfTheClockLeft) {
     EXPECT_GE(left_at_win, static_cast<int>(clock * 0.2f)) << "seconds left when the last ring was taken";
 }
 
-// The trainer (the plane a new player owns), the business jet (the widest turns) and the fighter.
+// Every plane the hangar sells: the trainer a new player owns up to the airliners with the widest turns.
 std::vector<Flight> flights() {
     std::vector<Flight> out;
-    for (int plane : {0, 7, 9}) {
+    for (int plane = 0; plane < static_cast<int>(builtin_planes().size()); ++plane) {
         for (int level : {2, 3, 8, 9}) out.push_back({1, level, plane});
         for (int level = 1; level <= 10; ++level) out.push_back({2, level, plane});
     }

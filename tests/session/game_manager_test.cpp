@@ -233,7 +233,7 @@ TEST_F(FlightSession, SetUpAndFirstFrameLayOutEachLevel) {
             EXPECT_EQ(shown(m.mode1Level, i), c.mode == 1 && i == c.level - 1) << "mode1Level " << i;
             EXPECT_FALSE(shown(m.mode2Level, i)) << "mode 2 shows its level objects at the start";
         }
-        for (int i = 0; i < gameplay_plane_count; ++i) {
+        for (int i = 0; i < static_cast<int>(m.AirPlaneFly.size()); ++i) {
             EXPECT_EQ(shown(m.AirPlaneFly, i), c.flying && i == plane) << "flying plane " << i;
             EXPECT_EQ(shown(m.AirPlaneCameraParent, i), c.flying && i == plane);
             EXPECT_EQ(at(m.AirPlaneCamera, i).get<ChaseCamera>()->enabled(), c.flying && i == plane);

@@ -240,7 +240,14 @@ void Autopilot::act_menu() {
             if (tap(b)) chosen_mode_ = want.mode;
             return;
         }
-    // The hangar: go on with the plane shown when it is owned, else browse back towards one that is.
+    // The hangar: browse on to the wanted plane when it is owned; go on with the plane shown when it is
+    // owned, else browse back towards one that is.
+    if (ui_.find("ShowNextPannel") || ui_.find("PurchasePlane")) {
+        const PrefStore& store = engine_.prefs();
+        const auto wanted = saved::plane_key(plane);
+        if (wanted && saved::read(store, *wanted) == 1 && saved::read(store, saved::SelectIem) < plane && tap("ShowNextPlane"))
+            return;
+    }
     if (tap("ShowNextPannel") || tap("ShowPreviosPlane")) return;
     if (tap("PressPlayButton")) return;
     // Panels that may stand in the way: the exit question, the settings, the daily prize (closed
@@ -366,7 +373,7 @@ GamepadState Autopilot::fly(FlightController& plane) {
         target = s.position + ahead * 1000.0f;
         target.y = std::max(s.position.y, ground_height_at(engine_, target.x, target.z) + 80.0f);
     }
-    const FlightGuidance guidance(plane_params(plane.plane_index));
+    const FlightGuidance guidance(plane.params);
     const PadCommand cmd = guidance.towards(s, target, ground_height_at(engine_, s.position.x, s.position.z));
     const float dt = engine_.unscaled_delta_time() > 0.0f ? engine_.unscaled_delta_time() : kDefaultDt;
     return pad_for(cmd, plane.snapshot().throttle, dt, plane.controls);

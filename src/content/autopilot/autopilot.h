@@ -1,7 +1,8 @@
 #pragma once
 // The autopilot: plays levels from the menu as a player would, through the same taps, held
-// buttons and controller axes. In the menu it goes from the main menu through the hangar (the plane
-// shown, which it owns), the mode, the weather and the level; in flight it confirms the goal,
+// buttons and controller axes. In the menu it goes from the main menu through the hangar (to the
+// plane it is told to fly when the store owns it, else the plane shown, which it owns), the mode, the
+// weather and the level; in flight it confirms the goal,
 // presses the start-up buttons in their order and walks, flies, taxis or drives to the level's
 // checkpoints; on the level end it reads the result and goes back to the menu for the next level.
 // It reads the screen and the scene (buttons by their bound operation, the level clock, the
@@ -45,6 +46,8 @@ public:
     const std::vector<LevelOutcome>& outcomes() const { return outcomes_; }
     // True when every level of the plan was played and won.
     bool all_won() const;
+
+    int plane = 0;   // the plane index it browses to in the hangar, when owned
 
     // Called with each level's outcome as it is known.
     std::function<void(const LevelOutcome&)> on_outcome;

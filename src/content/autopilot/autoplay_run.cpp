@@ -3,8 +3,10 @@
 namespace nq {
 
 AutoplayReport run_autoplay_headless(GameApp& game, const std::vector<LevelPick>& plan,
-                                     const std::function<void(const std::string&)>& print, long frame_limit) {
+                                     const std::function<void(const std::string&)>& print, long frame_limit,
+                                     int plane) {
     Autopilot pilot(game, reachable_plan(plan, game.store()));
+    pilot.plane = plane;
     pilot.on_outcome = [&](const LevelOutcome& o) {
         if (print) print(outcome_line(o));
     };

@@ -16,8 +16,9 @@ struct AutoplayReport {
 
 // Plays `plan` (made reachable on the game's store) from the game's first scene; `print` gets each
 // level's line as soon as it is known, and the reason if the run stops short. `frame_limit` > 0 stops
-// it after that many frames.
+// it after that many frames. `plane` is the plane it picks in the hangar (Autopilot::plane).
 AutoplayReport run_autoplay_headless(GameApp& game, const std::vector<LevelPick>& plan,
-                                     const std::function<void(const std::string&)>& print, long frame_limit = 0);
+                                     const std::function<void(const std::string&)>& print, long frame_limit = 0,
+                                     int plane = 0);
 
 }  // namespace nq

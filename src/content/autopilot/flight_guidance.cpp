@@ -19,6 +19,9 @@ constexpr float kMaxDive = 0.35f;       // rad (20°)
 constexpr float kMaxClimb = 0.22f;      // rad (12.5°) with speed to spare
 constexpr float kLowHeight = 15.0f;     // m: below it, just after lift-off, the wings stay nearly level
 constexpr float kLowBank = 0.17f;       // rad (10°)
+constexpr float kTurnShare = 0.8f;      // a turn is flown on this share of the arc's radius
+constexpr float kSlowest = 1.3f;        // × approach speed: the least the guidance slows to
+constexpr float kSpeedSlack = 4.0f;     // m/s over the wanted speed before the lever closes
 
 // The plane's direction of travel over the ground; its nose while too slow for that to mean much.
 float track_of(const FlightState& s) {
@@ -88,6 +91,15 @@ PadCommand FlightGuidance::towards(const FlightState& s, glm::vec3 target, float
     bank = std::clamp(bank, -limit, limit);
     if (std::abs(error) > 0.35f && inside_turn(s, target)) bank = 0.0f;
     c.roll = std::clamp(-bank / std::max(p.max_bank, 0.05f), -1.0f, 1.0f);   // left turn: bank left
+
+    // Full power, unless the arc to the target is tighter than the plane turns at this speed: then
+    // slow towards the speed that turns it, never below a margin over the approach speed. A light
+    // plane turns every arc at full power; a fast heavy one eases off before a sharp turn.
+    const float needed = across / (2.0f * std::max(std::sin(std::min(std::abs(error), 1.5f)), 0.05f));
+    const float turning = std::sqrt(kTurnShare * needed * kGravity * std::tan(std::max(bank_limit_, 0.05f)));
+    const float wanted_speed = std::max(turning, kSlowest * model_.approach_speed());
+    if (speed > wanted_speed + kSpeedSlack && wheels > kLowHeight) c.lever = 0.0f;
+    else if (speed > wanted_speed) c.lever = model_.cruise_throttle();
 
     // The climb angle to the target, no steeper than the speed allows.
     const float path = std::asin(std::clamp(s.velocity.y / speed, -1.0f, 1.0f));

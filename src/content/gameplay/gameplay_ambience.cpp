@@ -6,9 +6,9 @@
 #include "content/gameplay/scene_parts.h"
 #include "content/mission_objects.h"
 #include "content/models/figure_models.h"
-#include "content/models/plane_models.h"
 #include "content/models/scenery_models.h"
 #include "content/models/vehicle_models.h"
+#include "content/planes/plane_model.h"
 #include "platform/core/scene_object.h"
 
 #include <algorithm>
@@ -86,8 +86,8 @@ void crew_rounds(Engine& e, const AirportWorld& w) {
     }
 }
 
-void props(Engine& e, const GameplayWorld& world) {
-    const AirportWorld& w = world.airport;
+void props(Engine& e, const GameplayScene& scene) {
+    const AirportWorld& w = scene.world.airport;
     if (SceneObject* radar = w.radar.get()) {
         // Winds up over two seconds, then sweeps at a steady 90 degrees a second (at 60 frames a second).
         AnimationCurve wind_up;
@@ -97,13 +97,16 @@ void props(Engine& e, const GameplayWorld& world) {
     // Planes waiting at the far stands, propellers turning over.
     SceneObject& stands = e.create("stand_planes");
     const int bays[] = {4, 6, 9};   // clear of the bays the levels use (1, 3, 5, 8) and of the hangar's way
-    const int types[] = {4, 2, 6};   // the twin, the tourer, the warbird
+    // Of the shipped planes the twin, the regional liner and the biplane: the small biplane at bay 9,
+    // beside the apron spot where the hangar level starts a plane of any span.
+    const int types[] = {4, 6, 2};
     for (int k = 0; k < 3; ++k) {
         const WorldMarker& at = bay(w, bays[k]);
         SceneObject& plane = parts::place(e, "stand_plane_" + std::to_string(k + 1), &stands, at.position,
                                           at.heading_degrees);
-        SceneObject& model = make_plane_model(e, types[k], &plane, "model");
-        const PlaneModelInfo& info = plane_model_info(types[k]);
+        const PlaneRecord& record = plane_at(scene.planes.records, types[k]);
+        SceneObject& model = make_plane(e, record, &plane, "model");
+        const PlaneShape& info = plane_shape(record);
         add_hurdle(e, at.position, {info.wingspan, 3.0f, info.length}, at.heading_degrees, &stands)
             .set_name("stand_plane_hull");
         // The stands face east: a propeller turns about the world's x axis.
@@ -116,7 +119,7 @@ void props(Engine& e, const GameplayWorld& world) {
 void build_gameplay_ambience(Engine& engine, const GameplayScene& scene, const LevelLayouts&) {
     clouds(engine);
     crew_rounds(engine, scene.world.airport);
-    props(engine, scene.world);
+    props(engine, scene);
 }
 
 }  // namespace nq

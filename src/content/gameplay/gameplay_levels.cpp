@@ -9,8 +9,8 @@
 #include "content/gameplay/vehicle_input_gate.h"
 #include "content/mission_objects.h"
 #include "content/models/figure_models.h"
-#include "content/models/plane_models.h"
 #include "content/models/vehicle_models.h"
+#include "content/planes/plane_model.h"
 #include "content/vehicle_objects.h"
 #include "platform/core/mesh.h"
 #include "platform/core/scene_object.h"
@@ -72,20 +72,19 @@ SceneObject& pad(Engine& e, SceneObject& level, const std::string& name, const C
     return p;
 }
 
-// A parked plane of type `index` that the drivers must steer around: its fuselage is a hurdle.
-SceneObject& parked_plane(Engine& e, const std::string& name, SceneObject& level, int index, glm::vec3 at,
-                          float yaw) {
+// A parked plane that the drivers must steer around: its fuselage is a hurdle.
+SceneObject& parked_plane(Engine& e, const std::string& name, SceneObject& level, const PlaneRecord& model,
+                          glm::vec3 at, float yaw) {
     SceneObject& plane = place(e, name, &level, at, yaw);
-    make_plane_model(e, index, &plane, "model");
-    const PlaneModelInfo& info = plane_model_info(index);
-    add_hurdle(e, at, {2.6f, 3.5f, info.length}, yaw, &level).set_name(name + "_hull");
+    make_plane(e, model, &plane, "model");
+    add_hurdle(e, at, {2.6f, 3.5f, plane_shape(model).length}, yaw, &level).set_name(name + "_hull");
     return plane;
 }
 
-SceneObject& modelled_plane(Engine& e, const std::string& name, SceneObject& level, int index, glm::vec3 at,
-                            float yaw) {
+SceneObject& modelled_plane(Engine& e, const std::string& name, SceneObject& level, const PlaneRecord& model,
+                            glm::vec3 at, float yaw) {
     SceneObject& plane = place(e, name, &level, at, yaw);
-    make_plane_model(e, index, &plane, "model");
+    make_plane(e, model, &plane, "model");
     return plane;
 }
 
@@ -121,11 +120,11 @@ void walk_level(Engine& e, SceneObject& level, const LevelLayouts& layouts, cons
 
 // A large plane leaves the apron and a truck backs away; the player parks in the hangar.
 void hangar_level(Engine& e, SceneObject& level, const LevelLayouts& layouts, const LevelSpec& entry,
-                  GameplayLevels& L) {
+                  const PlaneList& planes, GameplayLevels& L) {
     const LevelPose& apron = layouts.ground_start(entry.row.kind);
     const glm::vec3 beside = apron.position + glm::vec3(-60.0f, 0.0f, 30.0f);   // off the way to the hangar
-    L.level5_large_plane = modelled_plane(e, "level5LargePlane", level, 7, beside, apron.heading + 180.0f);
-    L.level5_small_plane = modelled_plane(e, "level5SmallAirPlane", level, 1, beside, apron.heading + 180.0f);
+    L.level5_large_plane = modelled_plane(e, "level5LargePlane", level, plane_at(planes, 7), beside, apron.heading + 180.0f);
+    L.level5_small_plane = modelled_plane(e, "level5SmallAirPlane", level, plane_at(planes, 1), beside, apron.heading + 180.0f);
     L.level5_small_plane->hide();
     const glm::vec3 truck_at = apron.position + glm::vec3(-30.0f, 0.0f, 10.0f);
     SceneObject& truck = place(e, "level5TruckBack", &level, truck_at, 180.0f);
@@ -138,11 +137,11 @@ void hangar_level(Engine& e, SceneObject& level, const LevelLayouts& layouts, co
 
 // The tanker drives from the depot to the thirsty plane's wing.
 void refuelling_level(Engine& e, SceneObject& level, const LevelSpec& entry, const GameplayHud& hud,
-                      GameplayLevels& L) {
+                      const PlaneList& planes, GameplayLevels& L) {
     using namespace airport;
     const glm::vec3 fuel_point = entry.checkpoints[0].position;
     // The thirsty plane stands at its bay, nose to the terminal, its left wing over the pad.
-    parked_plane(e, "refuel_plane", level, 4, fuel_point + glm::vec3(4.5f, 0.0f, 14.0f), 90.0f);
+    parked_plane(e, "refuel_plane", level, plane_at(planes, 4), fuel_point + glm::vec3(4.5f, 0.0f, 14.0f), 90.0f);
     SceneObject& tanker = make_ground_vehicle(e, "Level6Tanker", GroundVehicleKind::fuel_tanker, hud.vehicle_buttons);
     set_pose(tanker, *entry.vehicle);
     tanker.add<VehicleInputGate>().controls = hud.vehicle_controls;
@@ -156,11 +155,12 @@ void refuelling_level(Engine& e, SceneObject& level, const LevelSpec& entry, con
 }
 
 // The pickup carries the cargo from the hall to the plane's door.
-void cargo_level(Engine& e, SceneObject& level, const LevelSpec& entry, const GameplayHud& hud, GameplayLevels& L) {
+void cargo_level(Engine& e, SceneObject& level, const LevelSpec& entry, const GameplayHud& hud, const PlaneList& planes,
+                 GameplayLevels& L) {
     using namespace airport;
     const glm::vec3 door = entry.checkpoints.back().position;
     // The cargo plane's rear door on its left side opens over the last pad.
-    parked_plane(e, "cargo_plane", level, 6, door + glm::vec3(6.5f, 0.0f, 14.0f), 90.0f);
+    parked_plane(e, "cargo_plane", level, plane_at(planes, 6), door + glm::vec3(6.5f, 0.0f, 14.0f), 90.0f);
     SceneObject& pickup = make_ground_vehicle(e, "Level7PickUp", GroundVehicleKind::pickup, hud.vehicle_buttons);
     set_pose(pickup, *entry.vehicle);
     pickup.add<VehicleInputGate>().controls = hud.vehicle_controls;
@@ -173,7 +173,8 @@ void cargo_level(Engine& e, SceneObject& level, const LevelSpec& entry, const Ga
         follow_camera(e, "level7VehicleCam", pickup, {0.0f, 4.5f, -11.0f}, vehicle_camera_priority, 12.0f);
 }
 
-void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hud, GameplayLevels& L) {
+void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hud, const PlaneList& planes,
+                   GameplayLevels& L) {
     for (int level = 1; level <= saved::levels_per_mode; ++level) {
         SceneObject& obj = place(e, "mode1Level_" + std::to_string(level), nullptr, glm::vec3(0.0f), 0.0f,
                                  glm::vec3(1.0f), false);
@@ -200,9 +201,9 @@ void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hu
                 else
                     pad(e, level, "checkpoint_" + std::to_string(++k), c);
             }
-            if (kind == LevelKind::HangarParking) hangar_level(e, level, layouts, entry, L);
-            if (kind == LevelKind::Refuelling) refuelling_level(e, level, entry, hud, L);
-            if (kind == LevelKind::Cargo) cargo_level(e, level, entry, hud, L);
+            if (kind == LevelKind::HangarParking) hangar_level(e, level, layouts, entry, planes, L);
+            if (kind == LevelKind::Refuelling) refuelling_level(e, level, entry, hud, planes, L);
+            if (kind == LevelKind::Cargo) cargo_level(e, level, entry, hud, planes, L);
         }
     }
 
@@ -251,9 +252,10 @@ void start_poses(Engine& e, const LevelLayouts& layouts, GameplayLevels& L) {
 
 }  // namespace
 
-GameplayLevels build_gameplay_levels(Engine& engine, const LevelLayouts& layouts, const GameplayHud& hud) {
+GameplayLevels build_gameplay_levels(Engine& engine, const LevelLayouts& layouts, const GameplayHud& hud,
+                                     const PlaneList& planes) {
     GameplayLevels levels;
-    mode1_objects(engine, layouts, hud, levels);
+    mode1_objects(engine, layouts, hud, planes, levels);
     mode2_objects(engine, layouts, levels);
     start_poses(engine, layouts, levels);
     build_level_finishes(engine, layouts, hud, levels);

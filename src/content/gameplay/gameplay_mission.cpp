@@ -72,10 +72,9 @@ void wire_gameplay_mission(Engine& engine, const GameplayScene& s) {
     const GameplayPlanes& p = s.planes;
     const GameplayHud& h = s.hud;
     for (std::size_t i = 0; i < p.fly.size(); ++i) {
-        const int index = static_cast<int>(i);
         SceneObject& fly = *p.fly[i].get();
         ParticleEffect& blast = effect(engine, fly, "blastParticle", ParticleKind::explosion);
-        Player& player = make_player(fly, plane_hull(index));
+        Player& player = make_player(fly, plane_hull(p.records[i]));
         player.air_camera = p.fly_camera_rig[i];
         player.flyCutScene = p.fly_away_cut_scene;
         player.landCutScene = p.land_cut_scene;
@@ -83,10 +82,10 @@ void wire_gameplay_mission(Engine& engine, const GameplayScene& s) {
         player.blastParticle = &blast;
         player.m_checkpoint = h.chime;
         player.starParticle = &effect(engine, fly, "starParticle", ParticleKind::sparkle);
-        make_body_collided(*p.fly_wing[i].get(), plane_wing(index)).blastParticle = &blast;
+        make_body_collided(*p.fly_wing[i].get(), plane_wing(p.records[i])).blastParticle = &blast;
 
         SceneObject& drive = *p.drive[i].get();
-        kinematic_hull(drive, plane_hull(index), glm::vec3(0.0f));
+        kinematic_hull(drive, plane_hull(p.records[i]), glm::vec3(0.0f));
         ParticleEffect& drive_blast = effect(engine, drive, "blastParticle", ParticleKind::explosion);
         auto& lc = drive.add<levelComplete>();
         finish_objects(lc, s);
@@ -97,7 +96,7 @@ void wire_gameplay_mission(Engine& engine, const GameplayScene& s) {
         lc.engineSound = drive.get<CarEngineSound>();
         lc.carDrive = drive.get<CarController>();
         lc.userControl = drive.get<CarUserControl>();
-        make_body_collided(*p.drive_wing[i].get(), plane_wing(index)).blastParticle = &drive_blast;
+        make_body_collided(*p.drive_wing[i].get(), plane_wing(p.records[i])).blastParticle = &drive_blast;
     }
     ground_vehicle(engine, *s.levels.tanker.get(), {2.5f, 3.0f, 8.5f}, {0.0f, 2.0f, -1.2f}, {2.3f, 2.2f, 5.0f},
                    s.levels.vehicle_cam, s);

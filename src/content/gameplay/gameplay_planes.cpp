@@ -1,4 +1,4 @@
-// The ten planes of the hangar, each in every role the session switches: flyable from the flight
+// The planes of the hangar, each in every role the session switches: flyable from the flight
 // joystick and throttle bar, with its follow camera rig; taxiable from the taxi buttons, with its
 // camera rig; the landing roll-out; the fly-away that closes a flight; and the plane parked at the
 // level-1 stand with its stairs vehicle.
@@ -9,14 +9,13 @@
 #include "content/gameplay/prop_spin.h"
 #include "content/gameplay/scene_parts.h"
 #include "content/mission_objects.h"
-#include "content/models/plane_models.h"
+#include "content/planes/plane_model.h"
 #include "content/models/vehicle_models.h"
 #include "content/vehicle_objects.h"
 #include "platform/core/mesh.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform_math.h"
 #include "platform/vehicles/chase_camera.h"
-#include "platform/vehicles/flight_model.h"
 
 #include <glm/trigonometric.hpp>
 
@@ -29,13 +28,13 @@ namespace nq {
 
 namespace {
 
-// The world's model of plane `index` under `parent`, its wheels `wheels_y` below the parent's origin,
+// The world's model of `plane` under `parent`, its wheels `wheels_y` below the parent's origin,
 // its propellers turning with `powered_by` (the cut scenes' planes run at full power; a parked plane's
 // stand still).
 enum class Props { still, full_power, powered };
-void plane_model(Engine& e, SceneObject& parent, int index, float wheels_y = 0.0f, Props props = Props::full_power,
-                 SceneObject* powered_by = nullptr) {
-    SceneObject& model = make_plane_model(e, index, &parent, "model");
+void plane_model(Engine& e, SceneObject& parent, const PlaneRecord& plane, float wheels_y = 0.0f,
+                 Props props = Props::full_power, SceneObject* powered_by = nullptr) {
+    SceneObject& model = make_plane(e, plane, &parent, "model");
     model.set_local_position({0.0f, wheels_y, 0.0f});
     if (props == Props::still) return;
     for (SceneObject* prop : plane_props(model)) {
@@ -102,19 +101,23 @@ void balloons(Engine& e, SceneObject& root, const std::string& n, std::array<Obj
 
 }  // namespace
 
-GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, const LevelLayouts& layouts) {
+GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, const LevelLayouts& layouts,
+                                     const PlaneList& planes) {
     using namespace airport;
     using parts::place;
     GameplayPlanes p;
+    p.records = planes;
+    prepare_plane_models(planes);
     const FlightControlWidgets flight{hud.flight_joystick, hud.throttle_bar};
-    for (int i = 0; i < gameplay_plane_count; ++i) {
-        const PlaneModelInfo& style = plane_model_info(i);
-        const float gear = plane_params(i).gear_height;
+    for (std::size_t i = 0; i < planes.size(); ++i) {
+        const PlaneRecord& plane = planes[i];
+        const PlaneShape& style = plane_shape(plane);
+        const float gear = plane.flight.gear_height;
         const std::string n = std::to_string(i);
 
-        SceneObject& fly = make_flying_plane(engine, "AirPlaneFly_" + n, i, flight);
+        SceneObject& fly = make_flying_plane(engine, "AirPlaneFly_" + n, plane, flight);
         fly.set_position(layouts.flight_starts[0].position + glm::vec3(0.0f, gear, 0.0f));
-        plane_model(engine, fly, i, -gear, Props::powered, &fly);
+        plane_model(engine, fly, plane, -gear, Props::powered, &fly);
         effects(engine, fly);
         p.fly_wing.push_back(wing_part(engine, fly));
         fly.hide();
@@ -132,13 +135,13 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
         p.fly_camera_rig.push_back(fly_rig);
         p.fly_camera.push_back(fly_cam);
 
-        SceneObject& drive = make_taxiing_plane(engine, "AirplaneDrive_" + n, i, hud.taxi_buttons);
+        SceneObject& drive = make_taxiing_plane(engine, "AirplaneDrive_" + n, plane, hud.taxi_buttons);
         // The first level taxis from its own copy of the taxi buttons.
         drive.add<DriveButtonsSwitch>().sets = {hud.taxi_buttons, hud.level1_taxi_buttons};
         const LevelPose& stand = layouts.ground_start(LevelKind::WalkAndCutScene);
         drive.set_position(stand.position + glm::vec3(0.0f, gear, 0.0f));
         drive.set_euler_angles({0.0f, stand.heading, 0.0f});
-        plane_model(engine, drive, i, -gear, Props::powered, &drive);
+        plane_model(engine, drive, plane, -gear, Props::powered, &drive);
         effects(engine, drive);
         p.drive_wing.push_back(wing_part(engine, drive));
         drive.hide();
@@ -158,7 +161,7 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
         SceneObject& landing = engine.create("AirPlaneLandCutScene_" + n);
         landing.hide();
         SceneObject& landing_plane = engine.create("landing_plane", &landing);
-        plane_model(engine, landing_plane, i, -gear);
+        plane_model(engine, landing_plane, plane, -gear);
         parts::keyframes(landing_plane, landing_roll_out(layouts, gear));
         const glm::vec3 final_ring = layouts.first_level(LevelKind::Landing).checkpoints.back().position;
         SceneObject& landing_cam = parts::camera(engine, "landing_camera", &landing,
@@ -176,8 +179,8 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
         SceneObject& target = engine.create("fly_away_target", &away);
         target.set_local_position({0.0f, 160.0f, 2400.0f});
         SceneObject& away_plane = engine.create("fly_away_plane", &away);
-        plane_model(engine, away_plane, i, -gear);
-        PlaneMove& mover = make_plane_move(away_plane, target, plane_params(i).cruise_speed);
+        plane_model(engine, away_plane, plane, -gear);
+        PlaneMove& mover = make_plane_move(away_plane, target, flight_params(plane.flight).cruise_speed);
         std::array<ObjectHandle, 3> b;
         balloons(engine, away, n, b);
         mover.baloon1 = b[0];
@@ -195,7 +198,7 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
 
         SceneObject& parked = place(engine, "Level1StaticPlane_" + n, nullptr, stand.position, stand.heading,
                                     glm::vec3(1.0f), false);
-        plane_model(engine, parked, i, 0.0f, Props::still);
+        plane_model(engine, parked, plane, 0.0f, Props::still);
         // The stairs vehicle stands at the door on the plane's left side, facing it; it shows with the plane.
         SceneObject& stairs = engine.create("LevelVehicleStand_" + n, &parked);
         stairs.set_local_position({4.5f, 0.0f, style.length * 0.2f});
@@ -207,15 +210,15 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
     return p;
 }
 
-glm::vec3 plane_hull(int index) {
-    const PlaneModelInfo& m = plane_model_info(index);
+glm::vec3 plane_hull(const PlaneRecord& plane) {
+    const PlaneShape& m = plane_shape(plane);
     // The fuselage; the box stops short of the tail cone, which tapers up from the underside.
     const float round = std::clamp(m.length * 0.12f, 1.0f, 2.2f);
     return {round, round, m.length * 0.8f};
 }
 
-glm::vec3 plane_wing(int index) {
-    const PlaneModelInfo& m = plane_model_info(index);
+glm::vec3 plane_wing(const PlaneRecord& plane) {
+    const PlaneShape& m = plane_shape(plane);
     return {m.wingspan, 0.3f, std::max(m.length * 0.15f, 1.2f)};
 }
 

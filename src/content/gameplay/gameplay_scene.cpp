@@ -184,15 +184,15 @@ void point_to_goals(Engine& engine, const GameplayScene& s) {
 
 }  // namespace
 
-GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts) {
+GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts, const PlaneList& planes) {
     GameplayScene s;
     // The controller first: its creation step runs before every other one of the scene.
     s.manager = &engine.create("GameManager").add<GameManager>();
     s.pui = &engine.create("GamePUI").add<GamePUI>();
     s.world = build_gameplay_world(engine);
     s.hud = build_gameplay_hud(engine);
-    s.planes = build_gameplay_planes(engine, s.hud, layouts);
-    s.levels = build_gameplay_levels(engine, layouts, s.hud);
+    s.planes = build_gameplay_planes(engine, s.hud, layouts, planes);
+    s.levels = build_gameplay_levels(engine, layouts, s.hud, planes);
     s.cutscenes = build_gameplay_cutscenes(engine, layouts);
     weather(engine, s);
 
@@ -206,6 +206,10 @@ GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts) {
     build_gameplay_ambience(engine, s, layouts);
     point_to_goals(engine, s);
     return s;
+}
+
+GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts) {
+    return build_gameplay(engine, layouts, shipped_planes([&engine](const std::string& line) { engine.log_line(line); }));
 }
 
 GameplayScene build_gameplay(Engine& engine, const std::filesystem::path& folder) {

@@ -1,9 +1,10 @@
 #pragma once
-// The "GamePlay" scene: the airport island with its physics, the ten planes in every role with their
+// The "GamePlay" scene: the airport island with its physics, the planes in every role with their
 // controllers, the objects of both modes' levels laid out from the level files, the cut scenes and
 // finishes, the flight screen, wired into GameManager, GamePUI and the mission objects. Each
 // builder returns handles to what it made, for the wiring here and for tests.
 #include "content/gameplay/level_data.h"
+#include "content/planes/plane_record.h"
 #include "content/world/airport_world.h"
 #include "platform/core/components.h"
 #include "platform/core/handle.h"
@@ -19,7 +20,6 @@ class Engine;
 class GameManager;
 class GamePUI;
 
-inline constexpr int gameplay_plane_count = 10;
 inline constexpr int flight_pose_slots = 4;
 inline constexpr int ground_pose_slots = 3;
 
@@ -34,6 +34,7 @@ struct GameplayWorld {
 };
 
 struct GameplayPlanes {
+    PlaneList records;   // the planes as the hangar sells them; every list below has one entry per record
     // One entry per plane index, in hangar order.
     std::vector<ObjectHandle> fly, fly_camera, fly_camera_rig;
     std::vector<ObjectHandle> drive, drive_camera, drive_camera_rig;
@@ -118,22 +119,27 @@ struct GameplayScene {
 
 GameplayWorld build_gameplay_world(Engine& engine);
 // The planes fly and taxi from the HUD's controls.
-GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, const LevelLayouts& layouts);
-GameplayLevels build_gameplay_levels(Engine& engine, const LevelLayouts& layouts, const GameplayHud& hud);
+GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, const LevelLayouts& layouts,
+                                     const PlaneList& planes);
+// The parked planes the levels put in the drivers' way are models of `planes`.
+GameplayLevels build_gameplay_levels(Engine& engine, const LevelLayouts& layouts, const GameplayHud& hud,
+                                     const PlaneList& planes);
 // The parking and cargo finishes, into `levels` (called by build_gameplay_levels).
 void build_level_finishes(Engine& engine, const LevelLayouts& layouts, const GameplayHud& hud,
                           GameplayLevels& levels);
 GameplayHud build_gameplay_hud(Engine& engine);
 GameplayCutscenes build_gameplay_cutscenes(Engine& engine, const LevelLayouts& layouts);
-// Box sizes of plane `index`: its fuselage (the Player's and levelComplete's hull) and its wing.
-glm::vec3 plane_hull(int index);
-glm::vec3 plane_wing(int index);
+// Box sizes of a plane: its fuselage (the Player's and levelComplete's hull) and its wing.
+glm::vec3 plane_hull(const PlaneRecord& plane);
+glm::vec3 plane_wing(const PlaneRecord& plane);
 // What brings the airport to life and has no part in a level's outcome: clouds, walkers, props.
 void build_gameplay_ambience(Engine& engine, const GameplayScene& scene, const LevelLayouts& layouts);
 // The mission objects on the planes, vehicles and robot, with every field they need.
 void wire_gameplay_mission(Engine& engine, const GameplayScene& scene);
 
-// Builds the whole scene from these layouts and wires every field of its behaviours.
+// Builds the whole scene from these layouts and planes and wires every field of its behaviours.
+GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts, const PlaneList& planes);
+// The same with the shipped planes.
 GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts);
 // The same from the level files in `folder`; each problem with them is one log line, and what it
 // spoils is built from the built-in copy.

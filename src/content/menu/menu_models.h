@@ -1,14 +1,9 @@
 #pragma once
-// The menu scene's models, built from primitive meshes: the ten hangar planes and the pieces of
-// the airport around the display stand.
-#include "content/menu/plane_catalog.h"
+// The menu scene's models, built from primitive meshes: the pieces of the airport around the
+// display stand. The planes on show are the game's own (content/planes).
 #include "platform/core/mesh.h"
 
 namespace nq {
-
-// A plane in its colours, nose along +z, wheels (or floats) on y = 0, centred over the origin,
-// scaled so its larger extent (span or length) is `size` world units.
-MeshData make_hangar_plane(const PlaneInfo& plane, float size = 13.0f);
 
 // The round display stand: a low drum with a lit rim, top at y = height.
 MeshData make_display_stand(float radius, float height);

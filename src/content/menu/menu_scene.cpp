@@ -6,8 +6,8 @@
 #include "content/menu/loading_progress_bar.h"
 #include "content/menu/menu_models.h"
 #include "content/menu/menu_ui.h"
-#include "content/menu/plane_catalog.h"
 #include "content/menu/turntable.h"
+#include "content/planes/plane_model.h"
 #include "menu/fps60.h"
 #include "menu/game_type.h"
 #include "menu/level_selection.h"
@@ -54,6 +54,21 @@ SceneObject& model(Engine& e, const std::string& name, SceneObject* parent, std:
     return o;
 }
 
+// A plane on show, scaled so its larger extent (span or length) is `size`, centred over the holder's
+// origin with its wheels on it.
+SceneObject& plane_on_show(Engine& e, const std::string& name, SceneObject* parent, const PlaneRecord& plane, float size,
+                           glm::vec3 pos, float yaw = 0.0f) {
+    SceneObject& holder = e.create(name, parent);
+    holder.set_local_position(pos);
+    holder.set_local_euler_angles({0.0f, yaw, 0.0f});
+    const MeshData& body = *plane_body_mesh(plane);
+    const glm::vec3 extent = body.bounds_max - body.bounds_min;
+    holder.set_local_scale(glm::vec3(size / std::max({extent.x, extent.z, 1e-3f})));
+    const glm::vec3 centre = (body.bounds_min + body.bounds_max) * 0.5f;
+    make_plane(e, plane, &holder, "model").set_local_position({-centre.x, -body.bounds_min.y, -centre.z});
+    return holder;
+}
+
 // Everything the screens are wired with, gathered while they are built.
 struct Menu {
     SceneObject* canvas = nullptr;
@@ -82,7 +97,7 @@ struct Menu {
 
 // The world: the apron, the hangar and the stand with the planes.
 
-void build_world(Engine& e, const std::vector<PlaneInfo>& planes, Menu& m) {
+void build_world(Engine& e, const PlaneList& planes, Menu& m) {
     SceneObject& env_obj = e.create("MenuEnvironment");
     Environment& env = env_obj.add<SceneEnvironment>().value;
     env.light.direction = {-0.45f, -0.85f, -0.35f};
@@ -125,8 +140,8 @@ void build_world(Engine& e, const std::vector<PlaneInfo>& planes, Menu& m) {
               static_cast<float>(i * 47), glm::vec3(1.2f + static_cast<float>(i % 4) * 0.25f));
     }
     // A liner parked by the terminal, for life.
-    model(e, "ParkedLiner", &outside, share(make_hangar_plane(planes.size() > 7 ? planes[7] : builtin_planes()[7], 26.0f)),
-          {-58.0f, 0.0f, -18.0f}, 140.0f);
+    const auto liner = std::find_if(planes.begin(), planes.end(), [](const PlaneRecord& p) { return p.airframe == Airframe::airliner; });
+    plane_on_show(e, "ParkedLiner", &outside, liner != planes.end() ? *liner : planes.back(), 26.0f, {-58.0f, 0.0f, -18.0f}, 140.0f);
 
     // Enviroment02: the hangar and the display stand in front of its open door.
     SceneObject& hangar = e.create("Enviroment02");
@@ -143,7 +158,7 @@ void build_world(Engine& e, const std::vector<PlaneInfo>& planes, Menu& m) {
         model(e, "LeadLine" + std::to_string(side > 0 ? 2 : 1), &hangar,
               share(make_quad(0.35f, 36.0f, {1.0f, 0.80f, 0.20f, 1.0f})), {side * 1.6f, 0.05f, 24.0f});
     for (std::size_t i = 0; i < planes.size(); ++i) {
-        SceneObject& p = model(e, "Plane" + std::to_string(i + 1), &turntable, share(make_hangar_plane(planes[i])), {0, 0, 0});
+        SceneObject& p = plane_on_show(e, "Plane" + std::to_string(i + 1), &turntable, planes[i], 13.0f, {0, 0, 0});
         if (i != 0) p.hide();   // the hangar shows plane 0 first
         m.planes.push_back(p);
     }
@@ -241,11 +256,11 @@ void build_main_menu(Engine& e, MainMenuManager& mm, Menu& m) {
 
 // The hangar.
 
-void build_hangar(Engine& e, MainMenuManager& mm, const std::vector<PlaneInfo>& planes, Menu& m) {
+void build_hangar(Engine& e, MainMenuManager& mm, const PlaneList& planes, Menu& m) {
     SceneObject& panel = screen_panel(e, *m.canvas, "PlaneSelectionPanel", {0, 0, 0, 0});
     m.hangar_panel = &panel;
     auto& hangar = panel.add<PlaneSelection>();
-    for (const PlaneInfo& p : planes) hangar.plane_price.push_back(p.price);
+    for (const PlaneRecord& p : planes) hangar.plane_price.push_back(p.price);
     hangar.Planes = m.planes;
     hangar.PlanePannel = panel;
     hangar.clickSound = m.click;
@@ -258,7 +273,7 @@ void build_hangar(Engine& e, MainMenuManager& mm, const std::vector<PlaneInfo>& 
     label(e, plate, "HangarTitle", "HANGAR", 26.0f, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 8.0f}, {500.0f, 32.0f}, gold);
     auto& info = panel.add<HangarInfo>();
     info.hangar = hangar;
-    for (const PlaneInfo& p : planes) info.names.push_back(p.name);
+    for (const PlaneRecord& p : planes) info.names.push_back(p.name);
     info.name_label = label(e, plate, "PlaneName", "", 44.0f, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {500.0f, 54.0f});
     info.counter_label = label(e, plate, "PlaneCounter", "", 22.0f, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 94.0f},
                                {500.0f, 28.0f}, soft_text, false);
@@ -536,8 +551,8 @@ DailyRewardCalendar::Prizes menu_daily_prizes() {
 }
 
 void build_game_menu(Engine& e) {
-    const std::vector<PlaneInfo> planes =
-        load_planes(asset_file("planes.json"), [&e](const std::string& line) { e.log_line(line); });
+    const PlaneList planes = shipped_planes([&e](const std::string& line) { e.log_line(line); });
+    prepare_plane_models(planes);
     Menu m;
 
     // The run-long objects: kept across loads; the copies later visits bring remove themselves.

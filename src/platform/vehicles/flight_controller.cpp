@@ -12,9 +12,9 @@
 namespace nq {
 
 const FlightModel& FlightController::model() {
-    if (!model_ || model_index_ != plane_index) {
-        model_.emplace(plane_params(plane_index));
-        model_index_ = plane_index;
+    if (!model_ || !(model_params_ == params)) {
+        model_.emplace(params);
+        model_params_ = params;
     }
     return *model_;
 }

@@ -33,7 +33,7 @@ struct FlightSnapshot {
 
 class FlightController final : public Behaviour {
 public:
-    int plane_index = 0;                 // into plane_params(): which of the ten planes this is
+    FlightParams params;                 // the plane's flight figures, filled by the scene
     ObjectHandle joystick;               // the on-screen flight joystick (a Joystick), read while shown
     ObjectHandle throttle_bar;           // the throttle bar (a ScrollBar, 0..1), kept showing the lever
     std::string altitude_readout;        // name of the text showing whole metres, found while shown; empty: none
@@ -59,7 +59,7 @@ private:
     void write_outputs();
 
     std::optional<FlightModel> model_;
-    int model_index_ = -1;
+    FlightParams model_params_;          // what model_ was made from
     FlightState state_;
     ControlAxes axes_;
     FlightSnapshot snapshot_;

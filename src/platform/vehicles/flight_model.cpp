@@ -3,7 +3,6 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace nq {
@@ -62,80 +61,43 @@ FlightInput sanitized(const FlightInput& in) {
     return out;
 }
 
-// What a designer sets per plane; the drag that makes max_speed the top speed is derived from it.
-struct PlaneFigures {
-    const char* name;
-    float mass;               // kg
-    float thrust_to_weight;
-    float stall_speed;        // m/s, sets the wing area
-    float max_speed;          // m/s
-    float lift_slope, lift_at_zero, lift_max;
-    float roll_deg, pitch_deg, yaw_deg, bank_deg;  // degrees per second, and degrees
-    float max_load;           // g
-    float gear_height;        // m
-    float steer_rate;         // rad/s
-    float brake_decel;        // m/s²
-};
-
 constexpr float kDragInduced = 0.05f;
 constexpr float kCruiseShare = 0.75f;    // cruise speed as a share of the top speed
 constexpr float kRotationShare = 1.2f;   // rotation speed as a multiple of the stall speed
 
-FlightParams make_plane(const PlaneFigures& f) {
+}  // namespace
+
+FlightParams flight_params(const FlightFigures& f) {
     constexpr float deg = kPi / 180.0f;
     FlightParams p;
-    p.name = f.name;
-    p.mass = f.mass;
-    const float weight = f.mass * kGravity;
-    p.max_thrust = f.thrust_to_weight * weight;
-    p.wing_area = 2.0f * weight / (kAirDensity * f.stall_speed * f.stall_speed * f.lift_max);
-    p.lift_slope = f.lift_slope;
+    p.mass = std::max(f.mass, 1.0f);
+    const float weight = p.mass * kGravity;
+    const float stall = std::max(f.stall_speed, 1.0f);
+    const float lift_max = std::max(f.lift_max, 0.1f);
+    const float top = std::max(f.max_speed, 1.5f * stall);
+    p.max_thrust = std::max(f.thrust_to_weight, 0.0f) * weight;
+    p.wing_area = 2.0f * weight / (kAirDensity * stall * stall * lift_max);
+    p.lift_slope = std::max(f.lift_slope, 0.1f);
     p.lift_at_zero = f.lift_at_zero;
-    p.stall_angle = (f.lift_max - f.lift_at_zero) / f.lift_slope;
+    p.stall_angle = (lift_max - f.lift_at_zero) / p.lift_slope;
     p.drag_induced = kDragInduced;
     // Full thrust balances drag in level flight at the top speed.
-    const float qs_top = 0.5f * kAirDensity * f.max_speed * f.max_speed * p.wing_area;
+    const float qs_top = 0.5f * kAirDensity * top * top * p.wing_area;
     const float cl_top = weight / qs_top;
-    p.drag_zero_lift = p.max_thrust / qs_top - kDragInduced * cl_top * cl_top;
+    p.drag_zero_lift = std::max(p.max_thrust / qs_top - kDragInduced * cl_top * cl_top, 0.005f);
     p.side_force = 2.0f;
-    p.rotation_speed = kRotationShare * f.stall_speed;
-    p.cruise_speed = kCruiseShare * f.max_speed;
-    p.max_speed = f.max_speed;
-    p.roll_rate = f.roll_deg * deg;
-    p.pitch_rate = f.pitch_deg * deg;
-    p.yaw_rate = f.yaw_deg * deg;
-    p.max_bank = f.bank_deg * deg;
+    p.rotation_speed = kRotationShare * stall;
+    p.cruise_speed = kCruiseShare * top;
+    p.max_speed = top;
+    p.roll_rate = f.roll_rate * deg;
+    p.pitch_rate = f.pitch_rate * deg;
+    p.yaw_rate = f.yaw_rate * deg;
+    p.max_bank = f.max_bank * deg;
     p.max_load = f.max_load;
     p.gear_height = f.gear_height;
     p.steer_rate = f.steer_rate;
     p.brake_decel = f.brake_decel;
     return p;
-}
-
-// Ordered by top speed; agility does not rise with it everywhere, so each plane has its own feel.
-constexpr std::array<PlaneFigures, plane_count> kPlaneFigures{{
-    // name            mass  T/W   Vs    Vmax   slope CL0  CLmax roll  pitch yaw bank load gear steer brake
-    {"trainer",         800, 0.40, 20.0,  55.0, 5.0, 0.30, 1.50,  60, 25, 15, 50, 3.5, 1.2, 0.7, 4.0},
-    {"bush plane",     1000, 0.42, 19.0,  60.0, 5.0, 0.35, 1.60,  65, 28, 16, 55, 3.8, 1.5, 0.7, 4.0},
-    {"tourer",         1300, 0.40, 24.0,  72.0, 5.0, 0.30, 1.45,  75, 30, 16, 55, 3.8, 1.3, 0.6, 4.5},
-    {"aerobat",         750, 0.60, 24.0,  85.0, 5.0, 0.25, 1.40, 150, 45, 25, 70, 7.0, 1.1, 0.7, 4.5},
-    {"twin",           4000, 0.38, 30.0,  90.0, 5.0, 0.30, 1.45,  60, 24, 12, 55, 3.5, 1.8, 0.5, 4.5},
-    {"racer",          1100, 0.65, 30.0, 105.0, 4.8, 0.22, 1.35, 140, 42, 22, 70, 7.0, 1.2, 0.6, 5.0},
-    {"warbird",        3500, 0.55, 36.0, 115.0, 4.8, 0.22, 1.35, 110, 38, 20, 68, 6.5, 1.9, 0.5, 5.0},
-    {"business jet",   9000, 0.42, 42.0, 125.0, 4.5, 0.20, 1.30,  70, 26, 12, 60, 3.8, 1.6, 0.5, 5.0},
-    {"jet trainer",    5000, 0.60, 45.0, 138.0, 4.5, 0.18, 1.25, 150, 40, 20, 70, 7.0, 1.7, 0.5, 5.5},
-    {"fighter jet",   11000, 0.85, 48.0, 155.0, 4.2, 0.15, 1.20, 200, 48, 25, 70, 8.0, 2.0, 0.5, 6.0},
-}};
-
-}  // namespace
-
-const FlightParams& plane_params(int index) {
-    static const std::array<FlightParams, plane_count> table = [] {
-        std::array<FlightParams, plane_count> t{};
-        for (int i = 0; i < plane_count; ++i) t[i] = make_plane(kPlaneFigures[i]);
-        return t;
-    }();
-    return table[std::clamp(index, 0, plane_count - 1)];
 }
 
 FlightModel::FlightModel(const FlightParams& params) : p_(params) {

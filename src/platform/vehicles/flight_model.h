@@ -14,10 +14,27 @@
 
 namespace nq {
 
-inline constexpr int plane_count = 10;
+// What a designer sets for one plane; flight_params() derives the rest (the wing area from the stall
+// speed, the drag that makes max_speed the top speed).
+struct FlightFigures {
+    float mass = 1000.0f;              // kg
+    float thrust_to_weight = 0.4f;     // full thrust over the weight
+    float stall_speed = 22.0f;         // m/s, wings level
+    float max_speed = 60.0f;           // m/s, level at full throttle
+    float lift_slope = 5.0f;           // lift coefficient per radian of angle of attack
+    float lift_at_zero = 0.3f;         // lift coefficient at zero angle of attack
+    float lift_max = 1.5f;             // the most lift coefficient, at the stall
+    float roll_rate = 60.0f;           // degrees a second at full stick
+    float pitch_rate = 25.0f;          // degrees a second of flight-path turn at full stick
+    float yaw_rate = 15.0f;            // degrees a second at full rudder
+    float max_bank = 50.0f;            // degrees: the bank the stick held over asks for
+    float max_load = 3.5f;             // g
+    float gear_height = 1.2f;          // m from the wheels' contact to the plane's origin
+    float steer_rate = 0.7f;           // rad/s of nose-wheel turn at full steer
+    float brake_decel = 4.0f;          // m/s² with the brakes on
+};
 
 struct FlightParams {
-    const char* name = "";
     float mass = 1000.0f;           // kg
     float max_thrust = 3000.0f;     // N at full throttle
     float wing_area = 16.0f;        // m²
@@ -38,10 +55,13 @@ struct FlightParams {
     float gear_height = 1.2f;       // m from the wheels' contact to the plane's origin
     float steer_rate = 0.6f;        // rad/s of nose-wheel turn at full steer while taxiing
     float brake_decel = 4.0f;       // m/s² with the brakes on
+
+    bool operator==(const FlightParams&) const = default;
 };
 
-// The ten planes, from a slow forgiving trainer (0) to a fast agile jet (9). Out-of-range indices clamp.
-const FlightParams& plane_params(int index);
+// The full parameters of a plane with these figures: cruise at three quarters of the top speed, the
+// nose wheel lifting from 1.2 times the stall speed.
+FlightParams flight_params(const FlightFigures& figures);
 
 struct FlightInput {
     float throttle = 0.0f;  // 0..1

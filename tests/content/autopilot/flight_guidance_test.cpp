@@ -3,6 +3,8 @@
 // off and fly a climbing circuit of rings, and fly a descending approach through rings, in time.
 #include "content/autopilot/flight_guidance.h"
 
+#include "content/planes/plane_record.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -62,9 +64,11 @@ struct Flown {
     std::string fault;
 };
 
+FlightParams params_of(int plane) { return flight_params(builtin_planes()[static_cast<std::size_t>(plane)].flight); }
+
 Flown fly(const Course& course, int plane) {
-    const FlightModel model(plane_params(plane));
-    const FlightGuidance guidance(plane_params(plane));
+    const FlightModel model(params_of(plane));
+    const FlightGuidance guidance(params_of(plane));
     FlightState s = course.from_runway
                         ? model.parked({course.start.x, course.start.z}, course.start_heading, {})
                         : model.flying(course.start, course.start_heading, model.approach_speed());
@@ -100,7 +104,7 @@ Flown fly(const Course& course, int plane) {
 // The courses above fit the slowest planes; a faster plane flies them grown by the square of its
 // speed (turns and take-off runs grow so), in proportionally more time.
 Course scaled_for(Course c, int plane) {
-    const float speed_ratio = std::max(1.0f, plane_params(plane).max_speed / 55.0f);
+    const float speed_ratio = std::max(1.0f, params_of(plane).max_speed / 55.0f);
     const float k = speed_ratio * speed_ratio;
     const glm::vec3 origin{c.start.x, 0.0f, c.start.z};   // heights grow from the ground
     c.start = origin + (c.start - origin) * k;
@@ -110,7 +114,7 @@ Course scaled_for(Course c, int plane) {
 }
 
 class GuidedFlight : public ::testing::TestWithParam<int> {};
-INSTANTIATE_TEST_SUITE_P(Planes, GuidedFlight, ::testing::Range(0, plane_count));
+INSTANTIATE_TEST_SUITE_P(Planes, GuidedFlight, ::testing::Range(0, static_cast<int>(builtin_planes().size())));
 
 TEST_P(GuidedFlight, ThreadsEveryRingOfEachCourseInTime) {
     // Within the trigger of the game's smallest ring (a square 12.8 m across).

@@ -51,7 +51,7 @@ const Course courses[] = {
     {"taxiing plane",
      [](Engine& e) {
          const DriveControlWidgets c = make_drive_canvas(e, "AirPlaneDriveCanvas");
-         SceneObject& plane = make_taxiing_plane(e, "AirplaneDrive", 0, c.buttons);
+         SceneObject& plane = make_taxiing_plane(e, "AirplaneDrive", builtin_planes()[0], c.buttons);
          plane.add<RigidBody>().kinematic = true;   // its driving model moves it
          make_level_complete(plane, {8.0f, 2.5f, 8.0f});
          add_hurdle(e, {-18.0f, 0.0f, 84.0f}, {36.0f, 3.0f, 3.0f}, -35.0f);   // a parked plane across the way
@@ -73,8 +73,8 @@ const Course courses[] = {
      [](Engine& e) {
          SceneObject& canvas = controls_canvas(e);
          const FlightControlWidgets w = make_flight_controls(e, canvas);
-         SceneObject& plane = make_flying_plane(e, "AirPlaneFly", 0, w);
-         plane.set_position({0.0f, plane_params(0).gear_height, 0.0f});
+         SceneObject& plane = make_flying_plane(e, "AirPlaneFly", builtin_planes()[0], w);
+         plane.set_position({0.0f, builtin_planes()[0].flight.gear_height, 0.0f});
          make_player(plane, {10.0f, 2.5f, 8.0f});
      },
      {{0.0f, 50.0f, 700.0f}, {-200.0f, 80.0f, 1100.0f}, {-600.0f, 90.0f, 1200.0f}},

@@ -20,6 +20,27 @@ const glm::vec2 kStickCentre{200.0f, 520.0f};
 const glm::vec2 kBarCentre{1150.0f, 460.0f};
 constexpr float kBarLength = 300.0f;
 
+// A light trainer, a light twin and a heavy jet.
+FlightFigures plane_figures(int which) {
+    FlightFigures f;
+    if (which == 1) {
+        f.mass = 4000.0f;
+        f.thrust_to_weight = 0.38f;
+        f.stall_speed = 30.0f;
+        f.max_speed = 90.0f;
+        f.gear_height = 1.8f;
+    } else if (which == 2) {
+        f.mass = 60000.0f;
+        f.thrust_to_weight = 0.3f;
+        f.stall_speed = 36.0f;
+        f.max_speed = 125.0f;
+        f.roll_rate = 30.0f;
+        f.max_bank = 45.0f;
+        f.gear_height = 2.6f;
+    }
+    return f;
+}
+
 struct FlightScene : ::testing::Test {
     Engine engine;
     UiSystem ui;
@@ -52,12 +73,12 @@ struct FlightScene : ::testing::Test {
         w.size = size;
         return o;
     }
-    void build_plane(int index) {
+    void build_plane(int which) {
         if (plane) plane->destroy();
         plane = &engine.create("plane");
         sound = &plane->add<SoundSource>();
         fc = &plane->add<FlightController>();
-        fc->plane_index = index;
+        fc->params = flight_params(plane_figures(which));
         fc->joystick = stick->object();
         fc->throttle_bar = bar->object();
         fc->altitude_readout = "t_altitude";
@@ -81,9 +102,9 @@ struct FlightScene : ::testing::Test {
 };
 
 TEST_F(FlightScene, FullThrottleOnTheRunwayLiftsOffWithinItsLength) {
-    for (const int index : {0, 4, 9}) {
-        SCOPED_TRACE(plane_params(index).name);
-        build_plane(index);
+    for (const int which : {0, 1, 2}) {
+        SCOPED_TRACE(which);
+        build_plane(which);
         key(Key::shift);   // the lever opens at its key rate and stays open
         float lift_off_z = -1.0f;
         for (int f = 0; f < 90 * 60 && lift_off_z < 0.0f; ++f) {
@@ -128,7 +149,7 @@ TEST_F(FlightScene, StartPoseCopiedOntoThePlaneRestartsItThere) {
     bar->set_value(1.0f);
     run(5.0f);
     // Back onto the runway at gear height, turned round: standing still on its wheels.
-    place({50.0f, plane_params(0).gear_height, 20.0f}, 180.0f);
+    place({50.0f, fc->params.gear_height, 20.0f}, 180.0f);
     step();
     EXPECT_TRUE(fc->snapshot().on_ground);
     EXPECT_LT(fc->snapshot().speed, 0.2f);
@@ -170,7 +191,7 @@ TEST_F(FlightScene, AltitudeReadoutIsWrittenOnlyWhileShown) {
     altitude_bar->show();
     step();
     EXPECT_EQ(readout->text, std::to_string(fc->snapshot().altitude));
-    EXPECT_NEAR(fc->snapshot().altitude, 250.0f - plane_params(0).gear_height, 5.0f);
+    EXPECT_NEAR(fc->snapshot().altitude, 250.0f - fc->params.gear_height, 5.0f);
 }
 
 TEST_F(FlightScene, NothingMovesWhilePaused) {

@@ -1,6 +1,7 @@
 // A first-time player on a keyboard: holds shift to open the throttle, and from then on only taps
 // arrows towards the next ring and shift/ctrl towards cruise power. Every plane must take off and
 // thread a course of rings laid out by its cruise speed and turn radius.
+#include "content/planes/plane_record.h"
 #include "platform/vehicles/control_axes.h"
 
 #include <gtest/gtest.h>
@@ -51,10 +52,10 @@ KeyStates keys_towards(const FlightState& s, const Ring& ring, float lever, floa
 }
 
 class KeyboardPilot : public ::testing::TestWithParam<int> {};
-INSTANTIATE_TEST_SUITE_P(Planes, KeyboardPilot, ::testing::Range(0, plane_count));
+INSTANTIATE_TEST_SUITE_P(Planes, KeyboardPilot, ::testing::Range(0, static_cast<int>(builtin_planes().size())));
 
 TEST_P(KeyboardPilot, TakesOffAndFliesThroughEveryRing) {
-    const FlightModel model(plane_params(GetParam()));
+    const FlightModel model(flight_params(builtin_planes()[static_cast<std::size_t>(GetParam())].flight));
     const std::vector<Ring> rings = course_for(model);
     FlightState s = model.parked({0.0f, 0.0f}, 0.0f, {});
     float lever = 0.0f;

@@ -1,8 +1,7 @@
-#include "content/models/plane_models.h"
+#include "content/planes/plane_model.h"
 
 #include "platform/core/components.h"
 #include "platform/core/engine.h"
-#include "platform/vehicles/flight_model.h"
 
 #include <glm/geometric.hpp>
 
@@ -10,6 +9,9 @@
 #include <array>
 #include <cmath>
 #include <future>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <system_error>
 
 namespace nq {
@@ -32,15 +34,11 @@ const vec4 blade_tip = hex_color(0xf2c12e);
 const vec4 metal = hex_color(0x6d7178);
 const vec4 soot = hex_color(0x1c1d21);
 
-const PlaneModelInfo infos[plane_count] = {
-    {"trainer", false, 1, 7.3f, 10.8f},       {"bush plane", false, 1, 7.8f, 11.4f},
-    {"tourer", false, 1, 8.6f, 11.2f},        {"aerobat", false, 1, 6.2f, 7.6f},
-    {"twin", false, 2, 10.4f, 13.4f},         {"racer", false, 1, 6.8f, 7.6f},
-    {"warbird", false, 1, 9.8f, 11.3f},       {"business jet", true, 2, 15.0f, 13.6f},
-    {"jet trainer", true, 1, 11.5f, 8.6f},    {"fighter jet", true, 1, 15.5f, 10.6f},
+// What every part of a model is coloured and placed by.
+struct Look {
+    float gear_height;   // m: the fuselage's axis above the wheels' contact
+    vec4 body, trim;
 };
-
-int clamp_index(int index) { return std::clamp(index, 0, plane_count - 1); }
 
 void add_painted(MeshData& body, const MeshData& part, const glm::mat4& t, const FacePaint& paint) {
     MeshData moved;
@@ -167,10 +165,10 @@ struct PlaneParts {
     float nozzle_radius = 0.4f;
 };
 
-// 0: low-wing trainer, white with red trim.
-PlaneParts trainer() {
-    const float g = plane_params(0).gear_height;
-    const vec4 white = hex_color(0xf4f3ee), red = hex_color(0xd9483b), grey = hex_color(0xd4d8dd);
+// Low-wing trainer: body colour with trim on the cheatline, the nose, the fin and the wing tips.
+PlaneParts trainer(const Look& look) {
+    const float g = look.gear_height;
+    const vec4 white = look.body, red = look.trim, grey = hex_color(0xd4d8dd);
     PlaneParts p;
     MeshData& m = p.body;
     add_body(m,
@@ -196,10 +194,10 @@ PlaneParts trainer() {
     return p;
 }
 
-// 1: high-wing bush plane on big soft tyres, yellow and navy.
-PlaneParts bush_plane() {
-    const float g = plane_params(1).gear_height;
-    const vec4 yellow = hex_color(0xf2c23a), navy = hex_color(0x24385a), cream = hex_color(0xf1ede2);
+// High-wing seaplane on two floats (with small wheels in them for the runway), the wing on struts.
+PlaneParts seaplane(const Look& look) {
+    const float g = look.gear_height;
+    const vec4 yellow = look.body, navy = look.trim, cream = hex_color(0xf1ede2);
     PlaneParts p;
     MeshData& m = p.body;
     add_body(m,
@@ -223,50 +221,26 @@ PlaneParts bush_plane() {
     add_wings(m, {0.0f, g + 0.35f, -2.9f}, 0.95f, 0.7f, 1.9f, 0.1f, 0.1f, 0.0f, solid(yellow));
     add_fin(m, {0.0f, g + 0.38f, -2.75f}, 1.25f, 0.7f, 1.4f, 0.65f, [=](vec3 c, vec3) { return c.y > g + 1.4f ? navy : yellow; }, 0.12f);
     add_canopy(m, {0.0f, g + 0.32f, 0.95f}, {0.6f, 0.44f, 0.95f});
-    for (float s : {1.0f, -1.0f}) add_gear(m, {s * 0.5f, g - 0.6f, 1.5f}, {s * 1.25f, 0.45f, 1.6f}, 0.45f, 0.34f);
-    add_tail_wheel(m, {0.0f, g + 0.36f, -3.45f}, {0.0f, 0.13f, -3.55f}, 0.13f, yellow);
+    // The floats, keels 0.1 m up, on struts from the fuselage's belly.
+    const MeshData float_hull = make_loft({{-2.7f, 0.05f, 0.04f, 0.36f}, {-1.6f, 0.22f, 0.19f, 0.33f}, {0.4f, 0.3f, 0.26f, 0.36f},
+                                           {2.2f, 0.28f, 0.24f, 0.4f}, {3.1f, 0.07f, 0.06f, 0.5f}},
+                                          16);
+    for (float s : {1.0f, -1.0f}) {
+        add_body(m, float_hull, pose_matrix({s * 1.35f, 0.0f, 0.0f}),
+                 [=](vec3 c, vec3) { return c.y > 0.5f ? cream : navy; });
+        append_strut(m, {s * 1.3f, 0.58f, 1.5f}, {s * 0.4f, g - 0.6f, 1.3f}, 0.04f, navy);
+        append_strut(m, {s * 1.3f, 0.58f, -0.9f}, {s * 0.4f, g - 0.6f, -0.7f}, 0.04f, navy);
+        for (float z : {1.0f, -1.5f}) add_wheel(m, {s * 1.35f, 0.12f, z}, 0.12f, 0.1f);
+    }
     p.engines = {{{0.0f, g - 0.1f, 3.4f}}};
     p.prop = {2, 1.0f, 0.22f, 0.4f, navy};
     return p;
 }
 
-// 2: low-wing tourer with a T-tail and wheel spats, white, navy and gold.
-PlaneParts tourer() {
-    const float g = plane_params(2).gear_height;
-    const vec4 white = hex_color(0xf6f5f1), navy = hex_color(0x1f3f77), gold = hex_color(0xd8a64a);
-    PlaneParts p;
-    MeshData& m = p.body;
-    add_body(m,
-                fuselage({{-4.3f, 0.05f, 0.1f, 0.38f}, {-3.2f, 0.24f, 0.3f, 0.26f}, {-1.5f, 0.52f, 0.6f, 0.1f},
-                          {0.2f, 0.66f, 0.74f, 0.0f}, {1.8f, 0.64f, 0.7f, 0.0f}, {3.0f, 0.52f, 0.55f, -0.05f},
-                          {3.7f, 0.32f, 0.36f, -0.08f}},
-                         g, 22),
-                glm::mat4(1.0f), [=](vec3 c, vec3) {
-                    const float y = c.y - g;
-                    if (y < -0.3f) return navy;
-                    if (y < -0.17f) return gold;
-                    return white;
-                });
-    add_wings(m, {0.0f, g - 0.5f, 1.6f}, 1.9f, 1.0f, 5.5f, 0.35f, 0.14f, 6.0f,
-              [=](vec3 c, vec3) { return std::abs(c.x) > 4.6f ? navy : white; }, 6);
-    add_fin(m, {0.0f, g + 0.25f, -3.0f}, 1.4f, 0.9f, 1.65f, 0.9f, solid(navy));
-    add_wings(m, {0.0f, g + 1.85f, -3.85f}, 0.85f, 0.55f, 1.95f, 0.2f, 0.1f, 0.0f, solid(white));
-    add_canopy(m, {0.0f, g + 0.52f, 0.4f}, {0.56f, 0.45f, 1.5f});
-    for (float s : {1.0f, -1.0f}) {
-        add_gear(m, {s * 1.0f, g - 0.5f, 0.95f}, {s * 1.5f, 0.27f, 0.9f}, 0.27f, 0.15f);
-        add_spat(m, {s * 1.5f, 0.27f, 0.9f}, 0.27f, white);
-    }
-    add_gear(m, {0.0f, g - 0.5f, 2.95f}, {0.0f, 0.24f, 2.9f}, 0.24f, 0.13f);
-    add_spat(m, {0.0f, 0.24f, 2.9f}, 0.24f, white);
-    p.engines = {{{0.0f, g - 0.08f, 3.7f}}};
-    p.prop = {3, 0.95f, 0.22f, 0.5f, white};
-    return p;
-}
-
-// 3: aerobatic biplane, red with white bands.
-PlaneParts aerobat() {
-    const float g = plane_params(3).gear_height;
-    const vec4 red = hex_color(0xd63b3b), white = hex_color(0xf5f2ea), dark = hex_color(0x3a2f2f);
+// Aerobatic biplane: body colour with trim bands across both wings.
+PlaneParts biplane(const Look& look) {
+    const float g = look.gear_height;
+    const vec4 red = look.body, white = look.trim, dark = hex_color(0x3a2f2f);
     PlaneParts p;
     MeshData& m = p.body;
     add_body(m,
@@ -304,10 +278,10 @@ PlaneParts aerobat() {
     return p;
 }
 
-// 4: twin-engined light transport, white and teal, props on the wings.
-PlaneParts twin() {
-    const float g = plane_params(4).gear_height;
-    const vec4 white = hex_color(0xf4f4f1), teal = hex_color(0x2a9d8f), grey = hex_color(0xc3c9cf);
+// Twin-engined light transport, a propeller on each wing.
+PlaneParts twin(const Look& look) {
+    const float g = look.gear_height;
+    const vec4 white = look.body, teal = look.trim, grey = hex_color(0xc3c9cf);
     PlaneParts p;
     MeshData& m = p.body;
     add_body(m,
@@ -342,10 +316,10 @@ PlaneParts twin() {
     return p;
 }
 
-// 5: air racer, orange with a black chequered cowl and a bubble canopy far back.
-PlaneParts racer() {
-    const float g = plane_params(5).gear_height;
-    const vec4 orange = hex_color(0xf08a24), black = hex_color(0x26272b), white = hex_color(0xf5f3ee);
+// Air racer with a chequered cowl and a bubble canopy far back.
+PlaneParts sport(const Look& look) {
+    const float g = look.gear_height;
+    const vec4 orange = look.body, black = look.trim, white = hex_color(0xf5f3ee);
     PlaneParts p;
     MeshData& m = p.body;
     add_body(m,
@@ -380,52 +354,10 @@ PlaneParts racer() {
     return p;
 }
 
-// 6: piston fighter of old, olive over grey, with invasion stripes and a four-blade prop.
-PlaneParts warbird() {
-    const float g = plane_params(6).gear_height;
-    const vec4 olive = hex_color(0x66724a), grey = hex_color(0xb9bfc4), white = hex_color(0xf0efe9),
-               black = hex_color(0x25262a), yellow = hex_color(0xf2c12e);
-    auto stripes = [=](float t, vec4 otherwise) {
-        if (t < 0.0f || t >= 1.5f) return otherwise;
-        return static_cast<int>(t / 0.3f) % 2 == 0 ? white : black;
-    };
-    PlaneParts p;
-    MeshData& m = p.body;
-    add_body(m,
-                fuselage({{-4.9f, 0.04f, 0.14f, 0.45f}, {-3.6f, 0.26f, 0.4f, 0.28f}, {-3.3f, 0.3f, 0.46f, 0.25f},
-                          {-3.0f, 0.34f, 0.52f, 0.22f}, {-2.7f, 0.38f, 0.57f, 0.19f}, {-2.4f, 0.42f, 0.62f, 0.16f},
-                          {-1.6f, 0.55f, 0.75f, 0.08f}, {0.2f, 0.68f, 0.85f, 0.0f}, {2.0f, 0.66f, 0.82f, 0.0f},
-                          {3.4f, 0.58f, 0.66f, 0.0f}, {4.2f, 0.45f, 0.48f, 0.0f}},
-                         g, 20),
-                glm::mat4(1.0f), [=](vec3 c, vec3) {
-                    if (c.z > 3.4f) return yellow;
-                    const vec4 base = c.y - g < -0.3f ? grey : olive;
-                    return c.z > -3.9f && c.z < -2.4f ? stripes(c.z + 3.6f, base) : base;
-                });
-    append(m, make_loft({{-2.3f, 0.05f, 0.05f, 0.0f}, {-1.2f, 0.3f, 0.28f, 0.0f}, {0.0f, 0.32f, 0.3f, 0.05f}, {0.6f, 0.22f, 0.2f, 0.12f}}, 14),
-           pose_matrix({0.0f, g - 0.85f, 0.0f}), grey);
-    // Fourteen pieces of 0.4 m: the stripes are pieces 5 to 9.
-    add_wings(m, {0.0f, g - 0.55f, 1.6f}, 2.7f, 1.3f, 5.6f, 0.5f, 0.14f, 6.0f,
-              [=](vec3 c, vec3 n) {
-                  const int piece = static_cast<int>(std::abs(c.x) / 0.4f);
-                  if (piece >= 5 && piece <= 9) return piece % 2 == 1 ? white : black;
-                  return n.y < -0.3f ? grey : olive;
-              },
-              14);
-    add_wings(m, {0.0f, g + 0.25f, -3.9f}, 1.2f, 0.7f, 2.1f, 0.3f, 0.1f, 0.0f, solid(olive));
-    add_fin(m, {0.0f, g + 0.28f, -3.7f}, 1.5f, 0.7f, 1.55f, 0.8f, solid(olive));
-    add_canopy(m, {0.0f, g + 0.66f, -0.2f}, {0.42f, 0.42f, 0.9f});
-    for (float s : {1.0f, -1.0f}) add_gear(m, {s * 1.5f, g - 0.6f, 1.45f}, {s * 1.9f, 0.38f, 1.3f}, 0.38f, 0.2f);
-    add_tail_wheel(m, {0.0f, g + 0.33f, -4.45f}, {0.0f, 0.14f, -4.5f}, 0.14f, grey);
-    p.engines = {{{0.0f, g, 4.2f}}};
-    p.prop = {4, 1.65f, 0.3f, 0.75f, yellow};
-    return p;
-}
-
-// 7: business jet with a T-tail and two engines at the tail, white with a navy and gold cheatline.
-PlaneParts business_jet() {
-    const float g = plane_params(7).gear_height;
-    const vec4 white = hex_color(0xf6f6f3), navy = hex_color(0x2b3f66), gold = hex_color(0xcfa14e),
+// Business jet with a T-tail and two engines at the tail, a trim and gold cheatline.
+PlaneParts bizjet(const Look& look) {
+    const float g = look.gear_height;
+    const vec4 white = look.body, navy = look.trim, gold = hex_color(0xcfa14e),
                grey = hex_color(0xc4c9cf);
     PlaneParts p;
     MeshData& m = p.body;
@@ -463,143 +395,242 @@ PlaneParts business_jet() {
     return p;
 }
 
-// 8: tandem-seat jet trainer, white with red nose, tail and wing tips.
-PlaneParts jet_trainer() {
-    const float g = plane_params(8).gear_height;
-    const vec4 white = hex_color(0xf5f5f2), red = hex_color(0xd0342c), blue = hex_color(0x2a4f9a);
+// The bigger airliners share one way of being built; what sets them apart is said here.
+struct LinerLook {
+    float length;                    // m, nose to tail
+    float radius;                    // m, of the fuselage
+    bool high_wing;
+    float root_chord, tip_chord;     // m
+    float half_span;                 // m, root to tip of one wing
+    float sweep;                     // m the tip's leading edge trails the root's
+    float dihedral;                  // degrees
+    int engines;                     // 2 or 4, on the wings
+    bool props;                      // turboprops rather than jets
+    float nacelle_radius;            // m
+    bool t_tail;
+    bool upper_deck;
+    bool cargo_door;                 // an upswept tail with a loading door under it
+    int windows;                     // a side
+};
+
+PlaneParts liner(const Look& look, const LinerLook& l) {
+    const float g = look.gear_height, r = l.radius, L = l.length, h = L * 0.5f;
+    const vec4 body = look.body, trim = look.trim, belly = hex_color(0xc4c9cf), wing_grey = hex_color(0xd3d7dc),
+               door = hex_color(0x8d9299);
+    const float tail_y = l.cargo_door ? 0.75f * r : 0.5f * r;
     PlaneParts p;
     MeshData& m = p.body;
     add_body(m,
-                fuselage({{-5.75f, 0.36f, 0.36f, 0.15f}, {-4.5f, 0.52f, 0.58f, 0.15f}, {-2.5f, 0.7f, 0.8f, 0.1f},
-                          {0.0f, 0.7f, 0.8f, 0.05f}, {2.0f, 0.62f, 0.72f, 0.0f}, {3.6f, 0.45f, 0.5f, -0.05f},
-                          {4.9f, 0.2f, 0.22f, -0.1f}, {5.75f, 0.02f, 0.02f, -0.12f}},
-                         g, 20),
-                glm::mat4(1.0f), [=](vec3 c, vec3) {
-                    const float y = c.y - g;
-                    if (c.z > 3.6f) return red;
-                    if (y > -0.2f && y < -0.05f) return blue;
-                    return white;
-                });
-    for (float s : {1.0f, -1.0f})
-        add_body(m, make_loft({{-0.6f, 0.05f, 0.1f, 0.0f}, {0.2f, 0.25f, 0.35f, 0.0f}, {1.4f, 0.28f, 0.38f, 0.0f}}, 14),
-                    pose_matrix({s * 0.7f, g + 0.05f, 0.0f}),
-                    [=](vec3 c, vec3 n) { return n.z > 0.9f && c.z > 1.3f ? soot : white; });
-    add_wings(m, {0.0f, g - 0.5f, 0.4f}, 2.8f, 1.1f, 4.3f, 1.7f, 0.1f, 2.0f,
-              [=](vec3 c, vec3) { return std::abs(c.x) > 3.7f ? red : white; }, 6);
-    add_wings(m, {0.0f, g + 0.05f, -3.9f}, 1.5f, 0.6f, 2.1f, 1.0f, 0.08f, 8.0f, solid(white));
-    add_fin(m, {0.0f, g + 0.5f, -3.2f}, 2.2f, 0.8f, 1.9f, 1.6f, solid(red), 0.1f);
-    add_canopy(m, {0.0f, g + 0.68f, 1.8f}, {0.48f, 0.45f, 1.6f});
-    for (float s : {1.0f, -1.0f}) add_gear(m, {s * 1.5f, g - 0.5f, -0.6f}, {s * 1.5f, 0.3f, -0.6f}, 0.3f, 0.16f);
-    add_gear(m, {0.0f, g - 0.55f, 3.4f}, {0.0f, 0.24f, 3.4f}, 0.24f, 0.13f);
-    p.engines = {{{0.0f, g + 0.15f, -5.7f}}};
-    p.nozzle_radius = 0.34f;
-    return p;
-}
-
-// 9: fighter jet: a blended body, delta wings, twin canted fins, grey camouflage.
-PlaneParts fighter_jet() {
-    const float g = plane_params(9).gear_height;
-    const vec4 light = hex_color(0x939da8), dark = hex_color(0x6a7480), belly = hex_color(0xb8bfc7),
-               radome = hex_color(0x4a5058);
-    const FacePaint camo = [=](vec3, vec3 n) {
-        if (n.y < -0.35f) return belly;
-        return n.y > 0.55f ? dark : light;
-    };
-    PlaneParts p;
-    MeshData& m = p.body;
-    add_body(m,
-                fuselage({{-7.4f, 0.5f, 0.48f, 0.1f}, {-6.2f, 0.8f, 0.6f, 0.1f}, {-4.0f, 1.25f, 0.72f, 0.05f},
-                          {-1.0f, 1.35f, 0.75f, 0.05f}, {1.5f, 1.0f, 0.72f, 0.05f}, {3.5f, 0.6f, 0.6f, 0.0f},
-                          {5.6f, 0.4f, 0.4f, -0.05f}, {6.9f, 0.2f, 0.2f, -0.08f}, {7.6f, 0.03f, 0.03f, -0.09f}},
-                         g, 22),
-                glm::mat4(1.0f), [=](vec3 c, vec3 n) { return c.z > 5.6f ? radome : camo(c, n); });
-    for (float s : {1.0f, -1.0f})
-        add_body(m, make_loft({{-2.6f, 0.05f, 0.05f, 0.0f}, {-1.0f, 0.4f, 0.32f, 0.0f}, {2.2f, 0.42f, 0.36f, 0.0f}}, 14),
-                    pose_matrix({s * 1.0f, g - 0.28f, 0.0f}),
-                    [=](vec3 c, vec3 n) { return n.z > 0.9f && c.z > 2.1f ? soot : camo(c, n); });
-    add_wings(m, {0.0f, g - 0.05f, 1.6f}, 6.0f, 1.3f, 5.3f, 4.4f, 0.06f, -2.0f,
-              [=](vec3 c, vec3 n) { return std::abs(c.x) > 4.0f && n.y > 0.0f ? light : camo(c, n); }, 4);
-    add_wings(m, {0.0f, g - 0.05f, -5.0f}, 2.2f, 0.9f, 3.0f, 1.5f, 0.05f, 0.0f, camo, 2);
-    for (float s : {1.0f, -1.0f})
-        add_painted(m, make_wing_panel(2.6f, 1.0f, 2.3f, 1.8f, 0.06f), pose_matrix({s * 0.85f, g + 0.4f, -3.8f}, {0, 0, s > 0 ? 75.0f : 105.0f}),
-                    [=](vec3 c, vec3 n) { return c.y > g + 2.3f ? radome : camo(c, n); });
-    add_canopy(m, {0.0f, g + 0.6f, 3.4f}, {0.45f, 0.45f, 1.5f});
-    for (float s : {1.0f, -1.0f}) add_gear(m, {s * 1.3f, g - 0.6f, -1.8f}, {s * 1.4f, 0.38f, -1.8f}, 0.38f, 0.22f);
-    add_gear(m, {0.0f, g - 0.5f, 4.2f}, {0.0f, 0.3f, 4.2f}, 0.3f, 0.16f);
-    p.engines = {{{0.0f, g + 0.1f, -7.35f}}};
-    p.nozzle_radius = 0.5f;
-    return p;
-}
-
-PlaneParts build_plane(int index) {
-    switch (clamp_index(index)) {
-    case 0: return trainer();
-    case 1: return bush_plane();
-    case 2: return tourer();
-    case 3: return aerobat();
-    case 4: return twin();
-    case 5: return racer();
-    case 6: return warbird();
-    case 7: return business_jet();
-    case 8: return jet_trainer();
-    default: return fighter_jet();
+             fuselage({{-h, 0.12f * r, 0.15f * r, tail_y}, {-h + 0.12f * L, 0.45f * r, 0.55f * r, tail_y * 0.7f},
+                       {-h + 0.25f * L, 0.9f * r, 0.92f * r, 0.08f * r}, {-h + 0.32f * L, r, r, 0.0f},
+                       {h - 0.2f * L, r, r, 0.0f}, {h - 0.12f * L, 0.93f * r, 0.92f * r, -0.04f * r},
+                       {h - 0.06f * L, 0.72f * r, 0.68f * r, -0.14f * r}, {h - 0.02f * L, 0.38f * r, 0.34f * r, -0.25f * r},
+                       {h, 0.04f * r, 0.04f * r, -0.28f * r}},
+                      g, 24),
+             glm::mat4(1.0f), [=](vec3 c, vec3 n) {
+                 const float y = c.y - g;
+                 if (!l.upper_deck && c.z > h - 0.11f * L && c.z < h - 0.065f * L && n.y > 0.3f && y > 0.25f * r) return glass;
+                 if (l.cargo_door && c.z < -h + 0.27f * L && c.z > -h + 0.1f * L && n.y < -0.5f) return door;
+                 if (y < -0.55f * r) return belly;
+                 if (y > -0.22f * r && y < -0.05f * r) return trim;
+                 if (c.z < -h + 0.2f * L && y > 0.3f * r) return trim;
+                 return body;
+             });
+    if (l.upper_deck) {
+        add_body(m,
+                 make_loft({{h - 0.5f * L, 0.05f * r, 0.05f * r, 0.45f * r}, {h - 0.4f * L, 0.55f * r, 0.5f * r, 0.5f * r},
+                            {h - 0.2f * L, 0.66f * r, 0.62f * r, 0.5f * r}, {h - 0.1f * L, 0.58f * r, 0.55f * r, 0.42f * r},
+                            {h - 0.05f * L, 0.25f * r, 0.25f * r, 0.3f * r}},
+                           18),
+                 pose_matrix({0.0f, g, 0.0f}), [=](vec3 c, vec3 n) {
+                     if (c.z > h - 0.13f * L && n.y > 0.3f && n.z > 0.2f) return glass;
+                     return body;
+                 });
+        add_windows(m, 0.6f * r, g + 0.75f * r, h - 0.38f * L, h - 0.16f * L, 6, {0.03f, 0.1f, 0.12f});
     }
+    if (l.windows > 0)
+        add_windows(m, 0.968f * r, g + 0.25f * r, -h + 0.34f * L, h - 0.2f * L, l.windows, {0.03f, 0.14f, 0.12f});
+
+    // The wings, their tips in the trim colour.
+    const float wing_z = 0.1f * L;
+    const float wing_y = g + (l.high_wing ? 0.82f * r : -0.62f * r);
+    add_wings(m, {0.0f, wing_y, wing_z}, l.root_chord, l.tip_chord, l.half_span, l.sweep, 0.12f, l.dihedral,
+              [=](vec3 c, vec3) { return std::abs(c.x) > l.half_span - 0.9f ? trim : wing_grey; }, 8);
+    if (l.high_wing)   // the wing box on top of the fuselage
+        append(m, make_sphere(1.0f, 16, 8), pose_matrix({0.0f, g + 0.8f * r, wing_z - 0.5f * l.root_chord}, {},
+                                                         {0.55f * r, 0.3f * r, 0.62f * l.root_chord}),
+               body);
+
+    // The engines, the inner pair first; each hangs under its wing (or sits on it, with a propeller).
+    const float prop_radius = 1.35f;
+    const std::vector<float> shares = l.engines == 4 ? std::vector<float>{0.32f, 0.62f} : std::vector<float>{0.36f};
+    for (float share : shares) {
+        for (float s : {1.0f, -1.0f}) {
+            float x = share * l.half_span;
+            if (l.props) x = std::max(x, r + prop_radius + 0.25f);
+            const float le = wing_z - l.sweep * x / l.half_span;   // the wing's leading edge there
+            const float wy = wing_y + x * std::tan(l.dihedral * pi / 180.0f);
+            const float nr = l.nacelle_radius;
+            if (l.props) {
+                const float ny = wy - 0.1f;
+                add_body(m,
+                         make_loft({{le - 1.8f, 0.05f, 0.05f, 0.1f}, {le - 0.8f, nr * 0.9f, nr, 0.0f}, {le + 1.2f, nr, nr * 1.05f, 0.0f},
+                                    {le + 1.6f, nr * 0.7f, nr * 0.7f, 0.0f}},
+                                   16),
+                         pose_matrix({s * x, ny, 0.0f}), [=](vec3 c, vec3) { return c.z > le + 1.2f ? trim : body; });
+                p.engines.push_back({{s * x, ny, le + 1.6f}});
+            } else {
+                const float ny = wy - 0.25f - nr;
+                const float front = le + 1.2f, back = le - 1.6f;
+                add_body(m,
+                         make_loft({{back, 0.75f * nr, 0.75f * nr, 0.0f}, {back + 0.6f, 0.95f * nr, 0.95f * nr, 0.0f},
+                                    {front - 0.6f, nr, nr, 0.0f}, {front, 0.92f * nr, 0.92f * nr, 0.0f}},
+                                   18),
+                         pose_matrix({s * x, ny, 0.0f}), [=](vec3 c, vec3 n) {
+                             if (n.z > 0.9f && c.z > front - 0.05f) return soot;
+                             return c.z > front - 0.5f ? metal : body;
+                         });
+                append_strut(m, {s * x, ny + nr * 0.8f, front - 0.9f}, {s * x, wy, le - 0.6f}, 0.08f, wing_grey);
+                p.engines.push_back({{s * x, ny, back}});
+            }
+        }
+    }
+    p.nozzle_radius = 0.75f * l.nacelle_radius;
+    p.prop = {4, prop_radius, 0.28f, 0.6f, trim};
+
+    // The tail: a fin in the trim colour, the tailplane on its top or at its foot.
+    const float fin_root = 0.2f * L, fin_tip = 0.09f * L, fin_sweep = 0.13f * L, fin_height = 2.2f * r;
+    const float fin_le = -h + fin_root + 0.3f;
+    add_fin(m, {0.0f, g + 0.55f * r, fin_le}, fin_root, fin_tip, fin_height, fin_sweep, solid(trim), 0.1f);
+    const float stab_span = 0.36f * l.half_span;
+    if (l.t_tail)
+        add_wings(m, {0.0f, g + 0.55f * r + fin_height - 0.05f, fin_le - fin_sweep}, fin_tip, 0.05f * L, stab_span,
+                  0.05f * L, 0.08f, 0.0f, solid(wing_grey));
+    else
+        add_wings(m, {0.0f, g + 0.15f * r, -h + 0.12f * L + 0.6f}, 0.12f * L, 0.05f * L, stab_span, 0.08f * L, 0.09f,
+                  5.0f, solid(wing_grey));
+
+    // Main wheels in pairs under the wing root (or in pods on the belly of a high wing), the nose wheel forward.
+    const float wheel = 0.2f * r + 0.2f;
+    const float main_z = wing_z - 0.6f * l.root_chord;
+    for (float s : {1.0f, -1.0f}) {
+        const float x = l.high_wing ? 0.85f * r : 0.9f * r + 0.5f;
+        const vec3 top = l.high_wing ? vec3{s * 0.6f * r, g - 0.7f * r, main_z} : vec3{s * x, wing_y, main_z};
+        if (l.high_wing)
+            append(m, make_sphere(1.0f, 14, 8), pose_matrix({s * 0.8f * r, g - 0.75f * r, main_z}, {}, {0.35f * r, 0.3f * r, 1.3f}),
+                   body);
+        for (float dx : {-0.22f, 0.22f}) add_gear(m, top, {s * x + dx, wheel, main_z}, wheel, 0.2f);
+    }
+    add_gear(m, {0.0f, g - 0.7f * r, h - 0.14f * L}, {0.0f, 0.75f * wheel, h - 0.14f * L}, 0.75f * wheel, 0.16f);
+    return p;
+}
+
+PlaneParts build_plane(const Look& look, Airframe airframe) {
+    switch (airframe) {
+    case Airframe::trainer: return trainer(look);
+    case Airframe::sport: return sport(look);
+    case Airframe::biplane: return biplane(look);
+    case Airframe::seaplane: return seaplane(look);
+    case Airframe::twin: return twin(look);
+    case Airframe::bizjet: return bizjet(look);
+    case Airframe::regional:
+        return liner(look, {15.0f, 1.05f, true, 2.2f, 1.2f, 7.4f, 0.3f, 1.0f, 2, true, 0.42f, true, false, false, 11});
+    case Airframe::airliner:
+        return liner(look, {18.0f, 1.2f, false, 3.4f, 1.1f, 8.2f, 3.2f, 5.0f, 2, false, 0.5f, false, false, false, 15});
+    case Airframe::cargo:
+        return liner(look, {19.5f, 1.45f, true, 3.4f, 1.2f, 9.2f, 2.4f, -2.0f, 4, false, 0.42f, true, false, true, 0});
+    case Airframe::jumbo:
+        return liner(look, {21.0f, 1.45f, false, 4.2f, 1.2f, 9.6f, 4.2f, 6.0f, 4, false, 0.45f, false, true, false, 18});
+    }
+    return trainer(look);
+}
+
+// What a model is made from: two records with the same airframe, livery and gear height share it.
+struct ModelKey {
+    Airframe airframe;
+    std::array<float, 7> figures;   // the livery's six colour parts, the gear height
+
+    auto operator<=>(const ModelKey&) const = default;
+};
+
+ModelKey key_of(const PlaneRecord& r) {
+    const Livery& c = r.livery;
+    return {r.airframe, {c.body.r, c.body.g, c.body.b, c.trim.r, c.trim.g, c.trim.b, r.flight.gear_height}};
 }
 
 struct PlaneMeshes {
     SharedMesh body;
     SharedMesh spinner;   // prop or nozzle
     std::vector<EngineSpot> engines;
+    PlaneShape shape;
 };
 
-PlaneMeshes make_plane_meshes(int index) {
-    PlaneParts parts = build_plane(index);
-    PlaneMeshes c;
-    c.body = share_mesh(std::move(parts.body));
-    c.spinner = share_mesh(infos[clamp_index(index)].jet ? make_nozzle(parts.nozzle_radius) : make_prop(parts.prop));
-    c.engines = parts.engines;
+std::shared_ptr<const PlaneMeshes> make_plane_meshes(const PlaneRecord& record) {
+    const Look look{record.flight.gear_height, record.livery.body, record.livery.trim};
+    PlaneParts parts = build_plane(look, record.airframe);
+    auto c = std::make_shared<PlaneMeshes>();
+    c->shape.jet = airframe_is_jet(record.airframe);
+    c->shape.engines = static_cast<int>(parts.engines.size());
+    c->shape.length = parts.body.bounds_max.z - parts.body.bounds_min.z;
+    c->shape.wingspan = parts.body.bounds_max.x - parts.body.bounds_min.x;
+    c->shape.height = parts.body.bounds_max.y - parts.body.bounds_min.y;
+    c->body = share_mesh(std::move(parts.body));
+    c->spinner = share_mesh(c->shape.jet ? make_nozzle(parts.nozzle_radius) : make_prop(parts.prop));
+    c->engines = parts.engines;
     return c;
 }
 
-// Every model is made the first time any is asked for (a flight scene shows them all), each on
-// its own thread: the models share nothing while they are made.
-std::array<PlaneMeshes, plane_count> make_all_plane_meshes() {
-    std::array<PlaneMeshes, plane_count> all;
-    std::array<std::future<PlaneMeshes>, plane_count> made;
-    for (int i = 1; i < plane_count; ++i) {
-        try {
-            made[static_cast<std::size_t>(i)] = std::async(std::launch::async, make_plane_meshes, i);
-        } catch (const std::system_error&) {
-            break;   // no more threads to be had: the rest are made here
-        }
-    }
-    for (int i = 0; i < plane_count; ++i) {
-        std::future<PlaneMeshes>& f = made[static_cast<std::size_t>(i)];
-        all[static_cast<std::size_t>(i)] = f.valid() ? f.get() : make_plane_meshes(i);
-    }
-    return all;
+// Models live as long as the program: every scene that shows a plane shows the same few.
+std::mutex cache_lock;
+std::map<ModelKey, std::shared_ptr<const PlaneMeshes>>& cache() {
+    static std::map<ModelKey, std::shared_ptr<const PlaneMeshes>> models;
+    return models;
 }
 
-const PlaneMeshes& plane_meshes(int index) {
-    static const std::array<PlaneMeshes, plane_count> cache = make_all_plane_meshes();
-    return cache[static_cast<std::size_t>(clamp_index(index))];
+const PlaneMeshes& plane_meshes(const PlaneRecord& record) {
+    const ModelKey key = key_of(record);
+    {
+        const std::lock_guard<std::mutex> hold(cache_lock);
+        if (auto it = cache().find(key); it != cache().end()) return *it->second;
+    }
+    auto made = make_plane_meshes(record);
+    const std::lock_guard<std::mutex> hold(cache_lock);
+    return *cache().try_emplace(key, std::move(made)).first->second;
 }
 
 }  // namespace
 
-const PlaneModelInfo& plane_model_info(int index) { return infos[clamp_index(index)]; }
+bool airframe_is_jet(Airframe airframe) {
+    return airframe == Airframe::bizjet || airframe == Airframe::airliner || airframe == Airframe::cargo ||
+           airframe == Airframe::jumbo;
+}
 
-SharedMesh plane_body_mesh(int index) { return plane_meshes(index).body; }
+void prepare_plane_models(const PlaneList& planes) {
+    // Each model on its own thread: the models share nothing while they are made.
+    std::vector<std::future<void>> made;
+    for (std::size_t i = 1; i < planes.size(); ++i) {
+        try {
+            made.push_back(std::async(std::launch::async, [&planes, i] { plane_meshes(planes[i]); }));
+        } catch (const std::system_error&) {
+            break;   // no more threads to be had: the rest are made here
+        }
+    }
+    for (const PlaneRecord& r : planes) plane_meshes(r);
+    for (std::future<void>& f : made) f.get();
+}
 
-SceneObject& make_plane_model(Engine& engine, int index, SceneObject* parent, std::string name) {
-    const PlaneMeshes& meshes = plane_meshes(index);
-    const PlaneModelInfo& info = plane_model_info(index);
-    SceneObject& root = engine.create(name.empty() ? info.name : std::move(name), parent);
+const PlaneShape& plane_shape(const PlaneRecord& record) { return plane_meshes(record).shape; }
+
+SharedMesh plane_body_mesh(const PlaneRecord& record) { return plane_meshes(record).body; }
+
+SceneObject& make_plane(Engine& engine, const PlaneRecord& record, SceneObject* parent, std::string name) {
+    const PlaneMeshes& meshes = plane_meshes(record);
+    SceneObject& root = engine.create(name.empty() ? record.name : std::move(name), parent);
     root.add<MeshRenderer>().mesh = meshes.body;
     for (std::size_t i = 0; i < meshes.engines.size(); ++i) {
         std::string suffix;
         if (i > 0) suffix.append("_").append(std::to_string(i + 1));
-        if (info.jet) {
+        if (meshes.shape.jet) {
             SceneObject& nozzle = engine.create("nozzle" + suffix, &root);
             nozzle.set_local_position(meshes.engines[i].at);
             nozzle.add<MeshRenderer>().mesh = meshes.spinner;
