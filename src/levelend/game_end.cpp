@@ -18,6 +18,23 @@ namespace {
 constexpr double loading_wait = 1.0;     // game seconds before and after the result's interstitial
 constexpr double next_level_wait = 2.0;  // game seconds before and after the next level's interstitial
 
+struct FailNote {
+    const char* reason;
+    const char* tip;
+};
+
+// What the failure panel says for each way of losing; a loss nobody explained pays nothing, and
+// that is all it says.
+FailNote fail_note(FailReason why) {
+    switch (why) {
+    case FailReason::time_out: return {"THE CLOCK RAN OUT", "Tip: head straight for the next goal"};
+    case FailReason::sea: return {"YOU CRASHED INTO THE SEA", "Tip: keep the nose up over the water"};
+    case FailReason::crash: return {"YOU HIT A PLANE OR A BUILDING", "Tip: steer wide of planes and buildings"};
+    case FailReason::none: break;
+    }
+    return {"", "No coins this time"};
+}
+
 void show_if(const ObjectHandle& o, bool shown) {
     if (o.alive()) o->set_shown(shown);
 }
@@ -57,6 +74,9 @@ void GameEnd::ShowResult() {
     } else {
         show_if(levelCompletePanel, false);
         show_if(levelFailPannel, true);
+        const FailNote note = fail_note(GameManager::LevelFailReason);
+        if (TextLabel* t = failReasonText.get()) t->text = note.reason;
+        if (TextLabel* t = failTipText.get()) t->text = note.tip;
         i_total = saved::credit_coins(store, 0);   // a lost level pays nothing
     }
     store.flush();   // a quiet moment: the journal is folded back into the store

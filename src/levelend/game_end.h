@@ -26,6 +26,8 @@ public:
     int selectmode = 0;
     int highlevel = 0;
     ObjectHandle nextLevelButton;   // on the success panel; hidden after the last level of a mode
+    Ref<TextLabel> failReasonText;  // on the failure panel: why the level was lost
+    Ref<TextLabel> failTipText;     // and one tip for the next try
 
     void GoToNextLevel();
     void PlayAgianLevel();

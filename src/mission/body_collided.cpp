@@ -1,5 +1,6 @@
 #include "mission/body_collided.h"
 
+#include "mission/crash_site.h"
 #include "mission/mission_common.h"
 
 namespace nq {
@@ -7,18 +8,18 @@ namespace nq {
 void BodyCollided::on_setup() { is_check = false; }
 
 void BodyCollided::on_trigger_enter(SceneObject& other) {
-    if (other.tag() == mission::water_tag) Crash();
+    if (other.tag() == mission::water_tag) Crash(FailReason::sea);
 }
 
 void BodyCollided::on_collision_enter(SceneObject& other) {
-    if (other.tag() == mission::hurdle_tag) Crash();
+    if (other.tag() == mission::hurdle_tag) Crash(FailReason::crash);
 }
 
-void BodyCollided::Crash() {
+void BodyCollided::Crash(FailReason why) {
     if (is_check) return;
     is_check = true;
     defer("LoadNext", mission::crash_seconds, &BodyCollided::LoadNext);
-    mission::play(blastParticle);
+    mission::wreck(object(), why, blastParticle, blastSound);
 }
 
 void BodyCollided::LoadNext() { mission::load_level_end(engine()); }

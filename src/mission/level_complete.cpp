@@ -1,5 +1,6 @@
 #include "mission/level_complete.h"
 
+#include "mission/crash_site.h"
 #include "mission/mission_common.h"
 #include "mission/session_link.h"
 #include "platform/physics/rigid_body.h"
@@ -44,7 +45,7 @@ void levelComplete::on_collision_enter(SceneObject& other) {
     if (is_check || other.tag() != mission::hurdle_tag) return;
     is_check = true;   // for good
     defer("LoadNext", mission::crash_seconds, &levelComplete::LoadNext);
-    mission::play(blastParticle);
+    mission::wreck(object(), FailReason::crash, blastParticle, blastSound);
 }
 
 void levelComplete::FinishParking() {

@@ -22,6 +22,7 @@ public:
     ObjectHandle driveCamera;      // the vehicle camera
     Ref<TextLabel> t_checkpoint;   // optional outside the counting levels
     Ref<ParticleEffect> blastParticle;
+    Ref<SoundSource> blastSound;
     Ref<ParticleEffect> starParticle;   // optional
     Ref<SoundSource> m_checkpoint;
     // The taxiing vehicle's controller parts on this object, switched off when it is parked.

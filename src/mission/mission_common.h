@@ -4,6 +4,7 @@
 #include "platform/core/components.h"
 #include "platform/core/engine.h"
 #include "platform/ui/widgets.h"
+#include "session/level_outcome.h"
 #include "session/saved_state.h"
 
 #include <string>
@@ -18,7 +19,10 @@ inline constexpr std::string_view hurdle_tag = "hurdle";           // a solid ob
 inline constexpr double latch_seconds = 2.0;                       // contacts ignored after a checkpoint
 inline constexpr double crash_seconds = 2.0;                       // from a crash to the level end
 
-inline void load_level_end(Engine& engine) { engine.load_scene(static_cast<int>(saved::SceneId::GameEnd)); }
+inline void load_level_end(Engine& engine) {
+    session::report_level_end(engine);
+    engine.load_scene(static_cast<int>(saved::SceneId::GameEnd));
+}
 
 inline void play(const Ref<ParticleEffect>& effect) {
     if (ParticleEffect* e = effect.get()) e->play();

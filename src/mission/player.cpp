@@ -1,5 +1,6 @@
 #include "mission/player.h"
 
+#include "mission/crash_site.h"
 #include "mission/mission_common.h"
 #include "mission/session_link.h"
 
@@ -19,11 +20,11 @@ void Player::on_trigger_enter(SceneObject& other) {
     if (other.tag() == mission::checkpoint_tag)
         PassCheckpoint(other);
     else if (other.tag() == mission::water_tag)
-        Crash();
+        Crash(FailReason::sea);
 }
 
 void Player::on_collision_enter(SceneObject& other) {
-    if (!is_check && other.tag() == mission::hurdle_tag) Crash();
+    if (!is_check && other.tag() == mission::hurdle_tag) Crash(FailReason::crash);
 }
 
 void Player::PassCheckpoint(SceneObject& checkpoint) {
@@ -38,10 +39,10 @@ void Player::PassCheckpoint(SceneObject& checkpoint) {
     if (counter == GameManager::levelCheckPoint) startCutScene();
 }
 
-void Player::Crash() {
+void Player::Crash(FailReason why) {
     is_check = true;   // for good: nothing counts after a crash
     defer("LoadNext", mission::crash_seconds, &Player::LoadNext);
-    mission::play(blastParticle);
+    mission::wreck(object(), why, blastParticle, blastSound);
 }
 
 void Player::startCutScene() {

@@ -4,6 +4,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/components.h"
 #include "platform/ui/widgets.h"
+#include "session/level_outcome.h"
 
 #include <vector>
 
@@ -17,6 +18,7 @@ public:
     std::vector<ObjectHandle> landCutScene; // landing cut scene, by plane index
     Ref<TextLabel> t_checkpoint;            // "passed/total"
     Ref<ParticleEffect> blastParticle;      // a crash
+    Ref<SoundSource> blastSound;            // and its bang
     Ref<SoundSource> m_checkpoint;          // chime at each checkpoint
     Ref<ParticleEffect> starParticle;       // sparkle at each checkpoint
 
@@ -29,7 +31,7 @@ private:
     void on_trigger_enter(SceneObject& other) override;
     void on_collision_enter(SceneObject& other) override;
     void PassCheckpoint(SceneObject& checkpoint);
-    void Crash();
+    void Crash(FailReason why);
     void ShowCount();
     Routine StartCutScene();
 

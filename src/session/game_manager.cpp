@@ -22,6 +22,7 @@ bool GameManager::LevelCompleted = false;
 int GameManager::levelCheckPoint = 0;
 int GameManager::TotalCheckPoints = 0;
 int GameManager::LevelScore = 0;
+FailReason GameManager::LevelFailReason = FailReason::none;
 
 namespace {
 
@@ -100,6 +101,7 @@ void GameManager::on_setup() {
     }
     levelTime = 0.0f;
     LevelCompleted = false;
+    session::start_level();
     FlagBar->hide();
     AltitudeBar->hide();
 
@@ -109,9 +111,9 @@ void GameManager::on_setup() {
         setup_mode1(*row);
 
     // The label lives in the checkpoint bar: it is found, and written, only while the bar is shown.
+    // No ring is taken before the flight starts.
     if (SceneObject* label = engine().find("t_checkPoint"))
-        if (auto* text = label->get<TextLabel>())
-            text->text = std::to_string(levelCheckPoint) + "/" + std::to_string(TotalCheckPoints);
+        if (auto* text = label->get<TextLabel>()) text->text = "0/" + std::to_string(TotalCheckPoints);
 
     showInstrString();
     if (SoundSource* s = typingSound.get()) s->play();
@@ -134,6 +136,7 @@ void GameManager::setup_mode2() {
         }
         levelTime = mode2_level_time;
         instrStr = row->goal;
+        hintStr = row->hint;
     }
 }
 
@@ -146,6 +149,7 @@ void GameManager::setup_mode1(const LevelRow& row) {
     }
     levelTime = mode1_level_time;
     instrStr = row.goal;
+    hintStr = row.hint;
     if (row.altitude_bar) AltitudeBar->show();
     if (starts_in_flight(row.kind)) {
         place_flight(row.start_slot);
@@ -227,6 +231,8 @@ void GameManager::count_down(float dt) {
     if (engine().time_scale() == 0.0f) return;
     // Asked again on every later frame; the engine makes one load of the first request.
     gameStop = true;
+    session::record_failure(FailReason::time_out);
+    session::report_level_end(engine());
     engine().load_scene(std::string(saved::scene_name(saved::SceneId::GameEnd)));
 }
 
@@ -238,6 +244,7 @@ void GameManager::showInstrString() {
     } else {
         defer("showOKButton", 2.0, &GameManager::showOKButton);
         if (SoundSource* s = typingSound.get()) s->stop();
+        set_text(t_hintText, hintStr);
     }
     set_text(t_instructionText, instrStr2);
 }

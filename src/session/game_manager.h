@@ -6,6 +6,7 @@
 #include "platform/core/components.h"
 #include "platform/core/handle.h"
 #include "platform/ui/widgets.h"
+#include "session/level_outcome.h"
 #include "session/level_table.h"
 
 #include <string>
@@ -20,6 +21,7 @@ public:
 
     // Goal text
     Ref<TextLabel> t_instructionText;
+    Ref<TextLabel> t_hintText;          // one plain line under the goal, once it has been typed
     ObjectHandle okBtn;                 // hidden until the goal text has been typed
     Ref<SoundSource> typingSound;
     Ref<SoundSource> welcomeSound;      // played when the goal of mode 1, level 1 is confirmed
@@ -86,6 +88,7 @@ public:
     static int levelCheckPoint;    // checkpoints that win the level
     static int TotalCheckPoints;   // the total shown after the "/" of every checkpoint counter
     static int LevelScore;         // coins the level end pays on success
+    static FailReason LevelFailReason;   // why the level was lost; none while it is not
 
     GameManager() = default;
     GameManager(const GameManager&) = delete;
@@ -126,6 +129,7 @@ private:
     float levelTime = 0.0f;                 // seconds left on the level clock
     std::string instrStr = "AirPlane Game";
     std::string instrStr2;                  // the part typed so far
+    std::string hintStr;                    // the level's hint, shown once the goal is typed
     int instrStr_l = 0;                     // characters typed so far
     bool LevelEnable = false;               // the first-frame work is done
     bool gameStop = false;                  // timed out: the level end has been asked for

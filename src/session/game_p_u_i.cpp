@@ -42,6 +42,8 @@ void GamePUI::PressOk() {
 }
 
 void GamePUI::PauseGame() {
+    // The one place the game pauses: keys, the gamepad and the button all come here.
+    if (!PausePannel->shown()) engine().trace("pause", "");
     engine().set_master_volume(0.0f);
     start(LoadAd());
     PausePannel->show();
@@ -53,6 +55,7 @@ Routine GamePUI::LoadAd() {
 }
 
 void GamePUI::ResumeGame() {
+    if (PausePannel->shown()) engine().trace("resume", "");
     engine().set_master_volume(sound_switch_volume(engine().prefs()));   // the player's sound switch holds
     PausePannel->hide();
     engine().set_time_scale(1.0f);

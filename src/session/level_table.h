@@ -51,6 +51,7 @@ struct LevelRow {
     int score = 0;                        // LevelScore
     std::optional<int> checkpoints;       // levelCheckPoint = TotalCheckPoints; none: left as they were
     std::string goal;                     // the typed goal text
+    std::string hint;                     // what to do, in plain words, shown under the goal once typed
     bool altitude_bar = false;            // mode 1: the altitude bar is shown (mode 2 always shows it)
     int start_slot = 0;                   // mode 1: the pose slot of a flight or ground start
 };

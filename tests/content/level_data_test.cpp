@@ -14,6 +14,7 @@
 #include <glm/geometric.hpp>
 
 #include <fstream>
+#include <regex>
 #include <functional>
 #include <iterator>
 
@@ -185,6 +186,7 @@ const BrokenFile broken_files[] = {
      "levels[4].checkpoints: the level needs at least 1 pads, found 0", 1, 5},
     {"mode1.json", [](json& j) { j["levels"][6]["checkpoints"][1]["size"] = {6, 0.2, 6}; }, nullptr,
      "levels[6].checkpoints[1].size[1]: must lie between 1 and 120", 1, 7},
+    {"mode2.json", [](json& j) { j["levels"][2]["hint"] = std::string(61, 'x'); }, nullptr, "levels[2].hint: ", 2, 3},
 };
 
 TEST(LevelFiles, BrokenFileNamesTheFieldAndOnlyWhatItSpoilsFallsBack) {
@@ -275,6 +277,7 @@ TEST(LevelFiles, KindScoreAndGoalOfALevelComeFromItsEntry) {
     eight["start_slot"] = 3;
     eight["score"] = 1234;
     eight["goal"] = "LAND AT DUSK";
+    eight["hint"] = "Fly the 5 rings down to the runway";
     {
         std::ofstream out(dir.path() / mode1_file_name);
         out << doc.dump(2);
@@ -298,6 +301,23 @@ TEST(LevelFiles, KindScoreAndGoalOfALevelComeFromItsEntry) {
     EXPECT_FALSE(gm.AirPlaneFly[0]->shown()) << "a landing shows the plane at the start-up, not on the first frame";
     app.run_for(0.1 * 12 + 2.1);
     EXPECT_EQ(gm.t_instructionText->text, "LAND AT DUSK");
+    EXPECT_EQ(gm.t_hintText->text, "Fly the 5 rings down to the runway");
+}
+
+// A hint that counts rings or pads counts the ones its level lays out.
+TEST(LevelFiles, EveryShippedLevelHasAHintWhoseCountMatchesItsCheckpoints) {
+    const LevelLayouts& layouts = builtin_level_layouts();
+    for (int mode : {1, 2}) {
+        for (int level = 1; level <= saved::levels_per_mode; ++level) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + " level " + std::to_string(level));
+            const LevelSpec& spec = layouts.level(mode, level);
+            ASSERT_FALSE(spec.row.hint.empty());
+            std::smatch count;
+            if (std::regex_search(spec.row.hint, count, std::regex("([0-9]+)"))) {
+                EXPECT_EQ(std::stoul(count[1]), spec.checkpoints.size()) << spec.row.hint;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -95,12 +95,14 @@ TEST(GuiGallery, EveryScreenAPlayerMeets) {
         saved::write(g.store(), saved::SelectLevel, 3);
         saved::write(g.store(), saved::TotalCash, 2400);
         GameManager::LevelCompleted = won;
+        GameManager::LevelFailReason = won ? FailReason::none : FailReason::sea;   // the reason under the title
         GameManager::LevelScore = 300;
         g.start("GameEnd");
         run(g, 3.0);
         shots.shoot(g, won ? "20_success" : "21_failure");
     }
     GameManager::LevelCompleted = false;
+    GameManager::LevelFailReason = FailReason::none;
 }
 
 }  // namespace

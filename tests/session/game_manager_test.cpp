@@ -126,6 +126,24 @@ TEST_F(FlightSession, GoalTypesAtATenthOfASecondAndOkFollowsTwoSecondsLater) {
     EXPECT_TRUE(shown(gm().okBtn)) << "at 4.6 s";
 }
 
+TEST_F(FlightSession, HintUnderTheGoalSaysWhatToDoOnceTheGoalIsTyped) {
+    struct HintCase { int mode, level; const char* hint; };
+    const HintCase cases[] = {
+        {1, 1, "Walk to the green pad"},
+        {1, 2, "Fly through the 3 rings"},
+        {1, 4, "Taxi over the 3 marked pads to the bay"},
+        {1, 6, "Drive the tanker to the plane"},
+        {2, 9, "Fly through the 9 rings"},
+    };
+    for (const HintCase& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + " level " + std::to_string(c.level));
+        start({c.mode, c.level});
+        EXPECT_EQ(text(gm().t_hintText), "") << "not while the goal is typing";
+        for (int i = 0; i < 60 * 8 && !shown(gm().okBtn); ++i) frames(1);
+        EXPECT_EQ(text(gm().t_hintText), c.hint);
+    }
+}
+
 TEST_F(FlightSession, CoinCounterAddsToTheStoredInFlightCountOnly) {
     saved::write(store(), saved::TotalCoins, 5);
     saved::write(store(), saved::TotalCash, 900);
@@ -155,7 +173,7 @@ struct LevelCase {
     bool flag_bar, altitude_bar, flight_controls;
     float throttle;
     bool cockpit_camera, robot, tanker, pickup;
-    const char* checkpoint_label;   // after the set-up steps; "0/0" is the label as built: not written
+    const char* checkpoint_label;   // after the set-up steps, no ring taken yet; "0/0" is the label as built: not written
     int goal;                       // 7: left as the last session set it
     const char* level_text;
     int score;
@@ -163,20 +181,20 @@ struct LevelCase {
 
 const LevelCase level_cases[] = {
     {1, 1, Start::ground, 0, false, false, false, false, false, 0, false, true, false, false, "0/0", 7, "01", 300},
-    {1, 2, Start::flight, 0, true, false, true, true, true, 0, false, false, false, false, "3/3", 3, "02", 400},
-    {1, 3, Start::flight, 1, false, false, true, true, true, 1, true, false, false, false, "5/5", 5, "03", 500},
-    {1, 4, Start::ground, 1, false, true, true, false, false, 0, false, false, false, false, "3/3", 3, "04", 600},
+    {1, 2, Start::flight, 0, true, false, true, true, true, 0, false, false, false, false, "0/3", 3, "02", 400},
+    {1, 3, Start::flight, 1, false, false, true, true, true, 1, true, false, false, false, "0/5", 5, "03", 500},
+    {1, 4, Start::ground, 1, false, true, true, false, false, 0, false, false, false, false, "0/3", 3, "04", 600},
     {1, 5, Start::ground, 2, false, false, false, false, false, 0, false, false, false, false, "0/0", 7, "05", 700},
     // The tanker's and the pickup's finish detectors are set up after the session and write their own
     // count: in level 6 into the hidden bar, with the total the last session left.
     {1, 6, Start::none, 0, false, false, false, false, false, 0, false, false, true, false, "0/7", 7, "06", 800},
     {1, 7, Start::none, 0, false, false, true, false, false, 0, false, false, false, true, "0/4", 4, "07", 900},
-    {1, 8, Start::flight, 2, true, false, true, false, true, 0, false, false, false, false, "5/5", 5, "08", 1000},
-    {1, 9, Start::flight, 3, false, false, true, false, true, 1, true, false, false, false, "5/5", 5, "09", 1200},
-    {1, 10, Start::ground, 1, false, true, true, false, false, 0, false, false, false, false, "5/5", 5, "10", 1500},
-    {2, 1, Start::mode2, 0, false, false, true, true, true, 0, true, false, false, false, "2/2", 2, "01", 200},
-    {2, 9, Start::mode2, 8, false, false, true, true, true, 0, true, false, false, false, "9/9", 9, "09", 1000},
-    {2, 10, Start::mode2, 9, false, false, true, true, true, 0, true, false, false, false, "5/5", 5, "10", 1500},
+    {1, 8, Start::flight, 2, true, false, true, false, true, 0, false, false, false, false, "0/5", 5, "08", 1000},
+    {1, 9, Start::flight, 3, false, false, true, false, true, 1, true, false, false, false, "0/5", 5, "09", 1200},
+    {1, 10, Start::ground, 1, false, true, true, false, false, 0, false, false, false, false, "0/5", 5, "10", 1500},
+    {2, 1, Start::mode2, 0, false, false, true, true, true, 0, true, false, false, false, "0/2", 2, "01", 200},
+    {2, 9, Start::mode2, 8, false, false, true, true, true, 0, true, false, false, false, "0/9", 9, "09", 1000},
+    {2, 10, Start::mode2, 9, false, false, true, true, true, 0, true, false, false, false, "0/5", 5, "10", 1500},
 };
 
 TEST_F(FlightSession, SetUpAndFirstFrameLayOutEachLevel) {

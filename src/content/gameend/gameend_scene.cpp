@@ -400,16 +400,15 @@ void build_gameend_scene(Engine& engine) {
     SceneObject& fail = engine.create("levelFailPannel", &canvas);
     fill_parent(fail);
     SceneObject& fail_card = result_card(engine, fail, "Fail", "LEVEL FAILED", lose_red);
-    SceneObject& mark = icon(engine, fail_card, "FailMark", Shape::circle, lose_red, {0.5f, 0.0f}, {0.0f, 96.0f}, 56.0f);
-    SceneObject& mark_text = engine.create("FailMarkText", &mark);
-    fill_parent(mark_text);
-    text(mark_text, "!", 40.0f);
+    // Why, under the title, and one tip for the next try in place of the score.
+    SceneObject& reason = at_top(engine, fail_card, "FailReason", 102.0f, {720.0f, 46.0f});
+    screen.failReasonText = &text(reason, "", 34.0f, {1.0f, 0.62f, 0.56f, 1.0f});
     subtitle(engine, fail_card, "Fail", level, 150.0f);
     SceneObject& note_box = inset(engine, fail_card, "Fail");
     SceneObject& note = inset_row_at(engine, note_box, "FailNote", 0.0f);
     SceneObject& note_text = engine.create("FailNoteText", &note);
     fill_parent(note_text);
-    text(note_text, "No coins this time", 30.0f, muted);
+    screen.failTipText = &text(note_text, "No coins this time", 26.0f, muted);
     video_button(engine, fail_card, on, "Fail");
     button_row(engine, fail_card, on, "Fail", false, nullptr);
     fail.hide();

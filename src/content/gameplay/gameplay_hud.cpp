@@ -178,6 +178,8 @@ void goal_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
                  parts::accent_colour);
     h.instruction_text = &parts::label(e, "t_instructionText", panel, {top, top, {0, 80}, {740, 120}}, "", 28.0f,
                                        TextAlign::centre, true);
+    h.hint_text = &parts::label(e, "t_hintText", panel, {top, top, {0, 176}, {740, 40}}, "", 24.0f, TextAlign::centre,
+                                false, parts::accent_colour);
     Button& ok = parts::button(e, "okBtn", panel, {bottom, bottom, {0, -26}, {240, 84}}, parts::go_colour, "OK", 36.0f);
     ok.object().hide();   // shown once the goal has been typed
     h.ok_button = ok.object();
@@ -271,6 +273,7 @@ GameplayHud build_gameplay_hud(Engine& engine) {
     h.door = &parts::sound(engine, "doorAudio", &audio, "door");
     h.pressure = &parts::sound(engine, "pressureAudio", &audio, "hiss");
     h.chime = &parts::sound(engine, "m_checkpoint", &audio, "chime");
+    h.blast = &parts::sound(engine, "blastSound", &audio, "explosion");
     return h;
 }
 

@@ -56,6 +56,7 @@ void ground_vehicle(Engine& e, SceneObject& v, glm::vec3 hull, glm::vec3 load_at
     lc.camera_parent = camera;
     lc.driveCamera = camera;
     lc.blastParticle = &blast;
+    lc.blastSound = s.hud.blast;
     lc.starParticle = &effect(e, v, "starParticle", ParticleKind::sparkle);
     // The tanker's and the pickup's controller is one component with the three parts.
     Component* controller = v.get<VehicleController>();
@@ -63,7 +64,9 @@ void ground_vehicle(Engine& e, SceneObject& v, glm::vec3 hull, glm::vec3 load_at
     // The load it carries counts as a part of its own.
     SceneObject& part = e.create("load_body", &v);
     part.set_local_position(load_at);
-    make_body_collided(part, load).blastParticle = &blast;
+    BodyCollided& tank = make_body_collided(part, load);
+    tank.blastParticle = &blast;
+    tank.blastSound = s.hud.blast;
 }
 
 }  // namespace
@@ -80,9 +83,12 @@ void wire_gameplay_mission(Engine& engine, const GameplayScene& s) {
         player.landCutScene = p.land_cut_scene;
         player.t_checkpoint = h.checkpoint_text;
         player.blastParticle = &blast;
+        player.blastSound = h.blast;
         player.m_checkpoint = h.chime;
         player.starParticle = &effect(engine, fly, "starParticle", ParticleKind::sparkle);
-        make_body_collided(*p.fly_wing[i].get(), plane_wing(p.records[i])).blastParticle = &blast;
+        BodyCollided& wing = make_body_collided(*p.fly_wing[i].get(), plane_wing(p.records[i]));
+        wing.blastParticle = &blast;
+        wing.blastSound = h.blast;
 
         SceneObject& drive = *p.drive[i].get();
         kinematic_hull(drive, plane_hull(p.records[i]), glm::vec3(0.0f));
@@ -92,11 +98,14 @@ void wire_gameplay_mission(Engine& engine, const GameplayScene& s) {
         lc.camera_parent = p.drive_camera_rig[i];
         lc.driveCamera = p.drive_camera[i];
         lc.blastParticle = &drive_blast;
+        lc.blastSound = h.blast;
         lc.starParticle = &effect(engine, drive, "starParticle", ParticleKind::sparkle);
         lc.engineSound = drive.get<CarEngineSound>();
         lc.carDrive = drive.get<CarController>();
         lc.userControl = drive.get<CarUserControl>();
-        make_body_collided(*p.drive_wing[i].get(), plane_wing(p.records[i])).blastParticle = &drive_blast;
+        BodyCollided& drive_wing = make_body_collided(*p.drive_wing[i].get(), plane_wing(p.records[i]));
+        drive_wing.blastParticle = &drive_blast;
+        drive_wing.blastSound = h.blast;
     }
     ground_vehicle(engine, *s.levels.tanker.get(), {2.5f, 3.0f, 8.5f}, {0.0f, 2.0f, -1.2f}, {2.3f, 2.2f, 5.0f},
                    s.levels.vehicle_cam, s);

@@ -37,6 +37,7 @@ void wire_manager(GameManager& m, const GameplayScene& s) {
     m.map02 = w.map02;
 
     m.t_instructionText = h.instruction_text;
+    m.t_hintText = h.hint_text;
     m.okBtn = h.ok_button;
     m.typingSound = h.typing;
     m.welcomeSound = h.welcome;

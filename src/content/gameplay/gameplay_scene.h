@@ -87,11 +87,13 @@ struct GameplayHud {
     ObjectHandle cargo_slider;           // the cargo level's loading bar
     ObjectHandle instruction_panel, ok_button;
     Ref<TextLabel> instruction_text;
+    Ref<TextLabel> hint_text;            // what to do, in plain words, under the goal
     ObjectHandle pause_panel, resume_button, retry_button, menu_button;
     StartupButtons cockpit;              // the cockpit panel
     StartupButtons plane_panel;          // shown 12 s into the parking levels
     Ref<SoundSource> typing, welcome, door, pressure;
     Ref<SoundSource> chime;              // a checkpoint taken
+    Ref<SoundSource> blast;              // the bang of a crash
     // The way to the goal, beneath every other widget so it never takes a tap: a marker over it and
     // an arrow near the edge, each with its distance, and the cue that follows a checkpoint.
     ObjectHandle goal_canvas, goal_marker, goal_arrow, goal_arrow_head;

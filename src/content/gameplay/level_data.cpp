@@ -77,6 +77,7 @@ constexpr std::array<std::pair<std::string_view, LevelKind>, 7> kind_names{{
 
 constexpr int max_level_score = 100000;      // coins
 constexpr std::size_t max_goal_length = 80;  // characters; the goal types at ten a second
+constexpr std::size_t max_hint_length = 60;  // characters; one line under the goal
 
 // What a level asks of its entry, by mode and kind.
 struct LevelRules {
@@ -112,7 +113,7 @@ LevelSpec read_level(const Field& f, int mode, const LevelLayouts& layouts) {
     const LevelRules rules = rules_of(mode, row.kind);
     for (const auto& [key, value] : f.value().items()) {
         const bool pose_key = key == "start" || key == "vehicle";
-        const bool known = key == "level" || key == "score" || key == "goal" || key == "checkpoints" ||
+        const bool known = key == "level" || key == "score" || key == "goal" || key == "hint" || key == "checkpoints" ||
                            (mode == 1 && (key == "kind" || key == "altitude_bar")) || (key == "start" && rules.start) ||
                            (key == "vehicle" && rules.vehicle) || (key == "start_slot" && rules.slots > 0);
         if (known) continue;
@@ -123,6 +124,7 @@ LevelSpec read_level(const Field& f, int mode, const LevelLayouts& layouts) {
     }
     row.score = f.need("score").integer(0, max_level_score);
     row.goal = shown_text(f.need("goal"), max_goal_length);
+    if (const auto hint = f.find("hint")) row.hint = shown_text(*hint, max_hint_length);
     if (const auto bar = f.find("altitude_bar")) row.altitude_bar = bar->boolean();
     if (rules.slots > 0) row.start_slot = f.need("start_slot").integer(0, rules.slots - 1);
     if (rules.start) spec.start = pose(f.need("start"));

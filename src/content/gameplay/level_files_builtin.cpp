@@ -23,6 +23,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
       "kind": "walk_and_cut_scene",
       "score": 300,
       "goal": "GET READY FOR FIRST FLIGHT",
+      "hint": "Walk to the green pad",
       "start_slot": 0,
       "vehicle": {"position": [96, 0, -40], "heading": 270},
       "checkpoints": [
@@ -35,6 +36,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
       "kind": "flight",
       "score": 400,
       "goal": "HELLO....!! GET READY FOR FIRST ROBOT FLIGHT",
+      "hint": "Fly through the 3 rings",
       "start_slot": 0,
       "altitude_bar": true,
       "checkpoints": [
@@ -48,6 +50,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
       "kind": "landing",
       "score": 500,
       "goal": "LAND THE PLANE ON THE AIRPORT",
+      "hint": "Fly through the 5 rings down to the runway",
       "start_slot": 1,
       "altitude_bar": true,
       "checkpoints": [
@@ -63,6 +66,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
       "kind": "parking",
       "score": 600,
       "goal": "PARK YOUR AIR PLANE ON THE PARKING POINT",
+      "hint": "Taxi over the 3 marked pads to the bay",
       "start_slot": 1,
       "checkpoints": [
         {"position": [-80, 0, -330], "size": [16, 3, 16]},
@@ -75,6 +79,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
       "kind": "hangar_parking",
       "score": 700,
       "goal": "PARK YOUR PLAIN IN THE HANGER",
+      "hint": "Taxi into the hangar",
       "start_slot": 2,
       "checkpoints": [
         {"position": [40, 0, 232], "size": [14, 3, 14]}
@@ -85,6 +90,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
       "kind": "refuelling",
       "score": 800,
       "goal": "AIRPLANE HAS LESS FEUL, REFEUL THE PLANE",
+      "hint": "Drive the tanker to the plane",
       "vehicle": {"position": [109.5, 0, -170], "heading": 270},
       "checkpoints": [
         {"position": [52, 0, -104], "size": [6, 3, 6]}
@@ -95,6 +101,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
       "kind": "cargo",
       "score": 900,
       "goal": "LOAD THE CARGO IN THE PLANE",
+      "hint": "Drive the pickup over the 4 marked pads",
       "vehicle": {"position": [20, 0, -282], "heading": 0},
       "checkpoints": [
         {"position": [42.5, 0, -282], "size": [6, 3, 6]},
@@ -108,6 +115,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
       "kind": "flight",
       "score": 1000,
       "goal": "HELLO EVERY ONE.. GET READY FOR NEXT FLIGHT",
+      "hint": "Fly through the 5 rings",
       "start_slot": 2,
       "checkpoints": [
         {"position": [-200, 45, -190], "radius": 15},
@@ -122,6 +130,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
       "kind": "landing",
       "score": 1200,
       "goal": "GET READY.. AIRPLANE IS LANDING NOW",
+      "hint": "Fly through the 5 rings down to the runway",
       "start_slot": 3,
       "checkpoints": [
         {"position": [-1000, 140, -2500], "radius": 16},
@@ -136,6 +145,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
       "kind": "parking",
       "score": 1500,
       "goal": "PARK YOUR PLANE IN THE PARKING POINT",
+      "hint": "Taxi over the 5 marked pads to the bay",
       "start_slot": 1,
       "checkpoints": [
         {"position": [-80, 0, -250], "size": [16, 3, 16]},
@@ -155,6 +165,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
       "level": 1,
       "score": 200,
       "goal": "WELCOME TO NEW QUENDRAL!",
+      "hint": "Fly through the 2 rings",
       "start": {"position": [-200, 0, -710], "heading": 0},
       "checkpoints": [
         {"position": [-200, 45, 190], "radius": 18},
@@ -165,6 +176,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
       "level": 2,
       "score": 300,
       "goal": "PASS ROBOT FROM ALL CHECKPOINTS",
+      "hint": "Fly through the 3 rings",
       "start": {"position": [-200, 0, 710], "heading": 180},
       "checkpoints": [
         {"position": [-200, 45, -190], "radius": 17},
@@ -176,6 +188,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
       "level": 3,
       "score": 400,
       "goal": "CHECK ROBOT SKILLS TO PASS FROM ALL CHECK POINTS",
+      "hint": "Fly through the 4 rings",
       "start": {"position": [-200, 0, -710], "heading": 0},
       "checkpoints": [
         {"position": [-200, 45, 190], "radius": 16},
@@ -188,6 +201,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
       "level": 4,
       "score": 500,
       "goal": "CLEAR ALL CHECKPOINTS IN GIVEN TIME",
+      "hint": "Fly through the 4 rings",
       "start": {"position": [-200, 0, 710], "heading": 180},
       "checkpoints": [
         {"position": [-200, 45, -190], "radius": 15},
@@ -200,6 +214,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
       "level": 5,
       "score": 600,
       "goal": "PASS FROM ALL CHECKPOINTS IN GIVEN TIME",
+      "hint": "Fly through the 5 rings",
       "start": {"position": [-200, 0, -710], "heading": 0},
       "checkpoints": [
         {"position": [-200, 45, 190], "radius": 14},
@@ -213,6 +228,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
       "level": 6,
       "score": 700,
       "goal": "PASS ROBOT FROM ALL CHECKPOINTS",
+      "hint": "Fly through the 6 rings",
       "start": {"position": [-200, 0, 710], "heading": 180},
       "checkpoints": [
         {"position": [-200, 45, -190], "radius": 13},
@@ -227,6 +243,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
       "level": 7,
       "score": 900,
       "goal": "PASS ROBOT FROM ALL CHECKPOINTS",
+      "hint": "Fly through the 7 rings",
       "start": {"position": [-200, 0, -710], "heading": 0},
       "checkpoints": [
         {"position": [-200, 45, 190], "radius": 12.5},
@@ -242,6 +259,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
       "level": 8,
       "score": 1000,
       "goal": "CHECK ROBOT SKILLS TO PASS FROM ALL CHECK POINTS",
+      "hint": "Fly through the 8 rings",
       "start": {"position": [-200, 0, 710], "heading": 180},
       "checkpoints": [
         {"position": [-200, 45, -190], "radius": 12},
@@ -258,6 +276,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
       "level": 9,
       "score": 1000,
       "goal": "CLEAR ALL CHECKPOINTS IN GIVEN TIME",
+      "hint": "Fly through the 9 rings",
       "start": {"position": [-200, 0, 710], "heading": 180},
       "checkpoints": [
         {"position": [-200, 45, -190], "radius": 11.5},
@@ -275,6 +294,7 @@ std::string_view builtin_level_file(std::string_view file_name) {
       "level": 10,
       "score": 1500,
       "goal": "CLEAR ALL CHECKPOINTS AS SOON AS POSSIBLE",
+      "hint": "Fly through the 5 rings",
       "start": {"position": [-200, 0, -710], "heading": 0},
       "checkpoints": [
         {"position": [-200, 45, 190], "radius": 11},

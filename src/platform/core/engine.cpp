@@ -59,7 +59,7 @@ void Engine::trace(const std::string& category, const std::string& text) {
     if (!trace_out_) return;
     char clock[32];
     std::snprintf(clock, sizeof clock, "%.2f", game_time_);
-    trace_out_(std::string(clock) + " " + category + " " + text);
+    trace_out_(std::string(clock) + " " + category + (text.empty() ? "" : " " + text));
 }
 
 SceneObject& Engine::missing_object() {

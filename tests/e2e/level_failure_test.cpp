@@ -1,0 +1,123 @@
+// A lost level says why: on the real GamePlay scene, a plane put down in the sea, the tanker driven
+// into the plane it should refuel, and a flight left until its clock runs out. The wreck stops and
+// burns with a bang where it hit, the trace names the reason once, and the failure panel gives it
+// under "LEVEL FAILED" with a tip for the next try.
+#include "session/gameplay_session.h"
+
+#include "levelend/game_end.h"
+#include "mission/player.h"
+#include "session/level_table.h"
+
+#include <algorithm>
+
+namespace nq::test {
+namespace {
+
+struct LevelFailure : GameplaySession {
+    GameplayScene scene;
+    std::vector<std::string> traced;
+
+    void SetUp() override {
+        GameManager::LevelCompleted = false;
+        saved::write(store(), saved::AdsStatus, 1);   // the result follows at once, no interstitial
+        engine().set_trace([this](const std::string& line) { traced.push_back(line); });
+        engine().register_scene(1, "GamePlay", [this](Engine& e) { scene = build_gameplay(e); });
+    }
+    void TearDown() override { GameManager::LevelCompleted = false; }
+
+    bool ended() { return engine().scene_name() == "GameEnd"; }
+    void start_up() {
+        for (const Ref<Button>* b : {&pui().DoorBtn, &pui().PressureBtn, &pui().StartButton}) tap(*b);
+    }
+    int traced_count(const std::string& what) {
+        return static_cast<int>(std::count_if(traced.begin(), traced.end(), [&](const std::string& l) {
+            return l.size() > what.size() && l.compare(l.size() - what.size(), what.size(), what) == 0 &&
+                   l[l.size() - what.size() - 1] == ' ';
+        }));
+    }
+    std::string failure_text(const char* field) {
+        GameEnd* screen = GameEnd::Instance.get();
+        if (!screen) return "(no level end)";
+        return text(std::string(field) == "reason" ? screen->failReasonText : screen->failTipText);
+    }
+    // From the crash on: the wreck keeps its place, the bang and the burst play once.
+    void expect_wreck(SceneObject& vehicle, const ParticleEffect& burst) {
+        frames(2);
+        const glm::vec3 hit = vehicle.position();
+        seconds(1.0);
+        EXPECT_LT(glm::distance(vehicle.position(), hit), 0.01f) << "the wreck flies or drives on";
+        EXPECT_EQ(burst.plays(), 1);
+        EXPECT_GT(burst.particles().size(), 0u) << "the explosion is seen where it happened";
+        EXPECT_EQ(scene.hud.blast->plays(), 1) << "and heard";
+    }
+    void expect_failure_panel(const char* word, const char* reason) {
+        seconds(4.0);
+        ASSERT_TRUE(ended());
+        EXPECT_EQ(traced_count("fail " + std::string(word)), 1) << "one trace line names the reason";
+        EXPECT_TRUE(GameEnd::Instance->levelFailPannel->shown());
+        EXPECT_EQ(failure_text("reason"), reason);
+        EXPECT_EQ(failure_text("tip").rfind("Tip: ", 0), 0u) << failure_text("tip");
+    }
+};
+
+TEST_F(LevelFailure, PlaneInTheSeaStopsBurnsAndIsNamed) {
+    start({2, 1, 0});
+    confirm_goal();
+    start_up();
+    seconds(1.0);
+    // Flying low over the open sea, the stick pushed: the plane dives in.
+    SceneObject& fly = *gm().AirPlaneFly[0].get();
+    fly.set_position(scene.world.sea.get()->position() + glm::vec3(0.0f, 25.0f, 2300.0f));
+    engine().input().push_key({Key::down, true});
+    for (int i = 0; i < 60 * 10 && GameManager::LevelFailReason == FailReason::none; ++i) frames(1);
+    engine().input().push_key({Key::down, false});
+    expect_wreck(fly, *fly.find_child("blastParticle")->get<ParticleEffect>());
+    EXPECT_EQ(GameManager::LevelFailReason, FailReason::sea);
+    expect_failure_panel("sea", "YOU CRASHED INTO THE SEA");
+}
+
+TEST_F(LevelFailure, TankerIntoThePlaneStopsBurnsAndIsNamed) {
+    start({1, 6, 0});
+    confirm_goal();
+    seconds(8.1);
+    SceneObject& tanker = *gm().Level6Tanker.get();
+    SceneObject* hull = nullptr;
+    for (SceneObject* o : gm().mode1Level[5].get()->children())
+        if (o->tag() == "hurdle") hull = o;
+    ASSERT_NE(hull, nullptr);
+    engine().input().push_key({Key::up, true});   // driving on, into it
+    tanker.set_position(hull->position());
+    expect_wreck(tanker, *tanker.find_child("blastParticle")->get<ParticleEffect>());
+    engine().input().push_key({Key::up, false});
+    EXPECT_EQ(GameManager::LevelFailReason, FailReason::crash);
+    expect_failure_panel("crash", "YOU HIT A PLANE OR A BUILDING");
+}
+
+TEST_F(LevelFailure, ClockRunOutIsATimeOutUnlessACrashCameFirst) {
+    start({2, 1, 0});
+    const double clock_start = engine().time();
+    confirm_goal();
+    seconds(mode2_level_time - 1.0 - (engine().time() - clock_start));
+    EXPECT_EQ(traced_count("fail time_out"), 0);
+    seconds(2.0);
+    ASSERT_TRUE(ended());
+    expect_failure_panel("time_out", "THE CLOCK RAN OUT");
+
+    // A plane that goes into the sea a second before the clock runs out was lost to the sea.
+    traced.clear();
+    start({2, 1, 0});
+    const double set_up = engine().time();
+    confirm_goal();
+    start_up();
+    seconds(mode2_level_time - 1.0 - (engine().time() - set_up));
+    ASSERT_FALSE(ended());
+    SceneObject& fly = *gm().AirPlaneFly[0].get();
+    fly.set_position(scene.world.sea.get()->position() + glm::vec3(0.0f, -3.0f, 4000.0f));
+    seconds(1.5);
+    ASSERT_TRUE(ended()) << "the clock ends the level before the wreck does";
+    expect_failure_panel("sea", "YOU CRASHED INTO THE SEA");
+    EXPECT_EQ(traced_count("fail time_out"), 0);
+}
+
+}  // namespace
+}  // namespace nq::test
