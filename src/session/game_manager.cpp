@@ -193,32 +193,35 @@ void GameManager::first_frame() {
     engine().log_line("Planceeee");
     if (modeNo == 1) {
         show_entry(mode1Level, levelNo - 1);
-        const std::optional<LevelKind> kind = levelTable.kind(modeNo, levelNo);
-        if (kind) switch (*kind) {
-        case LevelKind::Flight:
-            show_entry(AirPlaneFly, AirplaneSelected);
-            session::enable_follow_camera(AirPlaneCamera, AirplaneSelected);
-            show_entry(AirPlaneCameraParent, AirplaneSelected);
-            break;
-        case LevelKind::Parking:
-            engine().log_line("level 4 and 10");
-            show_entry(AirPlaneLandCutScene, AirplaneSelected);
-            defer("ShowPlanePannel", 12.0, &GameManager::ShowPlanePannel);
-            break;
-        case LevelKind::HangarParking: defer("ShowAirplaneDrive", 6.0, &GameManager::ShowAirplaneDrive); break;
-        case LevelKind::Refuelling:
-            level6Cam->show();
-            defer("ShowoilTruck", 8.0, &GameManager::ShowoilTruck);
-            break;
-        case LevelKind::Cargo:
-            level7VehicleCam->show();
-            defer("ShowPickUp", 8.0, &GameManager::ShowPickUp);
-            break;
-        case LevelKind::WalkAndCutScene:
-        case LevelKind::Landing: break;   // the cut scene and the start-up sequence hand over
-        }
+        if (const std::optional<LevelKind> kind = levelTable.kind(modeNo, levelNo)) first_frame_of(*kind);
     }
     LevelEnable = true;
+}
+
+void GameManager::first_frame_of(LevelKind kind) {
+    switch (kind) {
+    case LevelKind::Flight:
+        show_entry(AirPlaneFly, AirplaneSelected);
+        session::enable_follow_camera(AirPlaneCamera, AirplaneSelected);
+        show_entry(AirPlaneCameraParent, AirplaneSelected);
+        break;
+    case LevelKind::Parking:
+        engine().log_line("level 4 and 10");
+        show_entry(AirPlaneLandCutScene, AirplaneSelected);
+        defer("ShowPlanePannel", 12.0, &GameManager::ShowPlanePannel);
+        break;
+    case LevelKind::HangarParking: defer("ShowAirplaneDrive", 6.0, &GameManager::ShowAirplaneDrive); break;
+    case LevelKind::Refuelling:
+        level6Cam->show();
+        defer("ShowoilTruck", 8.0, &GameManager::ShowoilTruck);
+        break;
+    case LevelKind::Cargo:
+        level7VehicleCam->show();
+        defer("ShowPickUp", 8.0, &GameManager::ShowPickUp);
+        break;
+    case LevelKind::WalkAndCutScene:
+    case LevelKind::Landing: break;   // the cut scene and the start-up sequence hand over
+    }
 }
 
 void GameManager::count_down(float dt) {

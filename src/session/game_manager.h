@@ -119,6 +119,7 @@ private:
     void place_flight(int slot);
     void place_ground(int slot);
     void first_frame();
+    void first_frame_of(LevelKind kind);   // the mode-1 level's objects and hand-overs
     void count_down(float dt);
     Routine StartCutScene();
 

@@ -53,7 +53,7 @@ std::string_view airframe_name(Airframe airframe);
 std::size_t max_planes();
 
 // Parses the file's text. On a fault returns nullopt and sets `error` to "<field>: <what is wrong>",
-// e.g. "planes[3].flight.stall_speed: must be a number from 5 to 100".
+// e.g. "planes[3].flight.stall_speed: must lie between 5 and 100, found 2".
 std::optional<PlaneList> parse_planes(std::string_view json_text, std::string& error);
 
 // The shipped file as built into the game (made by scripts/embed-planes).

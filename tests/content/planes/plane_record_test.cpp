@@ -87,7 +87,7 @@ std::string planes_of(int count) {
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, PlaneRecordFaults,
-    ::testing::Values(BadFile{"{\"planes\": [", "(file): is not valid JSON"}, BadFile{"[]", "(file): must be an object"},
+    ::testing::Values(BadFile{"{\"planes\": [", "(whole file): not valid JSON at line 1"}, BadFile{"[]", "(whole file): expected an object"},
                       BadFile{"{}", "planes: missing"}, BadFile{"{\"planes\": []}", "planes: must list 1 to 10"},
                       BadFile{planes_of(11), "planes: must list 1 to 10"},
                       BadFile{first_plane_with("\"price\": 0", "\"price\": 100"), "planes[0].price: must be 0"},
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "planes[1].livery.body: missing"},
                       BadFile{first_plane_with("\"mass\": 1100, ", ""), "planes[1].flight.mass: missing"},
                       BadFile{first_plane_with("\"stall_speed\": 30", "\"stall_speed\": \"slow\""),
-                              "planes[1].flight.stall_speed: must be a number from 5 to 100"},
+                              "planes[1].flight.stall_speed: expected a number, found \"slow\""},
                       BadFile{first_plane_with("\"max_speed\": 105", "\"max_speed\": 50"),
                               "planes[1].flight.max_speed: must be at least twice the stall_speed"},
                       BadFile{first_plane_with("\"lift_max\": 1.35", "\"lift_max\": 0.3"), "planes[1].flight.lift_max:"},
@@ -130,7 +130,7 @@ TEST(PlaneRecords, MenuSceneWithAMalformedFileSaysSoAndUsesTheBuiltInPlanes) {
     else unsetenv("NQ_ASSET_DIR");
     const auto& lines = w.engine().log().captured();
     const std::string expected = (folder / "planes.json").generic_string() +
-                                 ": planes[0].livery.trim: must be three numbers from 0 to 1; using the built-in planes";
+                                 ": planes[0].livery.trim: expected [red, green, blue], each from 0 to 1, found [1,1]; using the built-in planes";
     EXPECT_EQ(std::count(lines.begin(), lines.end(), expected), 1) << ::testing::PrintToString(lines);
     EXPECT_EQ(w.hangar().Planes.size(), builtin_planes().size());
     EXPECT_EQ(w.hangar().plane_price[1], builtin_planes()[1].price);
