@@ -1,9 +1,8 @@
 #pragma once
-// Keeps the preference store saving while the game runs: what the disk refused is tried again
-// twice a second of real time (never waiting on a lock, so no frame stalls on it), and each scene
-// load, a quiet moment, folds the journal back into the store.
+// Keeps the engine's preference store saving while the game runs: what the disk refused is tried
+// again twice a second of real time (never waiting on a lock, so no frame stalls on it), and each
+// scene load, a quiet moment, folds the journal back into the store.
 #include "platform/core/engine.h"
-#include "platform/store/pref_store.h"
 
 namespace nq {
 
@@ -11,13 +10,10 @@ class StoreSystem final : public EngineSystem {
 public:
     static constexpr double retry_period = 0.5;   // real seconds between tries of held changes
 
-    explicit StoreSystem(PrefStore& store) : store_(store) {}
-
     void on_late_frame(Engine& engine) override;
-    void on_scene_loaded(Engine&) override { store_.flush(); }
+    void on_scene_loaded(Engine& engine) override;
 
 private:
-    PrefStore& store_;
     double next_try_ = 0.0;   // real clock
 };
 
