@@ -15,7 +15,8 @@ SoundSource* SoundsManager::music() const { return object().get<SoundSource>(); 
 
 void SoundsManager::on_create() {
     if (SoundsManager* live = Instance.get(); live && live != this && &live->engine() == &engine()) {
-        object().destroy();   // the first one plays on undisturbed
+        if (SoundSource* mine = music()) live->PlayTrack(mine->clip);
+        object().destroy();   // the first one plays on
         return;
     }
     Instance = this;
@@ -32,6 +33,13 @@ void SoundsManager::on_setup() {
         saved::write(store, saved::FirstVolume, 1.0f);
     }
     if (SoundSource* track = music(); track && !track->playing()) track->play();
+}
+
+void SoundsManager::PlayTrack(const std::string& clip) {
+    SoundSource* track = music();
+    if (!track || clip.empty() || track->clip == clip) return;
+    track->clip = clip;
+    track->play();
 }
 
 void SoundsManager::set_vol_bgMusic(float vol) {

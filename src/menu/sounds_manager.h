@@ -1,10 +1,13 @@
 #pragma once
-// The background music: one manager for the whole run, on an object that survives scene loads,
-// so the music plays on through the flight and the level end. Its volume is a saved setting
-// ("Volume"), 0.2 on a first run. A copy brought by loading its scene again removes itself.
+// The background music: one manager for the whole run, on an object that survives scene loads.
+// Each scene brings a copy with its own track (the menu's, the flight's); the copy hands its track
+// to the live manager, which plays it on at the player's volume, and removes itself. The volume is
+// a saved setting ("Volume"), 0.2 on a first run.
 #include "platform/core/behaviour.h"
 #include "platform/core/components.h"
 #include "platform/core/handle.h"
+
+#include <string>
 
 namespace nq {
 
@@ -18,6 +21,8 @@ public:
     void set_vol_bgMusic(float vol);
     // The music track: the object's sound source.
     SoundSource* music() const;
+    // Plays the clip `clip` from now on; the one already playing plays on undisturbed.
+    void PlayTrack(const std::string& clip);
 
 private:
     void on_create() override;

@@ -38,23 +38,31 @@ TEST(MusicManager, LaterRunPlaysAtTheStoredVolume) {
     EXPECT_FLOAT_EQ(saved::read(w.store(), saved::Volume), 0.55f);
 }
 
-TEST(MusicManager, CopyBroughtByAnotherVisitRemovesItselfWhileTheMusicPlaysOn) {
+TEST(MusicManager, EachSceneBringsItsTrackToTheOneManagerAndTheSameTrackPlaysOn) {
     MenuWorld w;
     w.start_to_menu();
     SoundsManager* first = SoundsManager::Instance.get();
     SoundSource* track = first->music();
+    EXPECT_EQ(track->clip, "music_menu");
     const int plays = track->plays();
     w.engine().load_scene("GamePlay");
     w.game.step(1);
     EXPECT_EQ(SoundsManager::Instance.get(), first) << "it lives through the flight";
+    EXPECT_EQ(w.engine().find_all<SoundsManager>().size(), 1u);
+    EXPECT_EQ(track->clip, "music_flight") << "the flight has music of its own";
     EXPECT_TRUE(track->playing());
+    EXPECT_EQ(track->plays(), plays + 1);
+    w.engine().load_scene("GamePlay");   // a retry: the flight music plays on
+    w.game.step(1);
+    EXPECT_EQ(track->plays(), plays + 1);
     w.engine().load_scene("GameMenu");
     w.game.step(1);
     EXPECT_EQ(SoundsManager::Instance.get(), first);
     EXPECT_EQ(w.engine().find_all<SoundsManager>().size(), 1u);
+    EXPECT_EQ(track->clip, "music_menu");
     EXPECT_TRUE(track->playing());
-    EXPECT_EQ(track->plays(), plays) << "not restarted";
     EXPECT_EQ(track->stops(), 0);
+    EXPECT_FLOAT_EQ(track->volume, 0.2f) << "at the player's volume throughout";
 }
 
 TEST(QualitySettings, NeverChosenAppliesLevelOneAndMarksIt) {

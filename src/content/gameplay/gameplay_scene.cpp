@@ -3,8 +3,10 @@
 #include "content/gameplay/goal_pointer.h"
 #include "content/gameplay/startup_buttons_mirror.h"
 #include "content/models/scenery_models.h"
+#include "content/music.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "session/ad_hold.h"
 #include "session/game_manager.h"
 #include "session/game_p_u_i.h"
 
@@ -190,6 +192,8 @@ GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts, const 
     // The controller first: its creation step runs before every other one of the scene.
     s.manager = &engine.create("GameManager").add<GameManager>();
     s.pui = &engine.create("GamePUI").add<GamePUI>();
+    engine.create("AdHold").add<AdHold>();   // the level waits behind the interstitial it was loaded under
+    make_sounds_manager(engine, flight_music);
     s.world = build_gameplay_world(engine);
     s.hud = build_gameplay_hud(engine);
     s.planes = build_gameplay_planes(engine, s.hud, layouts, planes);

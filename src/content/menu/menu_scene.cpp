@@ -7,6 +7,7 @@
 #include "content/menu/menu_models.h"
 #include "content/menu/menu_ui.h"
 #include "content/menu/turntable.h"
+#include "content/music.h"
 #include "content/planes/plane_model.h"
 #include "menu/fps60.h"
 #include "menu/game_type.h"
@@ -556,12 +557,7 @@ void build_game_menu(Engine& e) {
     Menu m;
 
     // The run-long objects: kept across loads; the copies later visits bring remove themselves.
-    SceneObject& music_obj = e.create("SoundsManager");
-    auto& music = music_obj.add<SoundSource>();
-    music.clip = "music_menu";
-    music.loop = true;
-    music.music = true;
-    music_obj.add<SoundsManager>();
+    make_sounds_manager(e, menu_music);
     make_url_manager(e);
     make_time_management(e);
     e.create("FPS60").add<FPS60>();
