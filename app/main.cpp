@@ -8,6 +8,7 @@
 #include "content/autopilot/autoplay_run.h"
 #include "content/game_app.h"
 #include "content/monkey.h"
+#include "content/replay/level_resume.h"
 #include "content/replay/session_record.h"
 #include "platform/store/prefs_cli.h"
 #include "session/saved_state.h"
@@ -120,8 +121,12 @@ int run_autoplay(const Options& options) {
         else if (!pilot->finished()) print_line("autoplay stopped: stopped before the last level was played");
         return pilot->all_won() ? 0 : 1;
     }
-    GameApp game(game_config(o));
+    const GameConfig cfg = game_config(o);
+    GameApp game(cfg);
     if (!start_recording(game, o, true, "autoplay")) return 1;
+    // A killed run leaves its level to be resumed, as a player's does.
+    std::string error;
+    if (!game.keep_level_record(level_record_path(cfg.prefs_file), error)) std::fprintf(stderr, "quendral: %s\n", error.c_str());
     game.start(o.scene);
     long limit = o.frames ? *o.frames : 0;
     if (o.seconds) {

@@ -4,6 +4,7 @@
 #include "game_config.h"
 
 #include "content/game_app.h"
+#include "content/replay/level_resume.h"
 #include "platform/ads_service/ads_service.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_system.h"
@@ -84,90 +85,108 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     SdlAppServices app;
     GameConfig cfg = game_config(o);
     if (hooks.configure) hooks.configure(cfg);
-    GameApp game(cfg, &app);
-    auto audio = AudioDevice::open([&](const std::string& line) { game.engine().log_line(line); });
-    AudioSystem audio_system(*audio);
-    game.engine().add_system(&audio_system);
+    auto game = std::make_unique<GameApp>(cfg, &app);
+    auto audio = AudioDevice::open([&](const std::string& line) { game->engine().log_line(line); });
+    auto audio_system = std::make_unique<AudioSystem>(*audio);
+    game->engine().add_system(audio_system.get());
     if (o.quality) app.set_quality_level(*o.quality);
-    game.ui().set_viewport(glm::vec2(screen.window->window_size()));
+    game->ui().set_viewport(glm::vec2(screen.window->window_size()));
     if (!o.record.empty()) {
         std::string error;
-        if (!game.record(o.record, error)) {
+        if (!game->record(o.record, error)) {
             std::fprintf(stderr, "quendral: --record: %s\n", error.c_str());
             return 1;
         }
     }
-    if (hooks.start) hooks.start(game);
-    else game.start(o.scene);
-    if (hooks.started) hooks.started(game);
+    // A level the last run was killed in is offered in the menu (read before this run's own record
+    // replaces it); plain play keeps its level on disk for the next launch.
+    std::optional<LevelResume> resume;
+    if (!hooks.start && !hooks.before_frame && !cfg.prefs_file.empty()) {
+        resume.emplace(*game, cfg);
+        std::string error;
+        if (!game->keep_level_record(level_record_path(cfg.prefs_file), error)) game->engine().log_line(error);
+    }
+    if (hooks.start) hooks.start(*game);
+    else game->start(o.scene);
+    if (hooks.started) hooks.started(*game);
 
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     long frames = 0;
     bool ok = true;
     bool shot = false;   // the screenshot is written
-    while (!app.quit_requested() && !game.engine().quit_requested()) {
+    while (!app.quit_requested() && !game->engine().quit_requested()) {
         if (o.frames && frames >= *o.frames) break;
-        if (o.seconds && run_is_over(game.engine(), *o.seconds)) break;
+        if (o.seconds && run_is_over(game->engine(), *o.seconds)) break;
         WindowInput in = screen.window->poll();
         bool quit = false;
         if (hooks.run_frame) {
             // A replay brings its own input and frame times: the window only says when to stop.
             for (AppEvent e : in.app)
                 if (e == AppEvent::quit) quit = true;
-            if (quit || !hooks.run_frame(game)) break;
+            if (quit || !hooks.run_frame(*game)) break;
             ++frames;
-            screen.draw(game, o.quality ? *o.quality : app.quality_level());
+            screen.draw(*game, o.quality ? *o.quality : app.quality_level());
             screen.window->swap();
             continue;
         }
         for (AppEvent e : in.app) {
             if (e == AppEvent::quit) quit = true;
             if (e == AppEvent::background) {
-                game.engine().set_background(true);
-                audio_system.set_background(true);
-                game.store().flush();
+                game->engine().set_background(true);
+                audio_system->set_background(true);
+                game->store().flush();
             }
             if (e == AppEvent::foreground) {
-                game.engine().set_wall_clock(unix_ms_now());   // time went by in the background
-                game.engine().set_background(false);
-                audio_system.set_background(false);
+                game->engine().set_wall_clock(unix_ms_now());   // time went by in the background
+                game->engine().set_background(false);
+                audio_system->set_background(false);
             }
         }
         if (quit) break;
-        for (const auto& p : in.pointers) game.engine().input().push_pointer(p);
-        for (const auto& k : in.keys) game.engine().input().push_key(k);
-        game.engine().input().set_gamepad(in.gamepad);
-        game.ui().set_viewport(glm::vec2(screen.window->window_size()));
-        if (hooks.before_frame && !hooks.before_frame(game)) break;
+        for (const auto& p : in.pointers) game->engine().input().push_pointer(p);
+        for (const auto& k : in.keys) game->engine().input().push_key(k);
+        game->engine().input().set_gamepad(in.gamepad);
+        game->ui().set_viewport(glm::vec2(screen.window->window_size()));
+        if (hooks.before_frame && !hooks.before_frame(*game)) break;
 
         const auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         if (dt > 0.1f) dt = 0.1f;   // a stall (a drag of the window) does not jump the game
-        if (game.engine().in_background()) {
+        if (game->engine().in_background()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
-        game.engine().frame(dt);
+        game->engine().frame(dt);
         ++frames;
+        if (resume) {
+            if (auto next = resume->after_frame(*game, &app)) {
+                // The resumed level takes over: the sound goes with it.
+                game->engine().remove_system(audio_system.get());
+                game = std::move(next);
+                audio_system = std::make_unique<AudioSystem>(*audio);
+                game->engine().add_system(audio_system.get());
+                game->ui().set_viewport(glm::vec2(screen.window->window_size()));
+            }
+        }
         const int quality = o.quality ? *o.quality : app.quality_level();
-        screen.draw(game, quality);
+        screen.draw(*game, quality);
         const bool last_frame = (o.frames && frames >= *o.frames) ||
-                                (o.seconds && run_is_over(game.engine(), *o.seconds));
+                                (o.seconds && run_is_over(game->engine(), *o.seconds));
         if (last_frame) {
             ok = write_screenshot(screen, o.screenshot);
             shot = true;
         }
         screen.window->swap();
-        if (frames == 1) game.engine().trace("render", "first frame");
+        if (frames == 1) game->engine().trace("render", "first frame");
     }
     // Closed by the player (or the autopilot done) before a set end: the screen as it was left.
     if (!shot && !o.screenshot.empty()) {
-        screen.draw(game, o.quality ? *o.quality : app.quality_level());
+        screen.draw(*game, o.quality ? *o.quality : app.quality_level());
         ok = write_screenshot(screen, o.screenshot);
     }
-    game.shutdown();
+    game->shutdown();
     return ok ? 0 : 1;
 }
 

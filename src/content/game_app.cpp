@@ -3,6 +3,7 @@
 
 #include "content/game_scenes.h"
 #include "content/replay/session_record.h"
+#include "menu/continue_offer.h"
 #include "menu/main_menu_manager.h"
 #include "mission/path_follower.h"
 #include "mission/robot_walk.h"
@@ -46,6 +47,7 @@ void reset_run_state() {
     GameManager::LevelScore = 0;
     RobotWalk::speed = 0.0f;
     pathFollower::speed = 0.0f;
+    ContinueOffer::reset_for_new_run();
 }
 
 }  // namespace
@@ -65,25 +67,8 @@ GameApp::GameApp(const GameConfig& config, AppServices* app) {
     }
     auto log = [this](const std::string& line) { engine_.log_line(line); };
     store_ = config.prefs_file.empty() ? PrefStore::in_memory(log) : PrefStore::open(config.prefs_file, log, {config.store_faults});
-    if (config.trace) {
-        // "store save begins KEY=TYPE:VALUE ... / landed / refused": which state the file holds at any moment.
-        store_->set_save_watch([this](PrefStore::SaveStage stage, const std::vector<PrefStore::SavedKey>& keys) {
-            switch (stage) {
-                case PrefStore::SaveStage::starting: {
-                    std::string line = "save begins";
-                    for (const auto& k : keys) {
-                        line += ' ' + trace_word(k.entry.key) + '=';
-                        line += k.removed ? std::string("-")
-                                          : std::string(pref_type_name(k.entry.type)) + ':' + trace_word(k.entry.value);
-                    }
-                    engine_.trace("store", line);
-                    break;
-                }
-                case PrefStore::SaveStage::landed: engine_.trace("store", "save landed"); break;
-                case PrefStore::SaveStage::refused: engine_.trace("store", "save refused"); break;
-            }
-        });
-    }
+    tracing_ = config.trace;
+    watch_store();
     load_entries(*store_, config.store_values);
     reset_run_state();
     const auto now = std::chrono::system_clock::now();
@@ -105,6 +90,66 @@ GameApp::GameApp(const GameConfig& config, AppServices* app) {
 
 GameApp::~GameApp() { shutdown(); }
 
+void GameApp::watch_store() {
+    store_->set_save_watch([this](PrefStore::SaveStage stage, const std::vector<PrefStore::SavedKey>& keys) {
+        // The records reach the frame of a save before the save can land: a record never falls
+        // behind the store it began from.
+        if (stage == PrefStore::SaveStage::starting) {
+            if (recorder_) recorder_->flush(false);
+            if (level_record_) level_record_->flush(false);
+        }
+        if (!tracing_) return;
+        // "store save begins KEY=TYPE:VALUE ... / landed / refused": which state the file holds at any moment.
+        switch (stage) {
+            case PrefStore::SaveStage::starting: {
+                std::string line = "save begins";
+                for (const auto& k : keys) {
+                    line += ' ' + trace_word(k.entry.key) + '=';
+                    line += k.removed ? std::string("-")
+                                      : std::string(pref_type_name(k.entry.type)) + ':' + trace_word(k.entry.value);
+                }
+                engine_.trace("store", line);
+                break;
+            }
+            case PrefStore::SaveStage::landed: engine_.trace("store", "save landed"); break;
+            case PrefStore::SaveStage::refused: engine_.trace("store", "save refused"); break;
+        }
+    });
+}
+
+std::unique_ptr<PrefStore> GameApp::release_store() {
+    store_->set_save_watch({});
+    auto out = std::move(store_);
+    store_ = PrefStore::in_memory();
+    engine_.set_prefs(store_.get());
+    return out;
+}
+
+void GameApp::adopt_store(std::unique_ptr<PrefStore> store) {
+    store_->set_save_watch({});
+    store_ = std::move(store);
+    engine_.set_prefs(store_.get());
+    watch_store();
+}
+
+bool GameApp::keep_level_record(const std::filesystem::path& file, std::string& error, const Replay* kept) {
+    auto recorder = std::make_unique<SessionRecorder>(*this);
+    if (!recorder->open(file, error)) return false;
+    if (kept) recorder->go_on_from(*kept);
+    level_record_ = std::move(recorder);
+    level_record_file_ = file;
+    return true;
+}
+
+void GameApp::discard() {
+    if (shut_down_) return;
+    shut_down_ = true;
+    // Its records are left as they are: the game that takes over writes its own.
+    if (recorder_) recorder_->flush(false);
+    recorder_.reset();
+    level_record_.reset();
+}
+
 bool GameApp::record(const std::filesystem::path& file, std::string& error) {
     auto recorder = std::make_unique<SessionRecorder>(*this);
     if (!recorder->open(file, error)) return false;
@@ -113,7 +158,11 @@ bool GameApp::record(const std::filesystem::path& file, std::string& error) {
 }
 
 void GameApp::start(const std::string& scene) {
-    if (recorder_) recorder_->begin(capture_start(*this, scene, build_, seed_));
+    if (recorder_ || level_record_) {
+        const ReplayStart start = capture_start(*this, scene, build_, seed_);
+        if (recorder_) recorder_->begin(start);
+        if (level_record_) level_record_->begin(start);
+    }
     const auto index = saved::scene_index(scene);
     engine_.load_scene_now(index ? *index : 0);
 }
@@ -134,6 +183,12 @@ void GameApp::shutdown() {
     if (shut_down_) return;
     shut_down_ = true;
     if (recorder_) recorder_->finish();
+    if (level_record_) {
+        // An orderly end leaves no level to resume.
+        level_record_.reset();
+        std::error_code ec;
+        std::filesystem::remove(level_record_file_, ec);
+    }
     engine_.quit();
     store_->flush();
 }

@@ -33,6 +33,7 @@ struct GameConfig {
 };
 
 class SessionRecorder;
+struct Replay;
 
 class GameApp {
 public:
@@ -50,6 +51,16 @@ public:
     // Records the session into `file` from start() on; false (with the reason) when it cannot be written.
     bool record(const std::filesystem::path& file, std::string& error);
     SessionRecorder* recorder() { return recorder_.get(); }
+    // Keeps the session on disk in `file` while the game runs, so that a level in progress when
+    // the process is killed can be resumed; an orderly shutdown removes it. With `kept`, the record
+    // goes on from that one (a resumed level). Before start().
+    bool keep_level_record(const std::filesystem::path& file, std::string& error, const Replay* kept = nullptr);
+    SessionRecorder* level_record() { return level_record_.get(); }
+    // The store passes to another game (a resumed level takes over); this one runs on from memory.
+    std::unique_ptr<PrefStore> release_store();
+    void adopt_store(std::unique_ptr<PrefStore> store);
+    // Ends this game without its quit hooks or any save: another game has taken its place.
+    void discard();
     // Loads the first scene (a name or build index).
     void start(const std::string& scene = "GameMenu");
     // Steps fixed frames of 1/60 s.
@@ -67,7 +78,12 @@ private:
     AdsSystem ads_{engine_};   // after ui_: it is gone first, before anything could press through it
     PhysicsSystem physics_;
     NavSystem nav_;
+    void watch_store();
+
     std::unique_ptr<SessionRecorder> recorder_;
+    std::unique_ptr<SessionRecorder> level_record_;
+    std::filesystem::path level_record_file_;
+    bool tracing_ = false;
     std::string build_;
     std::uint64_t seed_ = 0;
     bool shut_down_ = false;

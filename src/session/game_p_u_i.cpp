@@ -54,6 +54,10 @@ Routine GamePUI::LoadAd() {
     co_return;
 }
 
+void GamePUI::on_app_resume() {
+    if (PausePannel.alive() && !PausePannel->shown_self()) PauseGame();
+}
+
 void GamePUI::ResumeGame() {
     if (PausePannel->shown()) engine().trace("resume", "");
     engine().set_master_volume(sound_switch_volume(engine().prefs()));   // the player's sound switch holds

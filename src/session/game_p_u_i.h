@@ -34,6 +34,8 @@ public:
 
 private:
     void on_setup() override;
+    // A level resumed after the game was killed is handed back paused.
+    void on_app_resume() override;
     Routine LoadAd();
 
     int i_level = 0;   // recorded by PressOk; 0 until the goal is confirmed

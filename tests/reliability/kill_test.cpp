@@ -2,7 +2,10 @@
 // after each kill the file passes SQLite's integrity check, opens without being moved aside, and
 // holds exactly what the last acknowledged save left (or that plus the save under way when the
 // kill came), and no save ever split coins from what they paid for.
+#include "content/autopilot/ui_driver.h"
 #include "content/game_app.h"
+#include "content/replay/level_resume.h"
+#include "content/replay/session_record.h"
 #include "content/gameplay/level_data.h"
 #include "reliability/child_process.h"
 #include "reliability/save_ledger.h"
@@ -14,6 +17,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <chrono>
 #include <functional>
@@ -272,5 +276,124 @@ TEST(KillAtAnyMoment, AutoplayRunsSurviveEveryKill) {
     EXPECT_GT(payouts, program_kills / 10) << "too few kills came around a payout";
 }
 
+// One launch of a player's game on `file` flying level 3 of mode 1 with a fixed input: the
+// gamepad as a function of the frame. A level the last launch was killed in is taken from the
+// menu's offer and resumed from its pause. At frame `end_frame` it prints the state's hash and
+// ends as a killed one does, leaving its record.
+void fly_with_resumes(const std::string& file, std::uint64_t end_frame) {
+    GameConfig cfg;
+    cfg.prefs_file = file;
+    cfg.build = "kill-test";
+    cfg.log_out = [](const std::string& line) {
+        std::printf("log: %s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    auto game = std::make_unique<GameApp>(cfg);
+    LevelResume resume(*game, cfg);
+    std::string error;
+    if (!game->keep_level_record(level_record_path(file), error)) std::printf("no record: %s\n", error.c_str());
+    auto tap = [&](const char* op) {
+        UiDriver fingers(game->engine(), game->ui(), game->ads().service());
+        return fingers.tap(op);
+    };
+    bool resumed = false;
+    if (resume.offered()) {
+        game->start("GameMenu");
+        for (int frame = 0; frame < 3000 && game->engine().scene_name() == "GameMenu"; ++frame) {
+            tap("ContinueLevel");
+            game->step(1);
+            if (auto next = resume.after_frame(*game)) {
+                game = std::move(next);
+                std::printf("continued at frame %llu\n", static_cast<unsigned long long>(game->engine().frame_count()));
+                std::fflush(stdout);
+                tap("ResumeGame");
+                resumed = true;
+                break;
+            }
+        }
+    } else {
+        game->start("GamePlay");
+    }
+    Engine& e = game->engine();
+    // The frame after a resume (it takes the Resume tap) always runs: its input holds the resume.
+    while ((e.frame_count() < end_frame || resumed) && e.scene_name() == "GamePlay") {
+        resumed = false;
+        const float f = static_cast<float>(e.frame_count());
+        GamepadState pad;
+        pad.connected = true;
+        pad.left_stick = {0.6f * std::sin(f * 0.011f), 0.5f * std::cos(f * 0.017f)};
+        pad.right_trigger = 0.5f + 0.5f * std::sin(f * 0.005f);
+        e.input().set_gamepad(pad);
+        game->step(1);
+        spin_for_microseconds(100);   // about a tenth of a frame's time on a phone: kills land mid-level
+    }
+    if (SessionRecorder* record = game->level_record()) record->flush(true);   // a kill from here on loses nothing
+    const StateHash h = hash_state(e, game->store());
+    std::printf("final %s frame %llu %016llx %016llx %016llx %016llx\n", e.scene_name().c_str(),
+                static_cast<unsigned long long>(e.frame_count()), static_cast<unsigned long long>(h.transforms),
+                static_cast<unsigned long long>(h.clocks), static_cast<unsigned long long>(h.store),
+                static_cast<unsigned long long>(h.scene));
+    std::fflush(stdout);
+    game->discard();
+}
+
+// A level killed at random moments, the game launched again and the level continued each time,
+// ends as one uncut run of the same input: the same state at the end and the same store.
+TEST(KillAtAnyMoment, ALevelKilledAndContinuedEndsAsAnUncutRunOfItsInput) {
+    TempDir dir;
+    const std::string file = dir.file("prefs.db");
+    {
+        auto store = PrefStore::open(file, {});
+        saved::write(*store, saved::SelectMode, 1);
+        saved::write(*store, saved::SelectLevel, 3);
+    }
+    constexpr std::uint64_t end_frame = 60 * 120;   // two minutes into the level: about a second of the machine's
+
+    std::mt19937 rng(4711);
+    int killed = 0, continued = 0;
+    std::string final_line, last_output;
+    for (int round = 0; final_line.empty(); ++round) {
+        ASSERT_LT(round, 40) << "the level never reached its end";
+        ChildProcess child([&] { fly_with_resumes(file, end_frame); });
+        ASSERT_TRUE(child.started());
+        // A loaded machine is slower to reach the level: later rounds wait longer, the last ones
+        // not at all.
+        const double stretch = std::pow(1.15, round);
+        if (round < 30) killed += kill_at(child, {std::uniform_real_distribution<double>(0.1, 0.7)(rng) * stretch, 0, 0}) ? 1 : 0;
+        else child.wait(120.0);
+        for (const auto& line : child.lines()) {
+            continued += line.rfind("continued at frame", 0) == 0;
+            if (line.rfind("final ", 0) == 0) final_line = line;
+        }
+        last_output = child.output();
+    }
+    EXPECT_NE(final_line.find("final GamePlay frame "), std::string::npos) << final_line << "\n" << last_output;
+    EXPECT_GE(killed, 3) << "too few kills came before the level's end";
+    EXPECT_GE(continued, 3) << "too few launches continued the level";
+
+    // The same input in one go: the record of the level holds all of it, from the first launch.
+    std::string error;
+    const auto record = read_replay(level_record_path(file), error, true);
+    ASSERT_TRUE(record) << error;
+    GameConfig cfg;
+    apply_replay_config(*record, cfg);
+    GameApp uncut(cfg);
+    start_replay(uncut, *record);
+    ReplayPlayer player(uncut, *record);
+    while (player.step()) {
+    }
+    EXPECT_FALSE(player.difference()) << *player.difference();
+    const StateHash h = hash_state(uncut.engine(), uncut.store());
+    char expected[160];
+    std::snprintf(expected, sizeof expected, "final GamePlay frame %llu %016llx %016llx %016llx %016llx",
+                  static_cast<unsigned long long>(uncut.engine().frame_count()),
+                  static_cast<unsigned long long>(h.transforms), static_cast<unsigned long long>(h.clocks),
+                  static_cast<unsigned long long>(h.store), static_cast<unsigned long long>(h.scene));
+    EXPECT_EQ(final_line, expected);
+    std::vector<std::string> log;
+    EXPECT_EQ(open_and_read(file, log), state_of(uncut.store()));
+}
+
 }  // namespace
 }  // namespace nq::test
+

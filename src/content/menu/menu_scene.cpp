@@ -9,6 +9,7 @@
 #include "content/menu/turntable.h"
 #include "content/music.h"
 #include "content/planes/plane_model.h"
+#include "menu/continue_offer.h"
 #include "menu/fps60.h"
 #include "menu/game_type.h"
 #include "menu/level_selection.h"
@@ -521,6 +522,28 @@ void build_exit(Engine& e, MainMenuManager& mm, Menu& m) {
     panel.hide();
 }
 
+// The offer of a level the game was killed in, over everything else of the menu.
+
+void build_continue_offer(Engine& e, Menu& m) {
+    SceneObject& panel = screen_panel(e, *m.canvas, "ContinuePanel", dim);
+    SceneObject& card = overlay_card(e, panel, "ContinueCard", {640.0f, 360.0f}, "WELCOME BACK");
+    auto& offer = e.create("ContinueOffer").add<ContinueOffer>();
+    offer.MainMenuPannel = *m.main_panel;
+    offer.ContinuePanel = panel;
+    offer.click = m.click;
+    offer.ContinueText = label(e, card, "ContinueText", "Continue level", 40.0f, {0.5f, 0.0f}, {0.5f, 0.0f},
+                               {0.0f, 100.0f}, {560.0f, 56.0f});
+    label(e, card, "ContinueNote", "It goes on paused, where it stopped.", 26.0f, {0.5f, 0.0f}, {0.5f, 0.0f},
+          {0.0f, 162.0f}, {560.0f, 40.0f}, soft_text, false);
+    bind(text_button(e, card, "ContinueYesButton", "CONTINUE", 34.0f, {0.5f, 1.0f}, {0.5f, 1.0f}, {-140.0f, -32.0f},
+                     {250.0f, 84.0f}, green),
+         offer, "ContinueLevel", [](ContinueOffer& t) { t.ContinueLevel(); });
+    bind(text_button(e, card, "ContinueNoButton", "NO", 34.0f, {0.5f, 1.0f}, {0.5f, 1.0f}, {140.0f, -32.0f},
+                     {250.0f, 84.0f}, red),
+         offer, "DeclineLevel", [](ContinueOffer& t) { t.DeclineLevel(); });
+    panel.hide();
+}
+
 // The loading screen.
 
 void build_loading(Engine& e, Menu& m) {
@@ -596,6 +619,7 @@ void build_game_menu(Engine& e) {
     m.daily_panel02 = daily.panel02;
     build_loading(e, m);
     make_ads_manager(e, canvas);
+    build_continue_offer(e, m);   // above everything: the first thing a returning player answers
 
     // The hangar goes on to the mode panel; the mode panel to the weather; the weather to the levels.
     PlaneSelection& hangar = *m.hangar_panel->get<PlaneSelection>();

@@ -178,6 +178,8 @@ bool read_events(Words& w, ReplayFrame& f, GamepadState& pad, long& repeat) {
             f.input.app.push_back(AppEvent::background);
         } else if (what == "fg") {
             f.input.app.push_back(AppEvent::foreground);
+        } else if (what == "rs") {
+            f.input.app.push_back(AppEvent::resumed);
         } else if (what == "w") {
             auto ms = w.integer<std::int64_t>("wall clock");
             if (!ms) return false;
@@ -215,7 +217,7 @@ bool read_events(Words& w, ReplayFrame& f, GamepadState& pad, long& repeat) {
             k.down = *state == "d";
             f.input.keys.push_back(k);
         } else {
-            { w.fail("event", "'" + std::string(what) + "' is not bg, fg, w, v, pad, p, k or xN"); return false; }
+            { w.fail("event", "'" + std::string(what) + "' is not bg, fg, rs, w, v, pad, p, k or xN"); return false; }
         }
     }
     f.input.gamepad = pad;
@@ -382,6 +384,20 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
             c.frame = *frame;
             c.hash = {*t, *cl, *s, *n};
             r.checks.push_back(c);
+        } else if (head == "level") {
+            if (w.peek() == "-") {
+                w.word("level");
+                r.level = {};
+            } else {
+                auto mode = w.integer<int>("level mode");
+                auto level = w.integer<int>("level number");
+                if (!mode || !level) return fail();
+                if (*mode < 1 || *mode > 2 || *level < 1 || *level > 10) {
+                    w.fail("level", std::to_string(*mode) + ":" + std::to_string(*level) + " is not mode 1..2, level 1..10");
+                    return fail();
+                }
+                r.level = {*mode, *level};
+            }
         } else if (head == "end") {
             auto count = w.integer<std::uint64_t>("end frame count");
             if (!count) return fail();
@@ -392,7 +408,7 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
             }
             r.ended = true;
         } else {
-            w.fail("line", "'" + std::string(head) + "' is not f, h or end");
+            w.fail("line", "'" + std::string(head) + "' is not f, h, level or end");
             return fail();
         }
         if (!w.done()) {
@@ -484,6 +500,7 @@ void ReplayWriter::frame(const ReplayFrame& f) {
     for (AppEvent e : in.app) {
         if (e == AppEvent::background) line_ += " bg";
         if (e == AppEvent::foreground) line_ += " fg";
+        if (e == AppEvent::resumed) line_ += " rs";
     }
     if (in.wall_ms) line_ += " w " + std::to_string(*in.wall_ms);
     if (f.viewport) line_ += " v " + number(f.viewport->x) + " " + number(f.viewport->y);
@@ -507,6 +524,21 @@ void ReplayWriter::check(const ReplayCheck& c) {
     end_run();
     write("h " + std::to_string(c.second) + " " + std::to_string(c.frame) + " " + hex(c.hash.transforms) + " " +
           hex(c.hash.clocks) + " " + hex(c.hash.store) + " " + hex(c.hash.scene));
+}
+
+void ReplayWriter::level(const LevelMark& mark) {
+    end_run();
+    write(mark.mode == 0 ? std::string("level -") : "level " + std::to_string(mark.mode) + " " + std::to_string(mark.level));
+}
+
+void ReplayWriter::rewrite(const Replay& r) {
+    start(r.start);
+    std::size_t next_check = 0;
+    for (std::size_t i = 0; i < r.frames.size(); ++i) {
+        frame(r.frames[i]);
+        while (next_check < r.checks.size() && r.checks[next_check].frame <= i + 1) check(r.checks[next_check++]);
+    }
+    if (r.level.mode != 0) level(r.level);
 }
 
 void ReplayWriter::finish() {

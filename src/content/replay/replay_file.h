@@ -52,10 +52,17 @@ struct ReplayCheck {
     StateHash hash;
 };
 
+// A level of the game: which one was in progress as the record stands.
+struct LevelMark {
+    int mode = 0, level = 0;                  // 0: no level in progress
+    bool operator==(const LevelMark&) const = default;
+};
+
 struct Replay {
     ReplayStart start;
     std::vector<ReplayFrame> frames;
     std::vector<ReplayCheck> checks;
+    LevelMark level;                          // as the last "level" line left it
     bool ended = false;                       // the file closes with its "end" line
 };
 
@@ -81,6 +88,9 @@ public:
     void start(const ReplayStart& s);
     void frame(const ReplayFrame& f);
     void check(const ReplayCheck& c);
+    void level(const LevelMark& mark);
+    // A whole replay again (its start, frames, checks and level), to go on from its end.
+    void rewrite(const Replay& r);
     // The end line: a file without it was cut off.
     void finish();
     std::uint64_t frames() const { return frames_; }

@@ -1,7 +1,9 @@
 #include "content/replay/session_record.h"
 
 #include "content/game_app.h"
+#include "session/saved_state.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -107,24 +109,56 @@ void load_entries(PrefStore& store, const std::vector<PrefStore::Entry>& entries
     }
 }
 
+LevelMark level_in_progress(GameApp& game) {
+    if (game.engine().scene() != static_cast<int>(saved::SceneId::GamePlay)) return {};
+    const PrefStore& store = game.store();
+    return {std::clamp(saved::read(store, saved::SelectMode), 1, 2), std::clamp(saved::read(store, saved::SelectLevel), 1, 10)};
+}
+
 SessionRecorder::~SessionRecorder() {
-    if (tapping_ && game_.engine().frame_tap() == this) game_.engine().set_frame_tap(nullptr);
+    if (!tapping_) return;
+    game_.engine().remove_frame_tap(this);
+    game_.engine().remove_system(this);
+}
+
+void SessionRecorder::tap() {
+    second_ = static_cast<long>(std::floor(game_.engine().real_time() + 1e-9));
+    game_.engine().add_frame_tap(this);
+    game_.engine().add_system(this);
+    tapping_ = true;
 }
 
 void SessionRecorder::begin(const ReplayStart& start) {
     writer_.start(start);
     viewport_ = start.viewport;
-    second_ = static_cast<long>(std::floor(game_.engine().real_time() + 1e-9));
-    game_.engine().set_frame_tap(this);
-    tapping_ = true;
+    scene_loaded_ = true;   // the first scene is loaded next
+    tap();
+}
+
+void SessionRecorder::go_on_from(const Replay& kept) {
+    writer_.rewrite(kept);
+    viewport_ = game_.ui().viewport();
+    level_ = kept.level;
+    writer_.flush();
+    tap();
 }
 
 void SessionRecorder::finish() {
     if (!tapping_) return;
-    if (game_.engine().frame_tap() == this) game_.engine().set_frame_tap(nullptr);
+    game_.engine().remove_frame_tap(this);
+    game_.engine().remove_system(this);
     tapping_ = false;
     writer_.finish();
     writer_.close();
+}
+
+void SessionRecorder::note_level() {
+    // A scene load: a level begins (or begins again), or the flight scene was left.
+    const LevelMark now = level_in_progress(game_);
+    if (now.mode == 0 && level_.mode == 0) return;
+    level_ = now;
+    writer_.level(now);
+    writer_.flush();
 }
 
 void SessionRecorder::on_frame_input(const Engine&, const FrameInput& in) {
@@ -136,9 +170,15 @@ void SessionRecorder::on_frame_input(const Engine&, const FrameInput& in) {
         viewport_ = viewport;
     }
     writer_.frame(frame_);
+    for (AppEvent e : in.app)
+        if (e == AppEvent::background) writer_.flush(true);   // a phone may end a game in the background
 }
 
 void SessionRecorder::on_frame_end(Engine& engine) {
+    if (scene_loaded_) {
+        scene_loaded_ = false;
+        note_level();
+    }
     const long second = static_cast<long>(std::floor(engine.real_time() + 1e-9));
     if (second <= second_) return;
     second_ = second;

@@ -3,6 +3,7 @@
 // and writes each frame's outside input with a state check once a second of the real clock; the
 // player feeds the frames back and compares the checks.
 #include "content/replay/replay_file.h"
+#include "platform/core/engine.h"
 
 #include <optional>
 #include <string>
@@ -20,7 +21,11 @@ ReplayStart capture_start(GameApp& game, const std::string& scene, const std::st
 // The store values of a replay's start written into a store (it was empty).
 void load_entries(PrefStore& store, const std::vector<PrefStore::Entry>& entries);
 
-class SessionRecorder final : public FrameTap {
+// Also notes which level is in progress ("level" lines, at each load of the flight scene and when
+// it is left) and hands its lines to the system at each level start and end, each trip to the
+// background (to the disk then) and before each save of the store, so that a killed process leaves
+// a record that reaches at least as far as the store.
+class SessionRecorder final : public FrameTap, public EngineSystem {
 public:
     explicit SessionRecorder(GameApp& game) : game_(game) {}
     ~SessionRecorder() override;
@@ -28,6 +33,9 @@ public:
     bool open(const std::filesystem::path& file, std::string& error) { return writer_.open(file, error); }
     // Writes the start and taps the engine from its next frame on.
     void begin(const ReplayStart& start);
+    // Writes `kept` again and taps the engine from its next frame on: the recording goes on from
+    // where that one ended (a level resumed).
+    void go_on_from(const Replay& kept);
     // The end line; the file is whole. Stops tapping.
     void finish();
     // Hands what is written to the system; `durable`: to the disk too.
@@ -37,9 +45,15 @@ public:
 
     void on_frame_input(const Engine& engine, const FrameInput& in) override;
     void on_frame_end(Engine& engine) override;
+    void on_scene_loaded(Engine&) override { scene_loaded_ = true; }
 
 private:
+    void tap();
+    void note_level();
+
     GameApp& game_;
+    LevelMark level_;
+    bool scene_loaded_ = false;
     ReplayWriter writer_;
     ReplayFrame frame_;
     glm::vec2 viewport_{0.0f};
@@ -69,6 +83,9 @@ private:
     std::size_t matched_ = 0;
     std::optional<std::string> difference_;
 };
+
+// The level the game's flight scene is playing, from the selection in the store; none elsewhere.
+LevelMark level_in_progress(GameApp& game);
 
 // The game's set-up for playing `replay`: its seed, clocks and store values, in memory.
 void apply_replay_config(const Replay& replay, GameConfig& config);

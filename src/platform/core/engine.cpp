@@ -396,10 +396,20 @@ std::int64_t Engine::wall_clock_ms() const {
     return wall_base_ms_ + static_cast<std::int64_t>(std::llround(wall_run_ * 1000.0));
 }
 
+void Engine::resume_app() {
+    tapped_.app.push_back(AppEvent::resumed);
+    std::vector<Behaviour*> bs;
+    for (auto* b : behaviours_)
+        if (b && b->created_ && !b->object().destroyed_ && b->active()) bs.push_back(b);
+    for (auto* b : bs) b->on_app_resume();
+    flush_pending();
+}
+
 void Engine::run(const FrameInput& in) {
     for (AppEvent e : in.app) {
         if (e == AppEvent::background) set_background(true);
         if (e == AppEvent::foreground) set_background(false);
+        if (e == AppEvent::resumed) resume_app();
     }
     if (in.wall_ms) set_wall_clock(*in.wall_ms);
     for (const PointerEvent& p : in.pointers) input_.push_pointer(p);
@@ -410,18 +420,18 @@ void Engine::run(const FrameInput& in) {
 
 void Engine::frame(float real_dt) {
     if (!(real_dt >= 0.0f)) real_dt = 0.0f;
-    if (tap_) {
+    if (!taps_.empty()) {
         tapped_.dt = real_dt;
         tapped_.pointers.assign(input_.pointer_events().begin(), input_.pointer_events().end());
         tapped_.keys.assign(input_.key_events().begin(), input_.key_events().end());
         tapped_.gamepad = input_.gamepad();
-        tap_->on_frame_input(*this, tapped_);
+        for (FrameTap* tap : taps_) tap->on_frame_input(*this, tapped_);
     }
     tapped_.app.clear();
     tapped_.wall_ms.reset();
     if (background_) {
         input_.end_frame();
-        if (tap_) tap_->on_frame_end(*this);
+        for (FrameTap* tap : taps_) tap->on_frame_end(*this);
         return;
     }
     ++frame_;
@@ -477,7 +487,7 @@ void Engine::frame(float real_dt) {
 
     each_system([&](EngineSystem& s) { s.on_render(*this); });
     input_.end_frame();
-    if (tap_) tap_->on_frame_end(*this);
+    for (FrameTap* tap : taps_) tap->on_frame_end(*this);
 }
 
 void Engine::quit() {

@@ -124,11 +124,14 @@ public:
     void set_utc_offset(std::int32_t seconds) { utc_offset_ = seconds; }
     std::int32_t utc_offset() const { return utc_offset_; }
 
-    // The one way outside input reaches a frame: `tap` (when set) sees each frame's input as the
-    // frame takes it, and the engine after it. run() feeds a recorded frame and runs it.
-    void set_frame_tap(FrameTap* tap) { tap_ = tap; }
-    FrameTap* frame_tap() const { return tap_; }
+    // The one way outside input reaches a frame: every tap sees each frame's input as the frame
+    // takes it, and the engine after it. run() feeds a recorded frame and runs it.
+    void add_frame_tap(FrameTap* tap) { taps_.push_back(tap); }
+    void remove_frame_tap(FrameTap* tap) { std::erase(taps_, tap); }
     void run(const FrameInput& in);
+    // The game comes back where it stood when its process ended: every behaviour's resume hook
+    // runs now, between frames, and the next frame's input carries the event.
+    void resume_app();
 
     // Scenes.
     void register_scene(int index, std::string name, SceneBuilder build);
@@ -231,7 +234,7 @@ private:
     std::int64_t wall_base_ms_ = 0;
     double wall_run_ = 0.0;                 // real seconds since the wall clock was last set
     std::int32_t utc_offset_ = 0;
-    FrameTap* tap_ = nullptr;
+    std::vector<FrameTap*> taps_;
     FrameInput tapped_;                     // the frame's outside input, gathered for the tap
     bool quit_requested_ = false;
     bool quit_done_ = false;
