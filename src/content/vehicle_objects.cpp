@@ -1,6 +1,7 @@
 #include "content/vehicle_objects.h"
 
 #include "content/planes/plane_model.h"
+#include "mission/character_animation.h"
 
 #include "platform/core/components.h"
 #include "platform/ui/widgets.h"
@@ -100,6 +101,7 @@ SceneObject& make_flying_plane(Engine& engine, const std::string& name, const Pl
     fc.joystick = controls.joystick;
     fc.throttle_bar = controls.throttle_bar;
     fc.altitude_readout = "t_altitude";
+    fc.airspeed_readout = controls.airspeed;
     return plane;
 }
 
@@ -129,6 +131,11 @@ RobotMover& add_robot_walk(SceneObject& robot, const DirectionButtons& buttons) 
     if (!robot.get<Animator>()) robot.add<Animator>().play_track = false;
     RobotMover& mover = robot.add<RobotMover>();
     mover.buttons = buttons;
+    // The walk cycle switches where the player's controls start and stop the robot.
+    Ref<CharacterAnimation> walk_cycle(&robot.add<CharacterAnimation>());
+    mover.walk_switch = [walk_cycle](bool on) {
+        if (CharacterAnimation* c = walk_cycle.get()) on ? c->startWalk() : c->EndWalk();
+    };
     return mover;
 }
 
