@@ -206,7 +206,13 @@ void Monkey::check(const Saved& before, const std::string& clock_before, bool wa
         scene_since_real_ = e.real_time();
         tapped_here_.clear();
     }
-    if (was_paused && same_scene && level_clock() != clock_before)
+    // A clock that counts down while paused ran; the first write of a fresh level's clock (the
+    // label as built, then the full time) is not a run.
+    auto seconds_shown = [](const std::string& t) {
+        int m = 0, sec = 0;
+        return std::sscanf(t.c_str(), "%d:%d", &m, &sec) == 2 ? m * 60 + (m < 0 ? -sec : sec) : 0;
+    };
+    if (was_paused && same_scene && seconds_shown(level_clock()) < seconds_shown(clock_before))
         violation("the level clock ran while paused: " + clock_before + " -> " + level_clock());
 
     // Coins and what they pay for change together, in one frame.
