@@ -1,6 +1,7 @@
 #include "content/vehicle_objects.h"
 
 #include "content/planes/plane_model.h"
+#include "mission/character_animation.h"
 
 #include "platform/core/components.h"
 #include "platform/ui/widgets.h"
@@ -129,6 +130,11 @@ RobotMover& add_robot_walk(SceneObject& robot, const DirectionButtons& buttons) 
     if (!robot.get<Animator>()) robot.add<Animator>().play_track = false;
     RobotMover& mover = robot.add<RobotMover>();
     mover.buttons = buttons;
+    // The walk cycle switches where the player's controls start and stop the robot.
+    Ref<CharacterAnimation> walk_cycle(&robot.add<CharacterAnimation>());
+    mover.walk_switch = [walk_cycle](bool on) {
+        if (CharacterAnimation* c = walk_cycle.get()) on ? c->startWalk() : c->EndWalk();
+    };
     return mover;
 }
 

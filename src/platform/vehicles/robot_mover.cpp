@@ -15,7 +15,12 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 void RobotMover::on_disable() { set_walking(false); }
 
 void RobotMover::set_walking(bool on) {
+    const bool changed = on != walking_;
     walking_ = on;
+    if (walk_switch) {
+        if (changed) walk_switch(on);
+        return;
+    }
     if (Animator* anim = object().get_in_children<Animator>()) anim->set_bool("is_walk", on);
 }
 

@@ -5,6 +5,8 @@
 #include "platform/core/behaviour.h"
 #include "platform/vehicles/player_controls.h"
 
+#include <functional>
+
 namespace nq {
 
 class RobotMover final : public Behaviour {
@@ -14,6 +16,9 @@ public:
     float back_speed = 1.5f;      // m/s backwards
     float turn_rate = 120.0f;     // degrees per second
     ControlSettings controls;
+    // The scene's switch of the walk cycle, called as the robot starts and stops walking; without
+    // one, the animator's "is_walk" is set here.
+    std::function<void(bool)> walk_switch;
 
     bool walking() const { return walking_; }
 
