@@ -101,6 +101,7 @@ SceneObject& make_flying_plane(Engine& engine, const std::string& name, const Pl
     fc.joystick = controls.joystick;
     fc.throttle_bar = controls.throttle_bar;
     fc.altitude_readout = "t_altitude";
+    fc.airspeed_readout = controls.airspeed;
     return plane;
 }
 

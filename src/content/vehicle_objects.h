@@ -5,6 +5,7 @@
 // the caller parents the meshes under them, hides what starts hidden and wires the session's fields.
 #include "content/planes/plane_record.h"
 #include "platform/core/engine.h"
+#include "platform/ui/widgets.h"
 #include "platform/vehicles/ground_vehicle_model.h"
 #include "platform/vehicles/player_controls.h"
 
@@ -17,6 +18,7 @@ class RobotMover;
 struct FlightControlWidgets {
     ObjectHandle joystick;       // "AirpalneJoyStick", bottom left
     ObjectHandle throttle_bar;   // "AirplaneBar", a vertical scroll bar, bottom right
+    Ref<TextLabel> airspeed;     // the airspeed readout beside the altitude, when the screen has one
 };
 // Under `canvas` (an object carrying a Canvas, or a widget inside one).
 FlightControlWidgets make_flight_controls(Engine& engine, SceneObject& canvas);

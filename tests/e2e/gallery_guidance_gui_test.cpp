@@ -47,6 +47,21 @@ TEST(GuiGallery, GoalMarkersEdgeArrowAndCameras) {
         run(g, 4.0);
         g.engine().input().push_key({Key::right, false});
         shots.shoot(g, "25_edge_arrow");
+        run(g, 2.0);
+        press_key(g, Key::c);
+        shots.shoot(g, "30_camera_cockpit");
+    }
+    {   // A big plane: the chase, and the far chase two presses of C on.
+        Session s("guide4.db");
+        GameApp g(s.cfg);
+        begin_level(g, 1, 2, 7, 1, 7.0);
+        g.engine().input().push_key({Key::shift, true});
+        run(g, 20.0);
+        shots.shoot(g, "31_camera_chase_big_plane");
+        press_key(g, Key::c);
+        press_key(g, Key::c);
+        run(g, 0.5);
+        shots.shoot(g, "32_camera_far_chase");
     }
     const struct { int level; const char* shot; double before_ok, after_start; } grounds[] = {
         {3, "26_marker_landing_runway", 7.0, 3.0},
@@ -61,7 +76,6 @@ TEST(GuiGallery, GoalMarkersEdgeArrowAndCameras) {
         run(g, c.after_start);
         shots.shoot(g, c.shot);
     }
-    (void)press_key;
 }
 
 }  // namespace

@@ -27,8 +27,7 @@ void answer_pause_keys(Button& b) {
 SceneObject& joystick(Engine& e, const std::string& name, SceneObject& parent) {
     SceneObject& base = parts::image(e, name, parent, {bottom_left, bottom_left, {40, -36}, {240, 240}}, pad_colour,
                                      Shape::circle);
-    base.add<Joystick>();
-    parts::image(e, name + "_knob", base, {centre, centre, {0, 0}, {100, 100}}, {1, 1, 1, 0.55f}, Shape::circle);
+    base.add<Joystick>();   // it draws its own knob, where the stick is pushed
     return base;
 }
 
@@ -78,6 +77,13 @@ void status_badges(Engine& e, SceneObject& hud, GameplayHud& h) {
                                        parts::action_colour, Shape::pause);
     answer_pause_keys(pause);
     h.pause_button = pause.object();
+    // Beside pause: the camera button, shown while a plane's view can be changed.
+    Button& camera = parts::icon_button(e, "CameraButton", hud, {top_right, top_right, {-116, 20}, {80, 80}},
+                                        parts::action_colour, Shape::camera);
+    camera.keys = {Key::c};
+    camera.pad_buttons = {PadButton::y};
+    camera.object().hide();
+    h.camera_button = camera.object();
 
     SceneObject& flags =
         parts::image(e, "FlagBar", hud, {top_right, top_right, {-24, 122}, {200, 60}}, parts::badge_colour);
@@ -93,6 +99,16 @@ void status_badges(Engine& e, SceneObject& hud, GameplayHud& h) {
     h.altitude_text = &parts::label(e, "t_altitude", alt, {right, right, {-16, 0}, {120, 48}}, "0", 30.0f,
                                     TextAlign::right, true);
     h.altitude_bar = alt;
+
+    // The airspeed under the altitude, shown and hidden with it.
+    SceneObject& speed = parts::image(e, "AirspeedBar", alt, {bottom, top, {0, 10}, {200, 52}}, parts::badge_colour);
+    parts::label(e, "airspeed_caption", speed, {left, left, {14, 0}, {60, 40}}, "SPD", 20.0f, TextAlign::left, true,
+                 parts::accent_colour);
+    h.airspeed_text = &parts::label(e, "t_airspeed", speed, {right, right, {-70, 0}, {90, 44}}, "0", 30.0f,
+                                    TextAlign::right, true);
+    parts::label(e, "airspeed_unit", speed, {right, right, {-14, 2}, {50, 30}}, "km/h", 17.0f, TextAlign::right, true,
+                 parts::accent_colour);
+    h.airspeed_bar = speed;
 }
 
 void flight_controls(Engine& e, SceneObject& hud, GameplayHud& h) {

@@ -108,7 +108,7 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
     GameplayPlanes p;
     p.records = planes;
     prepare_plane_models(planes);
-    const FlightControlWidgets flight{hud.flight_joystick, hud.throttle_bar};
+    const FlightControlWidgets flight{hud.flight_joystick, hud.throttle_bar, hud.airspeed_text};
     for (std::size_t i = 0; i < planes.size(); ++i) {
         const PlaneRecord& plane = planes[i];
         const PlaneShape& style = plane_shape(plane);
@@ -155,6 +155,9 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
         taxi_follow.target = drive;
         taxi_follow.offset = {0.0f, 6.0f, -16.0f - style.length};
         taxi_follow.look_ahead = 10.0f;
+        // Close behind in a turn: on the ground the heading is what the player steers by.
+        taxi_follow.follow_time = 0.08f;
+        taxi_follow.look_time = 0.06f;
         p.drive_camera_rig.push_back(drive_rig);
         p.drive_camera.push_back(drive_cam);
 

@@ -1,11 +1,14 @@
 #include "content/gameplay/gameplay_scene.h"
 
+#include "content/gameplay/camera_views.h"
 #include "content/gameplay/goal_pointer.h"
 #include "content/gameplay/startup_buttons_mirror.h"
+#include "content/planes/plane_model.h"
 #include "content/models/scenery_models.h"
 #include "content/music.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/vehicles/chase_camera.h"
 #include "session/ad_hold.h"
 #include "session/game_manager.h"
 #include "session/game_p_u_i.h"
@@ -16,6 +19,10 @@
 namespace nq {
 
 namespace {
+
+constexpr float big_plane_length = 12.0f;    // m: the jets
+constexpr float big_plane_wingspan = 13.0f;  // m: and the twin
+constexpr float far_chase_scale = 1.8f;
 
 // Binds a button to an operation of a behaviour, by name; a press after the behaviour is gone does nothing.
 template <class T>
@@ -185,6 +192,31 @@ void point_to_goals(Engine& engine, const GameplayScene& s) {
     for (const ObjectHandle& v : {l.robot_camera, l.vehicle_cam, l.level7_vehicle_cam}) p.views.push_back(v);
 }
 
+// The planes' views, flying and taxiing: the cockpit seat near the nose, over the fuselage's top,
+// and the far chase for the planes that fill the chase view.
+void plane_views(Engine& engine, const GameplayScene& s) {
+    auto& views = engine.create("CameraViews").add<CameraViews>();
+    views.button = s.hud.camera_button;
+    for (std::size_t i = 0; i < s.planes.records.size(); ++i) {
+        const PlaneRecord& plane = s.planes.records[i];
+        const PlaneShape& m = plane_shape(plane);
+        const glm::vec3 hull = plane_hull(plane);
+        const bool big = m.length >= big_plane_length || m.wingspan >= big_plane_wingspan;
+        for (const auto* cams : {&s.planes.fly_camera, &s.planes.drive_camera}) {
+            const ObjectHandle& cam = (*cams)[i];
+            const ChaseCamera* chase = cam.get()->get<ChaseCamera>();
+            CameraViews::Rig rig;
+            rig.camera = cam;
+            if (const SceneObject* model = chase->target.get() ? chase->target.get()->find_child("model") : nullptr)
+                for (SceneObject* prop : plane_props(*model)) rig.out_of_sight.emplace_back(prop);
+            rig.seat = {0.0f, hull.y * 0.5f + 0.9f, m.length * 0.15f};
+            if (big) rig.far_offset = chase->offset * far_chase_scale;
+            views.rigs.push_back(rig);
+        }
+    }
+    bind(button_of(s.hud.camera_button), "NextView", Ref<CameraViews>(&views), &CameraViews::NextView);
+}
+
 }  // namespace
 
 GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts, const PlaneList& planes) {
@@ -210,6 +242,7 @@ GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts, const 
     wire_gameplay_mission(engine, s);
     build_gameplay_ambience(engine, s, layouts);
     point_to_goals(engine, s);
+    plane_views(engine, s);
     return s;
 }
 

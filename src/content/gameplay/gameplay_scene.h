@@ -75,8 +75,11 @@ struct GameplayHud {
     ObjectHandle level_badge, coin_badge, clock_panel;
     Ref<TextLabel> level_number, coins, clock;
     ObjectHandle pause_button;
+    ObjectHandle camera_button;          // cycles the plane's views; CameraViews shows it
     ObjectHandle flag_bar, altitude_bar;
     Ref<TextLabel> checkpoint_text, altitude_text;   // "t_checkPoint", "t_altitude"
+    ObjectHandle airspeed_bar;           // inside the altitude bar, under it
+    Ref<TextLabel> airspeed_text;
     ObjectHandle throttle_bar, flight_joystick, walk_joystick;
     std::vector<ObjectHandle> robot_buttons;
     DirectionButtons robot_walk;         // the same four buttons, by direction

@@ -30,7 +30,7 @@ public:
 
     // The arrow runs round an oval inside the screen, clear of the badges and the controls
     // (reference pixels from the screen's centre).
-    float oval_across = 460.0f;
+    float oval_across = 440.0f;
     float oval_up = 220.0f, oval_down = 190.0f;
     float rim = 46.0f;                  // the head sits this far out from the arrow's centre
     float label_below = 60.0f;          // the distance this far under (or over) it

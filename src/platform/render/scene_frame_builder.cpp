@@ -100,6 +100,14 @@ void draw_icon(UiDrawList& d, Shape shape, UiRect r, glm::vec4 c, float angle) {
         d.triangle(tip, notch, at(-0.85f, 0.75f), c);
         break;
     }
+    case Shape::camera: {
+        const glm::vec4 lens{c.r * 0.25f, c.g * 0.35f, c.b * 0.55f, c.a};
+        d.box({ctr.x - s * 0.9f, ctr.y - s * 0.5f, s * 1.8f, s * 1.2f}, c, s * 0.2f);
+        d.box({ctr.x - s * 0.35f, ctr.y - s * 0.78f, s * 0.7f, s * 0.4f}, c, s * 0.1f);
+        d.circle({ctr.x, ctr.y + s * 0.1f}, s * 0.44f, lens);
+        d.circle({ctr.x, ctr.y + s * 0.1f}, s * 0.24f, c);
+        break;
+    }
     case Shape::hand:   // a pointing hint: a downward arrow with a stem
         d.box({ctr.x - s * 0.18f, r.y, s * 0.36f, r.h * 0.5f}, c, s * 0.1f);
         d.triangle({ctr.x - s * 0.6f, ctr.y}, {ctr.x + s * 0.6f, ctr.y}, {ctr.x, r.y + r.h}, c);
@@ -287,7 +295,7 @@ void SceneFrameBuilder::build_ui(const UiSystem& ui, UiDrawList& d) const {
             const float rad = std::min(r.w, r.h) * 0.5f;
             d.circle(c, rad, {0.05f, 0.08f, 0.14f, 0.45f});
             d.ring(c, rad, rad - 4 * s, {1, 1, 1, 0.5f});
-            const glm::vec2 a = js->axes();
+            const glm::vec2 a = js->knob();
             d.circle(c + glm::vec2(a.x, -a.y) * rad * 0.6f, rad * 0.4f, js->held() ? glm::vec4(1, 0.85f, 0.3f, 0.95f) : glm::vec4(1, 1, 1, 0.8f));
         }
         if (const TextLabel* t = o.get<TextLabel>(); t && t->enabled() && !t->text.empty()) {

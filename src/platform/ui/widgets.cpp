@@ -33,4 +33,10 @@ void Joystick::set_axes(glm::vec2 a) {
     axes_ = a;
 }
 
+void Joystick::show_knob(glm::vec2 a) {
+    if (!std::isfinite(a.x) || !std::isfinite(a.y)) a = {0.0f, 0.0f};
+    const float len = std::sqrt(a.x * a.x + a.y * a.y);
+    shown_ = len > 1.0f ? a / len : a;   // both keys held: the corner a finger would push to
+}
+
 }  // namespace nq

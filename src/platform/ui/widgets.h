@@ -43,7 +43,8 @@ public:
 
 enum class Shape { rect, rounded, circle, ring, triangle_up, triangle_down, triangle_left, triangle_right,
                    lock, coin, star, gear, pause, play, speaker, speaker_off, arrow_left, arrow_right, hand,
-                   pointer };   // pointer: an arrowhead, up at angle 0
+                   pointer,     // an arrowhead, up at angle 0
+                   camera };
 
 class Image final : public Component {
 public:
@@ -126,10 +127,15 @@ public:
     glm::vec2 axes() const { return axes_; }
     bool held() const { return held_; }
     void set_axes(glm::vec2 a);   // the UI sets it; so may a test or the autopilot
+    // Where the knob is drawn: under the finger while held, else where the other controls steer
+    // (what show_knob was last given), each axis in [-1, 1].
+    glm::vec2 knob() const { return held_ ? axes_ : shown_; }
+    void show_knob(glm::vec2 a);
 
 private:
     friend class UiSystem;
     glm::vec2 axes_{0.0f};
+    glm::vec2 shown_{0.0f};
     bool held_ = false;
 };
 

@@ -30,6 +30,11 @@ GroundQuery ChaseCamera::ground() const {
 void ChaseCamera::snap() {
     SceneObject* t = target.get();
     if (!t) return;
+    if (mounted) {
+        ride(*t);
+        snap_ = false;
+        return;
+    }
     rig_ = FollowCamera(rig_params());
     rig_.snap(t->position(), t->rotation(), ground());
     last_target_ = t->position();
@@ -40,6 +45,10 @@ void ChaseCamera::snap() {
 void ChaseCamera::on_frame(float dt) {
     SceneObject* t = target.get();
     if (!t) return;
+    if (mounted) {
+        ride(*t);
+        return;
+    }
     if (snap_ || glm::distance(t->position(), last_target_) > jump_distance) {
         snap();
         return;
@@ -47,6 +56,12 @@ void ChaseCamera::on_frame(float dt) {
     rig_.update(t->position(), t->rotation(), dt, ground());
     last_target_ = t->position();
     apply();
+}
+
+void ChaseCamera::ride(const SceneObject& t) {
+    object().set_position(t.position() + t.rotation() * offset);
+    object().set_rotation(t.rotation());
+    last_target_ = t.position();
 }
 
 void ChaseCamera::apply() {

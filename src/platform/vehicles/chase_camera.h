@@ -22,6 +22,9 @@ public:
     float ground_margin = 1.5f;            // metres above the ground, at least
     float ground_height = 0.0f;            // the ground under the camera when the scene has no ground service
     float jump_distance = 60.0f;           // metres: a target that moves farther in one frame was placed
+    // Riding fixed in the target's frame at `offset` (a seat on board), banking and pitching with it
+    // and looking along its nose, with no swing, no aim ahead and no ground margin.
+    bool mounted = false;
 
     // Puts the camera straight behind the target now.
     void snap();
@@ -32,6 +35,7 @@ private:
     FollowCameraParams rig_params() const;
     GroundQuery ground() const;
     void apply();
+    void ride(const SceneObject& target);
 
     FollowCamera rig_;
     bool snap_ = true;

@@ -7,6 +7,7 @@
 #include "platform/vehicles/scene_ground.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace nq {
@@ -86,6 +87,11 @@ void FlightController::write_outputs() {
     // The readout is found only while it is shown.
     if (SceneObject* readout = altitude_readout.empty() ? nullptr : engine().find(altitude_readout))
         if (TextLabel* text = readout->get<TextLabel>()) text->text = std::to_string(snapshot_.altitude);
+    if (TextLabel* speed = airspeed_readout.get(); speed && speed->object().shown())
+        speed->text = std::to_string(static_cast<int>(std::lround(std::max(state_.airspeed, 0.0f) * airspeed_unit)));
+    // Keys and a gamepad move the on-screen stick's knob as a finger would.
+    if (SceneObject* o = joystick.get(); o && o->shown())
+        if (Joystick* j = o->get<Joystick>()) j->show_knob({axes_.roll, axes_.forward});
 
     if (SoundSource* s = engine_sound_source(engine_sound, object())) {
         const float speed_share = std::min(state_.airspeed / std::max(m.params().max_speed, 1.0f), 1.0f);

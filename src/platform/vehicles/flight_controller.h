@@ -2,13 +2,16 @@
 // Flies one flyable plane from the player's controls: the on-screen joystick and throttle bar, keys
 // and a gamepad, merged into one set of axes. Each frame step (game time: nothing moves while paused)
 // advances the plane's flight model and writes the object's pose, keeps the throttle bar showing the
-// lever, drives the engine sound, and writes the altitude into the shown text the scene names.
+// lever, drives the engine sound, writes the altitude into the shown text the scene names and the
+// airspeed into its readout while that is shown. The joystick's knob shows the stick as the keys or
+// a gamepad push it while no finger holds it.
 //
 // A pose set on the plane from outside (the session's copy_pose_from of a start marker) is taken as a
 // new start: on its wheels when it stands at gear height above the ground, else flying along its nose
 // at approach speed. The throttle bar set from outside (1 for an in-air start) moves the lever.
 #include "platform/core/behaviour.h"
 #include "platform/core/components.h"
+#include "platform/ui/widgets.h"
 #include "platform/vehicles/control_axes.h"
 #include "platform/vehicles/flight_model.h"
 #include "platform/vehicles/pose_watch.h"
@@ -38,6 +41,8 @@ public:
     ObjectHandle throttle_bar;           // the throttle bar (a ScrollBar, 0..1), kept showing the lever
     std::string altitude_readout;        // name of the text showing whole metres, found while shown; empty: none
     Ref<SoundSource> engine_sound;       // the engine loop; the plane's own SoundSource when left empty
+    Ref<TextLabel> airspeed_readout;     // written while shown: whole units of airspeed
+    float airspeed_unit = 3.6f;          // readout units per m/s (3.6: km/h)
     ControlSettings controls;
     float idle_pitch = 0.75f, full_pitch = 1.6f;    // engine sound playback rate, idle to full power
     float idle_volume = 0.35f, full_volume = 1.0f;
