@@ -127,7 +127,7 @@ TEST_F(Airport, BaysHangarAndPadsFitEveryPlane) {
         span = std::max(span, plane_shape(plane).wingspan);
         length = std::max(length, plane_shape(plane).length);
     }
-    ASSERT_EQ(w.parking.size(), builtin_planes().size());
+    ASSERT_EQ(w.parking.size(), 10u);
     for (std::size_t i = 0; i < w.parking.size(); ++i) {
         const WorldMarker& p = w.parking[i];
         EXPECT_EQ(p.name, std::string("parking_") + (i < 9 ? "0" : "") + std::to_string(i + 1));
