@@ -60,6 +60,9 @@ const char* usage_text() {
            "  --quality 0|1|2       graphics quality\n"
            "  --size WxH            window size (default 1280x720)\n"
            "  --trace               one line per scene load, log line and ad call on standard output\n"
+           "  --frame-stats         median times of a frame's stages (logic, frame build, render, swap) every 5 s\n"
+           "  --uncapped            no vsync and no frame cap (to measure how fast frames can go)\n"
+           "  --no-adaptive-quality keep the quality's resolution and detail even when frames run long\n"
            "  --help                this text\n";
 }
 
@@ -89,6 +92,9 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--trace") o.trace = true;
+        else if (a == "--frame-stats") o.frame_stats = true;
+        else if (a == "--uncapped") o.uncapped = true;
+        else if (a == "--no-adaptive-quality") o.adaptive_quality = false;
         else if (a == "--seconds") {
             auto v = value(a);
             double d = 0;
