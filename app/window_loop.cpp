@@ -107,12 +107,14 @@ bool write_screenshot(Screen& screen, const std::string& path) {
 }  // namespace
 
 int run_window(const Options& o, const WindowHooks& hooks) {
-    Screen screen;
-    if (!screen.open(o, false)) return 1;
+    // The store first: a second copy of the game on it stops here, before a window opens.
     SdlAppServices app;
     GameConfig cfg = game_config(o);
     if (hooks.configure) hooks.configure(cfg);
     auto game = std::make_unique<GameApp>(cfg, &app);
+    if (game->refuse_second_copy()) return 1;
+    Screen screen;
+    if (!screen.open(o, false)) return 1;
     auto audio = AudioDevice::open([&](const std::string& line) { game->engine().log_line(line); });
     auto audio_system = std::make_unique<AudioSystem>(*audio);
     game->engine().add_system(audio_system.get());
