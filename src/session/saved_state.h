@@ -36,6 +36,7 @@ inline constexpr Key<int> AdsStatus{"AdsStatus", 0};             // 0 ads shown,
 inline constexpr Key<std::string_view> Gdpr{"Gdpr", ""};         // "ShowRelevant" allows personalised ads
 inline constexpr Key<std::string_view> DAILY_BONUS_LAST_TIME_{"DAILY_BONUS_LAST_TIME_", ""};   // packed date
 inline constexpr Key<int> DONT_SHOW_AGAIN_{"DONT_SHOW_AGAIN_", 0};   // written as 1 at quit, never read
+inline constexpr Key<int> Level1CutSceneViews{"Level1CutSceneViews", 0};   // times the level-1 cut scene began
 
 // Ownership of each plane, in plane-index order: 1 owned, 0 locked.
 inline constexpr std::array<Key<int>, 10> PlaneKeys{{
@@ -84,7 +85,7 @@ std::optional<Key<int>> plane_key(int plane_index);
 
 // Every key above, and the daily-reward widget's own two, with its type, for listing and checking.
 using KeyInfo = PrefKey;
-inline constexpr std::array<KeyInfo, 48> AllKeys{{
+inline constexpr std::array<KeyInfo, 49> AllKeys{{
     {SelectMode.name, PrefType::Int},     {SelectLevel.name, PrefType::Int},
     {SelectIem.name, PrefType::Int},      {GameType.name, PrefType::Int},
     {HighestLevelM1.name, PrefType::Int}, {HighestLevelM2.name, PrefType::Int},
@@ -99,6 +100,7 @@ inline constexpr std::array<KeyInfo, 48> AllKeys{{
     {AdsStatus.name, PrefType::Int},      {Gdpr.name, PrefType::String},
     {DAILY_BONUS_LAST_TIME_.name, PrefType::String}, {DONT_SHOW_AGAIN_.name, PrefType::Int},
     {DailyRewardCalendar::last_day_key, PrefType::Int}, {DailyRewardCalendar::last_prize_key, PrefType::Int},
+    {Level1CutSceneViews.name, PrefType::Int},
     {StarKeys[0].name, PrefType::Int}, {StarKeys[1].name, PrefType::Int}, {StarKeys[2].name, PrefType::Int},
     {StarKeys[3].name, PrefType::Int}, {StarKeys[4].name, PrefType::Int}, {StarKeys[5].name, PrefType::Int},
     {StarKeys[6].name, PrefType::Int}, {StarKeys[7].name, PrefType::Int}, {StarKeys[8].name, PrefType::Int},
