@@ -2,6 +2,8 @@
 
 #include "platform/store/copy_lock.h"
 #include "platform/store/fault_vfs.h"
+#include "platform/store/held_file.h"
+#include "platform/core/escaped_word.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -486,6 +488,79 @@ PrefStore::SaveTrouble::Cause cause_of(sqlite3* db, int rc) {
     return PrefStore::SaveTrouble::Cause::other;
 }
 
+// A held change as a line of the file kept beside the store: "KEY add DELTA", "KEY at_least N",
+// "KEY set TYPE VALUE" or "KEY remove". Balances are held as what is added, never as a total.
+std::string held_line(const std::string& key, const Op& op) {
+    std::string line = escape_word(key);
+    switch (op.kind) {
+        case Op::Kind::add: return line + " add " + std::to_string(op.delta);
+        case Op::Kind::at_least: return line + " at_least " + std::to_string(std::get<int>(op.value));
+        case Op::Kind::remove: return line + " remove";
+        case Op::Kind::set:
+            return line + " set " + std::string(pref_type_name(type_of(op.value))) + " " +
+                   escape_word(value_text(op.value));
+    }
+    return line;
+}
+
+template <class T>
+bool parse_number(std::string_view text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+std::optional<std::pair<std::string, Op>> parse_held_line(std::string_view line) {
+    std::vector<std::string_view> words;
+    for (std::size_t at = 0; at <= line.size();) {
+        const std::size_t sp = std::min(line.find(' ', at), line.size());
+        words.push_back(line.substr(at, sp - at));
+        at = sp + 1;
+    }
+    if (words.size() < 2) return std::nullopt;
+    auto key = unescape_word(words[0]);
+    if (!key) return std::nullopt;
+    Op op;
+    const std::string_view kind = words[1];
+    if (kind == "add" && words.size() == 3) {
+        op.kind = Op::Kind::add;
+        if (!parse_number(words[2], op.delta)) return std::nullopt;
+    } else if (kind == "at_least" && words.size() == 3) {
+        op.kind = Op::Kind::at_least;
+        int floor = 0;
+        if (!parse_number(words[2], floor)) return std::nullopt;
+        op.value = floor;
+    } else if (kind == "remove" && words.size() == 2) {
+        op.kind = Op::Kind::remove;
+    } else if (kind == "set" && words.size() == 4) {
+        op.kind = Op::Kind::set;
+        auto text = unescape_word(words[3]);
+        if (!text) return std::nullopt;
+        if (words[2] == "int") {
+            int v = 0;
+            if (!parse_number(std::string_view(*text), v)) return std::nullopt;
+            op.value = v;
+        } else if (words[2] == "float") {
+            float v = 0.0f;
+            if (*text == "nan" || *text == "-nan") v = std::numeric_limits<float>::quiet_NaN();
+            else if (!parse_number(std::string_view(*text), v)) return std::nullopt;
+            op.value = v;
+        } else if (words[2] == "string") {
+            op.value = std::move(*text);
+        } else {
+            return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
+    return std::pair{std::move(*key), std::move(op)};
+}
+
+// Which set of changes kept beside the store at a close was saved last: the one table beside
+// the values, made the first time it is needed.
+constexpr const char* kHeldSavedSchema =
+    "CREATE TABLE IF NOT EXISTS held_saved(id TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID;"
+    "DELETE FROM held_saved;";
+
 constexpr int kCloseWaitMs = 250;   // how long the last save at close may wait for a lock
 constexpr int kWalCheckpointPages = 4;        // the journal is folded back once it holds this many pages
 constexpr int kWalSizeLimit = 64 * 1024;      // bytes a reset journal is cut back to
@@ -526,17 +601,100 @@ struct PrefStore::Impl {
     int txn_depth = 0;
     std::vector<Undo> undo;
 
+    // Changes from the file kept beside the store at the last close, pending until they land;
+    // the id they were kept under, written in the same transaction, makes them land once only.
+    std::string held_id;
+
     ~Impl() {
         if ((db || reopen) && !pending.empty()) {
+            // A lock held for a moment is waited out; a longer one does not keep the game from closing.
             if (db) sqlite3_busy_timeout(db, kCloseWaitMs);
-            if (!save_pending()) {
-                std::string keys;
-                for (const auto& [key, ops] : pending) keys += (keys.empty() ? "" : ", ") + key;
-                say("preferences: closing with changes that could not be saved to " + file.string() + " (" +
-                    (trouble ? trouble->reason : std::string("refused")) + "); lost: " + keys);
-            }
+            if (!save_pending()) keep_beside();
         }
         detach();
+    }
+
+    // What the file would not take at the close is kept beside it, for the next launch to save.
+    void keep_beside() noexcept {
+        try {
+            held_file::Contents held;
+            held.id = held_file::new_id();
+            std::string keys;
+            for (const auto& [key, ops] : pending) {
+                for (const Op& op : ops) held.lines.push_back(held_line(key, op));
+                keys += (keys.empty() ? "" : ", ") + key;
+            }
+            const std::string why = trouble ? trouble->reason : std::string("refused");
+            std::string error;
+            if (held_file::write(file, held, error)) {
+                say("preferences: " + file.string() + " would not take the last changes (" + why + "); " + keys +
+                    " are kept in " + held_file::path_for(file).filename().string() + " and saved at the next start");
+            } else {
+                say("preferences: closing with changes that could not be saved to " + file.string() + " (" + why +
+                    ") nor kept beside it (" + error + "); lost: " + keys);
+            }
+        } catch (...) {
+            say("preferences: closing with changes that could not be saved to " + file.string());
+        }
+    }
+
+    // Queues the changes kept beside the store at the last close, all or none, unless the store
+    // says it has them already. They land with the next save, as one unit.
+    void take_held() {
+        held_file::Contents held;
+        std::string why;
+        const fs::path held_path = held_file::path_for(file);
+        const std::string held_name = held_path.filename().string();
+        switch (held_file::read(file, held, why)) {
+            case held_file::ReadResult::absent: return;
+            case held_file::ReadResult::ok: break;
+            case held_file::ReadResult::torn:
+            case held_file::ReadResult::other_store: {
+                const fs::path aside = held_file::set_aside(file);
+                say("preferences: " + held_name + " beside " + file.string() + " is ignored (" + why + ")" +
+                    (aside.empty() ? std::string() : "; it is kept as " + aside.filename().string()));
+                return;
+            }
+        }
+        std::vector<std::pair<std::string, Op>> ops;
+        for (const std::string& line : held.lines) {
+            auto parsed = parse_held_line(line);
+            if (!parsed) {
+                const fs::path aside = held_file::set_aside(file);
+                say("preferences: " + held_name + " beside " + file.string() + " is ignored (a change in it cannot be read)" +
+                    (aside.empty() ? std::string() : "; it is kept as " + aside.filename().string()));
+                return;
+            }
+            ops.push_back(std::move(*parsed));
+        }
+        if (held_saved(held.id)) {
+            held_file::remove(file);
+            say("preferences: the changes in " + held_name + " were saved already; it is removed");
+            return;
+        }
+        ++txn_depth;
+        for (auto& [key, op] : ops) change(key, std::move(op));
+        --txn_depth;
+        undo.clear();
+        held_id = held.id;
+    }
+
+    // True when the set of held changes `id` is on the file.
+    bool held_saved(const std::string& id) {
+        Statement st(db, "SELECT 1 FROM held_saved WHERE id = ?1");
+        if (st.prepared() != SQLITE_OK) return false;   // no set was ever saved
+        sqlite3_bind_text(st.get(), 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+        return sqlite3_step(st.get()) == SQLITE_ROW;
+    }
+
+    int mark_held_saved() {
+        int rc = sqlite3_exec(db, kHeldSavedSchema, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        Statement st(db, "INSERT INTO held_saved(id) VALUES(?1)");
+        if (st.prepared() != SQLITE_OK) return st.prepared();
+        sqlite3_bind_text(st.get(), 1, held_id.data(), static_cast<int>(held_id.size()), SQLITE_STATIC);
+        rc = sqlite3_step(st.get());
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
     // Lets go of the file (statements and handle).
@@ -640,6 +798,7 @@ struct PrefStore::Impl {
         if (rc == SQLITE_OK) {
             tell_save(SaveStage::starting, &rows);
             for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it) rc = write_row(*it->first, it->second);
+            if (rc == SQLITE_OK && !held_id.empty()) rc = mark_held_saved();
             if (rc == SQLITE_OK) rc = run(commit);
         } else {
             tell_save(SaveStage::starting, nullptr);
@@ -665,6 +824,11 @@ struct PrefStore::Impl {
         }
         pending.clear();
         tell_save(SaveStage::landed);
+        if (!held_id.empty()) {
+            held_id.clear();
+            held_file::remove(file);
+            say("preferences: the changes kept beside " + file.string() + " at the last close are saved");
+        }
         if (trouble) {
             trouble.reset();
             say("preferences: saving to " + file.string() + " works again; held changes are saved");
@@ -713,6 +877,7 @@ struct PrefStore::Impl {
             else
                 values.erase(key);
         }
+        take_held();
         return true;
     }
 
@@ -879,6 +1044,8 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
             if (!s.adopt(a)) return memory(StoreFile::unusable, "preferences: cannot prepare " + name + memory_only);
             if (!line.empty()) s.say(line);
             wrong_kind(a);
+            s.take_held();
+            if (!s.held_id.empty()) s.save_pending();
             return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
         };
         // Only for a file whose content is damaged: it is kept under another name, never deleted.
