@@ -571,6 +571,7 @@ struct PrefStore::Impl {
     LogFn log;
     fs::path file;
     StoreFile state = StoreFile::none;
+    OpenProblem problem = OpenProblem::none;
     std::unique_ptr<FaultVfs> vfs;   // outlives db: closed in ~Impl before members go
     CopyLock copy_lock;              // held for as long as the file is
     sqlite3* db = nullptr;
@@ -948,46 +949,47 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
             s.say("preferences: " + std::to_string(a.unreadable_rows) + " entries in " + name +
                   " hold values of the wrong kind and read as defaults");
     };
-    auto memory = [&](StoreFile state, const std::string& line, ValueMap values = {}) {
+    auto memory = [&](StoreFile state, OpenProblem problem, const std::string& line, ValueMap values = {}) {
         if (!line.empty()) s.say(line);
         s.file.clear();
         s.state = state;
+        s.problem = problem;
         s.values = std::move(values);
         return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
     };
     // Values read from a file that is not written this run.
-    auto read_only = [&](Attempt& a, const std::string& line) {
+    auto read_only = [&](Attempt& a, const std::string& line, OpenProblem problem = OpenProblem::read_only) {
         close_db(a.db);
         a.db = nullptr;
         wrong_kind(a);
-        return memory(StoreFile::read_only, line, std::move(a.values));
+        return memory(StoreFile::read_only, problem, line, std::move(a.values));
     };
     // The file is not used, and not touched: the reason why is the one line logged.
     auto left_alone = [&](const Attempt& a) {
         const std::string left = "; it is left as it is" + memory_only;
         switch (a.outcome) {
             case Outcome::foreign:
-                return memory(StoreFile::unusable, "preferences: " + name + " is another program's database" + left);
+                return memory(StoreFile::unusable, OpenProblem::foreign, "preferences: " + name + " is another program's database" + left);
             case Outcome::busy:
-                return memory(StoreFile::unusable,
+                return memory(StoreFile::unusable, OpenProblem::locked,
                               "preferences: " + name + " is in use by another program (" + a.reason + ")" + left);
             case Outcome::damaged:
-                return memory(StoreFile::unusable, "preferences: " + name + " is unreadable (" + a.reason + ")" + left);
+                return memory(StoreFile::unusable, OpenProblem::damaged, "preferences: " + name + " is unreadable (" + a.reason + ")" + left);
             case Outcome::ok:
             case Outcome::unavailable: break;
         }
-        return memory(StoreFile::unusable, "preferences: cannot read " + name + " (" + a.reason + ")" + left);
+        return memory(StoreFile::unusable, OpenProblem::cannot_read, "preferences: cannot read " + name + " (" + a.reason + ")" + left);
     };
     auto newest_unread = [&](bool log_unread) {
         return log_unread ? std::string(", except its newest saves: the log beside it cannot be read here") : "";
     };
 
     try {
-        if (file.empty()) return memory(StoreFile::none, "preferences: no file given" + memory_only);
+        if (file.empty()) return memory(StoreFile::none, OpenProblem::none, "preferences: no file given" + memory_only);
         const Look look = look_at(file);
         switch (look.kind) {
             case Look::not_a_file:
-                return memory(StoreFile::not_a_file,
+                return memory(StoreFile::not_a_file, OpenProblem::not_a_file,
                               "preferences: " + name + " is " + look.reason + ", not a file; it is left alone" +
                                   memory_only);
             case Look::unreadable:
@@ -999,26 +1001,28 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
         }
 
         if (options.read_only) {
-            if (look.kind == Look::absent || look.kind == Look::empty) return memory(StoreFile::none, {});
+            if (look.kind == Look::absent || look.kind == Look::empty) return memory(StoreFile::none, OpenProblem::none, {});
             if (look.kind == Look::not_a_database)
                 return left_alone(refusal(Outcome::damaged, "it is not an SQLite file"));
             bool log_unread = false;
             Attempt ro = read_only_attempt(file, log_unread);
             if (ro.outcome != Outcome::ok) return left_alone(ro);
-            return read_only(ro, log_unread ? "preferences: " + name + " is read" + newest_unread(true) : "");
+            return read_only(ro, log_unread ? "preferences: " + name + " is read" + newest_unread(true) : "",
+                             OpenProblem::none);   // only looking, as asked
         }
 
         const char* vfs_name = nullptr;
         if (options.faults) {
             s.vfs = std::make_unique<FaultVfs>(options.faults);
-            if (!s.vfs->ok()) return memory(StoreFile::unusable, "preferences: cannot set up write faults" + memory_only);
+            if (!s.vfs->ok())
+                return memory(StoreFile::unusable, OpenProblem::other, "preferences: cannot set up write faults" + memory_only);
             vfs_name = s.vfs->name();
         }
         std::error_code ec;
         if (look.kind == Look::absent && file.has_parent_path() && !fs::is_directory(file.parent_path(), ec)) {
             fs::create_directories(file.parent_path(), ec);
             if (ec)
-                return memory(StoreFile::unusable, "preferences: cannot create folder " + file.parent_path().string() +
+                return memory(StoreFile::unusable, OpenProblem::cannot_make, "preferences: cannot create folder " + file.parent_path().string() +
                                                        " (" + ec.message() + ")" + memory_only);
         }
 
@@ -1034,14 +1038,16 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
                 taken, holder);
             if (taken == CopyLock::Result::held_elsewhere) {
                 s.other_copy = true;
-                return memory(StoreFile::unusable, "preferences: " + name + " is in use by " + holder + memory_only);
+                return memory(StoreFile::unusable, OpenProblem::other_copy,
+                              "preferences: " + name + " is in use by " + holder + memory_only);
             }
         }
 
         auto finish = [&](Attempt& a, const std::string& line) {
             s.file = file;
             s.state = StoreFile::in_use;
-            if (!s.adopt(a)) return memory(StoreFile::unusable, "preferences: cannot prepare " + name + memory_only);
+            if (!s.adopt(a))
+                return memory(StoreFile::unusable, OpenProblem::other, "preferences: cannot prepare " + name + memory_only);
             if (!line.empty()) s.say(line);
             wrong_kind(a);
             s.take_held();
@@ -1053,13 +1059,13 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
             std::string error;
             const fs::path aside = move_aside(file, error);
             if (aside.empty())
-                return memory(StoreFile::unusable, "preferences: " + name + " " + problem +
+                return memory(StoreFile::unusable, OpenProblem::damaged, "preferences: " + name + " " + problem +
                                                        " and could not be moved aside (" + error + ")" + memory_only);
             Attempt fresh = attempt(file, Access::read_write, vfs_name);
             const std::string moved = "preferences: " + name + " " + problem + "; moved aside to " +
                                       aside.filename().string();
             if (fresh.outcome != Outcome::ok)
-                return memory(StoreFile::unusable,
+                return memory(StoreFile::unusable, OpenProblem::damaged,
                               moved + ", but a new store cannot be made (" + fresh.reason + ")" + memory_only);
             return finish(fresh, moved + ", starting from defaults");
         };
@@ -1085,7 +1091,8 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
             case Outcome::unavailable: break;
         }
         if (look.kind == Look::absent)
-            return memory(StoreFile::unusable, "preferences: cannot create " + name + " (" + a.reason + ")" + memory_only);
+            return memory(StoreFile::unusable, OpenProblem::cannot_make,
+                          "preferences: cannot create " + name + " (" + a.reason + ")" + memory_only);
         // It exists but cannot be written: keep what it holds, read without a write.
         bool log_unread = false;
         Attempt ro = read_only_attempt(file, log_unread);
@@ -1120,7 +1127,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
         if (!impl) return nullptr;   // unreachable: nothing throws once the store is handed out
         s.detach();
         s.pending.clear();
-        return memory(StoreFile::unusable, std::string("preferences: ") + e.what() + memory_only);
+        return memory(StoreFile::unusable, OpenProblem::other, std::string("preferences: ") + e.what() + memory_only);
     }
 }
 
@@ -1237,5 +1244,7 @@ bool PrefStore::in_use_by_other_copy() const { return impl_->other_copy; }
 const fs::path& PrefStore::file() const { return impl_->file; }
 
 StoreFile PrefStore::file_state() const { return impl_->state; }
+
+OpenProblem PrefStore::open_problem() const { return impl_->problem; }
 
 }  // namespace nq
