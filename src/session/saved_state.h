@@ -37,6 +37,14 @@ inline constexpr Key<std::string_view> Gdpr{"Gdpr", ""};         // "ShowRelevan
 inline constexpr Key<std::string_view> DAILY_BONUS_LAST_TIME_{"DAILY_BONUS_LAST_TIME_", ""};   // packed date
 inline constexpr Key<int> DONT_SHOW_AGAIN_{"DONT_SHOW_AGAIN_", 0};   // written as 1 at quit, never read
 
+// The first-use controls cards, one per way of playing: 1 once its card was shown. Any other
+// value (absent, 0, a stray number) means not shown yet, so the card comes up once more.
+enum class ControlScheme { Keyboard = 0, Touch = 1, Gamepad = 2 };
+inline constexpr Key<int> ControlsCardKeyboard{"ControlsCardKeyboard", 0};
+inline constexpr Key<int> ControlsCardTouch{"ControlsCardTouch", 0};
+inline constexpr Key<int> ControlsCardGamepad{"ControlsCardGamepad", 0};
+inline constexpr std::array<Key<int>, 3> ControlsCardKeys{{ControlsCardKeyboard, ControlsCardTouch, ControlsCardGamepad}};
+
 // Ownership of each plane, in plane-index order: 1 owned, 0 locked.
 inline constexpr std::array<Key<int>, 10> PlaneKeys{{
     {"UnlockItem1", 0},
@@ -56,7 +64,7 @@ std::optional<Key<int>> plane_key(int plane_index);
 
 // Every key above, and the daily-reward widget's own two, with its type, for listing and checking.
 using KeyInfo = PrefKey;
-inline constexpr std::array<KeyInfo, 28> AllKeys{{
+inline constexpr std::array<KeyInfo, 31> AllKeys{{
     {SelectMode.name, PrefType::Int},     {SelectLevel.name, PrefType::Int},
     {SelectIem.name, PrefType::Int},      {GameType.name, PrefType::Int},
     {HighestLevelM1.name, PrefType::Int}, {HighestLevelM2.name, PrefType::Int},
@@ -71,6 +79,8 @@ inline constexpr std::array<KeyInfo, 28> AllKeys{{
     {AdsStatus.name, PrefType::Int},      {Gdpr.name, PrefType::String},
     {DAILY_BONUS_LAST_TIME_.name, PrefType::String}, {DONT_SHOW_AGAIN_.name, PrefType::Int},
     {DailyRewardCalendar::last_day_key, PrefType::Int}, {DailyRewardCalendar::last_prize_key, PrefType::Int},
+    {ControlsCardKeyboard.name, PrefType::Int}, {ControlsCardTouch.name, PrefType::Int},
+    {ControlsCardGamepad.name, PrefType::Int},
 }};
 
 // The type a known key is kept as; nullopt for a name the game does not use.
@@ -82,6 +92,12 @@ std::string read(const PrefStore& store, Key<std::string_view> key);
 void write(PrefStore& store, Key<int> key, int value);
 void write(PrefStore& store, Key<float> key, float value);
 void write(PrefStore& store, Key<std::string_view> key, std::string_view value);
+
+// Whether the controls card of a scheme is still to be shown; marking it keeps it from coming up
+// again until the settings panel forgets all three.
+bool controls_card_due(const PrefStore& store, ControlScheme scheme);
+void mark_controls_card_shown(PrefStore& store, ControlScheme scheme);
+void forget_controls_cards(PrefStore& store);
 
 enum class SceneId {
     GameMenu = 0,   // main menu, hangar, selections, settings; the first scene at launch
