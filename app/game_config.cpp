@@ -20,6 +20,9 @@ GameConfig game_config(const Options& o) {
     cfg.trace = o.trace;
     cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     cfg.build = program_build_id();
+    // A second copy of the game on the same store: a run without a window waits its turn; a
+    // window refuses it before it opens.
+    cfg.other_copy = o.headless ? PrefStore::OtherCopy::wait : PrefStore::OtherCopy::refuse;
     return cfg;
 }
 

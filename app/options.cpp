@@ -37,13 +37,13 @@ bool valid_autoplay(const std::string& s) {
     if (colon == std::string::npos) return false;
     long mode = 0, level = 0;
     return parse_long(s.substr(0, colon), mode) && parse_long(s.substr(colon + 1), level) && (mode == 1 || mode == 2) &&
-           level >= 1 && level <= 10;
+           level >= 1 && level <= saved::levels_per_mode;
 }
 
 }  // namespace
 
 const char* usage_text() {
-    return "usage: quendral [options]\n"
+    static const std::string text = std::string("usage: quendral [options]\n"
            "       quendral [--prefs FILE] prefs list | get KEY | set [--any-key] KEY int|float|string VALUE | unset KEY\n"
            "options:\n"
            "  --headless            no window and no sound; 60 frames a second of game time, as fast as it runs\n"
@@ -51,7 +51,8 @@ const char* usage_text() {
            "  --frames N            stop after N frames\n"
            "  --prefs FILE          the preference file (default: the user's data folder)\n"
            "  --scene NAME|INDEX    the scene to start in: GameMenu (0), GamePlay (1), GameEnd (2)\n"
-           "  --autoplay MODE:LEVEL the autopilot plays a level from the menu (MODE 1|2, LEVEL 1..10), or 'all'\n"
+           "  --autoplay MODE:LEVEL the autopilot plays a level from the menu (MODE 1|2, LEVEL 1..") +
+                                    std::to_string(saved::levels_per_mode) + "), or 'all'\n"
            "  --plane INDEX         with --autoplay: the plane it picks in the hangar when owned (0..9, default 0)\n"
            "  --monkey SEED         random taps, drags and keys with invariant checks (with --headless)\n"
            "  --screenshot FILE.png write the last frame to FILE.png (in a window: the one on screen at quit)\n"
@@ -60,7 +61,11 @@ const char* usage_text() {
            "  --quality 0|1|2       graphics quality\n"
            "  --size WxH            window size (default 1280x720)\n"
            "  --trace               one line per scene load, log line and ad call on standard output\n"
+           "  --frame-stats         median times of a frame's stages (logic, frame build, render, swap) every 5 s\n"
+           "  --uncapped            no vsync and no frame cap (to measure how fast frames can go)\n"
+           "  --no-adaptive-quality keep the quality's resolution and detail even when frames run long\n"
            "  --help                this text\n";
+    return text.c_str();
 }
 
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
@@ -89,6 +94,9 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--trace") o.trace = true;
+        else if (a == "--frame-stats") o.frame_stats = true;
+        else if (a == "--uncapped") o.uncapped = true;
+        else if (a == "--no-adaptive-quality") o.adaptive_quality = false;
         else if (a == "--seconds") {
             auto v = value(a);
             double d = 0;
@@ -131,7 +139,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             auto v = value(a);
             if (!v) return std::nullopt;
             if (!valid_autoplay(*v)) {
-                error = "--autoplay: '" + *v + "' is not MODE:LEVEL (mode 1 or 2, level 1 to 10) or 'all'";
+                error = "--autoplay: '" + *v + "' is not MODE:LEVEL (mode 1 or 2, level 1 to " +
+                        std::to_string(saved::levels_per_mode) + ") or 'all'";
                 return std::nullopt;
             }
             o.autoplay = *v;

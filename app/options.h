@@ -22,6 +22,9 @@ struct Options {
     std::string replay;                // a replay file to play back and check
     std::optional<int> quality;        // 0..2
     int width = 1280, height = 720;
+    bool frame_stats = false;          // median stage times on standard error every few seconds
+    bool uncapped = false;             // no vsync and no frame cap: as many frames as the machine draws
+    bool adaptive_quality = true;      // the governor trims resolution and detail when frames run long
     std::vector<std::string> prefs_command;   // "prefs ..." arguments after "prefs"
     bool is_prefs_command = false;
 };

@@ -8,10 +8,12 @@
 #include "platform/ads_service/ads_service.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/frame_pacing.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_frame_builder.h"
 #include "platform/window/sdl_app_services.h"
 #include "platform/window/sdl_window.h"
+#include "session/saved_state.h"
 
 #include <chrono>
 #include <cstdio>
@@ -42,7 +44,7 @@ struct Screen {
         wo.width = o.width;
         wo.height = o.height;
         wo.hidden = hidden;
-        wo.vsync = !hidden;
+        wo.vsync = !hidden && !o.uncapped;
         std::string error;
         window = SdlWindow::open(wo, &error);
         if (!window) {
@@ -57,14 +59,39 @@ struct Screen {
         return true;
     }
 
-    void draw(GameApp& game, int quality) {
+    // Builds the frame and draws it; false (nothing drawn) when `unless_same` is set and the frame
+    // would show just what the last one drawn shows.
+    bool draw(GameApp& game, int quality, FrameTimes* times = nullptr, bool unless_same = false) {
+        using clock = std::chrono::steady_clock;
+        const auto t0 = clock::now();
         const glm::ivec2 size = window->window_size();
         game.ui().set_viewport(glm::vec2(size));
         game.ui().layout(game.engine());
         renderer->set_quality(quality);
         const AdsOverlay ads(game.ads().service());
         builder.build(game.engine(), game.ui(), &ads, quality, frame);
-        renderer->render(frame, window->drawable_size(), size);
+        const auto t1 = clock::now();
+        const glm::ivec2 drawable = window->drawable_size();
+        const std::uint64_t seen = frame_fingerprint(frame) ^ (static_cast<std::uint64_t>(drawable.x) << 40) ^
+                                   (static_cast<std::uint64_t>(drawable.y) << 20) ^ static_cast<std::uint64_t>(quality);
+        if (unless_same && seen == last_drawn) return false;
+        last_drawn = seen;
+        renderer->render(frame, drawable, size);
+        if (times) {
+            times->build = std::chrono::duration<double>(t1 - t0).count();
+            times->render = std::chrono::duration<double>(clock::now() - t1).count();
+            times->triangles = static_cast<long>(renderer->stats().triangles);
+            times->draw_calls = renderer->stats().draw_calls;
+        }
+        return true;
+    }
+
+    std::uint64_t last_drawn = 0;   // fingerprint of the last frame drawn
+
+    // The governor's trim, within the quality level the player chose.
+    void trim(const FrameGovernor::Trim& t) {
+        renderer->set_resolution_trim(t.resolution);
+        builder.detail_trim = t.detail;
     }
 };
 
@@ -80,12 +107,14 @@ bool write_screenshot(Screen& screen, const std::string& path) {
 }  // namespace
 
 int run_window(const Options& o, const WindowHooks& hooks) {
-    Screen screen;
-    if (!screen.open(o, false)) return 1;
+    // The store first: a second copy of the game on it stops here, before a window opens.
     SdlAppServices app;
     GameConfig cfg = game_config(o);
     if (hooks.configure) hooks.configure(cfg);
     auto game = std::make_unique<GameApp>(cfg, &app);
+    if (game->refuse_second_copy()) return 1;
+    Screen screen;
+    if (!screen.open(o, false)) return 1;
     auto audio = AudioDevice::open([&](const std::string& line) { game->engine().log_line(line); });
     auto audio_system = std::make_unique<AudioSystem>(*audio);
     game->engine().add_system(audio_system.get());
@@ -111,13 +140,31 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     if (hooks.started) hooks.started(*game);
 
     using clock = std::chrono::steady_clock;
+    const auto t_start = clock::now();
+    auto seconds_since_start = [&] { return std::chrono::duration<double>(clock::now() - t_start).count(); };
     auto last = clock::now();
     long frames = 0;
     bool ok = true;
+    // The desktop keeps to its display's refresh (60 when it reports none), whether or not the
+    // driver's vsync holds it there; FPS60 only ever raises the rate on phones.
+    const int refresh = screen.window->refresh_rate();
+    const double display_rate = refresh > 0 ? refresh : 60.0;
+    FramePacer pacer(display_rate);
+    FrameGovernor governor(display_rate);
+    double last_swap = -1.0;
+    double last_input = -10.0;
+    FrameStats stats;
+    if (o.frame_stats)
+        std::fprintf(stderr, "frame-stats: %s; display %d Hz, vsync %s, frames %s, adaptive quality %s\n",
+                     screen.renderer->gl_version().c_str(), refresh, screen.window->vsync() ? "on" : "off",
+                     o.uncapped ? "uncapped" : "capped", o.adaptive_quality ? "on" : "off");
+    int governed_quality = -1;
+    std::string stats_scene;
     bool shot = false;   // the screenshot is written
     while (!app.quit_requested() && !game->engine().quit_requested()) {
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && run_is_over(game->engine(), *o.seconds)) break;
+        const auto frame_start = clock::now();
         WindowInput in = screen.window->poll();
         bool quit = false;
         if (hooks.run_frame) {
@@ -158,7 +205,9 @@ int run_window(const Options& o, const WindowHooks& hooks) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
+        FrameTimes times;
         game->engine().frame(dt);
+        times.logic = std::chrono::duration<double>(clock::now() - now).count();
         ++frames;
         if (resume) {
             if (auto next = resume->after_frame(*game, &app)) {
@@ -171,15 +220,53 @@ int run_window(const Options& o, const WindowHooks& hooks) {
             }
         }
         const int quality = o.quality ? *o.quality : app.quality_level();
-        screen.draw(*game, quality);
+        if (quality != governed_quality) {
+            governor.reset();   // a quality button pressed: its own picture first
+            governed_quality = quality;
+        }
+        screen.trim(o.adaptive_quality ? governor.trim() : FrameGovernor::steps[0]);
         const bool last_frame = (o.frames && frames >= *o.frames) ||
                                 (o.seconds && run_is_over(game->engine(), *o.seconds));
+        // The menu and the pause screen are calm: left alone they draw at a third of the
+        // display's rate (the hangar's turntable turns 9 degrees a second), at the full rate for a
+        // second after each touch or key; and a frame that would show what is already on screen
+        // is not drawn at all (but once a second, in case the window was covered).
+        const bool calm = game->engine().scene_name() == saved::scene_name(saved::SceneId::GameMenu) ||
+                          game->engine().time_scale() <= 0.0f;
+        if (!in.pointers.empty() || !in.keys.empty()) last_input = seconds_since_start();
+        const bool idle = seconds_since_start() - last_input > 1.0;
+        pacer.set_rate(calm && idle ? display_rate / 3.0 : display_rate);
+        const bool refresh_due = seconds_since_start() - last_swap >= 1.0;
+        if (!screen.draw(*game, quality, &times, calm && !last_frame && !refresh_due && !o.uncapped)) {
+            const double wait = pacer.wait_after_frame(seconds_since_start());
+            if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            continue;
+        }
         if (last_frame) {
             ok = write_screenshot(screen, o.screenshot);
             shot = true;
         }
+        const auto swap_start = clock::now();
         screen.window->swap();
+        const auto frame_end = clock::now();
+        last_swap = seconds_since_start();
+        times.swap = std::chrono::duration<double>(frame_end - swap_start).count();
         if (frames == 1) game->engine().trace("render", "first frame");
+        if (!calm) governor.add_frame(std::chrono::duration<double>(frame_end - frame_start).count());
+        if (o.frame_stats) {
+            if (game->engine().scene_name() != stats_scene) {
+                stats.restart(seconds_since_start());
+                stats_scene = game->engine().scene_name();
+            }
+            stats.add(seconds_since_start(), times);
+            if (const std::string line = stats.take_report(seconds_since_start()); !line.empty())
+                std::fprintf(stderr, "%s | %s quality %d trim %zu\n", line.c_str(), stats_scene.c_str(), quality,
+                             o.adaptive_quality ? governor.step() : 0);
+        }
+        if (!o.uncapped) {
+            const double wait = pacer.wait_after_frame(seconds_since_start());
+            if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
     }
     // Closed by the player (or the autopilot done) before a set end: the screen as it was left.
     if (!shot && !o.screenshot.empty()) {

@@ -12,13 +12,6 @@ namespace nq {
 
 Ref<CoinReward> CoinReward::Instance;
 
-int add_coins(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
-}
-
 void CoinReward::on_create() {
     i_cash = saved::read(engine().prefs(), saved::TotalCash);
     ShowCash();
@@ -31,10 +24,8 @@ void CoinReward::ShowCash() {
 }
 
 void CoinReward::refershCoin(int cash_add) {
-    PrefStore& store = engine().prefs();
-    i_cash = add_coins(saved::read(store, saved::TotalCash), cash_add);
+    i_cash = saved::credit_coins(engine().prefs(), cash_add);
     ShowCash();
-    saved::write(store, saved::TotalCash, i_cash);
 }
 
 void CoinReward::ShowVideoAd() {

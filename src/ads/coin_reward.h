@@ -27,7 +27,4 @@ private:
     void ShowCash();
 };
 
-// a + b held to the range of an int, so a huge stored total cannot wrap round to a debt.
-int add_coins(int a, int b);
-
 }  // namespace nq

@@ -11,8 +11,7 @@ std::string credit_daily_prize(Engine& engine, int amount, std::string_view unit
     if (CoinReward* coins = CoinReward::Instance.get()) {
         coins->refershCoin(amount);
     } else {
-        PrefStore& store = engine.prefs();
-        saved::write(store, saved::TotalCash, add_coins(saved::read(store, saved::TotalCash), amount));
+        saved::credit_coins(engine.prefs(), amount);
     }
     return "Congrates You have got " + std::to_string(amount) + " " + std::string(unit) + "!";
 }

@@ -2,6 +2,7 @@
 #include "content/sounds/game_sounds.h"
 
 #include "content/game_scenes.h"
+#include "content/store_notice.h"
 #include "content/replay/session_record.h"
 #include "menu/continue_offer.h"
 #include "menu/main_menu_manager.h"
@@ -66,7 +67,10 @@ GameApp::GameApp(const GameConfig& config, AppServices* app) {
         engine_.log().add_sink(config.log_out);
     }
     auto log = [this](const std::string& line) { engine_.log_line(line); };
-    store_ = config.prefs_file.empty() ? PrefStore::in_memory(log) : PrefStore::open(config.prefs_file, log, {config.store_faults});
+    PrefStore::OpenOptions options;
+    options.faults = config.store_faults;
+    options.other_copy = config.other_copy;
+    store_ = config.prefs_file.empty() ? PrefStore::in_memory(log) : PrefStore::open(config.prefs_file, log, options);
     tracing_ = config.trace;
     watch_store();
     load_entries(*store_, config.store_values);
@@ -85,6 +89,8 @@ GameApp::GameApp(const GameConfig& config, AppServices* app) {
     engine_.add_system(&ui_);
     engine_.add_system(&physics_);
     engine_.add_system(&nav_);
+    engine_.add_system(&store_system_);
+    engine_.add_system(&store_notice_);
     register_game_scenes(engine_);
 }
 
@@ -177,6 +183,13 @@ void GameApp::run_for(double seconds, float dt) {
     const double real_end = engine_.real_time() + seconds;
     while (engine_.time() + 1e-9 < end && engine_.real_time() + 1e-9 < real_end && !engine_.quit_requested())
         engine_.frame(dt);
+}
+
+bool GameApp::refuse_second_copy() {
+    if (!store_->in_use_by_other_copy()) return false;
+    shut_down_ = true;   // nothing of this run is to be saved anywhere
+    std::fprintf(stderr, "quendral: another copy of the game is playing on this save; close it and start again\n");
+    return true;
 }
 
 void GameApp::shutdown() {

@@ -1,12 +1,14 @@
 #pragma once
 // The whole game, assembled: the engine with its systems, the preference store and the three
 // scenes. The program and the end-to-end tests both run the game through this.
+#include "content/store_notice.h"
 #include "platform/ads_service/ads_system.h"
 #include "platform/core/engine.h"
 #include "platform/headless/headless_app_services.h"
 #include "platform/nav/nav_system.h"
 #include "platform/physics/physics_system.h"
 #include "platform/store/pref_store.h"
+#include "platform/store/store_system.h"
 #include "platform/ui/ui_system.h"
 
 #include <filesystem>
@@ -25,6 +27,9 @@ struct GameConfig {
     std::function<void(const std::string&)> log_out;
     std::uint64_t seed = 20261222;
     std::shared_ptr<WriteFaults> store_faults;   // tests only: the store's disk writes fail on demand
+    // Another copy of the game on the same store: refused (the program says so and stops), or
+    // waited for.
+    PrefStore::OtherCopy other_copy = PrefStore::OtherCopy::refuse;
     // Where a session starts from; unset, the system's clock and time zone. A replay sets them all.
     std::optional<std::int64_t> wall_ms;          // the device clock, unix milliseconds
     std::optional<std::int32_t> utc_offset;       // seconds ahead of UTC
@@ -70,10 +75,16 @@ public:
     // Orderly exit: quit hooks run, the store is flushed.
     void shutdown();
 
+    // True (and one line on standard error) when another copy of the game has the store and
+    // this one was told to refuse it: the program stops then.
+    bool refuse_second_copy();
+
 private:
     Engine engine_;
     HeadlessAppServices headless_app_;
     std::unique_ptr<PrefStore> store_;
+    StoreSystem store_system_;
+    StoreNotice store_notice_;
     UiSystem ui_;
     AdsSystem ads_{engine_};   // after ui_: it is gone first, before anything could press through it
     PhysicsSystem physics_;

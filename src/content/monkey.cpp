@@ -35,18 +35,24 @@ struct WrittenRange {
     bool is_float;
     double min, max;
 };
-const WrittenRange written_ranges[] = {
-    {saved::SelectMode.name, false, 1, 2},       {saved::SelectLevel.name, false, 1, saved::levels_per_mode},
-    {saved::SelectIem.name, false, 0, 9},        {saved::HighestLevelM1.name, false, 0, saved::levels_per_mode - 1},
-    {saved::HighestLevelM2.name, false, 0, saved::levels_per_mode - 1},   {saved::Sound.name, false, 0, 1},
-    {saved::QualitySet.name, false, 0, 2},       {saved::AdsStatus.name, false, 0, 1},
-    {saved::Volume.name, true, 0, 1},            {saved::FirstVolume.name, true, 0, 1},
-    {saved::PlaneKeys[0].name, false, 0, 1},     {saved::PlaneKeys[1].name, false, 0, 1},
-    {saved::PlaneKeys[2].name, false, 0, 1},     {saved::PlaneKeys[3].name, false, 0, 1},
-    {saved::PlaneKeys[4].name, false, 0, 1},     {saved::PlaneKeys[5].name, false, 0, 1},
-    {saved::PlaneKeys[6].name, false, 0, 1},     {saved::PlaneKeys[7].name, false, 0, 1},
-    {saved::PlaneKeys[8].name, false, 0, 1},     {saved::PlaneKeys[9].name, false, 0, 1},
-};
+std::vector<WrittenRange> written_range_list() {
+    constexpr double last_plane = static_cast<double>(saved::PlaneKeys.size()) - 1.0;
+    std::vector<WrittenRange> ranges{
+        {saved::SelectMode.name, false, 1, 2},
+        {saved::SelectLevel.name, false, 1, saved::levels_per_mode},
+        {saved::SelectIem.name, false, 0, last_plane},
+        {saved::HighestLevelM1.name, false, 0, saved::levels_per_mode - 1},
+        {saved::HighestLevelM2.name, false, 0, saved::levels_per_mode - 1},
+        {saved::Sound.name, false, 0, 1},
+        {saved::QualitySet.name, false, 0, 2},
+        {saved::AdsStatus.name, false, 0, 1},
+        {saved::Volume.name, true, 0, 1},
+        {saved::FirstVolume.name, true, 0, 1},
+    };
+    for (const auto& key : saved::PlaneKeys) ranges.push_back({key.name, false, 0, 1});   // owned or not
+    return ranges;
+}
+const std::vector<WrittenRange> written_ranges = written_range_list();
 }  // namespace
 
 Monkey::Monkey(GameApp& game, std::uint64_t seed) : game_(game), rng_(seed) {

@@ -65,23 +65,21 @@ void GameEnd::ShowResult() {
         show_if(levelFailPannel, false);
         show_if(nextLevelButton, HasNextLevel());
         if (TextLabel* score = T_currentscore.get()) score->text = std::to_string(GameManager::LevelScore);
-        i_total = add_coins(saved::read(store, saved::TotalCash), GameManager::LevelScore);
-        // The opened level and its coins land together or not at all; if the disk refused them
-        // both, the screen shows the total the store still holds.
-        const bool landed = store.transaction([&] {
+        // The opened level and its coins are one change: if the store refuses it now, it is
+        // held and saved whole later, so what the screen shows is never taken back.
+        store.transaction([&] {
             UnlockLevel();
-            saved::write(store, saved::TotalCash, i_total);
+            i_total = saved::credit_coins(store, GameManager::LevelScore);
         });
-        if (!landed) i_total = saved::read(store, saved::TotalCash);
     } else {
         show_if(levelCompletePanel, false);
         show_if(levelFailPannel, true);
         const FailNote note = fail_note(GameManager::LevelFailReason);
         if (TextLabel* t = failReasonText.get()) t->text = note.reason;
         if (TextLabel* t = failTipText.get()) t->text = note.tip;
-        i_total = saved::read(store, saved::TotalCash);   // a lost level pays nothing
-        saved::write(store, saved::TotalCash, i_total);
+        i_total = saved::credit_coins(store, 0);   // a lost level pays nothing
     }
+    store.flush();   // a quiet moment: the journal is folded back into the store
     ShowTotal();
     show_if(LoadingPanel, false);
 }
@@ -106,7 +104,7 @@ void GameEnd::UnlockLevel() {
     highlevel = saved::read(store, highest);
     // The last level opens nothing, and neither does a level past it: the highest completed level
     // stays within 0..9, so the level selection never opens a level that is not there.
-    if (selectlevel > highlevel && selectlevel < last_level) saved::write(store, highest, selectlevel);
+    if (selectlevel > highlevel && selectlevel < last_level) saved::raise_level(store, highest, selectlevel);
 }
 
 bool GameEnd::HasNextLevel() const { return saved::read(engine().prefs(), saved::SelectLevel) < last_level; }
@@ -137,10 +135,8 @@ void GameEnd::GotoMenu() { engine().load_scene(std::string(saved::scene_name(sav
 void GameEnd::ShowVideoAd() { AdsManager::Instance(engine()).ShowRewardedVideoAd(); }
 
 void GameEnd::AddCoin() {
-    PrefStore& store = engine().prefs();
-    i_total = add_coins(saved::read(store, saved::TotalCash), AdsManager::video_reward);
+    i_total = saved::credit_coins(engine().prefs(), AdsManager::video_reward);
     ShowTotal();
-    saved::write(store, saved::TotalCash, i_total);
 }
 
 void GameEnd::RateGame() {

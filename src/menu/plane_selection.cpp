@@ -107,26 +107,20 @@ void PlaneSelection::PurchasePlane() {
         return;
     }
     const int plane = PlaneCounter;
-    // The coins and the plane land together: a kill in between cannot take one without the other.
-    const bool landed = store.transaction([&] {
+    // The coins and the plane are one change: a kill in between cannot take one without the
+    // other, and a store that refuses it now holds it and saves it whole later.
+    store.transaction([&] {
         PurchaseSucess(CashVal);
         store.set_int(plane_data[static_cast<std::size_t>(plane)], 1);
     });
-    if (!landed) {   // the disk refused: nothing was bought, and the screen says so again
-        ShowCash(saved::read(store, saved::TotalCash));
-        ShowPlane();
-    }
+    store.flush();   // a quiet moment: the journal is folded back into the store
 }
 
 void PlaneSelection::PurchaseSucess(int red_coin) {
     hide(priceBarText);
     hide(priceBar);
     hide(buyPlaneBtn);
-    PrefStore& store = engine().prefs();
-    const long long left = static_cast<long long>(saved::read(store, saved::TotalCash)) - red_coin;
-    const int balance = static_cast<int>(
-        std::clamp<long long>(left, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    saved::write(store, saved::TotalCash, balance);
+    const int balance = saved::credit_coins(engine().prefs(), -static_cast<long long>(red_coin));
     show(selectBtn);
     ShowCash(balance);
 }

@@ -119,6 +119,8 @@ void GameManager::on_setup() {
     if (SoundSource* s = typingSound.get()) s->play();
     ShowlevelNo();
     ShowCoinText(0);
+    // The clock shows the level's time from the start, also while an ad holds the first frames.
+    set_text(t_timeText, clock_text(levelTime));
 }
 
 void GameManager::setup_mode2() {

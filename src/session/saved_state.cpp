@@ -22,6 +22,10 @@ std::string read(const PrefStore& store, Key<std::string_view> key) {
 }
 
 void write(PrefStore& store, Key<int> key, int value) { store.set_int(key.name, value); }
+
+int credit_coins(PrefStore& store, long long amount) { return store.add_int(TotalCash.name, amount); }
+
+void raise_level(PrefStore& store, Key<int> highest, int level) { store.raise_int(highest.name, level); }
 void write(PrefStore& store, Key<float> key, float value) { store.set_float(key.name, value); }
 void write(PrefStore& store, Key<std::string_view> key, std::string_view value) {
     store.set_string(key.name, value);

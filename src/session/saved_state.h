@@ -99,6 +99,14 @@ bool controls_card_due(const PrefStore& store, ControlScheme scheme);
 void mark_controls_card_shown(PrefStore& store, ControlScheme scheme);
 void forget_controls_cards(PrefStore& store);
 
+// Pays `amount` coins into "TotalCash" (a negative amount takes them out), saturating at the int
+// range, and returns the new balance. The sum is made against the balance the store holds when
+// the change is saved, so nothing another writer paid in is lost. Every credit of the game (the
+// level end, the coin rewards, the daily prize) and every purchase goes through here.
+int credit_coins(PrefStore& store, long long amount);
+// Raises a highest-level key to `level` if it is lower, against the stored value the same way.
+void raise_level(PrefStore& store, Key<int> highest, int level);
+
 enum class SceneId {
     GameMenu = 0,   // main menu, hangar, selections, settings; the first scene at launch
     GamePlay = 1,   // one flight session for the stored mode, level, plane and weather

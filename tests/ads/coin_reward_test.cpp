@@ -32,7 +32,11 @@ TEST(CoinRewardCredit, EachCreditRereadsTheStoreAndAHugeTotalStopsAtTheTop) {
 
     const std::tuple<int, int, int> sums[] = {
         {1, 2, 3}, {int_max, 1, int_max}, {int_min, -1, int_min}, {-200, 500, 300}, {int_max, int_min, -1}};
-    for (const auto& [a, b, sum] : sums) EXPECT_EQ(add_coins(a, b), sum) << a << " + " << b;
+    for (const auto& [a, b, sum] : sums) {
+        saved::write(w.store(), saved::TotalCash, a);
+        EXPECT_EQ(saved::credit_coins(w.store(), b), sum) << a << " + " << b;
+        EXPECT_EQ(saved::read(w.store(), saved::TotalCash), sum) << a << " + " << b;
+    }
 }
 
 TEST(CoinRewardDailyPrize, PrizeOfOneCoinOrMorePaysAndSaysSoAndNothingElsePays) {

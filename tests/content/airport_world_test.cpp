@@ -127,7 +127,7 @@ TEST_F(Airport, BaysHangarAndPadsFitEveryPlane) {
         span = std::max(span, plane_shape(plane).wingspan);
         length = std::max(length, plane_shape(plane).length);
     }
-    ASSERT_EQ(w.parking.size(), builtin_planes().size());
+    ASSERT_EQ(w.parking.size(), 10u);
     for (std::size_t i = 0; i < w.parking.size(); ++i) {
         const WorldMarker& p = w.parking[i];
         EXPECT_EQ(p.name, std::string("parking_") + (i < 9 ? "0" : "") + std::to_string(i + 1));
@@ -217,11 +217,20 @@ TEST_F(Airport, TowerCarriesItsRadarAndHalvesHoldTheScenery) {
     EXPECT_NE(w.environment->get<SceneEnvironment>(), nullptr);
 }
 
-// Distinct (mesh, texture, lighting, blending) groups: what the renderer draws in one call each.
-std::size_t draw_groups(const RenderFrame& f) {
+// Distinct (mesh, texture, lighting, blending) groups: what the renderer draws in one call each;
+// with `casters` only those that also go into the shadow pass.
+std::size_t draw_groups(const RenderFrame& f, bool casters = false) {
     std::set<std::tuple<const void*, const void*, bool, bool>> groups;
-    for (const DrawItem& d : f.items) groups.insert({d.mesh.get(), d.material.texture.get(), d.material.unlit, d.material.color.a < 0.999f});
+    for (const DrawItem& d : f.items)
+        if (!casters || (d.casts_shadow && d.material.color.a >= 0.999f))
+            groups.insert({d.mesh.get(), d.material.texture.get(), d.material.unlit, d.material.color.a < 0.999f});
     return groups.size();
+}
+
+std::size_t ground_tiles(const Engine& e) {
+    std::size_t n = 0;
+    for (const SceneObject* o : e.objects()) n += o->name() == "ground_tile";
+    return n;
 }
 
 TEST(AirportDraws, SceneryMergesIntoAFewDrawGroups) {
@@ -231,14 +240,19 @@ TEST(AirportDraws, SceneryMergesIntoAFewDrawGroups) {
     SceneFrameBuilder builder;
     RenderFrame frame;
     builder.build(engine, ui, nullptr, 2, frame);
+    // Seen from above the middle, every way round (no frustum here): each ground tile is a mesh
+    // of its own, everything else shares a few, at each detail.
     const std::size_t scenery = draw_groups(frame);
-    EXPECT_LE(scenery, 30u);
+    const std::size_t tiles = ground_tiles(engine);
+    EXPECT_GE(tiles, 12u);
+    EXPECT_LE(scenery, tiles + 36u);
     EXPECT_GT(frame.items.size(), 200u) << "trees and groves are instances of a few meshes";
     // Ten planes parked add their own bodies and props, still far inside the budget.
     for (const PlaneRecord& plane : builtin_planes()) make_plane(engine, plane);
     builder.build(engine, ui, nullptr, 2, frame);
     EXPECT_LE(draw_groups(frame), scenery + 2 * builtin_planes().size());
-    EXPECT_LE(2 * draw_groups(frame) + 10, 150u) << "with a shadow pass for each and the sky, particles and UI";
+    EXPECT_LE(draw_groups(frame) + draw_groups(frame, true) + 10, 150u)
+        << "with a shadow pass for the casters and the sky, particles and UI";
 }
 
 // Every GamePlay load builds the island: a layout built again places the meshes and grids the

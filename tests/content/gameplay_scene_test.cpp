@@ -176,6 +176,25 @@ TEST_F(GameplayContent, EachLevelHoldsTheCheckpointsItsGoalNeeds) {
     EXPECT_TRUE(descends_from(m.level7Cam.get(), m.mode1Level[6].get())) << "level 7's intro view shows with it";
 }
 
+// Scenery far off is drawn coarser or left out; nothing of a level (a ring, a pad, a goal) is
+// scenery, so however far or small it is, it is drawn whenever it is in view.
+TEST_F(GameplayContent, NothingOfALevelIsLeftOutFarOff) {
+    build();
+    GameManager& m = gm();
+    std::vector<const SceneObject*> levels;
+    for (int level = 1; level <= saved::levels_per_mode; ++level)
+        for (const SceneObject* l : {m.mode1Level[level - 1].get(), m.mode2Level[level - 1].get()}) levels.push_back(l);
+    int scenery = 0;
+    for (const SceneObject* o : engine().objects()) {
+        const MeshRenderer* r = o->get<MeshRenderer>();
+        if (!r || !r->scenery) continue;
+        ++scenery;
+        for (const SceneObject* a = o; a; a = a->parent()) ASSERT_NE(a->tag(), "checkpoint") << o->name();
+        for (const SceneObject* l : levels) ASSERT_FALSE(descends_from(o, l)) << o->name() << " under " << l->name();
+    }
+    EXPECT_GT(scenery, 100) << "the ground, trees, buildings and clouds are scenery";
+}
+
 TEST_F(GameplayContent, PlanesStartOnTheRunwayExceptOnTheApproachLevels) {
     build();
     GameManager& m = gm();

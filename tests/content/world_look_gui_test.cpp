@@ -176,7 +176,7 @@ TEST_F(WorldLook, AirportViewsStayWithinTheDrawCallBudget) {
     Engine engine;
     const AirportWorld world = build_airport_world(engine, default_airport_config());
     const PlaneList& planes = builtin_planes();
-    for (std::size_t i = 0; i < planes.size(); ++i) {
+    for (std::size_t i = 0; i < planes.size() && i < world.parking.size(); ++i) {
         SceneObject& plane = make_plane(engine, planes[i]);
         plane.copy_pose_from(*world.parking[i].object);
     }

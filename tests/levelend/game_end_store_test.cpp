@@ -1,4 +1,5 @@
-// A won level's opened level and its coins reach the disk together, wherever the disk gives out.
+// A won level's opened level and its coins reach the disk together, wherever the disk gives out,
+// and what the screen showed is never taken back.
 #include "levelend/game_end.h"
 
 #include "platform/core/engine.h"
@@ -26,7 +27,8 @@ Outcome outcome(const PrefStore& store) {
 }
 
 // The smallest level end (the screen and the object that shows the total, ads switched off) is
-// cut off with the disk failing from the n-th write of its result on, for every n in turn.
+// cut off with the disk failing from the n-th write of its result on, for every n in turn: the
+// file holds all of it or none, the game keeps all of it, and all of it lands once the disk heals.
 TEST(GameEndStore, UnlockAndCoinsLandTogetherOrNotAtAllWhereverTheDiskFails) {
     test::TempFolder dir;
     const auto file = dir / "prefs.db";
@@ -59,16 +61,15 @@ TEST(GameEndStore, UnlockAndCoinsLandTogetherOrNotAtAllWhereverTheDiskFails) {
             const int writes_before = faults->writes_seen();
             for (int i = 0; i < 30; ++i) engine.frame(dt);
             ASSERT_GT(faults->writes_seen(), writes_before) << "the result wrote nothing";
-            const Outcome now = outcome(*store);
-            landed = now.whole;
-            EXPECT_TRUE(now.whole || now.none) << "in memory after " << ok_writes << " good writes";
-            EXPECT_EQ(total.get<TextLabel>()->text, landed ? "1300" : "1000")
-                << "the total shown is the one kept, after " << ok_writes << " good writes";
-        }   // the disk is still failing as the game goes: nothing held back in memory reaches it
-        faults->heal();
-        auto store = PrefStore::open(file, {});
-        const Outcome disk = outcome(*store);
-        EXPECT_TRUE(landed ? disk.whole : disk.none) << "on disk after " << ok_writes << " good writes";
+            EXPECT_TRUE(outcome(*store).whole) << "in memory after " << ok_writes << " good writes";
+            EXPECT_EQ(total.get<TextLabel>()->text, "1300") << "after " << ok_writes << " good writes";
+            const Outcome disk = outcome(*PrefStore::open(file, {}));
+            landed = disk.whole;
+            EXPECT_TRUE(disk.whole || disk.none) << "on disk after " << ok_writes << " good writes";
+            faults->heal();
+            EXPECT_TRUE(store->retry());
+            EXPECT_TRUE(outcome(*PrefStore::open(file, {})).whole) << "after " << ok_writes << " good writes";
+        }
     }
     GameManager::LevelCompleted = false;
 }

@@ -133,7 +133,9 @@ TEST(Hangar, ExactBalanceBuysThePlaneAndASecondPressDoesNothing) {
     EXPECT_EQ(saved::read(w.store(), saved::SelectIem), 1);
 }
 
-TEST(Hangar, DiskRefusingThePurchaseTakesNoCoinsAndGivesNoPlane) {
+// The coins and the plane stay one change: the file holds neither while the disk refuses them,
+// the player keeps both, and both land once it takes them.
+TEST(Hangar, DiskRefusingThePurchaseHoldsItWholeUntilTheDiskTakesIt) {
     test::TempFolder folder;
     const auto file = folder / "prefs.db";
     auto faults = std::make_shared<WriteFaults>();
@@ -147,17 +149,23 @@ TEST(Hangar, DiskRefusingThePurchaseTakesNoCoinsAndGivesNoPlane) {
     w.tap("NextPlaneButton");
     faults->fail_after(0);
     w.tap("BuyPlaneButton");
-    EXPECT_EQ(store->get_int("TotalCash"), price + 50);
-    EXPECT_EQ(store->get_int("UnlockItem2"), 0);
-    EXPECT_TRUE(self(h.buyPlaneBtn)) << "the screen offers the plane again";
-    EXPECT_FALSE(self(h.selectBtn));
-    EXPECT_EQ(cash_text(h), std::to_string(price + 50));
+    EXPECT_EQ(store->get_int("TotalCash"), 50);
+    EXPECT_EQ(store->get_int("UnlockItem2"), 1);
+    EXPECT_FALSE(self(h.buyPlaneBtn));
+    EXPECT_TRUE(self(h.selectBtn));
+    EXPECT_EQ(cash_text(h), "50");
+    {
+        auto on_disk = PrefStore::open(file, {});
+        EXPECT_EQ(on_disk->get_int("TotalCash"), price + 50);
+        EXPECT_EQ(on_disk->get_int("UnlockItem2"), 0);
+    }
     faults->heal();
+    EXPECT_TRUE(store->retry());
     w.engine().set_prefs(&w.store());
     store.reset();
     auto reopened = PrefStore::open(file, {});
-    EXPECT_EQ(reopened->get_int("TotalCash"), price + 50);
-    EXPECT_EQ(reopened->get_int("UnlockItem2"), 0);
+    EXPECT_EQ(reopened->get_int("TotalCash"), 50);
+    EXPECT_EQ(reopened->get_int("UnlockItem2"), 1);
 }
 
 TEST(Hangar, CoinsEarnedElsewhereShowAfterTheNextPurchase) {

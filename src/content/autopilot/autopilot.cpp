@@ -339,9 +339,14 @@ SceneObject* Autopilot::next_checkpoint() {
     if (!has_target_ && engine_.real_time() - checkpoints_at_ < kSearchSeconds) return nullptr;
     checkpoints_at_ = engine_.real_time();
     target_ = {};
+    after_ = {};
     has_target_ = false;
     for (SceneObject* o : engine_.objects())
         if (o->tag() == mission::checkpoint_tag && o->shown()) {
+            if (has_target_) {
+                after_ = *o;
+                return target_.get();
+            }
             target_ = *o;
             has_target_ = true;
             if (engine_.tracing()) {
@@ -350,9 +355,8 @@ SceneObject* Autopilot::next_checkpoint() {
                 std::snprintf(where, sizeof where, " at %.0f %.0f %.0f", at.x, at.y, at.z);
                 engine_.trace("autopilot", "make for " + o->name() + where);
             }
-            return o;
         }
-    return nullptr;
+    return target_.get();
 }
 
 int Autopilot::clock_seconds() const {
@@ -374,7 +378,9 @@ GamepadState Autopilot::fly(FlightController& plane) {
         target.y = std::max(s.position.y, ground_height_at(engine_, target.x, target.z) + 80.0f);
     }
     const FlightGuidance guidance(plane.params);
-    const PadCommand cmd = guidance.towards(s, target, ground_height_at(engine_, s.position.x, s.position.z));
+    std::optional<glm::vec3> then;
+    if (SceneObject* after = after_.get(); after && after->shown()) then = goal_of(*after).centre;
+    const PadCommand cmd = guidance.towards(s, target, ground_height_at(engine_, s.position.x, s.position.z), then);
     const float dt = engine_.unscaled_delta_time() > 0.0f ? engine_.unscaled_delta_time() : kDefaultDt;
     return pad_for(cmd, plane.snapshot().throttle, dt, plane.controls);
 }

@@ -97,6 +97,7 @@ private:
     std::optional<int> won_at_;              // clock seconds when the level was won
     int clock_left_ = 0;                     // clock seconds last seen in flight
     ObjectHandle target_;                    // the checkpoint driven to
+    ObjectHandle after_;                     // the one after it, when there is one
     bool has_target_ = false;
     double last_taken_ = -1e9;               // game time the last checkpoint was taken
     std::vector<glm::vec2> route_;           // the way on to the target round the obstacles, last point first reached

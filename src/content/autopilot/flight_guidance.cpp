@@ -20,8 +20,9 @@ constexpr float kMaxClimb = 0.22f;      // rad (12.5°) with speed to spare
 constexpr float kLowHeight = 15.0f;     // m: below it, just after lift-off, the wings stay nearly level
 constexpr float kLowBank = 0.17f;       // rad (10°)
 constexpr float kTurnShare = 0.8f;      // a turn is flown on this share of the arc's radius
+constexpr float kCourseBend = 380.0f;   // m: the radius the ring courses bend on, at the most
 constexpr float kSlowest = 1.3f;        // × approach speed: the least the guidance slows to
-constexpr float kSpeedSlack = 4.0f;     // m/s over the wanted speed before the lever closes
+constexpr float kSpeedGain = 0.08f;     // lever per m/s off the wanted speed
 
 // The plane's direction of travel over the ground; its nose while too slow for that to mean much.
 float track_of(const FlightState& s) {
@@ -39,6 +40,13 @@ FlightGuidance::FlightGuidance(const FlightParams& params) : model_(params) {
 
 float FlightGuidance::turn_radius(float speed) const {
     return speed * speed / (kGravity * std::tan(std::max(bank_limit_, 0.05f)));
+}
+
+float FlightGuidance::course_speed() const { return speed_for_bend(kCourseBend); }
+
+float FlightGuidance::speed_for_bend(float radius) const {
+    const float turning = std::sqrt(kTurnShare * radius * kGravity * std::tan(std::max(bank_limit_, 0.05f)));
+    return std::clamp(turning, kSlowest * model_.approach_speed(), model_.params().max_speed);
 }
 
 bool FlightGuidance::inside_turn(const FlightState& s, glm::vec3 target) const {
@@ -65,7 +73,8 @@ PadCommand FlightGuidance::on_ground(const FlightState& s, glm::vec3 target) con
     return c;
 }
 
-PadCommand FlightGuidance::towards(const FlightState& s, glm::vec3 target, float ground_y) const {
+PadCommand FlightGuidance::towards(const FlightState& s, glm::vec3 target, float ground_y,
+                                   std::optional<glm::vec3> then) const {
     if (s.on_ground) return on_ground(s, target);
     const FlightParams& p = model_.params();
     PadCommand c;
@@ -89,23 +98,36 @@ PadCommand FlightGuidance::towards(const FlightState& s, glm::vec3 target, float
     float bank = std::atan(speed * speed * curvature / kGravity);
     const float limit = wheels < kLowHeight ? std::min(kLowBank, bank_limit_) : bank_limit_;
     bank = std::clamp(bank, -limit, limit);
-    if (std::abs(error) > 0.35f && inside_turn(s, target)) bank = 0.0f;
+    const bool flying_on = std::abs(error) > 0.35f && inside_turn(s, target);
+    if (flying_on) bank = 0.0f;
     c.roll = std::clamp(-bank / std::max(p.max_bank, 0.05f), -1.0f, 1.0f);   // left turn: bank left
 
-    // Full power, unless the arc to the target is tighter than the plane turns at this speed: then
-    // slow towards the speed that turns it, never below a margin over the approach speed. A light
-    // plane turns every arc at full power; a fast heavy one eases off before a sharp turn.
-    const float needed = across / (2.0f * std::max(std::sin(std::min(std::abs(error), 1.5f)), 0.05f));
-    const float turning = std::sqrt(kTurnShare * needed * kGravity * std::tan(std::max(bank_limit_, 0.05f)));
-    const float wanted_speed = std::max(turning, kSlowest * model_.approach_speed());
-    if (speed > wanted_speed + kSpeedSlack && wheels > kLowHeight) c.lever = 0.0f;
-    else if (speed > wanted_speed) c.lever = model_.cruise_throttle();
+    // The speed to fly at: no faster than turns the arc to the target, nor than turns the courses'
+    // usual bend, never slower than a margin over the approach speed. A light plane flies them at
+    // full power; a fast heavy one is held back to the turns it must make.
+    const auto arc_radius = [](float distance, float turn) {
+        return distance / (2.0f * std::max(std::sin(std::min(std::abs(turn), 1.5f)), 0.05f));
+    };
+    float needed = arc_radius(across, error);
+    if (then) {
+        const glm::vec2 leg{then->x - target.x, then->z - target.z};
+        const float turn = wrap_angle(std::atan2(leg.x, leg.y) - std::atan2(to.x, to.z));
+        needed = std::min(needed, arc_radius(std::max(glm::length(leg), reach), turn));
+    }
+    const float wanted_speed = speed_for_bend(std::min(needed, kCourseBend));
+    if (wheels > kLowHeight && wanted_speed < p.max_speed) {
+        // Drag grows with the square of the speed: the lever that holds the cruise speed, scaled.
+        const float hold = model_.cruise_throttle() * (wanted_speed * wanted_speed) / (p.cruise_speed * p.cruise_speed);
+        c.lever = std::clamp(hold + kSpeedGain * (wanted_speed - speed), 0.0f, 1.0f);
+    }
 
     // The climb angle to the target, no steeper than the speed allows.
     const float path = std::asin(std::clamp(s.velocity.y / speed, -1.0f, 1.0f));
     const float stall = model_.stall_speed();
     const float spare = std::clamp((speed - 1.25f * stall) / std::max(0.3f * stall, 1.0f), 0.0f, 1.0f);
-    const float wanted = std::clamp(std::atan2(to.y, across), -kMaxDive, kMaxClimb * spare);
+    // Flying on past a target it cannot turn onto yet, the plane keeps its height.
+    const float climb_to = flying_on ? std::max(to.y, 0.0f) : to.y;
+    const float wanted = std::clamp(std::atan2(climb_to, across), -kMaxDive, kMaxClimb * spare);
     const float stick_rate = std::min(p.pitch_rate, kGravity * p.max_load / speed);
     // In a bank only part of the stick's pull turns the path upwards.
     const float upward = std::max(std::cos(std::abs(bank)), 0.5f);

@@ -19,51 +19,74 @@ using glm::vec4;
 
 const vec4 bark = hex_color(0x7a5638);
 
-MeshData pine() {
+// Each tree in three details: the full model near, fewer faces from the middle distance, and far
+// off a bare silhouette in the crown's colour (no trunk: it is thinner than a pixel there).
+MeshData pine(TreeDetail detail) {
     MeshData m;
-    append(m, make_cylinder(0.28f, 2.4f, 6), pose_matrix({0.0f, 1.2f, 0.0f}), bark);
     const vec4 greens[] = {hex_color(0x2c5e3c), hex_color(0x356b44), hex_color(0x3f784c)};
-    for (int i = 0; i < 3; ++i) {
+    if (detail == TreeDetail::silhouette) {
+        append(m, make_cone(2.5f, 7.4f, 4), pose_matrix({0.0f, 2.4f + 3.7f, 0.0f}), greens[1]);
+        return m;
+    }
+    const bool full = detail == TreeDetail::full;
+    append(m, make_cylinder(0.28f, 2.4f, full ? 6 : 3), pose_matrix({0.0f, 1.2f, 0.0f}), bark);
+    for (int i = 0; i < 3; i += full ? 1 : 2) {
         const float r = 2.6f - 0.65f * static_cast<float>(i);
         const float h = 3.6f - 0.5f * static_cast<float>(i);
-        append(m, make_cone(r, h, 7), pose_matrix({0.0f, 2.6f + 2.0f * static_cast<float>(i) + h * 0.5f, 0.0f}, {0.0f, 20.0f * i, 0.0f}),
+        append(m, make_cone(r, h, full ? 7 : 5), pose_matrix({0.0f, 2.6f + 2.0f * static_cast<float>(i) + h * 0.5f, 0.0f}, {0.0f, 20.0f * i, 0.0f}),
                greens[i]);
     }
     return m;
 }
 
-MeshData broadleaf() {
+MeshData broadleaf(TreeDetail detail) {
     MeshData m;
-    append(m, make_cylinder(0.32f, 3.2f, 6), pose_matrix({0.0f, 1.6f, 0.0f}), bark);
     const vec4 leaf = hex_color(0x4c823c), light = hex_color(0x65974a);
+    if (detail == TreeDetail::silhouette) {
+        MeshData crown;
+        append(crown, make_sphere(2.9f, 5, 3), pose_matrix({0.3f, 5.1f, 0.1f}, {}, {1.0f, 0.8f, 1.0f}));
+        paint_faces(crown, [=](vec3, vec3 n) { return n.y > 0.3f ? light : leaf; });
+        append(m, crown, glm::mat4(1.0f));
+        return m;
+    }
+    const bool full = detail == TreeDetail::full;
+    append(m, make_cylinder(0.32f, 3.2f, full ? 6 : 3), pose_matrix({0.0f, 1.6f, 0.0f}), bark);
     MeshData crown;
-    append(crown, make_sphere(2.6f, 7, 4), pose_matrix({0.0f, 5.3f, 0.0f}, {}, {1.0f, 0.85f, 1.0f}));
-    append(crown, make_sphere(1.8f, 6, 4), pose_matrix({1.3f, 4.5f, 0.5f}, {0.0f, 30.0f, 0.0f}));
+    append(crown, make_sphere(2.6f, full ? 7 : 5, full ? 4 : 3), pose_matrix({0.0f, 5.3f, 0.0f}, {}, {1.0f, 0.85f, 1.0f}));
+    if (full) append(crown, make_sphere(1.8f, 6, 4), pose_matrix({1.3f, 4.5f, 0.5f}, {0.0f, 30.0f, 0.0f}));
     paint_faces(crown, [=](vec3, vec3 n) { return n.y > 0.45f ? light : leaf; });
     append(m, crown, glm::mat4(1.0f));
     return m;
 }
 
-MeshData palm() {
+MeshData palm(TreeDetail detail) {
     MeshData m;
+    const vec4 frond = hex_color(0x4f9a3e);
+    if (detail == TreeDetail::silhouette) {
+        const vec3 top(1.1f, 8.8f, 0.0f);
+        append_strut(m, {0.0f, 0.1f, 0.0f}, top, 0.35f, bark);
+        append(m, make_sphere(2.4f, 4, 2), pose_matrix(top + vec3(0.0f, -0.4f, 0.0f), {}, {1.0f, 0.3f, 1.0f}), frond);
+        return m;
+    }
+    const bool full = detail == TreeDetail::full;
     // A trunk leaning in three pieces, then fronds hanging out from the top.
     vec3 at(0.0f, 0.1f, 0.0f);
     for (int i = 0; i < 3; ++i) {
         const vec3 next = at + vec3(0.35f + 0.2f * static_cast<float>(i), 2.9f, 0.0f);
-        append_strut(m, at, next, 0.24f - 0.03f * static_cast<float>(i), i % 2 ? bark : hex_color(0x8c6745));
+        if (full) append_strut(m, at, next, 0.24f - 0.03f * static_cast<float>(i), i % 2 ? bark : hex_color(0x8c6745));
         at = next;
     }
-    const vec4 frond = hex_color(0x4f9a3e);
-    for (int i = 0; i < 6; ++i) {
+    if (!full) append_strut(m, {0.0f, 0.1f, 0.0f}, at, 0.22f, bark);
+    for (int i = 0; i < 6; i += full ? 1 : 2) {
         const float yaw = 60.0f * static_cast<float>(i) + 15.0f;
-        append(m, make_box({0.5f, 0.05f, 1.9f}), pose_matrix(at, {0.0f, yaw, 0.0f}) * pose_matrix({0.0f, -0.3f, 1.7f}, {22.0f, 0.0f, 0.0f}),
-               frond);
+        append(m, make_box({full ? 0.5f : 0.8f, 0.05f, 1.9f}),
+               pose_matrix(at, {0.0f, yaw, 0.0f}) * pose_matrix({0.0f, -0.3f, 1.7f}, {22.0f, 0.0f, 0.0f}), frond);
     }
-    append(m, make_box({0.3f, 0.25f, 0.3f}), pose_matrix(at + vec3(0.0f, -0.25f, 0.0f), {0.0f, 45.0f, 0.0f}), hex_color(0x6b4a2a));
+    if (full) append(m, make_box({0.3f, 0.25f, 0.3f}), pose_matrix(at + vec3(0.0f, -0.25f, 0.0f), {0.0f, 45.0f, 0.0f}), hex_color(0x6b4a2a));
     return m;
 }
 
-MeshData cloud(int n) {
+MeshData cloud(int n, CloudDetail detail) {
     struct Puff { vec3 at; float r; };
     static const std::vector<Puff> shapes[cloud_models] = {
         {{{0.0f, 0.45f, 0.0f}, 0.4f}, {{0.25f, 0.35f, 0.1f}, 0.28f}, {{-0.25f, 0.35f, -0.05f}, 0.3f}, {{0.05f, 0.3f, 0.28f}, 0.22f}},
@@ -73,7 +96,8 @@ MeshData cloud(int n) {
     };
     const vec4 top = hex_color(0xffffff), under = hex_color(0xd5dfea);
     MeshData puffs;
-    for (const Puff& p : shapes[n]) append(puffs, make_sphere(p.r, 12, 7), pose_matrix(p.at, {}, {1.0f, 0.9f, 1.0f}));
+    const int segments = detail == CloudDetail::full ? 12 : 7, rings = detail == CloudDetail::full ? 7 : 4;
+    for (const Puff& p : shapes[n]) append(puffs, make_sphere(p.r, segments, rings), pose_matrix(p.at, {}, {1.0f, 0.9f, 1.0f}));
     paint_faces(puffs, [=](vec3, vec3 nrm) { return nrm.y < -0.3f ? under : top; });
     // Fitted into the unit box: x and z across -0.5..0.5, y from 0 to at most 1.
     const vec3 size = puffs.bounds_max - puffs.bounds_min;
@@ -89,11 +113,15 @@ int wrap(int n, int count) { return ((n % count) + count) % count; }
 
 }  // namespace
 
-SharedMesh tree_mesh(TreeKind kind) {
-    static std::array<SharedMesh, tree_kinds> cache;
-    SharedMesh& c = cache[static_cast<std::size_t>(kind)];
-    if (!c) c = share_mesh(kind == TreeKind::pine ? pine() : (kind == TreeKind::broadleaf ? broadleaf() : palm()));
+SharedMesh tree_mesh(TreeKind kind, TreeDetail detail) {
+    static std::array<std::array<SharedMesh, tree_details>, tree_kinds> cache;
+    SharedMesh& c = cache[static_cast<std::size_t>(kind)][static_cast<std::size_t>(detail)];
+    if (!c) c = share_mesh(kind == TreeKind::pine ? pine(detail) : (kind == TreeKind::broadleaf ? broadleaf(detail) : palm(detail)));
     return c;
+}
+
+std::vector<MeshLod> tree_lods(TreeKind kind) {
+    return {{tree_mesh(kind, TreeDetail::simple), tree_simple_from}, {tree_mesh(kind, TreeDetail::silhouette), tree_silhouette_from}};
 }
 
 const std::vector<GroveTree>& grove_layout(TreeKind kind, int variant) {
@@ -112,19 +140,24 @@ const std::vector<GroveTree>& grove_layout(TreeKind kind, int variant) {
     return g;
 }
 
-SharedMesh grove_mesh(TreeKind kind, int variant) {
-    static std::array<std::array<SharedMesh, grove_variants>, tree_kinds> cache;
+SharedMesh grove_mesh(TreeKind kind, int variant, TreeDetail detail) {
+    static std::array<std::array<std::array<SharedMesh, tree_details>, grove_variants>, tree_kinds> cache;
     const int v = wrap(variant, grove_variants);
-    SharedMesh& c = cache[static_cast<std::size_t>(kind)][static_cast<std::size_t>(v)];
+    SharedMesh& c = cache[static_cast<std::size_t>(kind)][static_cast<std::size_t>(v)][static_cast<std::size_t>(detail)];
     if (c) return c;
     MeshData m;
-    const MeshData& tree = *tree_mesh(kind);
+    const MeshData& tree = *tree_mesh(kind, detail);
     int i = 0;
     for (const GroveTree& t : grove_layout(kind, v)) {
         const float scale = t.height / 10.0f;
         append(m, tree, pose_matrix({t.at.x, 0.0f, t.at.y}, {0.0f, 53.0f * static_cast<float>(i++), 0.0f}, glm::vec3(scale)));
     }
     return c = share_mesh(std::move(m));
+}
+
+std::vector<MeshLod> grove_lods(TreeKind kind, int variant) {
+    return {{grove_mesh(kind, variant, TreeDetail::simple), tree_simple_from},
+            {grove_mesh(kind, variant, TreeDetail::silhouette), tree_silhouette_from}};
 }
 
 float tree_trunk_radius(TreeKind kind) { return kind == TreeKind::palm ? 0.25f : 0.3f; }
@@ -141,11 +174,11 @@ SceneObject& make_weather(Engine& engine, bool snow, SceneObject* parent, std::s
     return o;
 }
 
-SharedMesh cloud_mesh(int n) {
-    static std::array<SharedMesh, cloud_models> cache;
+SharedMesh cloud_mesh(int n, CloudDetail detail) {
+    static std::array<std::array<SharedMesh, 2>, cloud_models> cache;
     const int i = wrap(n, cloud_models);
-    SharedMesh& c = cache[static_cast<std::size_t>(i)];
-    if (!c) c = share_mesh(cloud(i));
+    SharedMesh& c = cache[static_cast<std::size_t>(i)][static_cast<std::size_t>(detail)];
+    if (!c) c = share_mesh(cloud(i, detail));
     return c;
 }
 
@@ -153,6 +186,8 @@ SceneObject& make_cloud_model(Engine& engine, int n, SceneObject* parent, std::s
     SceneObject& o = engine.create(std::move(name), parent);
     MeshRenderer& r = o.add<MeshRenderer>();
     r.mesh = cloud_mesh(n);
+    r.lods = {{cloud_mesh(n, CloudDetail::coarse), 350.0f}};
+    r.scenery = true;
     r.material().unlit = true;   // clouds glow white from below as from above
     r.casts_shadow = false;
     return o;
@@ -162,7 +197,9 @@ namespace {
 
 struct RingMeshes {
     SharedMesh ring, glow;
+    SharedMesh far_ring, far_glow;   // fewer faces, for far off (a ring is never left out)
 };
+constexpr float ring_coarse_from = 250.0f;   // m
 
 // Rings are shared by radius, to a tenth of a metre.
 const RingMeshes& ring_meshes(float radius) {
@@ -173,17 +210,25 @@ const RingMeshes& ring_meshes(float radius) {
     const float r = static_cast<float>(key) / 10.0f;
     const float tube = std::max(0.25f, r * 0.06f);
     // Upright: the torus's axis turned from y to z. Alternating bands make its turn readable.
-    MeshData ring;
-    append(ring, make_torus(r, tube, 40, 10), pose_matrix({}, {90.0f, 0.0f, 0.0f}));
-    const vec4 gold = hex_color(0xffc83a), amber = hex_color(0xff8f1f);
-    paint_faces(ring, [=](vec3 p, vec3) {
-        const float a = std::atan2(p.y, p.x) + 3.14159265f;
-        return static_cast<int>(a / (6.2831853f / 16.0f)) % 2 ? gold : amber;
-    });
-    c.ring = share_mesh(std::move(ring));
-    MeshData glow;
-    append(glow, make_torus(r, tube * 2.6f, 40, 8), pose_matrix({}, {90.0f, 0.0f, 0.0f}), hex_color(0xffe08a));
-    c.glow = share_mesh(std::move(glow));
+    auto ring = [&](int segments, int sides) {
+        MeshData m;
+        append(m, make_torus(r, tube, segments, sides), pose_matrix({}, {90.0f, 0.0f, 0.0f}));
+        const vec4 gold = hex_color(0xffc83a), amber = hex_color(0xff8f1f);
+        paint_faces(m, [=](vec3 p, vec3) {
+            const float a = std::atan2(p.y, p.x) + 3.14159265f;
+            return static_cast<int>(a / (6.2831853f / 16.0f)) % 2 ? gold : amber;
+        });
+        return share_mesh(std::move(m));
+    };
+    auto glow = [&](int segments, int sides) {
+        MeshData m;
+        append(m, make_torus(r, tube * 2.6f, segments, sides), pose_matrix({}, {90.0f, 0.0f, 0.0f}), hex_color(0xffe08a));
+        return share_mesh(std::move(m));
+    };
+    c.ring = ring(40, 10);
+    c.glow = glow(40, 8);
+    c.far_ring = ring(32, 4);   // 32: the bands stay whole (16 of them)
+    c.far_glow = glow(16, 4);
     return c;
 }
 
@@ -197,11 +242,13 @@ SceneObject& make_checkpoint_ring(Engine& engine, float radius, SceneObject* par
     const RingMeshes& meshes = ring_meshes(radius);
     MeshRenderer& r = o.add<MeshRenderer>();
     r.mesh = meshes.ring;
+    r.lods = {{meshes.far_ring, ring_coarse_from}};
     r.material().unlit = true;
     r.casts_shadow = false;
     SceneObject& glow = engine.create("glow", &o);
     MeshRenderer& g = glow.add<MeshRenderer>();
     g.mesh = meshes.glow;
+    g.lods = {{meshes.far_glow, ring_coarse_from}};
     g.material().unlit = true;
     g.material().color = {1.0f, 1.0f, 1.0f, 0.25f};
     g.casts_shadow = false;

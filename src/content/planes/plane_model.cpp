@@ -558,8 +558,13 @@ ModelKey key_of(const PlaneRecord& r) {
     return {r.airframe, {c.body.r, c.body.g, c.body.b, c.trim.r, c.trim.g, c.trim.b, r.flight.gear_height}};
 }
 
+// From this far (m) a plane is drawn without its small parts, and its props and nozzles not at all.
+constexpr float plane_coarse_from = 180.0f;
+constexpr float plane_piece_far = 0.9f;   // m: the parts it loses
+
 struct PlaneMeshes {
     SharedMesh body;
+    SharedMesh far_body;
     SharedMesh spinner;   // prop or nozzle
     std::vector<EngineSpot> engines;
     PlaneShape shape;
@@ -574,6 +579,7 @@ std::shared_ptr<const PlaneMeshes> make_plane_meshes(const PlaneRecord& record) 
     c->shape.length = parts.body.bounds_max.z - parts.body.bounds_min.z;
     c->shape.wingspan = parts.body.bounds_max.x - parts.body.bounds_min.x;
     c->shape.height = parts.body.bounds_max.y - parts.body.bounds_min.y;
+    c->far_body = share_mesh(without_small_pieces(parts.body, plane_piece_far));
     c->body = share_mesh(std::move(parts.body));
     c->spinner = share_mesh(c->shape.jet ? make_nozzle(parts.nozzle_radius) : make_prop(parts.prop));
     c->engines = parts.engines;
@@ -626,20 +632,27 @@ SharedMesh plane_body_mesh(const PlaneRecord& record) { return plane_meshes(reco
 SceneObject& make_plane(Engine& engine, const PlaneRecord& record, SceneObject* parent, std::string name) {
     const PlaneMeshes& meshes = plane_meshes(record);
     SceneObject& root = engine.create(name.empty() ? record.name : std::move(name), parent);
-    root.add<MeshRenderer>().mesh = meshes.body;
+    MeshRenderer& body = root.add<MeshRenderer>();
+    body.mesh = meshes.body;
+    body.lods = {{meshes.far_body, plane_coarse_from}};
+    const std::vector<MeshLod> no_spinner{{std::make_shared<const MeshData>(), plane_coarse_from}};
     for (std::size_t i = 0; i < meshes.engines.size(); ++i) {
         std::string suffix;
         if (i > 0) suffix.append("_").append(std::to_string(i + 1));
         if (meshes.shape.jet) {
             SceneObject& nozzle = engine.create("nozzle" + suffix, &root);
             nozzle.set_local_position(meshes.engines[i].at);
-            nozzle.add<MeshRenderer>().mesh = meshes.spinner;
+            MeshRenderer& r = nozzle.add<MeshRenderer>();
+            r.mesh = meshes.spinner;
+            r.lods = no_spinner;
         } else {
             SceneObject& mount = engine.create("prop_mount" + suffix, &root);
             mount.set_local_position(meshes.engines[i].at);
             mount.set_local_euler_angles({90.0f, 0.0f, 0.0f});   // the mount's +y along the nose
             SceneObject& prop = engine.create("prop" + suffix, &mount);
-            prop.add<MeshRenderer>().mesh = meshes.spinner;
+            MeshRenderer& r = prop.add<MeshRenderer>();
+            r.mesh = meshes.spinner;
+            r.lods = no_spinner;
         }
     }
     return root;

@@ -23,7 +23,7 @@ std::string_view builtin_planes_file() {
      "flight": {"mass": 4000, "thrust_to_weight": 0.38, "stall_speed": 29, "max_speed": 90, "lift_slope": 5.0, "lift_at_zero": 0.3, "lift_max": 1.45, "roll_rate": 70, "pitch_rate": 24, "yaw_rate": 12, "max_bank": 58, "max_load": 3.5, "gear_height": 1.8, "steer_rate": 0.5, "brake_decel": 4.5}},
     {"name": "Swift Bizjet", "price": 4200, "airframe": "bizjet",
      "livery": {"body": [0.2, 0.22, 0.28], "trim": [0.85, 0.7, 0.3]},
-     "flight": {"mass": 9000, "thrust_to_weight": 0.42, "stall_speed": 41, "max_speed": 125, "lift_slope": 4.5, "lift_at_zero": 0.2, "lift_max": 1.3, "roll_rate": 70, "pitch_rate": 26, "yaw_rate": 12, "max_bank": 60, "max_load": 3.8, "gear_height": 1.6, "steer_rate": 0.5, "brake_decel": 5.0}},
+     "flight": {"mass": 9000, "thrust_to_weight": 0.42, "stall_speed": 33, "max_speed": 118, "lift_slope": 4.5, "lift_at_zero": 0.2, "lift_max": 1.3, "roll_rate": 75, "pitch_rate": 26, "yaw_rate": 12, "max_bank": 60, "max_load": 3.8, "gear_height": 1.6, "steer_rate": 0.5, "brake_decel": 5.0}},
     {"name": "Coastal Regional", "price": 5600, "airframe": "regional",
      "livery": {"body": [0.96, 0.96, 0.98], "trim": [0.95, 0.45, 0.1]},
      "flight": {"mass": 14000, "thrust_to_weight": 0.36, "stall_speed": 33, "max_speed": 108, "lift_slope": 5.0, "lift_at_zero": 0.3, "lift_max": 1.45, "roll_rate": 55, "pitch_rate": 20, "yaw_rate": 10, "max_bank": 55, "max_load": 3.0, "gear_height": 2.0, "steer_rate": 0.45, "brake_decel": 4.5}},

@@ -22,6 +22,7 @@
 #include <optional>
 #include <random>
 #include <system_error>
+#include <tuple>
 
 namespace nq {
 
@@ -32,6 +33,12 @@ using glm::vec3;
 using glm::vec4;
 
 constexpr float terrain_cell = 40.0f;   // m: the ground's grid
+constexpr int terrain_tile_cells = 24;  // cells along a side of a tile of the drawn ground
+// The ground's coarser tiles: every second sample from the first distance, every fourth from the
+// second (m from the camera at full detail).
+constexpr float terrain_lod_from[2] = {650.0f, 1400.0f};
+constexpr float building_lod_from = 450.0f;   // m: from here the buildings lose their small parts
+constexpr float building_piece_far = 2.5f;    // m: the parts they lose
 
 const vec4 asphalt = hex_color(0x4c4f55);
 const vec4 taxi_asphalt = hex_color(0x585b61);
@@ -46,13 +53,18 @@ const vec4 paint_red = hex_color(0xc9473b);
 // layout keeps these and the later ones place them again; nothing here changes once made.
 struct WorldParts {
     std::shared_ptr<const HeightGrid> terrain_grids[2];
-    SharedMesh terrain_meshes[2];
+    SharedMesh terrain_meshes[2];   // what the physics stands on
+    struct GroundTile {
+        SharedMesh meshes[3];       // every sample, every second, every fourth
+    };
+    std::vector<GroundTile> terrain_tiles[2];   // what is drawn
     SharedMesh paving, lamps;
     std::shared_ptr<const HeightGrid> hill_grids[3];
-    SharedMesh hill_meshes[3];
+    SharedMesh hill_meshes[3], hill_far[3];   // far: every second sample
     std::shared_ptr<const HeightGrid> mountain_grid;
-    SharedMesh mountain_mesh;
+    SharedMesh mountain_mesh, mountain_far;
     SharedMesh west, east, sea;
+    SharedMesh west_far, east_far;   // the buildings without their small parts
     std::shared_ptr<const Texture> water;
 };
 
@@ -175,6 +187,16 @@ void build_terrain(Builder& b, const TerrainShape& shape) {
                                                  static_cast<int>(std::round(size.x / terrain_cell)),
                                                  static_cast<int>(std::round(size.y / terrain_cell)), height);
         b.parts.terrain_meshes[k] = share_mesh(grid->mesh(colour));
+        for (int j = 0; j < grid->rows(); j += terrain_tile_cells)
+            for (int i = 0; i < grid->cols(); i += terrain_tile_cells) {
+                WorldParts::GroundTile tile;
+                for (int d = 0; d < 3; ++d) {
+                    const int step = 1 << d;
+                    tile.meshes[d] = share_mesh(grid->tile_mesh(
+                        colour, {i, j, i + terrain_tile_cells, j + terrain_tile_cells, step, 3.0f + 4.0f * static_cast<float>(step)}));
+                }
+                b.parts.terrain_tiles[k].push_back(std::move(tile));
+            }
         b.parts.terrain_grids[k] = std::move(grid);
     };
     if (!b.reuse) {
@@ -189,7 +211,15 @@ void build_terrain(Builder& b, const TerrainShape& shape) {
         if (east.valid()) east.get();
     }
     for (int k = 0; k < 2; ++k) {
-        mesh_object(b.engine, chunks[k].name, chunks[k].half, b.parts.terrain_meshes[k], false);
+        // The whole chunk is the ground the physics stands on; it is drawn tile by tile, each
+        // coarser with distance.
+        SceneObject& chunk = mesh_object(b.engine, chunks[k].name, chunks[k].half, b.parts.terrain_meshes[k], false);
+        chunk.get<MeshRenderer>()->set_enabled(false);
+        for (const WorldParts::GroundTile& t : b.parts.terrain_tiles[k]) {
+            MeshRenderer& r = *mesh_object(b.engine, "ground_tile", &chunk, t.meshes[0], false).get<MeshRenderer>();
+            r.lods = {{t.meshes[1], terrain_lod_from[0]}, {t.meshes[2], terrain_lod_from[1]}};
+            r.scenery = true;
+        }
         b.ground->add_surface(b.parts.terrain_grids[k]);
     }
 }
@@ -216,11 +246,12 @@ void build_hills(Builder& b, const TerrainShape& shape) {
         const std::uint32_t seed = b.c.terrain_seed * 31u + k;
         auto fn = [seed](float u, float v) { return hill_height(u, v, seed); };
         auto grid = std::make_shared<HeightGrid>(vec2(0.0f), vec2(2.0f), 22, 22, fn);
-        const MeshData mesh = grid->mesh([](float, float, float h, float slope) {
+        auto colour = [](float, float, float h, float slope) {
             return hill_color(h, slope * 0.35f);   // the unit shape's slope, for a hill about a third as high as wide
-        });
+        };
+        b.parts.hill_meshes[k] = share_mesh(grid->mesh(colour));
+        b.parts.hill_far[k] = share_mesh(grid->tile_mesh(colour, {0, 0, grid->cols(), grid->rows(), 2, 0.0f}));
         b.parts.hill_grids[k] = std::move(grid);
-        b.parts.hill_meshes[k] = share_mesh(mesh);
     }
     for (std::size_t i = 0; i < b.c.hills.size(); ++i) {
         const HillConfig& h = b.c.hills[i];
@@ -229,6 +260,9 @@ void build_hills(Builder& b, const TerrainShape& shape) {
                                          {h.radius, h.height, h.radius});
         const std::size_t t = i % templates;
         SceneObject& o = mesh_object(b.engine, "hill_" + std::to_string(i + 1), &b.half_for(h.position.x), b.parts.hill_meshes[t], false);
+        MeshRenderer& r = *o.get<MeshRenderer>();
+        r.lods = {{b.parts.hill_far[t], terrain_lod_from[0]}};
+        r.scenery = true;
         o.set_position({h.position.x, base, h.position.y});
         o.set_euler_angles({0.0f, 47.0f * static_cast<float>(i), 0.0f});
         o.set_local_scale({h.radius, h.height, h.radius});
@@ -245,11 +279,16 @@ void build_hills(Builder& b, const TerrainShape& shape) {
         auto fn = [=](float x, float z) { return peak * mountain_height(x / (width * 0.5f), z / length + 0.5f, seed); };
         auto grid = std::make_shared<HeightGrid>(vec2(0.0f), vec2(width, length), std::max(8, static_cast<int>(width / 26.0f)),
                                                  std::max(8, static_cast<int>(length / 26.0f)), fn);
-        b.parts.mountain_mesh = share_mesh(grid->mesh([=](float, float, float h, float slope) { return mountain_color(h / peak, slope); }));
+        auto colour = [=](float, float, float h, float slope) { return mountain_color(h / peak, slope); };
+        b.parts.mountain_mesh = share_mesh(grid->mesh(colour));
+        b.parts.mountain_far = share_mesh(grid->tile_mesh(colour, {0, 0, grid->cols(), grid->rows(), 2, 0.0f}));
         b.parts.mountain_grid = std::move(grid);
     }
     const float base = lowest_ground(shape, mid, {width * 0.5f, length * 0.5f}, yaw);
     SceneObject& o = mesh_object(b.engine, "mountains", &b.half_for(mid.x), b.parts.mountain_mesh, false);
+    MeshRenderer& r = *o.get<MeshRenderer>();
+    r.lods = {{b.parts.mountain_far, terrain_lod_from[1]}};
+    r.scenery = true;
     o.set_position({mid.x, base, mid.y});
     o.set_euler_angles({0.0f, yaw, 0.0f});
     tag_hurdle(b, o);
@@ -530,6 +569,9 @@ void build_trees(Builder& b, const TerrainShape& shape) {
     auto plant = [&](vec2 xz, TreeKind kind, float scale) {
         const vec3 p(xz.x, b.ground->height(xz.x, xz.y), xz.y);
         SceneObject& tree = mesh_object(b.engine, "tree", groups[xz.x < b.split_x ? 0 : 1], tree_mesh(kind));
+        MeshRenderer& r = *tree.get<MeshRenderer>();
+        r.lods = tree_lods(kind);
+        r.scenery = true;
         tree.set_position(p);
         tree.set_euler_angles({0.0f, u(rng) * 360.0f, 0.0f});
         tree.set_local_scale(vec3(scale));
@@ -563,6 +605,9 @@ void build_trees(Builder& b, const TerrainShape& shape) {
             continue;
         }
         SceneObject& grove = mesh_object(b.engine, "grove", groups[p.x < b.split_x ? 0 : 1], grove_mesh(kind, variant));
+        MeshRenderer& r = *grove.get<MeshRenderer>();
+        r.lods = grove_lods(kind, variant);
+        r.scenery = true;
         grove.set_position(at);
         grove.set_euler_angles({0.0f, yaw, 0.0f});
         tag_hurdle(b, grove);
@@ -715,14 +760,24 @@ AirportWorld build_airport_world(Engine& engine, const AirportConfig& config) {
     mesh_object(engine, "paving", b.map01, parts.paving, false);
     SceneObject& lights = mesh_object(engine, "lights", b.map01, parts.lamps, false);
     lights.get<MeshRenderer>()->material().unlit = true;
+    // Far off a lamp is less than a pixel: none are drawn.
+    lights.get<MeshRenderer>()->lods = {{std::make_shared<const MeshData>(), building_lod_from}};
     build_hills(b, shape);
     build_buildings(b, shape, west, east, rng);
     if (!b.reuse) {
+        parts.west_far = share_mesh(without_small_pieces(west, building_piece_far));
+        parts.east_far = share_mesh(without_small_pieces(east, building_piece_far));
         parts.west = share_mesh(std::move(west));
         parts.east = share_mesh(std::move(east));
     }
-    tag_hurdle(b, mesh_object(engine, "buildings", b.map01, parts.west));
-    tag_hurdle(b, mesh_object(engine, "buildings_east", b.map02, parts.east));
+    for (auto [name, half, mesh, far] : {std::tuple{"buildings", b.map01, parts.west, parts.west_far},
+                                         std::tuple{"buildings_east", b.map02, parts.east, parts.east_far}}) {
+        SceneObject& o = mesh_object(engine, name, half, mesh);
+        MeshRenderer& r = *o.get<MeshRenderer>();
+        r.lods = {{far, building_lod_from}};
+        r.scenery = true;
+        tag_hurdle(b, o);
+    }
     build_trees(b, shape);
     build_sea_and_sky(b);
 

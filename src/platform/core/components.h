@@ -50,11 +50,23 @@ struct Material {
     bool unlit = false;
 };
 
+// A coarser mesh of the same model, drawn from `distance` on (world units from the camera, at
+// the quality's full detail: lower detail brings every step nearer).
+struct MeshLod {
+    std::shared_ptr<const MeshData> mesh;
+    float distance = 0.0f;
+};
+
 class MeshRenderer final : public Component {
 public:
     std::shared_ptr<const MeshData> mesh;
     std::vector<Material> materials{Material{}};
     bool casts_shadow = true;
+    std::vector<MeshLod> lods;   // nearest first; the last one is drawn to the draw distance
+    // Scenery (ground, trees, buildings, clouds) may be left out beyond the quality's draw
+    // distance and when it is too small on screen. Off for everything else: a ring, a pad or a
+    // goal marker the player needs is drawn whenever it is in view.
+    bool scenery = false;
     Material& material() { return materials.front(); }
 };
 

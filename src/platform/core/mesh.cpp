@@ -279,4 +279,45 @@ void append(MeshData& into, const MeshData& part, const glm::mat4& transform, st
     for (std::size_t i = base; i < into.vertices.size(); ++i) grow(into.bounds_min, into.bounds_max, into.vertices[i].pos);
 }
 
+MeshData without_small_pieces(const MeshData& mesh, float min_extent) {
+    // Pieces by union-find over the vertices each triangle joins.
+    std::vector<std::uint32_t> parent(mesh.vertices.size());
+    for (std::uint32_t i = 0; i < parent.size(); ++i) parent[i] = i;
+    auto root = [&](std::uint32_t v) {
+        while (parent[v] != v) v = parent[v] = parent[parent[v]];
+        return v;
+    };
+    const std::size_t triangles = mesh.indices.size() / 3;
+    auto valid = [&](std::size_t t) {
+        return mesh.indices[3 * t] < parent.size() && mesh.indices[3 * t + 1] < parent.size() &&
+               mesh.indices[3 * t + 2] < parent.size();
+    };
+    for (std::size_t t = 0; t < triangles; ++t) {
+        if (!valid(t)) continue;
+        const std::uint32_t a = root(mesh.indices[3 * t]);
+        for (int k = 1; k < 3; ++k) parent[root(mesh.indices[3 * t + k])] = a;
+    }
+    std::vector<glm::vec3> lo(parent.size(), glm::vec3(INFINITY)), hi(parent.size(), glm::vec3(-INFINITY));
+    for (std::uint32_t v = 0; v < parent.size(); ++v) grow(lo[root(v)], hi[root(v)], mesh.vertices[v].pos);
+
+    MeshData out;
+    std::vector<std::uint32_t> moved(parent.size(), UINT32_MAX);
+    for (std::size_t t = 0; t < triangles; ++t) {
+        if (!valid(t)) continue;
+        const std::uint32_t piece = root(mesh.indices[3 * t]);
+        const glm::vec3 size = hi[piece] - lo[piece];
+        if (std::max({size.x, size.y, size.z}) < min_extent) continue;
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t v = mesh.indices[3 * t + static_cast<std::size_t>(k)];
+            if (moved[v] == UINT32_MAX) {
+                moved[v] = static_cast<std::uint32_t>(out.vertices.size());
+                out.vertices.push_back(mesh.vertices[v]);
+            }
+            out.indices.push_back(moved[v]);
+        }
+    }
+    out.recompute_bounds();
+    return out;
+}
+
 }  // namespace nq

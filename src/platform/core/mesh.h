@@ -55,6 +55,11 @@ using HeightColorFn = std::function<glm::vec4(float x, float z, float height)>;
 MeshData make_heightfield(float width, float depth, int cols, int rows, const HeightFn& height_fn,
                           const HeightColorFn& color_fn = {});
 
+// A coarser copy for far off: without the pieces (triangles joined through shared vertices: a
+// box's face, a cylinder's side) whose bounds span less than min_extent on their longest side.
+// Windows, lamps, struts and wheels go; walls, roofs, wings and hulls stay.
+MeshData without_small_pieces(const MeshData& mesh, float min_extent);
+
 // Adds part to into, moved by transform. Normals follow the inverse transpose, and a mirroring
 // transform flips the winding so the faces still point outwards. color replaces the part's
 // vertex colours when given. Bounds of into grow to take in the moved part.

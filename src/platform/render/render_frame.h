@@ -76,4 +76,8 @@ struct RenderFrame {
     UiDrawList ui;
 };
 
+// A digest of everything a frame shows: two frames with the same one look the same, so a screen
+// standing still need not be drawn again.
+std::uint64_t frame_fingerprint(const RenderFrame& frame);
+
 }  // namespace nq

@@ -29,10 +29,11 @@ namespace nq {
 
 namespace {
 
+// Far off the fog hides what is left out; the coarser meshes come nearer at the lower levels.
 constexpr QualityPreset quality_presets[3] = {
-    {0.6f, false, 0.35f, 0},
-    {0.8f, false, 0.7f, 0},
-    {1.0f, true, 1.0f, 4},
+    {0.6f, false, 0.35f, 0, {0.6f, 2200.0f, 2.5f}},
+    {0.8f, false, 0.7f, 0, {0.8f, 2800.0f, 2.0f}},
+    {1.0f, true, 1.0f, 4, {1.0f, 3400.0f, 1.5f}},
 };
 constexpr int shadow_map_size = 2048;
 constexpr std::uint64_t cache_sweep_frames = 120;  // how often GPU copies of freed meshes are dropped
@@ -142,6 +143,7 @@ struct Renderer::Impl {
     bool gles = true;
     std::string version;
     int quality = 1;
+    float resolution_trim = 1.0f;
     RenderStats stats;
     std::uint64_t frame = 0;
     glm::ivec2 last_drawable{0};
@@ -817,6 +819,7 @@ std::unique_ptr<Renderer> Renderer::create(ProcLoader loader, std::string* error
 QualityPreset Renderer::preset(int level) { return quality_presets[std::clamp(level, 0, 2)]; }
 void Renderer::set_quality(int level) { impl_->quality = std::clamp(level, 0, 2); }
 int Renderer::quality() const { return impl_->quality; }
+void Renderer::set_resolution_trim(float trim) { impl_->resolution_trim = std::clamp(trim, 0.5f, 1.0f); }
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 std::string Renderer::gl_version() const { return impl_->version; }
 bool Renderer::is_gles() const { return impl_->gles; }
@@ -874,8 +877,8 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 
     // The 3D view goes straight to the window unless it is drawn smaller (then scaled up) or
     // multisampled (then resolved); both pass through the single-sampled scene target.
     glm::ivec2 size = drawable;
-    if (q.resolution_scale < 1.0f)
-        size = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * q.resolution_scale)), glm::ivec2(1));
+    const float scale = q.resolution_scale * r.resolution_trim;
+    if (scale < 1.0f) size = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * scale)), glm::ivec2(1));
     bool msaa = q.msaa_samples > 1 && r.ensure_msaa_target(size, q.msaa_samples);
     if (msaa || size != drawable) r.ensure_scene_target(size);
     if (!r.offscreen_ok) {

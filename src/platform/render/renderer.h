@@ -4,6 +4,7 @@
 // mesh, texture and lighting mode go out as one instanced draw call, whatever their colours.
 // Needs a current GL context; everything it uploads belongs to that context.
 #include "platform/core/texture.h"
+#include "platform/render/detail_level.h"
 #include "platform/render/render_frame.h"
 
 #include <glm/vec2.hpp>
@@ -30,6 +31,7 @@ struct QualityPreset {
     float particle_density;   // share of particles to emit: the emitters apply it (thinning
                               // here would make particles blink as others expire)
     int msaa_samples;         // multisampling of the 3D view; 0 for none
+    DetailLevel detail;       // coarser meshes and draw distances for scenery (the frame builder's)
 };
 
 class Renderer {
@@ -47,6 +49,8 @@ public:
     static QualityPreset preset(int level);  // level clamped to 0..2
     void set_quality(int level);             // clamped to 0..2
     int quality() const;
+    // The frame governor's share of the quality's resolution scale, 0.5..1 (1: as the quality says).
+    void set_resolution_trim(float trim);
 
     // Draws into the default framebuffer, drawable_size pixels. The UI is given in window
     // pixels; window_size maps it onto the drawable (they differ on high-density screens).

@@ -3,6 +3,7 @@
 #include "platform/core/components.h"
 #include "platform/core/mesh.h"
 #include "platform/render/font.h"
+#include "platform/render/renderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -24,25 +25,46 @@ ParticleStyle style_of(ParticleKind k) {
     return ParticleStyle::snow;
 }
 
+// What the subtree walk needs to pick each mesh's detail.
+struct DetailView {
+    glm::vec3 camera{0.0f};
+    float pixels_per_radian = 1.0f;
+    DetailLevel detail;
+    int left_out = 0;
+};
+
 // World matrices of a whole subtree, parents first, so each object costs one multiply.
-void collect(const SceneObject& o, const glm::mat4& parent, std::vector<DrawItem>& items) {
+void collect(const SceneObject& o, const glm::mat4& parent, DetailView& view, std::vector<DrawItem>& items) {
     if (!o.shown_self() || o.destroyed()) return;
     const glm::mat4 world = parent * glm::translate(glm::mat4(1.0f), o.local_position()) *
                             glm::mat4_cast(o.local_rotation()) * glm::scale(glm::mat4(1.0f), o.local_scale());
     if (auto* mr = o.get<MeshRenderer>(); mr && mr->enabled() && mr->mesh) {
-        DrawItem item;
-        item.mesh = mr->mesh;
-        item.model = world;
-        const Material& m = mr->materials.front();
-        item.material.color = m.color;
-        item.material.texture = m.texture;
-        item.material.offset = m.texture_offset;
-        item.material.tiling = m.texture_tiling;
-        item.material.unlit = m.unlit;
-        item.casts_shadow = mr->casts_shadow;
-        items.push_back(std::move(item));
+        int chosen = 0;
+        if (mr->scenery || !mr->lods.empty()) {
+            const MeshData& mesh = *mr->mesh;
+            const glm::vec3 centre = glm::vec3(world * glm::vec4((mesh.bounds_min + mesh.bounds_max) * 0.5f, 1.0f));
+            const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                          glm::length(glm::vec3(world[2]))});
+            const float radius = glm::length(mesh.bounds_max - mesh.bounds_min) * 0.5f * scale;
+            chosen = choose_detail(*mr, view_bounds(view.camera, view.pixels_per_radian, centre, radius), view.detail);
+        }
+        if (chosen < 0) {
+            ++view.left_out;
+        } else {
+            DrawItem item;
+            item.mesh = chosen == 0 ? mr->mesh : mr->lods[static_cast<std::size_t>(chosen - 1)].mesh;
+            item.model = world;
+            const Material& m = mr->materials.front();
+            item.material.color = m.color;
+            item.material.texture = m.texture;
+            item.material.offset = m.texture_offset;
+            item.material.tiling = m.texture_tiling;
+            item.material.unlit = m.unlit;
+            item.casts_shadow = mr->casts_shadow;
+            items.push_back(std::move(item));
+        }
     }
-    for (const SceneObject* c : o.children()) collect(*c, world, items);
+    for (const SceneObject* c : o.children()) collect(*c, world, view, items);
 }
 
 // Breaks text at spaces so that no line is wider than `width` pixels (a single long word stays whole).
@@ -187,9 +209,21 @@ void SceneFrameBuilder::build(Engine& engine, const UiSystem& ui, const UiOverla
         out.camera.view = glm::lookAt(out.camera.position, glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
     }
 
-    engine.each_object([&out](const SceneObject& o) {
-        if (!o.parent()) collect(o, glm::mat4(1.0f), out.items);
+    DetailView view;
+    view.camera = out.camera.position;
+    view.detail = detail_for(quality);
+    const float fov = glm::radians(std::clamp(out.camera.fov_y_degrees, 1.0f, 179.0f));
+    view.pixels_per_radian = std::max(ui.screen().y, 1.0f) * 0.5f / std::tan(fov * 0.5f);
+    engine.each_object([&](const SceneObject& o) {
+        if (!o.parent()) collect(o, glm::mat4(1.0f), view, out.items);
     });
+    left_out_ = view.left_out;
+    // What is left out lies in full fog: the fog ends by the draw distance, keeping its shape.
+    if (out.fog.end > view.detail.draw_distance && out.fog.end > out.fog.start) {
+        const float k = view.detail.draw_distance / out.fog.end;
+        out.fog.start *= k;
+        out.fog.end = view.detail.draw_distance;
+    }
 
     const float density = quality <= 0 ? 0.4f : (quality == 1 ? 0.7f : 1.0f);
     // The particle lists of the last frame are filled again, so their sprites keep their room;
@@ -223,6 +257,14 @@ void SceneFrameBuilder::build(Engine& engine, const UiSystem& ui, const UiOverla
 
     build_ui(ui, out.ui);
     if (overlay) overlay->draw(ui, out.ui);
+}
+
+DetailLevel SceneFrameBuilder::detail_for(int quality) const {
+    DetailLevel d = Renderer::preset(quality).detail;
+    const float trim = std::clamp(detail_trim, 0.5f, 1.0f);
+    d.lod_scale *= trim;
+    d.draw_distance *= trim;
+    return d;
 }
 
 void SceneFrameBuilder::keep_particle_room(const std::vector<ParticleEffect*>& effects, RenderFrame& out) {

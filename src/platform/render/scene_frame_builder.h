@@ -4,6 +4,7 @@
 // No GL here: headless runs can build frames too (the benchmarks and tests do).
 #include "platform/core/engine.h"
 #include "platform/core/environment.h"
+#include "platform/render/detail_level.h"
 #include "platform/render/render_frame.h"
 #include "platform/ui/ui_system.h"
 
@@ -22,8 +23,14 @@ class SceneFrameBuilder {
 public:
     // The look of the world; scenes set it when they are built.
     Environment environment;
+    // The frame governor's share of the quality's detail distances, 0.5..1 (1: as the quality says).
+    float detail_trim = 1.0f;
 
     void build(Engine& engine, const UiSystem& ui, const UiOverlay* overlay, int quality, RenderFrame& out);
+    // The quality's detail with the governor's trim.
+    DetailLevel detail_for(int quality) const;
+    // Scenery objects the last frame left out for their distance or their size on screen.
+    int left_out() const { return left_out_; }
 
 private:
     void keep_particle_room(const std::vector<ParticleEffect*>& effects, RenderFrame& out);
@@ -32,6 +39,7 @@ private:
     std::vector<ParticleDraw> spare_draws_;   // particle lists no system draws into now, with their room
     std::size_t room_lists_ = 0;               // effects the lists have been made for
     std::size_t room_sprites_ = 0;             // sprites each list has room for
+    int left_out_ = 0;
 };
 
 }  // namespace nq

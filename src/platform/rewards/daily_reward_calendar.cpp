@@ -63,12 +63,12 @@ std::optional<DailyPrize> DailyRewardCalendar::claim(std::chrono::sys_days today
     if (!can_claim(today)) return std::nullopt;
     const int day = day_of(today);
     const DailyPrize& prize = prizes_[static_cast<std::size_t>(day)];
-    const bool landed = store_.transaction([&] {
+    // The claimed day and its prize are one change; a store that refuses it now holds it whole.
+    store_.transaction([&] {
         store_.set_int(last_day_key, day_number(today));
         store_.set_int(last_prize_key, day);
         if (credit) credit(prize);
     });
-    if (!landed) return std::nullopt;
     return prize;
 }
 

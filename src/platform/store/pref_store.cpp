@@ -1,5 +1,6 @@
 #include "platform/store/pref_store.h"
 
+#include "platform/store/copy_lock.h"
 #include "platform/store/fault_vfs.h"
 
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -81,6 +83,7 @@ struct Attempt {
     sqlite3* db = nullptr;
     ValueMap values;
     int unreadable_rows = 0;
+    bool disk_full = false;   // it failed for want of room on the disk
 };
 
 int primary(int rc) { return rc & 0xff; }
@@ -149,6 +152,7 @@ Attempt failed(Attempt& a, int rc, const std::string& what) {
     Attempt out;
     out.outcome = classify(rc);
     out.reason = what + ": " + db_error(a.db, rc);
+    out.disk_full = primary(rc) == SQLITE_FULL || (a.db && sqlite3_system_errno(a.db) == ENOSPC);
     close_db(a.db);
     a.db = nullptr;
     return out;
@@ -440,6 +444,52 @@ fs::path move_aside(const fs::path& file, std::string& error) {
     return aside;
 }
 
+// A change waiting to reach the file. The relative ones are worked out against the value the
+// file holds, inside the transaction that saves them, so whatever another writer saved in the
+// meantime is added to rather than overwritten.
+struct Op {
+    enum class Kind {
+        set,        // the value in `value`
+        remove,     // the key goes
+        add,        // an int plus `delta`, saturating at the int range
+        at_least,   // an int raised to `value` if it is lower
+    };
+    Kind kind = Kind::set;
+    Value value;
+    long long delta = 0;
+
+    bool absolute() const { return kind == Kind::set || kind == Kind::remove; }
+};
+
+int saturate(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// An absent int, or a value of another type, counts as 0 for `add` and as absent for `at_least`.
+std::optional<Value> applied(const Op& op, std::optional<Value> current) {
+    const int* now = current ? std::get_if<int>(&*current) : nullptr;
+    switch (op.kind) {
+        case Op::Kind::set: return op.value;
+        case Op::Kind::remove: return std::nullopt;
+        case Op::Kind::add: return Value(saturate((now ? *now : 0LL) + op.delta));
+        case Op::Kind::at_least: {
+            const int floor = std::get<int>(op.value);
+            return Value(now && *now > floor ? *now : floor);
+        }
+    }
+    return current;
+}
+
+PrefStore::SaveTrouble::Cause cause_of(sqlite3* db, int rc) {
+    if (primary(rc) == SQLITE_FULL || sqlite3_system_errno(db) == ENOSPC) return PrefStore::SaveTrouble::Cause::disk_full;
+    if (primary(rc) == SQLITE_BUSY || primary(rc) == SQLITE_LOCKED) return PrefStore::SaveTrouble::Cause::locked;
+    return PrefStore::SaveTrouble::Cause::other;
+}
+
+constexpr int kCloseWaitMs = 250;   // how long the last save at close may wait for a lock
+constexpr int kWalCheckpointPages = 4;        // the journal is folded back once it holds this many pages
+constexpr int kWalSizeLimit = 64 * 1024;      // bytes a reset journal is cut back to
+
 }  // namespace
 
 struct PrefStore::Impl {
@@ -447,17 +497,27 @@ struct PrefStore::Impl {
     fs::path file;
     StoreFile state = StoreFile::none;
     std::unique_ptr<FaultVfs> vfs;   // outlives db: closed in ~Impl before members go
+    CopyLock copy_lock;              // held for as long as the file is
     sqlite3* db = nullptr;
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* get = nullptr;
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;
 
+    using Pending = std::map<std::string, std::vector<Op>, std::less<>>;
     ValueMap values;
-    std::set<std::string, std::less<>> unsaved;   // keys whose value in memory is not on disk yet
+    // Per key, in order, the changes not on the file yet. All of them are saved in one
+    // transaction, so the writes of a transaction() stay one unit however often they are retried.
+    Pending pending;
     SaveWatch save_watch;
-    bool failing = false;                         // in a spell of failed saves (logged once)
+    std::optional<SaveTrouble> trouble;   // while saves are refused (logged once a spell)
+    int spells = 0;
+    bool other_copy = false;
+    // The file could not be opened for writing for want of room: it is opened again once there is.
+    bool reopen = false;
+    const char* reopen_vfs = nullptr;
 
     struct Undo {
         std::string key;
@@ -467,13 +527,21 @@ struct PrefStore::Impl {
     std::vector<Undo> undo;
 
     ~Impl() {
-        if (db && !unsaved.empty()) save_unsaved();
+        if ((db || reopen) && !pending.empty()) {
+            if (db) sqlite3_busy_timeout(db, kCloseWaitMs);
+            if (!save_pending()) {
+                std::string keys;
+                for (const auto& [key, ops] : pending) keys += (keys.empty() ? "" : ", ") + key;
+                say("preferences: closing with changes that could not be saved to " + file.string() + " (" +
+                    (trouble ? trouble->reason : std::string("refused")) + "); lost: " + keys);
+            }
+        }
         detach();
     }
 
     // Lets go of the file (statements and handle).
     void detach() {
-        for (sqlite3_stmt** st : {&put, &del, &begin, &commit, &rollback}) {
+        for (sqlite3_stmt** st : {&put, &del, &get, &begin, &commit, &rollback}) {
             sqlite3_finalize(*st);
             *st = nullptr;
         }
@@ -497,6 +565,7 @@ struct PrefStore::Impl {
         const std::pair<const char*, sqlite3_stmt**> sql[] = {
             {"INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", &put},
             {"DELETE FROM prefs WHERE key = ?1", &del},
+            {"SELECT key, type, value FROM prefs WHERE key = ?1", &get},
             {"BEGIN IMMEDIATE", &begin},
             {"COMMIT", &commit},
             {"ROLLBACK", &rollback},
@@ -507,6 +576,12 @@ struct PrefStore::Impl {
                 return false;
             }
         }
+        // The journal stays a few pages long, so saving goes on where the disk has little room,
+        // and a save never waits on a lock: a refused one is held and tried again.
+        sqlite3_wal_autocheckpoint(db, kWalCheckpointPages);
+        const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(kWalSizeLimit);
+        exec_text(db, limit.c_str());
+        sqlite3_busy_timeout(db, 0);
         return true;
     }
 
@@ -517,12 +592,11 @@ struct PrefStore::Impl {
         return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
     }
 
-    int write_row(const std::string& key) {
-        auto it = values.find(key);
-        sqlite3_stmt* st = it == values.end() ? del : put;
+    int write_row(const std::string& key, const std::optional<Value>& value) {
+        sqlite3_stmt* st = value ? put : del;
         sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (it != values.end()) {
-            const Value& v = it->second;
+        if (value) {
+            const Value& v = *value;
             sqlite3_bind_int(st, 2, static_cast<int>(type_of(v)));
             switch (type_of(v)) {
                 case PrefType::Int: sqlite3_bind_int(st, 3, std::get<int>(v)); break;
@@ -537,45 +611,85 @@ struct PrefStore::Impl {
         return run(st);
     }
 
-    // Writes every unsaved key in one SQLite transaction. False when the disk refused it.
-    bool save_unsaved() {
-        if (!db || unsaved.empty()) return true;
-        tell_save(SaveStage::starting);
-        const bool several = unsaved.size() > 1;
-        int rc = several ? run(begin) : SQLITE_OK;
-        for (auto it = unsaved.begin(); rc == SQLITE_OK && it != unsaved.end(); ++it) rc = write_row(*it);
-        if (several && rc == SQLITE_OK) rc = run(commit);
+    // The value the file holds for `key` (a row of a kind no getter reads counts as absent).
+    int read_row(const std::string& key, std::optional<Value>& out) {
+        out.reset();
+        sqlite3_bind_text(get, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(get);
+        if (rc == SQLITE_ROW) out = row_value(get);
+        sqlite3_reset(get);
+        sqlite3_clear_bindings(get);
+        return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    // Saves every pending change in one SQLite transaction, the relative ones against the stored
+    // values. False when the file refused it: then nothing of it is on the file, and all of it
+    // stays pending.
+    bool save_pending() {
+        if ((!db && !reopen) || pending.empty()) return true;
+        if (!db && !reopen_file()) return false;
+        std::vector<std::pair<const std::string*, std::optional<Value>>> rows;
+        rows.reserve(pending.size());
+        int rc = run(begin);
+        for (auto it = pending.begin(); rc == SQLITE_OK && it != pending.end(); ++it) {
+            std::optional<Value> v;
+            if (!it->second.front().absolute()) rc = read_row(it->first, v);
+            for (const Op& op : it->second) v = applied(op, std::move(v));
+            rows.emplace_back(&it->first, std::move(v));
+        }
+        if (rc == SQLITE_OK) {
+            tell_save(SaveStage::starting, &rows);
+            for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it) rc = write_row(*it->first, it->second);
+            if (rc == SQLITE_OK) rc = run(commit);
+        } else {
+            tell_save(SaveStage::starting, nullptr);
+        }
         if (rc != SQLITE_OK) {
             const std::string why = db_error(db, rc);
+            const SaveTrouble::Cause cause = cause_of(db, rc);
             if (!sqlite3_get_autocommit(db)) run(rollback);
             tell_save(SaveStage::refused);
-            if (!failing) {
-                failing = true;
-                say("preferences: cannot save to " + file.string() + " (" + why +
+            if (!trouble) {
+                trouble = SaveTrouble{cause, why, ++spells};
+                say("preferences: cannot save to " + file.string() + " (" +
+                    (cause == SaveTrouble::Cause::disk_full ? "the disk is full: " : "") + why +
                     "); changes are kept in memory and saved once writing works again");
             }
             return false;
         }
-        unsaved.clear();
+        for (auto& [key, v] : rows) {
+            if (v)
+                values.insert_or_assign(*key, std::move(*v));
+            else
+                values.erase(*key);
+        }
+        pending.clear();
         tell_save(SaveStage::landed);
-        if (failing) {
-            failing = false;
+        if (trouble) {
+            trouble.reset();
             say("preferences: saving to " + file.string() + " works again; held changes are saved");
         }
         return true;
     }
 
-    void tell_save(SaveStage stage) const noexcept {
+    // `rows`: what is being written; without them, the values in memory of the pending keys.
+    void tell_save(SaveStage stage,
+                   const std::vector<std::pair<const std::string*, std::optional<Value>>>* rows = nullptr) const noexcept {
         if (!save_watch) return;
         try {
             std::vector<SavedKey> keys;
-            if (stage == SaveStage::starting) {
-                for (const std::string& key : unsaved) {
+            auto add = [&](const std::string& key, const Value* v) {
+                if (v)
+                    keys.push_back({{key, type_of(*v), value_text(*v)}, false});
+                else
+                    keys.push_back({{key, PrefType::Int, {}}, true});
+            };
+            if (stage == SaveStage::starting && rows) {
+                for (const auto& [key, v] : *rows) add(*key, v ? &*v : nullptr);
+            } else if (stage == SaveStage::starting) {
+                for (const auto& [key, ops] : pending) {
                     auto it = values.find(key);
-                    if (it == values.end())
-                        keys.push_back({{key, PrefType::Int, {}}, true});
-                    else
-                        keys.push_back({{key, type_of(it->second), value_text(it->second)}, false});
+                    add(key, it == values.end() ? nullptr : &it->second);
                 }
             }
             save_watch(stage, keys);
@@ -584,24 +698,50 @@ struct PrefStore::Impl {
         }
     }
 
-    void change(std::string_view key, std::optional<Value> v) {
-        auto it = values.find(key);
-        if (txn_depth > 0)
-            undo.push_back({std::string(key), it == values.end() ? std::nullopt : std::optional<Value>(it->second)});
-        if (v) {
-            if (it == values.end())
-                values.emplace(std::string(key), std::move(*v));
+    // Opens the file for writing again; what it holds, with the changes made meanwhile on top,
+    // is then what memory holds.
+    bool reopen_file() {
+        Attempt a = attempt(file, Access::read_write, reopen_vfs);
+        if (a.outcome != Outcome::ok || !adopt(a)) return false;
+        reopen = false;
+        for (const auto& [key, ops] : pending) {
+            auto it = values.find(key);
+            std::optional<Value> v = it == values.end() ? std::nullopt : std::optional<Value>(it->second);
+            for (const Op& op : ops) v = applied(op, std::move(v));
+            if (v)
+                values.insert_or_assign(key, std::move(*v));
             else
-                it->second = std::move(*v);
-        } else if (it != values.end()) {
-            values.erase(it);
+                values.erase(key);
         }
-        if (!db) return;
-        if (unsaved.find(key) == unsaved.end()) unsaved.emplace(key);
-        if (txn_depth == 0) save_unsaved();
+        return true;
     }
 
-    void roll_back(std::set<std::string, std::less<>> unsaved_before) {
+    // Applies `op` in memory at once and queues it for the file.
+    void change(std::string_view key, Op op) {
+        auto it = values.find(key);
+        std::optional<Value> before = it == values.end() ? std::nullopt : std::optional<Value>(it->second);
+        if (txn_depth > 0) undo.push_back({std::string(key), before});
+        std::optional<Value> after = applied(op, before);
+        if (after)
+            values.insert_or_assign(std::string(key), *after);
+        else if (it != values.end())
+            values.erase(it);
+        if (!db && !reopen) return;
+        std::vector<Op>& ops = pending.try_emplace(std::string(key)).first->second;
+        if (op.absolute() || (!ops.empty() && ops.front().absolute())) {
+            // What memory now holds replaces whatever the file has.
+            ops.clear();
+            ops.push_back(after ? Op{Op::Kind::set, *after, 0} : Op{Op::Kind::remove, {}, 0});
+        } else if (op.kind == Op::Kind::add && !ops.empty() && ops.back().kind == Op::Kind::add) {
+            constexpr long long bound = 1LL << 40;   // far past any int sum, far from overflow
+            ops.back().delta = std::clamp(ops.back().delta + op.delta, -bound, bound);
+        } else {
+            ops.push_back(std::move(op));
+        }
+        if (txn_depth == 0) save_pending();
+    }
+
+    void roll_back(Pending pending_before) {
         for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
             if (it->before)
                 values.insert_or_assign(it->key, std::move(*it->before));
@@ -609,7 +749,7 @@ struct PrefStore::Impl {
                 values.erase(it->key);
         }
         undo.clear();
-        unsaved = std::move(unsaved_before);
+        pending = std::move(pending_before);
     }
 
     template <class T>
@@ -717,6 +857,22 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
                                                        " (" + ec.message() + ")" + memory_only);
         }
 
+        // One copy of the game on a store at a time: another copy's saves would interleave with ours.
+        if (!fs::exists(file, ec) || fs::is_regular_file(file, ec)) {
+            CopyLock::Result taken = CopyLock::Result::unavailable;
+            std::string holder;
+            s.copy_lock = CopyLock::take(
+                file, options.other_copy == OtherCopy::wait,
+                [&](const std::string& who) {
+                    s.say("preferences: " + name + " is in use by " + who + "; waiting for it to close");
+                },
+                taken, holder);
+            if (taken == CopyLock::Result::held_elsewhere) {
+                s.other_copy = true;
+                return memory(StoreFile::unusable, "preferences: " + name + " is in use by " + holder + memory_only);
+            }
+        }
+
         auto finish = [&](Attempt& a, const std::string& line) {
             s.file = file;
             s.state = StoreFile::in_use;
@@ -768,6 +924,22 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
         Attempt ro = read_only_attempt(file, log_unread);
         switch (ro.outcome) {
             case Outcome::ok:
+                if (a.disk_full) {
+                    // No room for the journal: play on from what the file holds, keep every
+                    // change, and open the file for writing again once there is room.
+                    close_db(ro.db);
+                    ro.db = nullptr;
+                    wrong_kind(ro);
+                    s.say("preferences: cannot write " + name + ": the disk is full (" + a.reason +
+                          "); its saved values are loaded, and changes are kept and saved once there is room");
+                    s.file = file;
+                    s.state = StoreFile::in_use;
+                    s.values = std::move(ro.values);
+                    s.reopen = true;
+                    s.reopen_vfs = vfs_name;
+                    s.trouble = SaveTrouble{SaveTrouble::Cause::disk_full, a.reason, ++s.spells};
+                    return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
+                }
                 return read_only(ro, "preferences: cannot write " + name + " (" + a.reason +
                                          "); its saved values are loaded" + newest_unread(log_unread) +
                                          ", and changes are kept in memory only this run");
@@ -780,7 +952,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
     } catch (const std::exception& e) {
         if (!impl) return nullptr;   // unreachable: nothing throws once the store is handed out
         s.detach();
-        s.unsaved.clear();
+        s.pending.clear();
         return memory(StoreFile::unusable, std::string("preferences: ") + e.what() + memory_only);
     }
 }
@@ -822,17 +994,35 @@ std::string PrefStore::get_string(std::string_view key, std::string def) const {
 
 bool PrefStore::has_key(std::string_view key) const { return impl_->values.find(key) != impl_->values.end(); }
 
-void PrefStore::set_int(std::string_view key, int value) { impl_->change(key, Value(value)); }
-void PrefStore::set_float(std::string_view key, float value) { impl_->change(key, Value(value)); }
-void PrefStore::set_string(std::string_view key, std::string_view value) {
-    impl_->change(key, Value(std::string(value)));
+void PrefStore::set_int(std::string_view key, int value) { impl_->change(key, Op{Op::Kind::set, Value(value), 0}); }
+void PrefStore::set_float(std::string_view key, float value) {
+    impl_->change(key, Op{Op::Kind::set, Value(value), 0});
 }
-void PrefStore::unset(std::string_view key) { impl_->change(key, std::nullopt); }
+void PrefStore::set_string(std::string_view key, std::string_view value) {
+    impl_->change(key, Op{Op::Kind::set, Value(std::string(value)), 0});
+}
+void PrefStore::unset(std::string_view key) { impl_->change(key, Op{Op::Kind::remove, {}, 0}); }
+
+int PrefStore::add_int(std::string_view key, long long delta) {
+    impl_->change(key, Op{Op::Kind::add, {}, delta});
+    return get_int(key);
+}
+
+int PrefStore::raise_int(std::string_view key, int at_least) {
+    impl_->change(key, Op{Op::Kind::at_least, Value(at_least), 0});
+    return get_int(key);
+}
 
 void PrefStore::flush() {
     Impl& s = *impl_;
-    if (!s.db || s.txn_depth > 0) return;
-    if (s.save_unsaved()) sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if ((!s.db && !s.reopen) || s.txn_depth > 0) return;
+    if (s.save_pending() && s.db) sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+bool PrefStore::retry() {
+    Impl& s = *impl_;
+    if (s.txn_depth > 0) return false;
+    return s.save_pending();
 }
 
 bool PrefStore::transaction(const std::function<void()>& writes) {
@@ -847,21 +1037,17 @@ bool PrefStore::transaction(const std::function<void()>& writes) {
         writes();
         return true;   // the outermost call tells whether it all landed
     }
-    auto unsaved_before = s.unsaved;
+    auto pending_before = s.pending;
     s.undo.clear();
     try {
         Depth outer(s.txn_depth);
         writes();
     } catch (...) {
-        s.roll_back(std::move(unsaved_before));
+        s.roll_back(std::move(pending_before));
         throw;
     }
-    if (s.save_unsaved()) {
-        s.undo.clear();
-        return true;
-    }
-    s.roll_back(std::move(unsaved_before));
-    return false;
+    s.undo.clear();
+    return s.save_pending();
 }
 
 std::vector<PrefStore::Entry> PrefStore::entries() const {
@@ -873,7 +1059,13 @@ std::vector<PrefStore::Entry> PrefStore::entries() const {
 
 void PrefStore::set_save_watch(SaveWatch watch) { impl_->save_watch = std::move(watch); }
 
-bool PrefStore::saved() const { return impl_->db && impl_->unsaved.empty(); }
+bool PrefStore::saved() const { return impl_->db && impl_->pending.empty(); }
+
+bool PrefStore::holds_unsaved() const { return (impl_->db || impl_->reopen) && !impl_->pending.empty(); }
+
+std::optional<PrefStore::SaveTrouble> PrefStore::save_trouble() const { return impl_->trouble; }
+
+bool PrefStore::in_use_by_other_copy() const { return impl_->other_copy; }
 
 const fs::path& PrefStore::file() const { return impl_->file; }
 

@@ -1,14 +1,17 @@
 #pragma once
 // The game's persistent key-value store: int, float and string values that outlive a run.
-// Reads come from memory; every write reaches the disk before the call returns, and writes
-// that must land together (coins and a plane, coins and a level) go through transaction().
-// A damaged file is moved aside, never deleted; the store then starts on defaults.
-// Used from the main thread only.
+// Reads come from memory; every write reaches the disk before the call returns, unless the disk
+// refuses it (full, locked by another program): then it is held in memory and tried again, never
+// waited for. Writes that must land together (coins and a plane, coins and a level) go through
+// transaction() and are held and retried as one. A balance is changed by add_int(), worked out
+// against the stored value, so another writer's change is never overwritten. A damaged file is
+// moved aside, never deleted; the store then starts on defaults. Used from the main thread only.
 #include "platform/store/write_faults.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,11 +47,18 @@ class PrefStore {
 public:
     using LogFn = std::function<void(const std::string&)>;
 
+    // What open() does when another copy of the game (another process) has the file open.
+    enum class OtherCopy {
+        refuse,   // run from memory and say so: in_use_by_other_copy() tells the program
+        wait,     // log one line and wait until it closes
+    };
+
     struct OpenOptions {
         std::shared_ptr<WriteFaults> faults;   // tests only: makes disk writes fail on demand
         // For tools that only look: nothing is created, written or moved aside, and the store
         // runs from memory with what the file holds.
         bool read_only = false;
+        OtherCopy other_copy = OtherCopy::refuse;
     };
 
     struct Entry {
@@ -87,20 +97,31 @@ public:
 
     // Durable when the call returns. When the disk refuses the write, the value is kept in
     // memory, one line is logged for the whole spell of failures, and the value is saved with
-    // the next write that succeeds.
+    // the next save that succeeds (a later write, retry() or closing).
     void set_int(std::string_view key, int value);
     void set_float(std::string_view key, float value);
     void set_string(std::string_view key, std::string_view value);
     void unset(std::string_view key);
 
+    // Adds `delta` to an int, saturating at the int range (an absent key, or one of another type,
+    // counts as 0), and returns the new value. On the file the sum is made against the value
+    // stored there when it is saved, so what another writer saved meanwhile is kept.
+    int add_int(std::string_view key, long long delta);
+    // Raises an int to `at_least` if it is lower (or absent), the same way; returns the value.
+    int raise_int(std::string_view key, int at_least);
+
     // Saves anything held back by earlier failures and folds the journal into the main file.
     void flush();
+    // Tries once more to save what earlier failures held back; true when nothing is held now.
+    // Never waits for a lock.
+    bool retry();
 
-    // The writes made inside `writes` reach the disk together or not at all. On failure the
-    // values in memory are rolled back too and false is returned. A nested call joins the
-    // outermost one and returns true: the outermost call's result says whether it all landed.
-    // If `writes` throws, everything is rolled back and the exception passes on. On a store
-    // running from memory the writes always land (in memory).
+    // The writes made inside `writes` reach the disk together or not at all. True when they
+    // landed; false when the disk refused them: they stay in memory as one unit and are saved
+    // together with the next save that succeeds. A nested call joins the outermost one and
+    // returns true: the outermost call's result says whether it all landed. If `writes` throws,
+    // everything is rolled back and the exception passes on. On a store running from memory the
+    // writes always land (in memory).
     bool transaction(const std::function<void()>& writes);
 
     // Every entry, sorted by key.
@@ -124,6 +145,24 @@ public:
 
     // True when backed by a file and every value in memory has been saved to it.
     bool saved() const;
+    // True when backed by a file and some change waits for the file to take it.
+    bool holds_unsaved() const;
+
+    // Why saves are refused right now; nullopt while they land.
+    struct SaveTrouble {
+        enum class Cause {
+            disk_full,   // no room left on the disk
+            locked,      // another program holds the file locked
+            other,       // an input/output error or the like
+        };
+        Cause cause = Cause::other;
+        std::string reason;   // SQLite's words
+        int spell = 0;        // 1 for the first spell of refusals since opening, 2 for the next...
+    };
+    std::optional<SaveTrouble> save_trouble() const;
+
+    // True when open() found the file in use by another copy of the game and was told to refuse.
+    bool in_use_by_other_copy() const;
     // The backing file; empty when running from memory.
     const std::filesystem::path& file() const;
     StoreFile file_state() const;

@@ -78,7 +78,8 @@ Component* UiSystem::hit(glm::vec2 p) const {
             }
             if (a->get<Canvas>()) break;
         }
-        if (auto* img = o.get<Image>(); img && img->color.a > 0.01f) return nullptr;   // an opaque image blocks
+        if (auto* img = o.get<Image>(); img && img->blocks_presses && img->color.a > 0.01f)
+            return nullptr;   // an opaque image blocks
     }
     return nullptr;
 }

@@ -55,6 +55,7 @@ public:
     // A filled fraction 0..1 from the left (bars, sliders); 1 = whole.
     float fill = 1.0f;
     float angle = 0.0f;         // radians, clockwise on the screen: which way a pointer points
+    bool blocks_presses = true;   // false: a press here reaches what lies beneath (a passing notice)
 };
 
 enum class TextAlign { left, centre, right };

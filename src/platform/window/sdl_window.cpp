@@ -101,6 +101,7 @@ struct SdlWindow::Impl {
     bool background = false;
     PointerTracker pointers;
     std::string description;
+    bool vsync = false;   // the driver took a swap interval of 1
 
     ~Impl() {
         if (pad) SDL_GameControllerClose(pad);
@@ -145,7 +146,9 @@ struct SdlWindow::Impl {
         }
         gles = es;
         SDL_GL_MakeCurrent(window, context);
-        SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);  // a display without vsync refuses; that is fine
+        // A driver without vsync refuses; the main loop's own pacing holds the rate then.
+        vsync = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
+        if (!vsync) SDL_GL_SetSwapInterval(0);
         if (auto get = reinterpret_cast<PFNGLGETSTRINGPROC>(SDL_GL_GetProcAddress("glGetString"))) {
             const GLubyte* v = get(GL_VERSION);
             description = v ? reinterpret_cast<const char*>(v) : "";
@@ -360,6 +363,14 @@ glm::ivec2 SdlWindow::drawable_size() const {
 }
 
 bool SdlWindow::is_gles() const { return impl_->gles; }
+bool SdlWindow::vsync() const { return impl_->vsync; }
+
+int SdlWindow::refresh_rate() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(impl_->window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
 std::string SdlWindow::context_description() const { return impl_->description; }
 
 bool SdlWindow::fullscreen() const {

@@ -52,6 +52,8 @@ public:
     glm::ivec2 window_size() const;    // the UI's pixels
     glm::ivec2 drawable_size() const;  // the framebuffer's pixels
     bool is_gles() const;
+    bool vsync() const;          // swaps wait for the display's refresh (the driver offered it)
+    int refresh_rate() const;    // Hz of the window's display; 0 when it reports none
     std::string context_description() const;
     bool fullscreen() const;
     void set_fullscreen(bool on);

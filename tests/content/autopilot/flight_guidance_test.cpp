@@ -101,10 +101,10 @@ Flown fly(const Course& course, int plane) {
     return out;
 }
 
-// The courses above fit the slowest planes; a faster plane flies them grown by the square of its
-// speed (turns and take-off runs grow so), in proportionally more time.
+// The courses above fit the slowest planes; a faster plane flies them grown by the square of the
+// speed it flies their bends at (turns and take-off runs grow so), in proportionally more time.
 Course scaled_for(Course c, int plane) {
-    const float speed_ratio = std::max(1.0f, params_of(plane).max_speed / 55.0f);
+    const float speed_ratio = std::max(1.0f, FlightGuidance(params_of(plane)).course_speed() / 55.0f);
     const float k = speed_ratio * speed_ratio;
     const glm::vec3 origin{c.start.x, 0.0f, c.start.z};   // heights grow from the ground
     c.start = origin + (c.start - origin) * k;
@@ -125,6 +125,31 @@ TEST_P(GuidedFlight, ThreadsEveryRingOfEachCourseInTime) {
         EXPECT_EQ(f.rings, c.rings.size()) << c.name << " of " << c.rings.size() << " rings: " << f.fault
                                            << " at ring " << f.rings << " after " << f.seconds << " s";
     }
+}
+
+TEST(FlightGuidanceSpeed, HeavyFastPlaneIsHeldToTheCoursesBendsWhereTheTrainerKeepsFullPower) {
+    const PlaneList& planes = builtin_planes();
+    const FlightParams trainer = flight_params(planes.front().flight), heavy = flight_params(planes.back().flight);
+    const glm::vec3 ahead{0.0f, 100.0f, 800.0f}, bend{300.0f, 100.0f, 800.0f}, sharp_left{400.0f, 100.0f, 100.0f};
+    struct Case { const FlightParams* plane; float speed; glm::vec3 target; bool full_power; };
+    const Case cases[] = {
+        {&trainer, trainer.max_speed, ahead, true},
+        {&trainer, trainer.max_speed, bend, true},          // the courses' usual bend
+        {&trainer, trainer.max_speed, sharp_left, false},   // a sharp one slows even the trainer
+        {&heavy, heavy.cruise_speed, ahead, false},   // even straight on: held to the courses' bends
+        {&heavy, heavy.cruise_speed, sharp_left, false},
+        {&heavy, 40.0f, ahead, true},                 // below the least it slows to
+    };
+    for (const Case& c : cases) {
+        const FlightGuidance guidance(*c.plane);
+        const FlightModel model(*c.plane);
+        const FlightState s = model.flying({0.0f, 100.0f, 0.0f}, 0.0f, c.speed);
+        const PadCommand cmd = guidance.towards(s, c.target, 0.0f);
+        EXPECT_EQ(cmd.lever >= 1.0f, c.full_power) << c.speed << " m/s towards " << c.target.x << ", lever " << cmd.lever;
+    }
+    const FlightGuidance slowed(heavy);
+    EXPECT_LT(slowed.course_speed(), heavy.max_speed);
+    EXPECT_LT(slowed.turn_radius(slowed.course_speed()), 400.0f);
 }
 
 TEST(PadCommands, GiveTheAxesAskedForThroughTheGameMerging) {

@@ -164,3 +164,24 @@ TEST(MeshAppend, EmptyPartChangesNothing) {
 
 }  // namespace
 }  // namespace nq
+
+namespace nq {
+namespace {
+
+TEST(MeshFarOff, SmallPiecesGoAndLargeOnesStayWhole) {
+    MeshData m;
+    append(m, make_box({10.0f, 4.0f, 6.0f}), glm::mat4(1.0f));                                // a hall
+    append(m, make_box({0.3f, 0.3f, 0.3f}), glm::translate(glm::mat4(1.0f), {0, 5, 0}));       // a lamp on it
+    append(m, make_cylinder(0.2f, 9.0f, 8), glm::translate(glm::mat4(1.0f), {12, 0, 0}));      // a mast
+    const MeshData far = without_small_pieces(m, 1.0f);
+    // The hall's six faces (2 triangles each) and the mast's side (a piece 9 m tall); the lamp and
+    // the mast's caps (0.4 m across) go.
+    EXPECT_EQ(far.triangle_count(), 12u + 16u);
+    EXPECT_EQ(far.bounds_max.y, 4.5f) << "the bounds are the kept pieces'";
+    for (std::uint32_t i : far.indices) ASSERT_LT(i, far.vertices.size());
+    EXPECT_EQ(without_small_pieces(m, 100.0f).triangle_count(), 0u);
+    EXPECT_EQ(without_small_pieces(m, 0.0f).triangle_count(), m.triangle_count());
+}
+
+}  // namespace
+}  // namespace nq

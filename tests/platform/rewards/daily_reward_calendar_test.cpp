@@ -82,18 +82,28 @@ TEST(DailyRewardCalendar, DamagedPrizeIndexStartsTheRunOver) {
     EXPECT_EQ(c.calendar.day_of(day0 + days(2)), 0);
 }
 
-TEST(DailyRewardCalendar, DiskRefusingTheClaimChangesNothingAndPaysNothing) {
+// The claimed day and its prize stay one change: held whole while the disk refuses it, so the
+// day cannot be claimed twice, and saved whole once the disk takes it.
+TEST(DailyRewardCalendar, DiskRefusingTheClaimHoldsItWholeUntilTheDiskTakesIt) {
     test::TempFolder folder;
+    const auto file = folder / "prefs.db";
     auto faults = std::make_shared<WriteFaults>();
-    auto store = PrefStore::open(folder / "prefs.db", {}, {faults});
+    auto store = PrefStore::open(file, {}, {faults});
     store->set_int("TotalCash", 40);
     DailyRewardCalendar calendar(*store, prizes());
     faults->fail_after(0);
-    const auto prize = calendar.claim(day0, [&](const DailyPrize& p) { store->set_int("TotalCash", 40 + p.amount); });
-    EXPECT_FALSE(prize.has_value());
-    EXPECT_EQ(store->get_int("TotalCash"), 40);
+    const auto prize = calendar.claim(day0, [&](const DailyPrize& p) { store->add_int("TotalCash", p.amount); });
+    ASSERT_TRUE(prize.has_value());
+    EXPECT_EQ(store->get_int("TotalCash"), 40 + prize->amount);
+    EXPECT_FALSE(calendar.can_claim(day0));
+    EXPECT_TRUE(DailyRewardCalendar(*PrefStore::open(file, {}), prizes()).can_claim(day0))
+        << "the file holds no claim yet";
+    EXPECT_EQ(PrefStore::open(file, {})->get_int("TotalCash"), 40);
     faults->heal();
-    EXPECT_TRUE(calendar.can_claim(day0)) << "the day can still be claimed";
+    EXPECT_TRUE(store->retry());
+    auto reopened = PrefStore::open(file, {});
+    EXPECT_EQ(reopened->get_int("TotalCash"), 40 + prize->amount);
+    EXPECT_FALSE(DailyRewardCalendar(*reopened, prizes()).can_claim(day0));
 }
 
 struct MessageCase {

@@ -154,7 +154,7 @@ TEST_F(PrefStoreFile, SaveWatchAnnouncesEachSaveAndHowItEnded) {
 }
 
 // The disk gives out at every possible write of the commit in turn: each time the purchase is on
-// disk entirely or not at all, and what the store says in memory matches what the disk holds.
+// disk entirely or not at all; in memory it stays whole, and it lands whole once the disk heals.
 TEST_F(PrefStoreFile, PurchaseLandsWholeOrNotAtAllWhereverTheDiskFails) {
     auto faults = std::make_shared<WriteFaults>();
     bool landed = false;
@@ -162,27 +162,28 @@ TEST_F(PrefStoreFile, PurchaseLandsWholeOrNotAtAllWhereverTheDiskFails) {
         ASSERT_LT(ok_writes, 50) << "the purchase never landed";
         std::filesystem::remove_all(dir.path());
         std::filesystem::create_directories(dir.path());
-        {
-            auto store = open({faults});
-            store->set_int("TotalCash", 5000);
-            store->set_int("SelectIem", 0);
-            faults->fail_after(ok_writes, ok_writes % 2 ? WriteFaults::Kind::io_error : WriteFaults::Kind::disk_full);
-            landed = store->transaction([&] {
-                store->set_int("TotalCash", 2000);
-                store->set_int("UnlockItem2", 1);
-                store->set_int("SelectIem", 1);
-            });
-            const bool whole = store->get_int("TotalCash") == 2000 && store->get_int("UnlockItem2") == 1 &&
-                               store->get_int("SelectIem") == 1;
-            const bool none = store->get_int("TotalCash") == 5000 && !store->has_key("UnlockItem2") &&
-                              store->get_int("SelectIem") == 0;
-            EXPECT_TRUE(landed ? whole : none) << "after " << ok_writes << " good writes";
-            faults->heal();
-        }
-        auto store = open();
-        const bool whole = store->get_int("TotalCash") == 2000 && store->get_int("UnlockItem2") == 1;
-        const bool none = store->get_int("TotalCash") == 5000 && !store->has_key("UnlockItem2");
-        EXPECT_TRUE(landed ? whole : none) << "on disk after " << ok_writes << " good writes";
+        auto store = open({faults});
+        store->set_int("TotalCash", 5000);
+        store->set_int("SelectIem", 0);
+        faults->fail_after(ok_writes, ok_writes % 2 ? WriteFaults::Kind::io_error : WriteFaults::Kind::disk_full);
+        landed = store->transaction([&] {
+            store->add_int("TotalCash", -3000);
+            store->set_int("UnlockItem2", 1);
+            store->set_int("SelectIem", 1);
+        });
+        EXPECT_TRUE(store->get_int("TotalCash") == 2000 && store->get_int("UnlockItem2") == 1 &&
+                    store->get_int("SelectIem") == 1)
+            << "in memory after " << ok_writes << " good writes";
+        auto on_disk = [&] {
+            auto reader = open();
+            const bool whole = reader->get_int("TotalCash") == 2000 && reader->get_int("UnlockItem2") == 1;
+            const bool none = reader->get_int("TotalCash") == 5000 && !reader->has_key("UnlockItem2");
+            return whole ? std::string("whole") : none ? std::string("none") : std::string("torn");
+        };
+        EXPECT_EQ(on_disk(), landed ? "whole" : "none") << "after " << ok_writes << " good writes";
+        faults->heal();
+        EXPECT_TRUE(store->retry());
+        EXPECT_EQ(on_disk(), "whole") << "after " << ok_writes << " good writes and a retry";
     }
 }
 
@@ -219,7 +220,7 @@ TEST_F(PrefStoreFile, FullDiskKeepsValuesInMemoryLogsOnceAndSavesThemLater) {
         EXPECT_FALSE(store->saved());
         EXPECT_EQ(log.lines.size(), 1u);
         EXPECT_FALSE(store->transaction([&] { store->set_int("UnlockItem3", 1); }));
-        EXPECT_FALSE(store->has_key("UnlockItem3"));
+        EXPECT_EQ(store->get_int("UnlockItem3"), 1);   // held, not taken back
         EXPECT_EQ(log.lines.size(), 1u);
 
         faults->heal();
@@ -232,6 +233,7 @@ TEST_F(PrefStoreFile, FullDiskKeepsValuesInMemoryLogsOnceAndSavesThemLater) {
     EXPECT_EQ(store->get_float("Volume"), 0.5f);
     EXPECT_EQ(store->get_int("Sound"), 1);
     EXPECT_EQ(store->get_int("GameType"), 2);
+    EXPECT_EQ(store->get_int("UnlockItem3"), 1);
 }
 
 TEST_F(PrefStoreFile, HeldValuesAreSavedAtCloseOnceTheDiskRecovers) {

@@ -1,0 +1,89 @@
+#include "platform/core/frame_pacing.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace nq {
+
+namespace {
+
+double median_of(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    return *mid;
+}
+
+}  // namespace
+
+FramePacer::FramePacer(double fps) : interval_(1.0 / 60.0) { set_rate(fps); }
+
+void FramePacer::set_rate(double fps) { interval_ = 1.0 / (fps > 0.0 ? fps : 60.0); }
+
+double FramePacer::wait_after_frame(double now) {
+    next_ = next_ < 0.0 ? now + interval_ : next_ + interval_;
+    if (next_ < now) next_ = now;   // late: the next frame starts at once, and the beat moves
+    return next_ - now;
+}
+
+void FrameStats::add(double now, const FrameTimes& t) {
+    if (since_ < 0.0) since_ = now;
+    frames_.push_back(t);
+}
+
+void FrameStats::restart(double now) {
+    frames_.clear();
+    since_ = now;
+}
+
+std::string FrameStats::take_report(double now) {
+    if (since_ < 0.0 || now - since_ < period_ || frames_.empty()) return {};
+    auto median = [&](auto field) {
+        std::vector<double> v;
+        v.reserve(frames_.size());
+        for (const FrameTimes& f : frames_) v.push_back(static_cast<double>(f.*field));
+        return median_of(std::move(v));
+    };
+    char line[256];
+    std::snprintf(line, sizeof(line),
+                  "frame-stats: %zu frames %.1f fps | logic %.2f ms | frame build %.2f ms | render %.2f ms | swap %.2f ms | "
+                  "%.0f draws %.0f triangles",
+                  frames_.size(), static_cast<double>(frames_.size()) / (now - since_), median(&FrameTimes::logic) * 1000.0,
+                  median(&FrameTimes::build) * 1000.0, median(&FrameTimes::render) * 1000.0,
+                  median(&FrameTimes::swap) * 1000.0, median(&FrameTimes::draw_calls), median(&FrameTimes::triangles));
+    frames_.clear();
+    since_ = now;
+    return line;
+}
+
+void FrameGovernor::set_rate(double fps) { budget_ = 1.0 / (fps > 0.0 ? fps : 60.0); }
+
+void FrameGovernor::reset() {
+    step_ = 0;
+    frames_.clear();
+    roomy_ = 0.0;
+}
+
+void FrameGovernor::add_frame(double seconds) {
+    frames_.push_back(seconds);
+    if (frames_.size() < window) return;
+    const double median = median_of(frames_);
+    double total = 0.0;
+    for (double f : frames_) total += f;
+    frames_.clear();
+    if (median > budget_ * too_long) {
+        step_ = std::min(step_ + 1, steps.size() - 1);
+        roomy_ = 0.0;
+    } else if (median < budget_ * room) {
+        // Room is counted in the frames' own time: a fast machine earns its step back no sooner.
+        roomy_ += std::max(total, budget_ * static_cast<double>(window));
+        if (roomy_ >= room_seconds && step_ > 0) {
+            --step_;
+            roomy_ = 0.0;
+        }
+    } else {
+        roomy_ = 0.0;
+    }
+}
+
+}  // namespace nq

@@ -1,0 +1,84 @@
+#pragma once
+// Three helpers of a windowed main loop, plain logic on times it is given (seconds of a steady
+// clock), so they are tested by feeding times, never by sleeping:
+// - FramePacer keeps frames to the display's rate, so a menu standing still does not spin;
+// - FrameStats gathers how long each stage of a frame takes and reports the medians now and then;
+// - FrameGovernor watches frame times and trims the picture when frames run long.
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace nq {
+
+class FramePacer {
+public:
+    // fps at or below 0 falls back to 60.
+    explicit FramePacer(double fps = 60.0);
+    void set_rate(double fps);
+    double interval() const { return interval_; }
+    // Called when a frame is done: the seconds to wait before the next one starts. A frame that
+    // ran late moves the beat instead of bringing a burst of frames to catch up.
+    double wait_after_frame(double now);
+
+private:
+    double interval_;
+    double next_ = -1.0;   // when the next frame is due; below 0 before the first frame
+};
+
+// What one frame spent where, in seconds.
+struct FrameTimes {
+    double logic = 0.0;   // input, physics, behaviours, scene loads
+    double build = 0.0;   // the scene turned into a frame to draw
+    double render = 0.0;  // drawing it
+    double swap = 0.0;    // handing it to the display
+    long triangles = 0;
+    int draw_calls = 0;
+};
+
+class FrameStats {
+public:
+    explicit FrameStats(double period = 5.0) : period_(period) {}
+    void add(double now, const FrameTimes& t);
+    // Once every period: one line of medians ("frame-stats: 300 frames 60.0 fps | logic 0.25 ms
+    // ..."), and the gathering starts afresh. Empty when not due.
+    std::string take_report(double now);
+    // Drops what was gathered (a new scene: its frames are reported on their own).
+    void restart(double now);
+
+private:
+    double period_;
+    double since_ = -1.0;
+    std::vector<FrameTimes> frames_;
+};
+
+class FrameGovernor {
+public:
+    struct Trim {
+        float resolution;   // share of the quality's resolution scale
+        float detail;       // share of the quality's detail distances
+    };
+    // Gentlest first: the frame is bound by its vertices, so the detail goes before the pixels.
+    static constexpr std::array<Trim, 5> steps{{{1.0f, 1.0f}, {1.0f, 0.85f}, {0.9f, 0.72f}, {0.8f, 0.6f}, {0.7f, 0.5f}}};
+    static constexpr std::size_t window = 30;      // frames judged together, by their median
+    static constexpr double too_long = 1.1;        // of the budget: one such window steps down
+    static constexpr double room = 0.7;            // of the budget: below it for...
+    static constexpr double room_seconds = 3.0;    // ...this long of frames steps back up
+
+    explicit FrameGovernor(double fps = 60.0) { set_rate(fps); }
+    void set_rate(double fps);
+    // One frame's working time in seconds (everything but the pacer's wait).
+    void add_frame(double seconds);
+    // Back to the quality's own picture (a new quality level, a new scene).
+    void reset();
+    std::size_t step() const { return step_; }
+    Trim trim() const { return steps[step_]; }
+
+private:
+    double budget_ = 1.0 / 60.0;
+    std::size_t step_ = 0;
+    std::vector<double> frames_;
+    double roomy_ = 0.0;   // seconds of frames in a row with room to spare
+};
+
+}  // namespace nq

@@ -1,0 +1,63 @@
+#include "platform/render/render_frame.h"
+
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+namespace nq {
+
+namespace {
+
+// FNV-1a over the bytes of plain values.
+class Digest {
+public:
+    template <class... T>
+    void add(const T&... values) {
+        (add_one(values), ...);
+    }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    template <class T>
+    void add_one(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        for (unsigned char b : bytes) hash_ = (hash_ ^ b) * 1099511628211ull;
+    }
+    void add_one(const std::string& text) {
+        add_one(text.size());
+        for (char c : text) add_one(c);
+    }
+
+    std::uint64_t hash_ = 1469598103934665603ull;
+};
+
+}  // namespace
+
+std::uint64_t frame_fingerprint(const RenderFrame& f) {
+    Digest d;
+    const CameraView& cam = f.camera;
+    d.add(cam.view, cam.position, cam.fov_y_degrees, cam.near_plane, cam.far_plane, cam.projection.has_value());
+    if (cam.projection) d.add(*cam.projection);
+    d.add(f.light.direction, f.light.color, f.light.shadow_range, f.ambient, f.fog.color, f.fog.start, f.fog.end,
+          f.sky.zenith, f.sky.horizon, f.items.size());
+    for (const DrawItem& item : f.items) {
+        const DrawMaterial& m = item.material;
+        d.add(item.mesh.get(), item.model, m.color, m.texture.get(), m.offset, m.tiling, m.unlit, item.casts_shadow);
+    }
+    d.add(f.particles.size());
+    for (const ParticleDraw& p : f.particles) {
+        d.add(p.style, p.sprites.size());
+        for (const ParticleSprite& sprite : p.sprites) d.add(sprite.position, sprite.size, sprite.color);
+    }
+    d.add(f.ui.commands().size());
+    for (const UiCommand& c : f.ui.commands()) {
+        d.add(c.shape, c.rect, c.color, c.color_bottom, c.radius, c.inner_radius, c.stroke, c.feather, c.points,
+              c.texture.get(), c.uv_min, c.uv_max, c.text, c.text_size, c.align_x, c.align_y, c.weight, c.clip.has_value());
+        if (c.clip) d.add(*c.clip);
+    }
+    return d.value();
+}
+
+}  // namespace nq

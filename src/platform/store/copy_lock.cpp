@@ -1,0 +1,121 @@
+#include "platform/store/copy_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <string_view>
+#include <utility>
+
+namespace nq {
+namespace fs = std::filesystem;
+
+struct CopyLock::Shared {
+    int fd = -1;
+    fs::path path;   // removed on release while still locked, so no lock file stays behind
+    bool locked = false;
+    ~Shared() {
+        if (fd < 0) return;
+        if (locked) ::unlink(path.c_str());
+        ::close(fd);   // closing lets go of the lock
+    }
+};
+
+namespace {
+
+using FileId = std::pair<dev_t, ino_t>;
+
+// The locks this process holds, by lock file, so a second store on the same file shares one.
+std::mutex& registry_mutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<FileId, std::weak_ptr<CopyLock::Shared>>& registry() {
+    static std::map<FileId, std::weak_ptr<CopyLock::Shared>> held;
+    return held;
+}
+
+std::string read_holder(int fd) {
+    char buf[64] = {};
+    const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+    std::string text = n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text.empty() ? std::string("another copy of the game") : "another copy of the game (" + text + ")";
+}
+
+void write_holder(int fd) {
+    const std::string text = "process " + std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, text.data(), text.size(), 0) < 0) {
+        // only a description for the message another copy prints
+    }
+}
+
+}  // namespace
+
+fs::path CopyLock::path_for(const fs::path& store) {
+    fs::path p = store;
+    p += "-lock";
+    return p;
+}
+
+CopyLock CopyLock::take(const fs::path& store, bool wait, const std::function<void(const std::string&)>& waiting,
+                        Result& result, std::string& holder) {
+    CopyLock lock;
+    const fs::path path = path_for(store);
+    bool told = false;
+    // A holder removes the lock file as it lets go; one that was removed while we waited on it
+    // is no lock any more, so we go round again on the file now at the path.
+    for (;;) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (fd >= 0) ::close(fd);
+            result = Result::unavailable;
+            return lock;
+        }
+        const FileId id{st.st_dev, st.st_ino};
+        std::unique_lock<std::mutex> guard(registry_mutex());
+        if (auto mine = registry()[id].lock()) {
+            ::close(fd);
+            lock.shared_ = std::move(mine);
+            result = Result::taken;
+            return lock;
+        }
+        auto shared = std::make_shared<Shared>();
+        shared->fd = fd;
+        shared->path = path;
+        int rc = ::flock(fd, LOCK_EX | LOCK_NB);
+        if (rc != 0 && errno == EWOULDBLOCK) {
+            holder = read_holder(fd);
+            if (!wait) {
+                result = Result::held_elsewhere;
+                return lock;   // `shared` closes the file
+            }
+            if (waiting && !told) waiting(holder);
+            told = true;
+            guard.unlock();
+            do {
+                rc = ::flock(fd, LOCK_EX);
+            } while (rc != 0 && errno == EINTR);
+            guard.lock();
+        }
+        if (rc != 0) {
+            result = Result::unavailable;
+            return lock;
+        }
+        struct stat now {};
+        if (::stat(path.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) continue;
+        shared->locked = true;
+        write_holder(fd);
+        registry()[id] = shared;
+        lock.shared_ = std::move(shared);
+        result = Result::taken;
+        return lock;
+    }
+}
+
+}  // namespace nq

@@ -1,0 +1,79 @@
+// The main loop's pacing, stage figures and governor, fed with times instead of sleeping.
+#include "platform/core/frame_pacing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace nq {
+namespace {
+
+TEST(FramePacer, KeepsTheDisplaysBeatAndMovesItAfterALateFrame) {
+    FramePacer pacer(50.0);   // 20 ms a frame
+    EXPECT_NEAR(pacer.wait_after_frame(0.005), 0.020, 1e-9) << "the first frame sets the beat";
+    EXPECT_NEAR(pacer.wait_after_frame(0.032), 0.013, 1e-9) << "due at 45 ms";
+    EXPECT_NEAR(pacer.wait_after_frame(0.120), 0.0, 1e-9) << "late: at once, no burst to catch up";
+    EXPECT_NEAR(pacer.wait_after_frame(0.125), 0.015, 1e-9) << "the beat now runs from 120 ms";
+    EXPECT_NEAR(FramePacer(0.0).interval(), 1.0 / 60.0, 1e-12) << "no refresh reported: 60";
+}
+
+TEST(FrameStats, ReportsMediansOncePerPeriodThenStartsAfresh) {
+    FrameStats stats(5.0);
+    for (int i = 0; i < 300; ++i) {
+        FrameTimes t;
+        t.logic = 0.0002;
+        t.render = i % 10 == 0 ? 0.050 : 0.012;   // a slow frame in ten does not move the median
+        t.triangles = 54000;
+        stats.add(i / 60.0, t);
+        if (i < 299) {
+            ASSERT_EQ(stats.take_report(i / 60.0), "") << i;
+        }
+    }
+    const std::string line = stats.take_report(5.0);
+    EXPECT_NE(line.find("300 frames 60.0 fps"), std::string::npos) << line;
+    EXPECT_NE(line.find("logic 0.20 ms"), std::string::npos) << line;
+    EXPECT_NE(line.find("render 12.00 ms"), std::string::npos) << line;
+    EXPECT_NE(line.find("54000 triangles"), std::string::npos) << line;
+    EXPECT_EQ(stats.take_report(6.0), "") << "nothing gathered since";
+}
+
+// Feeds the governor `seconds` of frames that each take `frame` seconds of work, paced at 60.
+void run(FrameGovernor& g, double frame, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) g.add_frame(frame);
+}
+
+TEST(FrameGovernor, LongFramesTrimDetailThenResolutionDownToItsLastStep) {
+    FrameGovernor g(60.0);
+    run(g, 0.010, 5.0);
+    EXPECT_EQ(g.step(), 0u) << "frames with room keep the quality's own picture";
+    run(g, 0.030, 0.5);
+    EXPECT_EQ(g.step(), 1u);
+    EXPECT_LT(g.trim().detail, 1.0f);
+    EXPECT_EQ(g.trim().resolution, 1.0f) << "the detail goes first";
+    run(g, 0.030, 10.0);
+    EXPECT_EQ(g.step(), FrameGovernor::steps.size() - 1);
+    EXPECT_GE(g.trim().resolution, 0.5f);
+    EXPECT_GE(g.trim().detail, 0.5f);
+}
+
+TEST(FrameGovernor, GivesDetailBackOnlyAfterLastingRoomSoItDoesNotFlicker) {
+    FrameGovernor g(60.0);
+    run(g, 0.030, 1.0);
+    const std::size_t trimmed = g.step();
+    ASSERT_GE(trimmed, 1u);
+    run(g, 0.016, 10.0);
+    EXPECT_EQ(g.step(), trimmed) << "frames just inside the budget: no room to give back";
+    run(g, 0.008, 2.5);
+    EXPECT_EQ(g.step(), trimmed) << "room for less than three seconds";
+    run(g, 0.008, 0.5);
+    EXPECT_EQ(g.step(), trimmed - 1);
+    run(g, 0.008, 2.0);
+    run(g, 0.030, 0.5);
+    run(g, 0.008, 2.5);
+    EXPECT_EQ(g.step(), trimmed) << "a long window starts the count of room afresh";
+    g.reset();
+    EXPECT_EQ(g.step(), 0u);
+}
+
+}  // namespace
+}  // namespace nq
