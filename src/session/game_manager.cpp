@@ -294,33 +294,67 @@ void GameManager::ShowPickUp() {
 void GameManager::showLevel1CutScene() { start(StartCutScene()); }
 
 Routine GameManager::StartCutScene() {
+    const int run = ++cutSceneRun;
+    cutSceneRunning = true;
+    // From the second viewing on the player may skip it; the count outlives the session.
+    PrefStore& store = engine().prefs();
+    const int views = saved::read(store, saved::Level1CutSceneViews);
+    if (views < INT_MAX) saved::write(store, saved::Level1CutSceneViews, std::max(views, 0) + 1);
+    if (views > 0) SkipButton->show();
     const int plane = AirplaneSelected;
     // 0 s: the parked plane; the robot's part is over.
     show_entry(Level1StaticPlane, plane);
     Robot->hide();
     RobotCamera->hide();
     co_await wait_game(5.0);
+    if (run != cutSceneRun) co_return;
     // 5 s: the second camera.
     Level1Cam1Anim->hide();
     Level1Cam2Anim->show();
     co_await wait_game(7.0);
+    if (run != cutSceneRun) co_return;
     // 12 s: the stand vehicle drives up to the plane.
     hide_entry(LevelVehicleStand, plane);
     Level1VFrwdAnim->show();
     Level1Cam2Anim->hide();
     co_await wait_game(6.0);
+    if (run != cutSceneRun) co_return;
     // 18 s: the vehicle stands at the door and the pilot walks over.
     Level1VFrwdAnim->hide();
     show_entry(LevelVehicleStand, plane);
     Level1Character->show();
     co_await wait_game(15.0);
+    if (run != cutSceneRun) co_return;
     // 33 s: the vehicle drives back.
     Level1Character->hide();
     hide_entry(LevelVehicleStand, plane);
     Level1VbackAnim->show();
     co_await wait_game(5.0);
+    if (run != cutSceneRun) co_return;
     // 38 s: inside the cockpit.
-    hide_entry(Level1StaticPlane, plane);
+    end_cut_scene();
+}
+
+void GameManager::SkipCutScene() {
+    if (!cutSceneRunning) return;
+    ++cutSceneRun;   // the run's next step finds itself outdated and stops
+    // Whatever step it was in, the objects stand as the last step leaves them.
+    Robot->hide();
+    RobotCamera->hide();
+    Level1Cam1Anim->hide();
+    Level1Cam2Anim->hide();
+    Level1VFrwdAnim->hide();
+    Level1Character->hide();
+    hide_entry(LevelVehicleStand, AirplaneSelected);
+    Level1VbackAnim->show();
+    engine().trace("skip", "");
+    end_cut_scene();
+}
+
+void GameManager::end_cut_scene() {
+    cutSceneRunning = false;
+    SkipButton->hide();
+    hide_entry(Level1StaticPlane, AirplaneSelected);
     Level1interior->show();
 }
 

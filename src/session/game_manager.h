@@ -76,6 +76,7 @@ public:
 
     // Level-1 cut scene
     ObjectHandle Level1Cam1Anim, Level1Cam2Anim, Level1VFrwdAnim, Level1VbackAnim, Level1Character, Level1interior;
+    ObjectHandle SkipButton;            // offered during the cut scene from its second viewing on
 
     // Both modes' levels as the level files give them, filled by the scene.
     LevelTable levelTable;
@@ -104,6 +105,9 @@ public:
     void ShowoilTruck();        // the fuel tanker
     void ShowPickUp();          // the pickup
     void showLevel1CutScene();
+    // Ends the running level-1 cut scene at once, in the state its last step leaves; the level
+    // clock runs on untouched. Does nothing when no cut scene runs.
+    void SkipCutScene();
 
     // The plane index a stored "SelectIem" is played as: itself when the plane lists hold it, else 0.
     int plane_slot(int stored) const;
@@ -122,6 +126,7 @@ private:
     void first_frame_of(LevelKind kind);   // the mode-1 level's objects and hand-overs
     void count_down(float dt);
     Routine StartCutScene();
+    void end_cut_scene();   // the last step's switches
 
     int modeNo = 0;
     int levelNo = 0;
@@ -134,6 +139,8 @@ private:
     int instrStr_l = 0;                     // characters typed so far
     bool LevelEnable = false;               // the first-frame work is done
     bool gameStop = false;                  // timed out: the level end has been asked for
+    int cutSceneRun = 0;                    // bumped by each run and by a skip: an older run stops
+    bool cutSceneRunning = false;
 };
 
 }  // namespace nq

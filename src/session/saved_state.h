@@ -36,6 +36,7 @@ inline constexpr Key<int> AdsStatus{"AdsStatus", 0};             // 0 ads shown,
 inline constexpr Key<std::string_view> Gdpr{"Gdpr", ""};         // "ShowRelevant" allows personalised ads
 inline constexpr Key<std::string_view> DAILY_BONUS_LAST_TIME_{"DAILY_BONUS_LAST_TIME_", ""};   // packed date
 inline constexpr Key<int> DONT_SHOW_AGAIN_{"DONT_SHOW_AGAIN_", 0};   // written as 1 at quit, never read
+inline constexpr Key<int> Level1CutSceneViews{"Level1CutSceneViews", 0};   // times the level-1 cut scene began
 
 // The first-use controls cards, one per way of playing: 1 once its card was shown. Any other
 // value (absent, 0, a stray number) means not shown yet, so the card comes up once more.
@@ -64,7 +65,7 @@ std::optional<Key<int>> plane_key(int plane_index);
 
 // Every key above, and the daily-reward widget's own two, with its type, for listing and checking.
 using KeyInfo = PrefKey;
-inline constexpr std::array<KeyInfo, 31> AllKeys{{
+inline constexpr std::array<KeyInfo, 32> AllKeys{{
     {SelectMode.name, PrefType::Int},     {SelectLevel.name, PrefType::Int},
     {SelectIem.name, PrefType::Int},      {GameType.name, PrefType::Int},
     {HighestLevelM1.name, PrefType::Int}, {HighestLevelM2.name, PrefType::Int},
@@ -81,6 +82,7 @@ inline constexpr std::array<KeyInfo, 31> AllKeys{{
     {DailyRewardCalendar::last_day_key, PrefType::Int}, {DailyRewardCalendar::last_prize_key, PrefType::Int},
     {ControlsCardKeyboard.name, PrefType::Int}, {ControlsCardTouch.name, PrefType::Int},
     {ControlsCardGamepad.name, PrefType::Int},
+    {Level1CutSceneViews.name, PrefType::Int},
 }};
 
 // The type a known key is kept as; nullopt for a name the game does not use.

@@ -278,6 +278,10 @@ GameplayHud build_gameplay_hud(Engine& engine) {
     // The goal panel lies over the start-up panels: the parking levels' plane panel comes up on a
     // timer, and a player still reading the goal keeps it readable and its OK button in reach.
     goal_panel(engine, panels, h);
+    Button& skip = parts::button(engine, "SkipButton", panels, {bottom_right, bottom_right, {-40, -40}, {200, 80}},
+                                 parts::action_colour, "SKIP", 32.0f);
+    skip.object().hide();   // shown by the cut scene it skips
+    h.skip_button = skip.object();
 
     SceneObject& pause = parts::canvas(engine, "PauseCanvas", 20);
     h.pause_canvas = pause;

@@ -107,6 +107,7 @@ void wire_manager(GameManager& m, const GameplayScene& s) {
     m.Level1VbackAnim = c.vehicle_back;
     m.Level1Character = c.character;
     m.Level1interior = c.interior;
+    m.SkipButton = s.hud.skip_button;
 }
 
 void wire_pui(GamePUI& u, const GameplayScene& s) {
@@ -134,6 +135,7 @@ void bind_buttons(const GameplayScene& s) {
     bind(button_of(h.resume_button), "ResumeGame", s.pui, &GamePUI::ResumeGame);
     bind(button_of(h.retry_button), "PressRetryButton", s.pui, &GamePUI::PressRetryButton);
     bind(button_of(h.menu_button), "GotoMenu", s.pui, &GamePUI::GotoMenu);
+    bind(button_of(h.skip_button), "SkipCutScene", s.manager, &GameManager::SkipCutScene);
     bind(*h.cockpit.buttons[0].get(), "pressDoor", s.pui, &GamePUI::pressDoor);
     bind(*h.cockpit.buttons[1].get(), "pressPressure", s.pui, &GamePUI::pressPressure);
     bind(*h.cockpit.buttons[2].get(), "pressStart", s.pui, &GamePUI::pressStart);

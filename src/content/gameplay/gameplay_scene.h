@@ -89,6 +89,7 @@ struct GameplayHud {
     DirectionButtons taxi_buttons, level1_taxi_buttons, vehicle_buttons;
     ObjectHandle cargo_slider;           // the cargo level's loading bar
     ObjectHandle instruction_panel, ok_button;
+    ObjectHandle skip_button;            // ends the level-1 cut scene, from its second viewing on
     Ref<TextLabel> instruction_text;
     Ref<TextLabel> hint_text;            // what to do, in plain words, under the goal
     ObjectHandle pause_panel, resume_button, retry_button, menu_button;
