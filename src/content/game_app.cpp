@@ -1,4 +1,6 @@
 #include "content/game_app.h"
+
+#include "content/escaped_word.h"
 #include "content/sounds/game_sounds.h"
 
 #include "content/game_scenes.h"
@@ -21,22 +23,6 @@ namespace nq {
 
 namespace {
 
-// A string value as one word of a trace line: bytes outside printable ASCII, spaces and '%' as %XX.
-std::string trace_word(const std::string& text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (c > ' ' && c < 0x7f && c != '%') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 // The values the game's classes share for the whole run, as a new process starts them: a second
 // game in one process (a replay, a test) plays as the first one did.
 void reset_run_state() {
@@ -46,6 +32,8 @@ void reset_run_state() {
     GameManager::levelCheckPoint = 0;
     GameManager::TotalCheckPoints = 0;
     GameManager::LevelScore = 0;
+    GameManager::LevelClockLength = 0.0f;
+    GameManager::LevelTimeLeft = 0.0f;
     RobotWalk::speed = 0.0f;
     pathFollower::speed = 0.0f;
     ContinueOffer::reset_for_new_run();
@@ -110,9 +98,9 @@ void GameApp::watch_store() {
             case PrefStore::SaveStage::starting: {
                 std::string line = "save begins";
                 for (const auto& k : keys) {
-                    line += ' ' + trace_word(k.entry.key) + '=';
+                    line += ' ' + escape_word(k.entry.key) + '=';
                     line += k.removed ? std::string("-")
-                                      : std::string(pref_type_name(k.entry.type)) + ':' + trace_word(k.entry.value);
+                                      : std::string(pref_type_name(k.entry.type)) + ':' + escape_word(k.entry.value);
                 }
                 engine_.trace("store", line);
                 break;

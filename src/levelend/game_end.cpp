@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "session/saved_state.h"
 #include "session/game_manager.h"
+#include "session/level_stars.h"
 
 #include <string>
 
@@ -65,10 +66,14 @@ void GameEnd::ShowResult() {
         show_if(levelFailPannel, false);
         show_if(nextLevelButton, HasNextLevel());
         if (TextLabel* score = T_currentscore.get()) score->text = std::to_string(GameManager::LevelScore);
-        // The opened level and its coins are one change: if the store refuses it now, it is
-        // held and saved whole later, so what the screen shows is never taken back.
+        starsEarned = stars::for_time_left(GameManager::LevelTimeLeft, GameManager::LevelClockLength);
+        for (std::size_t i = 0; i < earnedStars.size(); ++i) show_if(earnedStars[i], static_cast<int>(i) < starsEarned);
+        // The opened level, its best stars and its coins are one change: if the store refuses it
+        // now, it is held and saved whole later, so what the screen shows is never taken back.
         store.transaction([&] {
             UnlockLevel();
+            stars::keep_best(store, saved::read(store, saved::SelectMode), saved::read(store, saved::SelectLevel),
+                             starsEarned);
             i_total = saved::credit_coins(store, GameManager::LevelScore);
         });
     } else {

@@ -9,6 +9,8 @@
 #include "platform/ui/widgets.h"
 #include "session/saved_state.h"
 
+#include <vector>
+
 namespace nq {
 
 class GameEnd final : public Behaviour, public RewardSink {
@@ -26,6 +28,8 @@ public:
     int selectmode = 0;
     int highlevel = 0;
     ObjectHandle nextLevelButton;   // on the success panel; hidden after the last level of a mode
+    std::vector<ObjectHandle> earnedStars;   // the gold face of each star on the success panel, left to right
+    int starsEarned = 0;            // stars this win earned by the time left, 1..3
     Ref<TextLabel> failReasonText;  // on the failure panel: why the level was lost
     Ref<TextLabel> failTipText;     // and one tip for the next try
 

@@ -3,6 +3,7 @@
 #include "ads/ads_manager.h"
 #include "session/sound_switch.h"
 #include "platform/core/engine.h"
+#include "session/level_stars.h"
 #include "session/saved_state.h"
 
 #include <algorithm>
@@ -29,6 +30,11 @@ void LevelSelection::SetLevelButton() {
     }
     const PrefStore& store = engine().prefs();
     sm = saved::read(store, saved::SelectMode);
+    for (std::size_t i = 0; i < BestStars.size(); ++i) {
+        const int level = static_cast<int>(i) / saved::max_stars + 1;
+        const int k = static_cast<int>(i) % saved::max_stars;
+        if (BestStars[i].alive()) BestStars[i]->set_shown(k < stars::best(store, sm, level));
+    }
     if (sm != 1 && sm != 2) return;
     if (LevelBtns.empty()) return;
     Open(0);

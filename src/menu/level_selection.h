@@ -18,6 +18,9 @@ public:
     static Ref<LevelSelection> Instance;   // the level panel of the current menu scene, from its set-up
     std::vector<ObjectHandle> LevelBtns;       // open face of each level, in level order (0 is level 1)
     std::vector<ObjectHandle> LevelLockBtns;   // locked face of each level, same order
+    // The gold stars on the open faces, three a level in level order: level n's k-th star is at
+    // 3 * (n - 1) + k. As many show as the level's best stars in the stored mode.
+    std::vector<ObjectHandle> BestStars;
     ObjectHandle LoadingPannel;
     ObjectHandle LevelSelectionPanel;
     ObjectHandle ModePannel;               // where the back button returns (the mode panel)
@@ -26,7 +29,7 @@ public:
     int sm = 0;                            // mode read by the last SetLevelButton
 
     // Locks every button, then opens level 1 and the levels up to the stored highest of the
-    // stored mode; a mode other than 1 and 2 leaves everything locked.
+    // stored mode, each with its best stars; a mode other than 1 and 2 leaves everything locked.
     void SetLevelButton();
     void SelectLevel(int level_no);
     void BackFromLevelSelection();

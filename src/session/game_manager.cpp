@@ -22,6 +22,8 @@ bool GameManager::LevelCompleted = false;
 int GameManager::levelCheckPoint = 0;
 int GameManager::TotalCheckPoints = 0;
 int GameManager::LevelScore = 0;
+float GameManager::LevelClockLength = 0.0f;
+float GameManager::LevelTimeLeft = 0.0f;
 FailReason GameManager::LevelFailReason = FailReason::none;
 
 namespace {
@@ -100,6 +102,8 @@ void GameManager::on_setup() {
         if (kind != LevelKind::Refuelling) Level6Tanker->hide();
     }
     levelTime = 0.0f;
+    LevelClockLength = 0.0f;
+    LevelTimeLeft = 0.0f;
     LevelCompleted = false;
     session::start_level();
     FlagBar->hide();
@@ -137,6 +141,7 @@ void GameManager::setup_mode2() {
             TotalCheckPoints = *row->checkpoints;
         }
         levelTime = mode2_level_time;
+        LevelClockLength = levelTime;
         instrStr = row->goal;
         hintStr = row->hint;
     }
@@ -150,6 +155,7 @@ void GameManager::setup_mode1(const LevelRow& row) {
         FlagBar->show();   // the counted checkpoints are shown on it
     }
     levelTime = mode1_level_time;
+    LevelClockLength = levelTime;
     instrStr = row.goal;
     hintStr = row.hint;
     if (row.altitude_bar) AltitudeBar->show();
@@ -228,6 +234,8 @@ void GameManager::first_frame_of(LevelKind kind) {
 
 void GameManager::count_down(float dt) {
     if (levelTime >= 0.0f && !gameStop) {
+        // The win stops the count that the stars are earned by; the shown clock runs on.
+        if (!LevelCompleted) LevelTimeLeft = levelTime;
         levelTime -= dt;
         set_text(t_timeText, clock_text(levelTime));
         return;

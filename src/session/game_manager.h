@@ -90,6 +90,8 @@ public:
     static int TotalCheckPoints;   // the total shown after the "/" of every checkpoint counter
     static int LevelScore;         // coins the level end pays on success
     static FailReason LevelFailReason;   // why the level was lost; none while it is not
+    static float LevelClockLength;   // seconds the level clock started with
+    static float LevelTimeLeft;      // seconds it showed when the level was won (or last, while not)
 
     GameManager() = default;
     GameManager(const GameManager&) = delete;

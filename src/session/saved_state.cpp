@@ -9,6 +9,11 @@ std::optional<Key<int>> plane_key(int plane_index) {
     return PlaneKeys[static_cast<size_t>(plane_index)];
 }
 
+std::optional<Key<int>> stars_key(int mode, int level) {
+    if ((mode != 1 && mode != 2) || level < 1 || level > levels_per_mode) return std::nullopt;
+    return StarKeys[static_cast<size_t>((mode - 1) * levels_per_mode + level - 1)];
+}
+
 std::optional<PrefType> key_type(std::string_view name) {
     auto it = std::find_if(AllKeys.begin(), AllKeys.end(), [&](const KeyInfo& k) { return k.name == name; });
     if (it == AllKeys.end()) return std::nullopt;

@@ -60,12 +60,40 @@ inline constexpr std::array<Key<int>, 10> PlaneKeys{{
     {"UnlockItem10", 0},
 }};
 
+// The best stars won on each level, 0 (never won) to 3: mode 1's levels 1..10, then mode 2's.
+inline constexpr int max_stars = 3;
+inline constexpr std::array<Key<int>, 2 * levels_per_mode> StarKeys{{
+    {"BestStarsM1L1", 0},
+    {"BestStarsM1L2", 0},
+    {"BestStarsM1L3", 0},
+    {"BestStarsM1L4", 0},
+    {"BestStarsM1L5", 0},
+    {"BestStarsM1L6", 0},
+    {"BestStarsM1L7", 0},
+    {"BestStarsM1L8", 0},
+    {"BestStarsM1L9", 0},
+    {"BestStarsM1L10", 0},
+    {"BestStarsM2L1", 0},
+    {"BestStarsM2L2", 0},
+    {"BestStarsM2L3", 0},
+    {"BestStarsM2L4", 0},
+    {"BestStarsM2L5", 0},
+    {"BestStarsM2L6", 0},
+    {"BestStarsM2L7", 0},
+    {"BestStarsM2L8", 0},
+    {"BestStarsM2L9", 0},
+    {"BestStarsM2L10", 0},
+}};
+
+// The best-stars key of a level of mode 1 or 2; nullopt for any other mode or level.
+std::optional<Key<int>> stars_key(int mode, int level);
+
 // The ownership key of a plane index; nullopt outside 0..9.
 std::optional<Key<int>> plane_key(int plane_index);
 
 // Every key above, and the daily-reward widget's own two, with its type, for listing and checking.
 using KeyInfo = PrefKey;
-inline constexpr std::array<KeyInfo, 32> AllKeys{{
+inline constexpr std::array<KeyInfo, 52> AllKeys{{
     {SelectMode.name, PrefType::Int},     {SelectLevel.name, PrefType::Int},
     {SelectIem.name, PrefType::Int},      {GameType.name, PrefType::Int},
     {HighestLevelM1.name, PrefType::Int}, {HighestLevelM2.name, PrefType::Int},
@@ -83,6 +111,13 @@ inline constexpr std::array<KeyInfo, 32> AllKeys{{
     {ControlsCardKeyboard.name, PrefType::Int}, {ControlsCardTouch.name, PrefType::Int},
     {ControlsCardGamepad.name, PrefType::Int},
     {Level1CutSceneViews.name, PrefType::Int},
+    {StarKeys[0].name, PrefType::Int}, {StarKeys[1].name, PrefType::Int}, {StarKeys[2].name, PrefType::Int},
+    {StarKeys[3].name, PrefType::Int}, {StarKeys[4].name, PrefType::Int}, {StarKeys[5].name, PrefType::Int},
+    {StarKeys[6].name, PrefType::Int}, {StarKeys[7].name, PrefType::Int}, {StarKeys[8].name, PrefType::Int},
+    {StarKeys[9].name, PrefType::Int}, {StarKeys[10].name, PrefType::Int}, {StarKeys[11].name, PrefType::Int},
+    {StarKeys[12].name, PrefType::Int}, {StarKeys[13].name, PrefType::Int}, {StarKeys[14].name, PrefType::Int},
+    {StarKeys[15].name, PrefType::Int}, {StarKeys[16].name, PrefType::Int}, {StarKeys[17].name, PrefType::Int},
+    {StarKeys[18].name, PrefType::Int}, {StarKeys[19].name, PrefType::Int},
 }};
 
 // The type a known key is kept as; nullopt for a name the game does not use.

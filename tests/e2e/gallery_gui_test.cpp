@@ -34,6 +34,8 @@ TEST(GuiGallery, EveryScreenAPlayerMeets) {
         GameApp g(s.cfg);
         saved::write(g.store(), saved::TotalCash, 1250);
         saved::write(g.store(), saved::HighestLevelM1, 3);
+        const int best[] = {3, 2, 1};   // levels 1 to 3 won, the fourth open and never won
+        for (int level = 1; level <= 3; ++level) saved::write(g.store(), *saved::stars_key(1, level), best[level - 1]);
         g.start("GameMenu");
         run(g, 1.5);
         shots.shoot(g, "01_loading");
@@ -97,6 +99,8 @@ TEST(GuiGallery, EveryScreenAPlayerMeets) {
         GameManager::LevelCompleted = won;
         GameManager::LevelFailReason = won ? FailReason::none : FailReason::sea;   // the reason under the title
         GameManager::LevelScore = 300;
+        GameManager::LevelClockLength = 150.0f;
+        GameManager::LevelTimeLeft = 40.0f;   // two stars of three
         g.start("GameEnd");
         run(g, 3.0);
         shots.shoot(g, won ? "20_success" : "21_failure");

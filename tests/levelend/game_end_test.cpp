@@ -139,6 +139,49 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- paying once ---
 
+// --- the stars ---
+
+int gold_stars_shown(LevelEndWorld& w) {
+    int n = 0;
+    for (int i = 0; i < 3; ++i) n += w.shown("CompleteStar" + std::to_string(i)) ? 1 : 0;
+    return n;
+}
+
+TEST(GameEndStars, AWinShowsTheStarsItEarnedAndKeepsTheBestForItsLevelAndMode) {
+    struct Run {
+        float time_left;
+        int shown;   // gold stars on the panel
+        int best;    // kept afterwards
+    };
+    // One player's wins of mode 2 level 5 (a 160 s clock), in order.
+    const Run runs[] = {{20.0f, 1, 1}, {60.0f, 3, 3}, {30.0f, 2, 3}, {5.0f, 1, 3}};
+    LevelEndWorld w;
+    LevelResult r;
+    r.mode = 2;
+    r.level = 5;
+    r.clock = 160.0f;
+    r.time_left = runs[0].time_left;
+    w.enter(r);
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.time_left);
+        GameManager::LevelCompleted = true;
+        GameManager::LevelTimeLeft = run.time_left;
+        w.engine().load_scene_now(static_cast<int>(saved::SceneId::GameEnd));
+        w.game.run_for(3.0);
+        ASSERT_TRUE(w.shown("levelCompletePanel"));
+        EXPECT_EQ(gold_stars_shown(w), run.shown);
+        EXPECT_EQ(w.screen().starsEarned, run.shown);
+        EXPECT_EQ(w.store().get_int("BestStarsM2L5", -1), run.best);
+    }
+    EXPECT_FALSE(w.store().has_key("BestStarsM1L5")) << "mode 1's level 5 is another level";
+
+    // A lost level keeps the best as it is.
+    w.engine().load_scene_now(static_cast<int>(saved::SceneId::GameEnd));
+    w.game.run_for(3.0);
+    EXPECT_TRUE(w.shown("levelFailPannel"));
+    EXPECT_EQ(w.store().get_int("BestStarsM2L5", -1), 3);
+}
+
 TEST(GameEndPaysOnce, EachWinPaysOnceHoweverOftenTheLevelEndIsEntered) {
     LevelEndWorld w;
     saved::write(w.store(), saved::TotalCash, 1000);

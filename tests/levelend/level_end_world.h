@@ -23,6 +23,8 @@ struct LevelResult {
     int mode = 1;         // "SelectMode"
     int level = 3;        // "SelectLevel"
     bool ads_off = true;  // "AdsStatus" = 1: the interstitials let the screen go at once
+    float time_left = 100.0f;   // on the level clock at the win
+    float clock = 150.0f;       // the level clock's length
 };
 
 class LevelEndWorld {
@@ -39,6 +41,8 @@ public:
     void enter(const LevelResult& result) {
         GameManager::LevelCompleted = result.completed;
         GameManager::LevelScore = result.score;
+        GameManager::LevelTimeLeft = result.time_left;
+        GameManager::LevelClockLength = result.clock;
         saved::write(store(), saved::SelectMode, result.mode);
         saved::write(store(), saved::SelectLevel, result.level);
         if (result.ads_off) saved::write(store(), saved::AdsStatus, 1);

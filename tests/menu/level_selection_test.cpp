@@ -90,6 +90,36 @@ TEST(LevelSelectionFlow, ModeNeverChosenLocksEverythingUntilTheModeButtonRefresh
     EXPECT_TRUE(w.shown("LevelLock4"));
 }
 
+TEST(LevelSelectionStars, EachOpenLevelButtonShowsTheBestStarsOfTheChosenMode) {
+    MenuWorld w;
+    saved::write(w.store(), saved::HighestLevelM1, 4);
+    saved::write(w.store(), saved::HighestLevelM2, 4);
+    const std::pair<const char*, int> kept[] = {
+        {"BestStarsM1L1", 3}, {"BestStarsM1L2", 1}, {"BestStarsM1L3", 7},   // 7: not a count of stars
+        {"BestStarsM2L1", 2},
+    };
+    for (const auto& [key, stars] : kept) w.store().set_int(key, stars);
+    w.start_to_menu();
+    auto stars_on = [&](int level) {
+        int n = 0;
+        for (int k = 0; k < 3; ++k) n += w.shown(("LevelStar" + std::to_string(level) + "_" + std::to_string(k)).c_str()) ? 1 : 0;
+        return n;
+    };
+    to_levels(w);
+    EXPECT_EQ(stars_on(1), 3);
+    EXPECT_EQ(stars_on(2), 1);
+    EXPECT_EQ(stars_on(3), 0) << "a bad stored value shows no stars";
+    EXPECT_EQ(stars_on(4), 0) << "open, never won";
+    EXPECT_EQ(stars_on(6), 0) << "locked";
+    EXPECT_TRUE(w.shown("LevelStar4_0Empty")) << "the places show on an open button";
+
+    w.tap("LevelBackButton");
+    w.tap("Mode2Button");
+    w.tap("ClearWeatherButton");
+    EXPECT_EQ(stars_on(1), 2);
+    EXPECT_EQ(stars_on(2), 0);
+}
+
 TEST(LevelSelectionFlow, BackButtonsLeadToTheModePanel) {
     MenuWorld w;
     w.start_to_menu();

@@ -28,6 +28,7 @@ constexpr glm::vec4 veil{0.02f, 0.04f, 0.09f, 0.58f};
 constexpr glm::vec4 card_blue{0.11f, 0.14f, 0.23f, 0.97f};
 constexpr glm::vec4 inset_blue{0.06f, 0.08f, 0.14f, 0.9f};
 constexpr glm::vec4 coin_gold{1.0f, 0.78f, 0.18f, 1.0f};
+constexpr glm::vec4 star_empty{0.24f, 0.28f, 0.38f, 1.0f};   // a star place the win did not fill
 constexpr glm::vec4 win_green{0.18f, 0.66f, 0.34f, 1.0f};
 constexpr glm::vec4 lose_red{0.84f, 0.24f, 0.22f, 1.0f};
 constexpr glm::vec4 next_green{0.20f, 0.72f, 0.36f, 1.0f};
@@ -104,12 +105,13 @@ SceneObject& row_button(Engine& engine, SceneObject& row, const Bindings& on, co
 
 // A star centred at `offset` from the parent's top centre. A second coat over the first fills the
 // hairlines between the triangles it is drawn with.
-void star_icon(Engine& engine, SceneObject& parent, const std::string& name, glm::vec4 color, glm::vec2 offset,
-               float size) {
+SceneObject& star_icon(Engine& engine, SceneObject& parent, const std::string& name, glm::vec4 color,
+                       glm::vec2 offset, float size) {
     SceneObject& star = icon(engine, parent, name, Shape::star, color, {0.5f, 0.0f}, offset, size);
     SceneObject& coat = engine.create(name + "Coat", &star);
     fill_parent(coat);
     image(coat, color, Shape::star);
+    return star;
 }
 
 void replay_icon(Engine& engine, SceneObject& button) {
@@ -224,12 +226,15 @@ void subtitle(Engine& engine, SceneObject& card, const std::string& prefix, cons
     text(o, caption, 26.0f, muted);
 }
 
-void stars(Engine& engine, SceneObject& card) {
+// Three star places; the level end lights as many gold stars over them as the win earned.
+void stars(Engine& engine, SceneObject& card, GameEnd& screen) {
     const float xs[] = {-78.0f, 0.0f, 78.0f};
     const float sizes[] = {54.0f, 70.0f, 54.0f};
     const float ys[] = {100.0f, 90.0f, 100.0f};
     for (int i = 0; i < 3; ++i) {
-        star_icon(engine, card, "CompleteStar" + std::to_string(i), coin_gold, {xs[i], ys[i]}, sizes[i]);
+        const std::string name = "CompleteStar" + std::to_string(i);
+        star_icon(engine, card, name + "Empty", star_empty, {xs[i], ys[i]}, sizes[i]);
+        screen.earnedStars.push_back(star_icon(engine, card, name, coin_gold, {xs[i], ys[i]}, sizes[i]));
     }
 }
 
@@ -385,7 +390,7 @@ void build_gameend_scene(Engine& engine) {
     SceneObject& complete = engine.create("levelCompletePanel", &canvas);
     fill_parent(complete);
     SceneObject& complete_card = result_card(engine, complete, "Complete", "LEVEL COMPLETE", win_green);
-    stars(engine, complete_card);
+    stars(engine, complete_card, screen);
     subtitle(engine, complete_card, "Complete", level, 150.0f);
     SceneObject& score_box = inset(engine, complete_card, "Complete");
     SceneObject& score_row = inset_row_at(engine, score_box, "ScoreRow", 0.0f);

@@ -434,7 +434,17 @@ void build_level_panel(Engine& e, Menu& m) {
         label(e, open, "LevelWord" + std::to_string(n), "LEVEL", 20.0f, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 16.0f},
               {tile, 26.0f}, {1.0f, 1.0f, 1.0f, 0.8f});
         label(e, open, "LevelNumber" + std::to_string(n), two_digits(n), 64.0f, {0.5f, 0.5f}, {0.5f, 0.5f},
-              {0.0f, 14.0f}, {tile, 80.0f});
+              {0.0f, 4.0f}, {tile, 80.0f});
+        // The level's best stars along the bottom: dim places, gold ones over them as won.
+        for (int k = 0; k < saved::max_stars; ++k) {
+            const glm::vec2 star_at{(k - 1) * 34.0f, -14.0f};
+            const std::string star = "LevelStar" + std::to_string(n) + "_" + std::to_string(k);
+            box(e, open, star + "Empty", {0.5f, 1.0f}, {0.5f, 1.0f}, star_at, {30.0f, 30.0f}, star_place, Shape::star);
+            SceneObject& gold_star =
+                box(e, open, star, {0.5f, 1.0f}, {0.5f, 1.0f}, star_at, {30.0f, 30.0f}, gold, Shape::star);
+            gold_star.hide();
+            levels.BestStars.push_back(gold_star);
+        }
         levels.LevelBtns.push_back(open);
 
         SceneObject& lock = box(e, panel, "LevelLock" + std::to_string(n), {0.5f, 0.0f}, {0.0f, 0.0f}, at, {tile, tile},

@@ -1,5 +1,7 @@
 #include "content/replay/replay_file.h"
 
+#include "content/escaped_word.h"
+
 #include <unistd.h>
 
 #include <array>
@@ -32,39 +34,6 @@ std::string hex(std::uint64_t v) {
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
     return buf;
-}
-
-// A word of the file: bytes outside printable ASCII, spaces and '%' as %XX.
-std::string escape(std::string_view text) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (c > ' ' && c < 0x7f && c != '%') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        }
-    }
-    return out;
-}
-
-std::optional<std::string> unescape(std::string_view word) {
-    std::string out;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (word[i] != '%') {
-            out += word[i];
-            continue;
-        }
-        if (i + 2 >= word.size()) return std::nullopt;
-        unsigned v = 0;
-        auto [end, ec] = std::from_chars(word.data() + i + 1, word.data() + i + 3, v, 16);
-        if (ec != std::errc{} || end != word.data() + i + 3) return std::nullopt;
-        out += static_cast<char>(v);
-        i += 2;
-    }
-    return out;
 }
 
 std::string pad_words(const GamepadState& g) {
@@ -322,7 +291,7 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
                 auto value = w.word("store value");
                 if (!key || !type || !value) return fail();
                 PrefStore::Entry e;
-                auto k = unescape(*key);
+                auto k = unescape_word(*key);
                 if (!k || k->empty()) {
                     w.fail("store key", "'" + std::string(*key) + "' is not an escaped key");
                     return fail();
@@ -335,7 +304,7 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
                     w.fail("store type", "'" + std::string(*type) + "' is not int, float or string");
                     return fail();
                 }
-                auto v = value->empty() || (*value)[0] != '=' ? std::nullopt : unescape(value->substr(1));
+                auto v = value->empty() || (*value)[0] != '=' ? std::nullopt : unescape_word(value->substr(1));
                 if (!v) {
                     w.fail("store value", "'" + std::string(*value) + "' is not '=' and an escaped value");
                     return fail();
@@ -467,15 +436,15 @@ void ReplayWriter::write(const std::string& line) {
 
 void ReplayWriter::start(const ReplayStart& s) {
     write(std::string(magic) + " " + std::to_string(replay_format_version));
-    write("build " + escape(s.build.empty() ? "-" : s.build));
+    write("build " + escape_word(s.build.empty() ? "-" : s.build));
     write("seed " + std::to_string(s.seed));
-    write("scene " + escape(s.scene));
+    write("scene " + escape_word(s.scene));
     write("wall " + std::to_string(s.wall_ms));
     write("utc-offset " + std::to_string(s.utc_offset));
     write("quality " + std::to_string(s.quality));
     write("viewport " + number(s.viewport.x) + " " + number(s.viewport.y));
     for (const auto& e : s.store)
-        write("store " + escape(e.key) + " " + std::string(pref_type_name(e.type)) + " =" + escape(e.value));
+        write("store " + escape_word(e.key) + " " + std::string(pref_type_name(e.type)) + " =" + escape_word(e.value));
     write("frames");
 }
 
