@@ -29,7 +29,7 @@ TEST(GuiGallery, ControlsCards) {
         g.engine().input().push_key({Key::shift, true});
         run(g, 1.0);
         EXPECT_TRUE(card_shown(g));
-        shots.shoot(g, "33_controls_card_keyboard_flying");
+        shots.shoot(g, "34_controls_card_keyboard_flying");
     }
     {   // Level 1: the robot walked from its on-screen button.
         Session s("cards_touch.db");
@@ -45,7 +45,7 @@ TEST(GuiGallery, ControlsCards) {
         g.engine().input().push_pointer({0, PointerPhase::down, widget_rect(*forward).centre() * g.ui().scale()});
         run(g, 1.5);
         EXPECT_TRUE(card_shown(g));
-        shots.shoot(g, "34_controls_card_touch_walking");
+        shots.shoot(g, "35_controls_card_touch_walking");
         g.engine().input().push_pointer({0, PointerPhase::up, widget_rect(*forward).centre() * g.ui().scale()});
         g.step(1);
     }
@@ -57,7 +57,7 @@ TEST(GuiGallery, ControlsCards) {
         g.engine().input().set_gamepad({.connected = true, .left_stick = {0.0f, 0.8f}});
         run(g, 1.5);
         EXPECT_TRUE(card_shown(g));
-        shots.shoot(g, "35_controls_card_gamepad_driving");
+        shots.shoot(g, "36_controls_card_gamepad_driving");
         g.engine().input().set_gamepad({.connected = true});
         g.step(1);
     }
