@@ -1,7 +1,7 @@
 #include "window_loop.h"
 
-#include "ads_overlay.h"
 #include "game_config.h"
+#include "screen_frame.h"
 
 #include "content/game_app.h"
 #include "content/replay/level_resume.h"
@@ -68,8 +68,7 @@ struct Screen {
         game.ui().set_viewport(glm::vec2(size));
         game.ui().layout(game.engine());
         renderer->set_quality(quality);
-        const AdsOverlay ads(game.ads().service());
-        builder.build(game.engine(), game.ui(), &ads, quality, frame);
+        build_screen_frame(game, builder, quality, frame);
         const auto t1 = clock::now();
         const glm::ivec2 drawable = window->drawable_size();
         const std::uint64_t seen = frame_fingerprint(frame) ^ (static_cast<std::uint64_t>(drawable.x) << 40) ^
