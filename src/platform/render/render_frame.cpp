@@ -44,7 +44,8 @@ std::uint64_t frame_fingerprint(const RenderFrame& f) {
           f.sky.zenith, f.sky.horizon, f.items.size());
     for (const DrawItem& item : f.items) {
         const DrawMaterial& m = item.material;
-        d.add(item.mesh.get(), item.model, m.color, m.texture.get(), m.offset, m.tiling, m.unlit, item.casts_shadow);
+        d.add(item.mesh.get(), item.model, m.color, m.texture.get(), m.offset, m.tiling, m.unlit, item.casts_shadow,
+              item.shadow_mesh.get());
     }
     d.add(f.particles.size());
     for (const ParticleDraw& p : f.particles) {

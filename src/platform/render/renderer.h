@@ -22,6 +22,13 @@ struct RenderStats {
     int items_culled = 0;  // draw items outside it
     int mesh_uploads = 0;  // meshes copied to the GPU this frame
     int gl_errors = 0;     // errors GL reported during the frame (the first is logged once)
+    // Where the frame's time went on this thread, in seconds: the software renderer works out
+    // vertices as it is handed them and waits for its pixels when a pass's target is read.
+    std::int64_t shadow_triangles = 0;  // of triangles, those drawn into the shadow map
+    double shadow_seconds = 0.0;        // the shadow map
+    double scene_seconds = 0.0;         // sky, meshes and particles
+    double resolve_seconds = 0.0;       // the 3D view onto the window (edges smoothed, or scaled up)
+    double ui_seconds = 0.0;            // the UI on top
 };
 
 // What a quality level changes.
@@ -30,7 +37,7 @@ struct QualityPreset {
     bool shadows;             // sun shadows from a shadow map
     float particle_density;   // share of particles to emit: the emitters apply it (thinning
                               // here would make particles blink as others expire)
-    int msaa_samples;         // multisampling of the 3D view; 0 for none
+    bool smooth_edges;        // a pass over the finished 3D view smooths its stair-stepped edges
     DetailLevel detail;       // coarser meshes and draw distances for scenery (the frame builder's)
 };
 
