@@ -1,6 +1,6 @@
 #include "content/game_app.h"
 
-#include "content/escaped_word.h"
+#include "platform/core/escaped_word.h"
 #include "content/sounds/game_sounds.h"
 
 #include "content/game_scenes.h"

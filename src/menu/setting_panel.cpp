@@ -10,6 +10,7 @@ void SettingPanel::on_setup() {
     const int level = saved::read(engine().prefs(), saved::QualitySet);
     engine().app().set_quality_level(level);   // the platform holds a stray value to its range
     ShowMark(level);
+    ShowControlsMark();
 }
 
 void SettingPanel::setQuality(int val) {
@@ -24,6 +25,19 @@ void SettingPanel::ShowMark(int val) {
     for (const ObjectHandle* mark : marks)
         if (mark->alive()) (*mark)->hide();
     if (val >= 0 && val <= 2 && marks[val]->alive()) (*marks[val])->show();
+}
+
+void SettingPanel::ShowControlsCards() {
+    saved::forget_controls_cards(engine().prefs());
+    ShowControlsMark();
+}
+
+void SettingPanel::ShowControlsMark() {
+    const PrefStore& store = engine().prefs();
+    bool all_due = true;
+    for (saved::ControlScheme s : {saved::ControlScheme::Keyboard, saved::ControlScheme::Touch, saved::ControlScheme::Gamepad})
+        all_due = all_due && saved::controls_card_due(store, s);
+    if (controlsMark.alive()) controlsMark->set_shown(all_due);
 }
 
 }  // namespace nq

@@ -36,6 +36,18 @@ void write(PrefStore& store, Key<std::string_view> key, std::string_view value) 
     store.set_string(key.name, value);
 }
 
+bool controls_card_due(const PrefStore& store, ControlScheme scheme) {
+    return read(store, ControlsCardKeys[static_cast<size_t>(scheme)]) != 1;
+}
+
+void mark_controls_card_shown(PrefStore& store, ControlScheme scheme) {
+    write(store, ControlsCardKeys[static_cast<size_t>(scheme)], 1);
+}
+
+void forget_controls_cards(PrefStore& store) {
+    for (const auto& key : ControlsCardKeys) write(store, key, 0);
+}
+
 std::string_view scene_name(SceneId scene) {
     const auto i = static_cast<size_t>(scene);
     return i < SceneNames.size() ? SceneNames[i] : std::string_view{};

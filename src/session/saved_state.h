@@ -38,6 +38,14 @@ inline constexpr Key<std::string_view> DAILY_BONUS_LAST_TIME_{"DAILY_BONUS_LAST_
 inline constexpr Key<int> DONT_SHOW_AGAIN_{"DONT_SHOW_AGAIN_", 0};   // written as 1 at quit, never read
 inline constexpr Key<int> Level1CutSceneViews{"Level1CutSceneViews", 0};   // times the level-1 cut scene began
 
+// The first-use controls cards, one per way of playing: 1 once its card was shown. Any other
+// value (absent, 0, a stray number) means not shown yet, so the card comes up once more.
+enum class ControlScheme { Keyboard = 0, Touch = 1, Gamepad = 2 };
+inline constexpr Key<int> ControlsCardKeyboard{"ControlsCardKeyboard", 0};
+inline constexpr Key<int> ControlsCardTouch{"ControlsCardTouch", 0};
+inline constexpr Key<int> ControlsCardGamepad{"ControlsCardGamepad", 0};
+inline constexpr std::array<Key<int>, 3> ControlsCardKeys{{ControlsCardKeyboard, ControlsCardTouch, ControlsCardGamepad}};
+
 // Ownership of each plane, in plane-index order: 1 owned, 0 locked.
 inline constexpr std::array<Key<int>, 10> PlaneKeys{{
     {"UnlockItem1", 0},
@@ -85,7 +93,7 @@ std::optional<Key<int>> plane_key(int plane_index);
 
 // Every key above, and the daily-reward widget's own two, with its type, for listing and checking.
 using KeyInfo = PrefKey;
-inline constexpr std::array<KeyInfo, 49> AllKeys{{
+inline constexpr std::array<KeyInfo, 52> AllKeys{{
     {SelectMode.name, PrefType::Int},     {SelectLevel.name, PrefType::Int},
     {SelectIem.name, PrefType::Int},      {GameType.name, PrefType::Int},
     {HighestLevelM1.name, PrefType::Int}, {HighestLevelM2.name, PrefType::Int},
@@ -100,6 +108,8 @@ inline constexpr std::array<KeyInfo, 49> AllKeys{{
     {AdsStatus.name, PrefType::Int},      {Gdpr.name, PrefType::String},
     {DAILY_BONUS_LAST_TIME_.name, PrefType::String}, {DONT_SHOW_AGAIN_.name, PrefType::Int},
     {DailyRewardCalendar::last_day_key, PrefType::Int}, {DailyRewardCalendar::last_prize_key, PrefType::Int},
+    {ControlsCardKeyboard.name, PrefType::Int}, {ControlsCardTouch.name, PrefType::Int},
+    {ControlsCardGamepad.name, PrefType::Int},
     {Level1CutSceneViews.name, PrefType::Int},
     {StarKeys[0].name, PrefType::Int}, {StarKeys[1].name, PrefType::Int}, {StarKeys[2].name, PrefType::Int},
     {StarKeys[3].name, PrefType::Int}, {StarKeys[4].name, PrefType::Int}, {StarKeys[5].name, PrefType::Int},
@@ -119,6 +129,12 @@ std::string read(const PrefStore& store, Key<std::string_view> key);
 void write(PrefStore& store, Key<int> key, int value);
 void write(PrefStore& store, Key<float> key, float value);
 void write(PrefStore& store, Key<std::string_view> key, std::string_view value);
+
+// Whether the controls card of a scheme is still to be shown; marking it keeps it from coming up
+// again until the settings panel forgets all three.
+bool controls_card_due(const PrefStore& store, ControlScheme scheme);
+void mark_controls_card_shown(PrefStore& store, ControlScheme scheme);
+void forget_controls_cards(PrefStore& store);
 
 // Pays `amount` coins into "TotalCash" (a negative amount takes them out), saturating at the int
 // range, and returns the new balance. The sum is made against the balance the store holds when

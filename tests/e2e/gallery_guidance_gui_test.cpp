@@ -1,5 +1,5 @@
 // The gallery's guidance screens: each kind of goal with its marker, the arrow at the screen's edge
-// when the goal is out of view, and each camera view.
+// when the goal is out of view, each camera view, and the skip of a cut scene seen before.
 #include "e2e/gallery_shots.h"
 
 #include "platform/core/scene_object.h"
@@ -34,6 +34,19 @@ TEST(GuiGallery, GoalMarkersEdgeArrowAndCameras) {
         for (const char* button : {"interior_DoorBtn", "interior_PressureBtn", "interior_StartButton"}) tap(g, button);
         run(g, 2.0);
         shots.shoot(g, "23_arrow_taxi_pad_behind");
+    }
+    {   // A retry of level 1: its cut scene offers the skip from the second viewing on.
+        Session s("guide1skip.db");
+        GameApp g(s.cfg);
+        saved::write(g.store(), saved::Level1CutSceneViews, 1);
+        begin_level(g, 1, 1, 0, 1, 6.0);
+        run(g, 1.0);
+        SceneObject* robot = g.engine().find("Robot");
+        SceneObject* goal = g.engine().find("robot_checkpoint");
+        ASSERT_TRUE(robot && goal);
+        robot->set_position(goal->position());
+        run(g, 3.0);
+        shots.shoot(g, "33_cut_scene_skip");
     }
     {   // Level 2 in the air: the next ring, and the arrow once it is out of view.
         Session s("guide2.db");

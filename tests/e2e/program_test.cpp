@@ -225,9 +225,15 @@ TEST(Program, WindowedScreenshotIsWrittenAtQuit) {
     const std::string shot = dir.file("quit.png");
     ChildProcess game(ChildProcess::exec(
         ChildProcess::program_argv({"--trace", "--prefs", dir.file("p.db"), "--screenshot", shot})));
-    game.read_for(60.0, [](const std::string& line) { return line.find("render first frame") != std::string::npos; });
+    // The close comes once the window has shown its first frame, however long a loaded machine
+    // takes to get there: a signal before the window is up would end the program unasked.
+    bool shown = false;
+    game.read_for(600.0, [&](const std::string& line) {
+        return shown = line.find("render first frame") != std::string::npos;
+    });
+    ASSERT_TRUE(shown) << game.output();
     game.send(SIGTERM);
-    EXPECT_EQ(game.wait(60.0), 0) << game.output();
+    EXPECT_EQ(game.wait(600.0), 0) << game.output();
     ASSERT_TRUE(std::filesystem::exists(shot)) << game.output();
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 }

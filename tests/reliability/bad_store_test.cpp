@@ -3,10 +3,12 @@
 // end, the bad file is kept aside byte for byte, and one log line says what happened.
 #include "content/game_app.h"
 #include "content/monkey.h"
+#include "content/store_notice.h"
 #include "platform/store/write_faults.h"
 #include "reliability/child_process.h"
 #include "reliability/save_ledger.h"
 #include "session/saved_state.h"
+#include "support/ordinary_user.h"
 #include "support/run_program.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +237,66 @@ TEST(FullDisk, PlayGoesOnFromMemoryAndTheHeldValuesLandLater) {
     EXPECT_EQ(cannot_save, 1);
     EXPECT_EQ(saved::read(*PrefStore::open(file, {}), saved::TotalCash), 4300);
 }
+
+// A save the game cannot use was told of only in the log, which a player never sees. It is told
+// once on screen, in the menu, in the game's own words: why, and that progress is not kept.
+struct UnusableSave {
+    const char* name;
+    void (*make)(const fs::path& file);   // run as an ordinary user, so permissions bind
+    OpenProblem problem;
+};
+const UnusableSave unusable_saves[] = {
+    {"unreadable", [](const fs::path& file) {
+         write_played_store(file);
+         fs::permissions(file, fs::perms::none);
+     }, OpenProblem::cannot_read},
+    {"read_only", [](const fs::path& file) {
+         write_played_store(file);
+         fs::permissions(file, fs::perms::owner_read);
+     }, OpenProblem::read_only},
+    {"fifo", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, OpenProblem::not_a_file},
+    {"foreign", [](const fs::path& file) {
+         const std::string cmd = "sqlite3 '" + file.string() + "' 'CREATE TABLE notes(x)' >/dev/null 2>&1";
+         if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "the sqlite3 shell is not installed";
+     }, OpenProblem::foreign},
+    {"sound", [](const fs::path& file) { write_played_store(file); }, OpenProblem::none},
+};
+
+class UnusableSaveNotice : public ::testing::TestWithParam<UnusableSave> {};
+
+TEST_P(UnusableSaveNotice, IsToldOnceInTheMenu) {
+    TempDir dir;
+    as_ordinary_user(dir.path(), [&] {
+        const fs::path file = dir.path() / "prefs.db";
+        GetParam().make(file);
+        if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
+        GameConfig cfg;
+        cfg.prefs_file = file;
+        GameApp game(cfg);
+        EXPECT_EQ(game.store().open_problem(), GetParam().problem);
+        game.start("GameMenu");
+        game.step(1);
+        const char* expected = StoreNotice::open_problem_text(GetParam().problem);
+        if (!expected) {
+            EXPECT_EQ(game.engine().find("StoreNoticeBar"), nullptr) << "a sound save is not worth a word";
+            return;
+        }
+        ASSERT_NE(game.engine().find("StoreNoticeBar"), nullptr);
+        EXPECT_EQ(game.engine().find("StoreNoticeText")->get<TextLabel>()->text, expected);
+        game.run_for(3 * StoreNotice::shown_for);
+        EXPECT_NE(game.engine().find("StoreNoticeBar"), nullptr) << "it stays past the loading screen";
+        game.start("GamePlay");
+        game.step(2);
+        EXPECT_EQ(game.engine().find("StoreNoticeBar"), nullptr) << "it goes with the menu";
+        // Back in the menu after a level: once is enough.
+        game.start("GameMenu");
+        game.step(2);
+        EXPECT_EQ(game.engine().find("StoreNoticeBar"), nullptr);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Reliability, UnusableSaveNotice, ::testing::ValuesIn(unusable_saves),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace nq::test

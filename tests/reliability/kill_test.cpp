@@ -63,12 +63,18 @@ std::string check_after_kill(const std::string& file, const StoreState& before, 
 }
 
 // How a round picks its moment: a wall-clock delay into the run, or just after the start of a
-// given save (where a kill can tear a write) plus a few microseconds.
+// given save (where a kill can tear a write) plus a few microseconds, or just after the start of
+// the first payout.
 struct KillMoment {
-    double delay = 0.0;     // seconds after the start, when `save` is 0
+    double delay = 0.0;     // seconds after the start, when `save` is 0 and `payout` unset
     int save = 0;           // kill after the start of this save (1-based)
+    bool payout = false;    // kill after the start of the first save that pays coins
     int extra_us = 0;
 };
+
+bool is_payout_begin(const std::string& line) {
+    return is_save_begin(line) && line.find(" TotalCash=int:") != std::string::npos;
+}
 
 KillMoment pick_moment(std::mt19937& rng, double run_seconds, int run_saves) {
     KillMoment m;
@@ -84,7 +90,10 @@ KillMoment pick_moment(std::mt19937& rng, double run_seconds, int run_saves) {
 // Runs the child until the moment, then kills it. False when it ended on its own first.
 bool kill_at(ChildProcess& child, const KillMoment& m) {
     bool alive = true;
-    if (m.save > 0) {
+    if (m.payout) {
+        alive = child.read_for(120.0, is_payout_begin);
+        if (alive) spin_for_microseconds(m.extra_us);
+    } else if (m.save > 0) {
         int seen = 0;
         alive = child.read_for(120.0, [&](const std::string& line) { return is_save_begin(line) && ++seen == m.save; });
         if (alive) spin_for_microseconds(m.extra_us);
@@ -228,6 +237,9 @@ TEST(KillAtAnyMoment, UncutAutoplayPaysEachWinOnce) {
 
 // `--autoplay` runs killed at random moments, all on one store, each going on from what the last
 // kill left: single levels among those the store has opened, and every tenth run the whole plan.
+// Every fourth run is killed just after its payout began. Rounds go on until enough kills came
+// after saves and after payouts, so a loaded machine, which shifts the random moments against the
+// run, takes more rounds rather than failing.
 TEST(KillAtAnyMoment, AutoplayRunsSurviveEveryKill) {
     TempDir scratch, dir;
     const std::string file = dir.file("prefs.db");
@@ -237,13 +249,17 @@ TEST(KillAtAnyMoment, AutoplayRunsSurviveEveryKill) {
     ASSERT_GT(level.saves, 0);
 
     std::mt19937 rng(2026);
-    int killed = 0, saves = 0, payouts = 0, round_count = 0;
+    int killed = 0, saves = 0, payouts = 0, killed_after_payout = 0, round_count = 0;
+    constexpr int payout_kills = program_kills / 10 + 1;
     std::vector<std::string> log;
-    for (int round = 0; killed < program_kills; ++round) {
+    for (int round = 0; killed < program_kills || saves <= program_kills || killed_after_payout < payout_kills;
+         ++round) {
         round_count = round + 1;
         // Other levels can be shorter than the measured one, and a loaded machine stretches that
         // measurement, so a good share of rounds may end on their own before their kill.
-        ASSERT_LT(round, program_kills * 10) << "runs keep ending before their kill";
+        ASSERT_LT(round, program_kills * 10) << "runs keep ending before their kill: " << killed << " kills, "
+                                             << saves << " saves landed, " << killed_after_payout
+                                             << " kills after a payout began";
         const StoreState before = open_and_read(file, log);
         std::vector<std::string> play{"--autoplay", "all"};
         KillMoment moment = pick_moment(rng, 3.0 * level.seconds, 3 * level.saves);
@@ -255,14 +271,19 @@ TEST(KillAtAnyMoment, AutoplayRunsSurviveEveryKill) {
             const int pick = std::uniform_int_distribution<int>(1, open)(rng);
             play[1] = std::to_string(mode) + ":" + std::to_string(pick);
             moment = pick_moment(rng, level.seconds, level.saves);
+            if (round % 4 == 1) moment = {0.0, 0, true, std::uniform_int_distribution<int>(0, 400)(rng)};
         }
         ChildProcess child(ChildProcess::exec(ChildProcess::program_argv(program_args(file, play))));
         ASSERT_TRUE(child.started());
-        killed += kill_at(child, moment) ? 1 : 0;
+        const bool was_killed = kill_at(child, moment);
+        killed += was_killed ? 1 : 0;
+        bool paid = false;
         for (const auto& line : child.lines()) {
             saves += line.find(" store save landed") != std::string::npos;
-            payouts += line.find(" TotalCash=int:") != std::string::npos;
+            payouts += is_payout_begin(line);
+            paid = paid || is_payout_begin(line);
         }
+        killed_after_payout += was_killed && paid ? 1 : 0;
         const std::string problems = check_after_kill(file, before, child);
         const std::string out = child.output();
         ASSERT_TRUE(problems.empty()) << "round " << round << " (" << play[1] << "):\n"
@@ -272,8 +293,7 @@ TEST(KillAtAnyMoment, AutoplayRunsSurviveEveryKill) {
     ::testing::Test::RecordProperty("rounds", round_count);
     ::testing::Test::RecordProperty("saves_landed", saves);
     ::testing::Test::RecordProperty("payouts_begun", payouts);
-    EXPECT_GT(saves, program_kills) << "the kills came before the saves";
-    EXPECT_GT(payouts, program_kills / 10) << "too few kills came around a payout";
+    ::testing::Test::RecordProperty("kills_after_a_payout", killed_after_payout);
 }
 
 // One launch of a player's game on `file` flying level 3 of mode 1 with a fixed input: the

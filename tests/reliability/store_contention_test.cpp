@@ -138,6 +138,41 @@ TEST_F(StoreContention, WonLevelIsPaidAtOnceAndLandsWhenTheLockGoes) {
     EXPECT_EQ(stored_int(file, "HighestLevelM1"), 1);
 }
 
+// What the file holds, read without saving anything (changes kept beside it included).
+PrefStore::Entry stored(const fs::path& file, std::string_view key) {
+    PrefStore::OpenOptions look;
+    look.read_only = true;
+    for (const auto& e : PrefStore::open(file, {}, look)->entries())
+        if (e.key == key) return e;
+    return {};
+}
+
+// The game won a level and quit while another program held the store locked: the close used to
+// lose the win. It is kept beside the store, and the next launch saves it, once.
+TEST_F(StoreContention, WinThatTheLockKeptFromTheFileLandsAtTheNextLaunchOnce) {
+    PrefStore::open(file, {})->set_int("SelectMode", 1);   // the player's store, from an earlier launch
+    {
+        ChildProcess locker(hold_write_lock(file));
+        ASSERT_TRUE(wait_for_line(locker, "locked")) << locker.output();
+        ChildProcess game(ChildProcess::exec(
+            ChildProcess::program_argv({"--headless", "--trace", "--autoplay", "1:1", "--prefs", file.string()})));
+        ASSERT_EQ(game.wait(120.0), 0) << game.output();
+        EXPECT_NE(game.output().find("1:1 won time_left="), std::string::npos) << game.output();
+        EXPECT_NE(game.output().find("kept in prefs.db-held"), std::string::npos) << game.output();
+        EXPECT_EQ(stored(file, "TotalCash").value, "") << "the lock kept the win from the file";
+        locker.kill();
+    }
+    ASSERT_TRUE(fs::exists(dir / "prefs.db-held"));
+    const auto launch = ChildProcess::program_argv({"--headless", "--frames", "3", "--prefs", file.string()});
+    for (int run = 1; run <= 2; ++run) {
+        ChildProcess game(ChildProcess::exec(launch));
+        EXPECT_EQ(game.wait(60.0), 0) << game.output();
+        EXPECT_EQ(stored(file, "TotalCash").value, "300") << "launch " << run;
+        EXPECT_EQ(stored(file, "HighestLevelM1").value, "1") << "launch " << run;
+        EXPECT_FALSE(fs::exists(dir / "prefs.db-held")) << "launch " << run;
+    }
+}
+
 // Two writers of one balance, each holding an older copy of it in memory: each change is made
 // against what the file holds, so every coin of both lands and a plane bought is paid for.
 TEST_F(StoreContention, BalanceChangesAddToWhatAnotherWriterSaved) {

@@ -36,6 +36,23 @@ TEST(SavedState, KeysKeepTheTypeTheyAreListedWith) {
 }
 
 // Saved files from earlier versions use these names; a "corrected" spelling would lose the player's planes.
+TEST(SavedState, EachControlsCardIsRememberedOnItsOwnUntilForgotten) {
+    auto store = PrefStore::in_memory();
+    for (auto scheme : {ControlScheme::Keyboard, ControlScheme::Touch, ControlScheme::Gamepad})
+        EXPECT_TRUE(controls_card_due(*store, scheme));
+    mark_controls_card_shown(*store, ControlScheme::Keyboard);
+    EXPECT_FALSE(controls_card_due(*store, ControlScheme::Keyboard));
+    EXPECT_TRUE(controls_card_due(*store, ControlScheme::Touch));
+    EXPECT_EQ(key_type("ControlsCardKeyboard"), PrefType::Int);
+
+    // a stray value in the store is "not shown yet": the card comes up again, nothing breaks
+    write(*store, ControlsCardGamepad, 7);
+    EXPECT_TRUE(controls_card_due(*store, ControlScheme::Gamepad));
+
+    forget_controls_cards(*store);
+    EXPECT_TRUE(controls_card_due(*store, ControlScheme::Keyboard));
+}
+
 TEST(SavedState, PlaneKeysKeepTheirSavedNames) {
     const char* saved_names[] = {"UnlockItem1",     "UnlockItem2",     "UnlockItem3", "UnlockItemItem4",
                                  "UnlockItemItem5", "UnlockItemItem6", "UnlockItemItem7", "UnlockItem8",

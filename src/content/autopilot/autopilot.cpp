@@ -266,9 +266,10 @@ void Autopilot::act_session() {
         clock_left_ = clock_seconds();
         if (GameManager::LevelCompleted && !won_at_) won_at_ = clock_left_;
     }
-    // The goal's OK, then the start-up buttons in the order the cockpit allows.
+    // The goal's OK, the level-1 cut scene's skip when it is offered (a viewing after the first), then
+    // the start-up buttons in the order the cockpit allows.
     if (may_tap()) {
-        const char* presses[] = {"ResumeGame", "PressOk", "pressDoor", "pressPressure", "pressStart"};
+        const char* presses[] = {"ResumeGame", "PressOk", "SkipCutScene", "pressDoor", "pressPressure", "pressStart"};
         for (const char* op : presses)
             if (tap(op)) break;
     }

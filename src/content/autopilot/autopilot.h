@@ -2,8 +2,8 @@
 // The autopilot: plays levels from the menu as a player would, through the same taps, held
 // buttons and controller axes. In the menu it goes from the main menu through the hangar (to the
 // plane it is told to fly when the store owns it, else the plane shown, which it owns), the mode, the
-// weather and the level; in flight it confirms the goal,
-// presses the start-up buttons in their order and walks, flies, taxis or drives to the level's
+// weather and the level; in flight it confirms the goal, skips the level-1 cut scene where it is
+// offered, presses the start-up buttons in their order and walks, flies, taxis or drives to the level's
 // checkpoints; on the level end it reads the result and goes back to the menu for the next level.
 // It reads the screen and the scene (buttons by their bound operation, the level clock, the
 // checkpoints, the vehicles' states) but acts only through the engine's input.

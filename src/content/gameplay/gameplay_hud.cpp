@@ -185,6 +185,33 @@ void goal_pointer_widgets(Engine& e, GameplayHud& h) {
     h.goal_cue = &parts::sound(e, "goal_cue", &canvas, "chime");
 }
 
+// Over the HUD and under the goal and cockpit panels; left of the clock, clear of the badges, the
+// goal panel and every control. A press on it reaches whatever lies beneath.
+void controls_card(Engine& e, GameplayHud& h) {
+    SceneObject& canvas = parts::canvas(e, "ControlsCardCanvas", 5);
+    h.controls_canvas = canvas;
+    SceneObject& card =
+        parts::image(e, "ControlsCard", canvas, {top, {1.0f, 0.0f}, {-118, 16}, {316, 152}}, parts::panel_colour);
+    Image& look = *card.get<Image>();
+    look.outline = parts::accent_colour;
+    look.blocks_presses = false;
+    h.controls_title = &parts::label(e, "controls_title", card, {top_left, top_left, {14, 7}, {210, 26}}, "", 17.0f,
+                                     TextAlign::left, true, parts::accent_colour);
+    h.controls_close = &parts::label(e, "controls_close", card, {top_right, top_right, {-12, 8}, {90, 24}}, "", 14.0f,
+                                     TextAlign::right, false, {1.0f, 1.0f, 1.0f, 0.6f});
+    for (int i = 0; i < 6; ++i) {
+        const float y = 34.0f + 18.0f * static_cast<float>(i);
+        const std::string n = std::to_string(i);
+        h.controls_inputs.push_back(&parts::label(e, "controls_input" + n, card, {top_left, top_left, {14, y}, {128, 20}},
+                                                  "", 16.0f, TextAlign::left, true));
+        h.controls_actions.push_back(&parts::label(e, "controls_action" + n, card,
+                                                   {top_left, top_left, {146, y}, {160, 20}}, "", 16.0f,
+                                                   TextAlign::left, false, {1.0f, 1.0f, 1.0f, 0.85f}));
+    }
+    card.hide();
+    h.controls_card = card;
+}
+
 void goal_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
     // Narrow enough to leave the status badges on both sides in view.
     SceneObject& panel = parts::image(e, "InstructionPanel", canvas, {centre, centre, {0, -20}, {800, 330}},
@@ -270,6 +297,7 @@ GameplayHud build_gameplay_hud(Engine& engine) {
     h.vehicle_buttons = drive_controls(engine, vehicle, "vehicle");
     h.vehicle_controls = vehicle;
     cargo_progress(engine, hud, h);
+    controls_card(engine, h);
 
     SceneObject& panels = parts::canvas(engine, "PanelCanvas", 10);
     h.panel_canvas = panels;

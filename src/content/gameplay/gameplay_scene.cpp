@@ -1,6 +1,7 @@
 #include "content/gameplay/gameplay_scene.h"
 
 #include "content/gameplay/camera_views.h"
+#include "content/gameplay/controls_card.h"
 #include "content/gameplay/goal_pointer.h"
 #include "content/gameplay/startup_buttons_mirror.h"
 #include "content/planes/plane_model.h"
@@ -219,6 +220,24 @@ void plane_views(Engine& engine, const GameplayScene& s) {
     bind(button_of(s.hud.camera_button), "NextView", Ref<CameraViews>(&views), &CameraViews::NextView);
 }
 
+// The first-use controls cards watch the planes, the vehicles and the robot to know what is in hand.
+void controls_cards(Engine& engine, const GameplayScene& s) {
+    auto& c = engine.create("ControlsCards").add<ControlsCard>();
+    const GameplayHud& h = s.hud;
+    c.flying = s.planes.fly;
+    c.taxiing = s.planes.drive;
+    c.vehicle_controls = h.vehicle_controls;
+    c.robot = s.levels.robot;
+    c.touch_controls = {h.flight_joystick, h.throttle_bar, h.camera_button, h.taxi_controls, h.level1_taxi_controls,
+                        h.vehicle_controls};
+    c.touch_controls.insert(c.touch_controls.end(), h.robot_buttons.begin(), h.robot_buttons.end());
+    c.card = h.controls_card;
+    c.title = h.controls_title;
+    c.close_hint = h.controls_close;
+    c.inputs = h.controls_inputs;
+    c.actions = h.controls_actions;
+}
+
 }  // namespace
 
 GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts, const PlaneList& planes) {
@@ -245,6 +264,7 @@ GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts, const 
     build_gameplay_ambience(engine, s, layouts);
     point_to_goals(engine, s);
     plane_views(engine, s);
+    controls_cards(engine, s);
     return s;
 }
 

@@ -103,6 +103,10 @@ struct GameplayHud {
     ObjectHandle goal_canvas, goal_marker, goal_arrow, goal_arrow_head;
     Ref<TextLabel> goal_marker_distance, goal_arrow_distance;
     Ref<SoundSource> goal_cue;
+    // The first-use controls card, left of the clock: a title, how it closes, and its lines.
+    ObjectHandle controls_canvas, controls_card;
+    Ref<TextLabel> controls_title, controls_close;
+    std::vector<Ref<TextLabel>> controls_inputs, controls_actions;
 };
 
 struct GameplayCutscenes {

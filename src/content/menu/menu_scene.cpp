@@ -476,10 +476,22 @@ SceneObject& close_button(Engine& e, SceneObject& card, const std::string& name)
     return close;
 }
 
+// The gold ring and green tick on a settings button that is the one chosen (or done), hidden.
+SceneObject& choice_mark(Engine& e, SceneObject& button, const std::string& what, const std::string& n) {
+    SceneObject& mark = e.create(what + "Mark" + n, &button);
+    fill(mark, -6.0f);
+    image(mark, {0, 0, 0, 0}, Shape::rounded, 48.0f).outline = gold;
+    SceneObject& tick =
+        box(e, mark, what + "Tick" + n, {1, 0}, {0.5f, 0.5f}, {-10.0f, 10.0f}, {36.0f, 36.0f}, green, Shape::circle);
+    label(e, tick, what + "TickMark" + n, "\u2713", 24.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {36.0f, 36.0f});
+    mark.hide();
+    return mark;
+}
+
 void build_settings(Engine& e, MainMenuManager& mm, SettingPanel& quality, Menu& m) {
     SceneObject& panel = screen_panel(e, *m.canvas, "SettingPanel", dim);
     m.setting_panel = &panel;
-    SceneObject& card = overlay_card(e, panel, "SettingCard", {720.0f, 480.0f}, "SETTINGS");
+    SceneObject& card = overlay_card(e, panel, "SettingCard", {720.0f, 590.0f}, "SETTINGS");
     bind(close_button(e, card, "SettingCloseButton"), mm, "HideSettingPannel", [](MainMenuManager& t) { t.HideSettingPannel(); });
 
     label(e, card, "MusicCaption", "MUSIC VOLUME", 28.0f, {0, 0}, {0, 0}, {60.0f, 110.0f}, {400.0f, 40.0f}, white, true,
@@ -503,17 +515,20 @@ void build_settings(Engine& e, MainMenuManager& mm, SettingPanel& quality, Menu&
     for (int q = 0; q < 3; ++q) {
         const std::string n = std::to_string(q + 1);
         SceneObject& b = text_button(e, card, "QualityButton" + n, names[q], 30.0f, {0.5f, 1.0f}, {0.5f, 1.0f},
-                                     {(q - 1) * 214.0f, -56.0f}, {190.0f, 84.0f}, slate);
+                                     {(q - 1) * 214.0f, -166.0f}, {190.0f, 84.0f}, slate);
         bind(b, quality, "setQuality", [q](SettingPanel& t) { t.setQuality(q); });
-        SceneObject& mark = e.create("QualityMark" + n, &b);
-        fill(mark, -6.0f);
-        image(mark, {0, 0, 0, 0}, Shape::rounded, 48.0f).outline = gold;
-        SceneObject& tick = box(e, mark, "QualityTick" + n, {1, 0}, {0.5f, 0.5f}, {-10.0f, 10.0f}, {36.0f, 36.0f}, green,
-                                Shape::circle);
-        label(e, tick, "QualityTickMark" + n, "\u2713", 24.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {36.0f, 36.0f});
-        mark.hide();
-        *marks[q] = mark;
+        *marks[q] = choice_mark(e, b, "Quality", n);
     }
+
+    // The first-use controls cards, brought back: the mark says each will come up again.
+    label(e, card, "ControlsCaption", "CONTROLS CARDS", 28.0f, {0, 1}, {0, 0.5f}, {60.0f, -106.0f}, {380.0f, 40.0f},
+          white, true, TextAlign::left);
+    label(e, card, "ControlsNote", "Help at the first use of each control", 20.0f, {0, 1}, {0, 0.5f},
+          {60.0f, -70.0f}, {380.0f, 30.0f}, soft_text, false, TextAlign::left);
+    SceneObject& again = text_button(e, card, "ControlsCardsButton", "SHOW AGAIN", 28.0f, {1.0f, 1.0f}, {1.0f, 1.0f},
+                                     {-60.0f, -42.0f}, {230.0f, 84.0f}, slate);
+    bind(again, quality, "ShowControlsCards", [](SettingPanel& t) { t.ShowControlsCards(); });
+    quality.controlsMark = choice_mark(e, again, "Controls", "");
     panel.hide();
 }
 

@@ -1,6 +1,6 @@
 #include "content/replay/replay_file.h"
 
-#include "content/escaped_word.h"
+#include "platform/core/escaped_word.h"
 
 #include <unistd.h>
 

@@ -2,6 +2,8 @@
 
 #include "platform/store/copy_lock.h"
 #include "platform/store/fault_vfs.h"
+#include "platform/store/held_file.h"
+#include "platform/core/escaped_word.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -486,6 +488,79 @@ PrefStore::SaveTrouble::Cause cause_of(sqlite3* db, int rc) {
     return PrefStore::SaveTrouble::Cause::other;
 }
 
+// A held change as a line of the file kept beside the store: "KEY add DELTA", "KEY at_least N",
+// "KEY set TYPE VALUE" or "KEY remove". Balances are held as what is added, never as a total.
+std::string held_line(const std::string& key, const Op& op) {
+    std::string line = escape_word(key);
+    switch (op.kind) {
+        case Op::Kind::add: return line + " add " + std::to_string(op.delta);
+        case Op::Kind::at_least: return line + " at_least " + std::to_string(std::get<int>(op.value));
+        case Op::Kind::remove: return line + " remove";
+        case Op::Kind::set:
+            return line + " set " + std::string(pref_type_name(type_of(op.value))) + " " +
+                   escape_word(value_text(op.value));
+    }
+    return line;
+}
+
+template <class T>
+bool parse_number(std::string_view text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+std::optional<std::pair<std::string, Op>> parse_held_line(std::string_view line) {
+    std::vector<std::string_view> words;
+    for (std::size_t at = 0; at <= line.size();) {
+        const std::size_t sp = std::min(line.find(' ', at), line.size());
+        words.push_back(line.substr(at, sp - at));
+        at = sp + 1;
+    }
+    if (words.size() < 2) return std::nullopt;
+    auto key = unescape_word(words[0]);
+    if (!key) return std::nullopt;
+    Op op;
+    const std::string_view kind = words[1];
+    if (kind == "add" && words.size() == 3) {
+        op.kind = Op::Kind::add;
+        if (!parse_number(words[2], op.delta)) return std::nullopt;
+    } else if (kind == "at_least" && words.size() == 3) {
+        op.kind = Op::Kind::at_least;
+        int floor = 0;
+        if (!parse_number(words[2], floor)) return std::nullopt;
+        op.value = floor;
+    } else if (kind == "remove" && words.size() == 2) {
+        op.kind = Op::Kind::remove;
+    } else if (kind == "set" && words.size() == 4) {
+        op.kind = Op::Kind::set;
+        auto text = unescape_word(words[3]);
+        if (!text) return std::nullopt;
+        if (words[2] == "int") {
+            int v = 0;
+            if (!parse_number(std::string_view(*text), v)) return std::nullopt;
+            op.value = v;
+        } else if (words[2] == "float") {
+            float v = 0.0f;
+            if (*text == "nan" || *text == "-nan") v = std::numeric_limits<float>::quiet_NaN();
+            else if (!parse_number(std::string_view(*text), v)) return std::nullopt;
+            op.value = v;
+        } else if (words[2] == "string") {
+            op.value = std::move(*text);
+        } else {
+            return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
+    return std::pair{std::move(*key), std::move(op)};
+}
+
+// Which set of changes kept beside the store at a close was saved last: the one table beside
+// the values, made the first time it is needed.
+constexpr const char* kHeldSavedSchema =
+    "CREATE TABLE IF NOT EXISTS held_saved(id TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID;"
+    "DELETE FROM held_saved;";
+
 constexpr int kCloseWaitMs = 250;   // how long the last save at close may wait for a lock
 constexpr int kWalCheckpointPages = 4;        // the journal is folded back once it holds this many pages
 constexpr int kWalSizeLimit = 64 * 1024;      // bytes a reset journal is cut back to
@@ -496,6 +571,7 @@ struct PrefStore::Impl {
     LogFn log;
     fs::path file;
     StoreFile state = StoreFile::none;
+    OpenProblem problem = OpenProblem::none;
     std::unique_ptr<FaultVfs> vfs;   // outlives db: closed in ~Impl before members go
     CopyLock copy_lock;              // held for as long as the file is
     sqlite3* db = nullptr;
@@ -526,17 +602,100 @@ struct PrefStore::Impl {
     int txn_depth = 0;
     std::vector<Undo> undo;
 
+    // Changes from the file kept beside the store at the last close, pending until they land;
+    // the id they were kept under, written in the same transaction, makes them land once only.
+    std::string held_id;
+
     ~Impl() {
         if ((db || reopen) && !pending.empty()) {
+            // A lock held for a moment is waited out; a longer one does not keep the game from closing.
             if (db) sqlite3_busy_timeout(db, kCloseWaitMs);
-            if (!save_pending()) {
-                std::string keys;
-                for (const auto& [key, ops] : pending) keys += (keys.empty() ? "" : ", ") + key;
-                say("preferences: closing with changes that could not be saved to " + file.string() + " (" +
-                    (trouble ? trouble->reason : std::string("refused")) + "); lost: " + keys);
-            }
+            if (!save_pending()) keep_beside();
         }
         detach();
+    }
+
+    // What the file would not take at the close is kept beside it, for the next launch to save.
+    void keep_beside() noexcept {
+        try {
+            held_file::Contents held;
+            held.id = held_file::new_id();
+            std::string keys;
+            for (const auto& [key, ops] : pending) {
+                for (const Op& op : ops) held.lines.push_back(held_line(key, op));
+                keys += (keys.empty() ? "" : ", ") + key;
+            }
+            const std::string why = trouble ? trouble->reason : std::string("refused");
+            std::string error;
+            if (held_file::write(file, held, error)) {
+                say("preferences: " + file.string() + " would not take the last changes (" + why + "); " + keys +
+                    " are kept in " + held_file::path_for(file).filename().string() + " and saved at the next start");
+            } else {
+                say("preferences: closing with changes that could not be saved to " + file.string() + " (" + why +
+                    ") nor kept beside it (" + error + "); lost: " + keys);
+            }
+        } catch (...) {
+            say("preferences: closing with changes that could not be saved to " + file.string());
+        }
+    }
+
+    // Queues the changes kept beside the store at the last close, all or none, unless the store
+    // says it has them already. They land with the next save, as one unit.
+    void take_held() {
+        held_file::Contents held;
+        std::string why;
+        const fs::path held_path = held_file::path_for(file);
+        const std::string held_name = held_path.filename().string();
+        switch (held_file::read(file, held, why)) {
+            case held_file::ReadResult::absent: return;
+            case held_file::ReadResult::ok: break;
+            case held_file::ReadResult::torn:
+            case held_file::ReadResult::other_store: {
+                const fs::path aside = held_file::set_aside(file);
+                say("preferences: " + held_name + " beside " + file.string() + " is ignored (" + why + ")" +
+                    (aside.empty() ? std::string() : "; it is kept as " + aside.filename().string()));
+                return;
+            }
+        }
+        std::vector<std::pair<std::string, Op>> ops;
+        for (const std::string& line : held.lines) {
+            auto parsed = parse_held_line(line);
+            if (!parsed) {
+                const fs::path aside = held_file::set_aside(file);
+                say("preferences: " + held_name + " beside " + file.string() + " is ignored (a change in it cannot be read)" +
+                    (aside.empty() ? std::string() : "; it is kept as " + aside.filename().string()));
+                return;
+            }
+            ops.push_back(std::move(*parsed));
+        }
+        if (held_saved(held.id)) {
+            held_file::remove(file);
+            say("preferences: the changes in " + held_name + " were saved already; it is removed");
+            return;
+        }
+        ++txn_depth;
+        for (auto& [key, op] : ops) change(key, std::move(op));
+        --txn_depth;
+        undo.clear();
+        held_id = held.id;
+    }
+
+    // True when the set of held changes `id` is on the file.
+    bool held_saved(const std::string& id) {
+        Statement st(db, "SELECT 1 FROM held_saved WHERE id = ?1");
+        if (st.prepared() != SQLITE_OK) return false;   // no set was ever saved
+        sqlite3_bind_text(st.get(), 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+        return sqlite3_step(st.get()) == SQLITE_ROW;
+    }
+
+    int mark_held_saved() {
+        int rc = sqlite3_exec(db, kHeldSavedSchema, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        Statement st(db, "INSERT INTO held_saved(id) VALUES(?1)");
+        if (st.prepared() != SQLITE_OK) return st.prepared();
+        sqlite3_bind_text(st.get(), 1, held_id.data(), static_cast<int>(held_id.size()), SQLITE_STATIC);
+        rc = sqlite3_step(st.get());
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
     // Lets go of the file (statements and handle).
@@ -640,6 +799,7 @@ struct PrefStore::Impl {
         if (rc == SQLITE_OK) {
             tell_save(SaveStage::starting, &rows);
             for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it) rc = write_row(*it->first, it->second);
+            if (rc == SQLITE_OK && !held_id.empty()) rc = mark_held_saved();
             if (rc == SQLITE_OK) rc = run(commit);
         } else {
             tell_save(SaveStage::starting, nullptr);
@@ -665,6 +825,11 @@ struct PrefStore::Impl {
         }
         pending.clear();
         tell_save(SaveStage::landed);
+        if (!held_id.empty()) {
+            held_id.clear();
+            held_file::remove(file);
+            say("preferences: the changes kept beside " + file.string() + " at the last close are saved");
+        }
         if (trouble) {
             trouble.reset();
             say("preferences: saving to " + file.string() + " works again; held changes are saved");
@@ -713,6 +878,7 @@ struct PrefStore::Impl {
             else
                 values.erase(key);
         }
+        take_held();
         return true;
     }
 
@@ -783,46 +949,47 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
             s.say("preferences: " + std::to_string(a.unreadable_rows) + " entries in " + name +
                   " hold values of the wrong kind and read as defaults");
     };
-    auto memory = [&](StoreFile state, const std::string& line, ValueMap values = {}) {
+    auto memory = [&](StoreFile state, OpenProblem problem, const std::string& line, ValueMap values = {}) {
         if (!line.empty()) s.say(line);
         s.file.clear();
         s.state = state;
+        s.problem = problem;
         s.values = std::move(values);
         return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
     };
     // Values read from a file that is not written this run.
-    auto read_only = [&](Attempt& a, const std::string& line) {
+    auto read_only = [&](Attempt& a, const std::string& line, OpenProblem problem = OpenProblem::read_only) {
         close_db(a.db);
         a.db = nullptr;
         wrong_kind(a);
-        return memory(StoreFile::read_only, line, std::move(a.values));
+        return memory(StoreFile::read_only, problem, line, std::move(a.values));
     };
     // The file is not used, and not touched: the reason why is the one line logged.
     auto left_alone = [&](const Attempt& a) {
         const std::string left = "; it is left as it is" + memory_only;
         switch (a.outcome) {
             case Outcome::foreign:
-                return memory(StoreFile::unusable, "preferences: " + name + " is another program's database" + left);
+                return memory(StoreFile::unusable, OpenProblem::foreign, "preferences: " + name + " is another program's database" + left);
             case Outcome::busy:
-                return memory(StoreFile::unusable,
+                return memory(StoreFile::unusable, OpenProblem::locked,
                               "preferences: " + name + " is in use by another program (" + a.reason + ")" + left);
             case Outcome::damaged:
-                return memory(StoreFile::unusable, "preferences: " + name + " is unreadable (" + a.reason + ")" + left);
+                return memory(StoreFile::unusable, OpenProblem::damaged, "preferences: " + name + " is unreadable (" + a.reason + ")" + left);
             case Outcome::ok:
             case Outcome::unavailable: break;
         }
-        return memory(StoreFile::unusable, "preferences: cannot read " + name + " (" + a.reason + ")" + left);
+        return memory(StoreFile::unusable, OpenProblem::cannot_read, "preferences: cannot read " + name + " (" + a.reason + ")" + left);
     };
     auto newest_unread = [&](bool log_unread) {
         return log_unread ? std::string(", except its newest saves: the log beside it cannot be read here") : "";
     };
 
     try {
-        if (file.empty()) return memory(StoreFile::none, "preferences: no file given" + memory_only);
+        if (file.empty()) return memory(StoreFile::none, OpenProblem::none, "preferences: no file given" + memory_only);
         const Look look = look_at(file);
         switch (look.kind) {
             case Look::not_a_file:
-                return memory(StoreFile::not_a_file,
+                return memory(StoreFile::not_a_file, OpenProblem::not_a_file,
                               "preferences: " + name + " is " + look.reason + ", not a file; it is left alone" +
                                   memory_only);
             case Look::unreadable:
@@ -834,26 +1001,28 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
         }
 
         if (options.read_only) {
-            if (look.kind == Look::absent || look.kind == Look::empty) return memory(StoreFile::none, {});
+            if (look.kind == Look::absent || look.kind == Look::empty) return memory(StoreFile::none, OpenProblem::none, {});
             if (look.kind == Look::not_a_database)
                 return left_alone(refusal(Outcome::damaged, "it is not an SQLite file"));
             bool log_unread = false;
             Attempt ro = read_only_attempt(file, log_unread);
             if (ro.outcome != Outcome::ok) return left_alone(ro);
-            return read_only(ro, log_unread ? "preferences: " + name + " is read" + newest_unread(true) : "");
+            return read_only(ro, log_unread ? "preferences: " + name + " is read" + newest_unread(true) : "",
+                             OpenProblem::none);   // only looking, as asked
         }
 
         const char* vfs_name = nullptr;
         if (options.faults) {
             s.vfs = std::make_unique<FaultVfs>(options.faults);
-            if (!s.vfs->ok()) return memory(StoreFile::unusable, "preferences: cannot set up write faults" + memory_only);
+            if (!s.vfs->ok())
+                return memory(StoreFile::unusable, OpenProblem::other, "preferences: cannot set up write faults" + memory_only);
             vfs_name = s.vfs->name();
         }
         std::error_code ec;
         if (look.kind == Look::absent && file.has_parent_path() && !fs::is_directory(file.parent_path(), ec)) {
             fs::create_directories(file.parent_path(), ec);
             if (ec)
-                return memory(StoreFile::unusable, "preferences: cannot create folder " + file.parent_path().string() +
+                return memory(StoreFile::unusable, OpenProblem::cannot_make, "preferences: cannot create folder " + file.parent_path().string() +
                                                        " (" + ec.message() + ")" + memory_only);
         }
 
@@ -869,16 +1038,20 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
                 taken, holder);
             if (taken == CopyLock::Result::held_elsewhere) {
                 s.other_copy = true;
-                return memory(StoreFile::unusable, "preferences: " + name + " is in use by " + holder + memory_only);
+                return memory(StoreFile::unusable, OpenProblem::other_copy,
+                              "preferences: " + name + " is in use by " + holder + memory_only);
             }
         }
 
         auto finish = [&](Attempt& a, const std::string& line) {
             s.file = file;
             s.state = StoreFile::in_use;
-            if (!s.adopt(a)) return memory(StoreFile::unusable, "preferences: cannot prepare " + name + memory_only);
+            if (!s.adopt(a))
+                return memory(StoreFile::unusable, OpenProblem::other, "preferences: cannot prepare " + name + memory_only);
             if (!line.empty()) s.say(line);
             wrong_kind(a);
+            s.take_held();
+            if (!s.held_id.empty()) s.save_pending();
             return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
         };
         // Only for a file whose content is damaged: it is kept under another name, never deleted.
@@ -886,13 +1059,13 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
             std::string error;
             const fs::path aside = move_aside(file, error);
             if (aside.empty())
-                return memory(StoreFile::unusable, "preferences: " + name + " " + problem +
+                return memory(StoreFile::unusable, OpenProblem::damaged, "preferences: " + name + " " + problem +
                                                        " and could not be moved aside (" + error + ")" + memory_only);
             Attempt fresh = attempt(file, Access::read_write, vfs_name);
             const std::string moved = "preferences: " + name + " " + problem + "; moved aside to " +
                                       aside.filename().string();
             if (fresh.outcome != Outcome::ok)
-                return memory(StoreFile::unusable,
+                return memory(StoreFile::unusable, OpenProblem::damaged,
                               moved + ", but a new store cannot be made (" + fresh.reason + ")" + memory_only);
             return finish(fresh, moved + ", starting from defaults");
         };
@@ -918,7 +1091,8 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
             case Outcome::unavailable: break;
         }
         if (look.kind == Look::absent)
-            return memory(StoreFile::unusable, "preferences: cannot create " + name + " (" + a.reason + ")" + memory_only);
+            return memory(StoreFile::unusable, OpenProblem::cannot_make,
+                          "preferences: cannot create " + name + " (" + a.reason + ")" + memory_only);
         // It exists but cannot be written: keep what it holds, read without a write.
         bool log_unread = false;
         Attempt ro = read_only_attempt(file, log_unread);
@@ -953,7 +1127,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
         if (!impl) return nullptr;   // unreachable: nothing throws once the store is handed out
         s.detach();
         s.pending.clear();
-        return memory(StoreFile::unusable, std::string("preferences: ") + e.what() + memory_only);
+        return memory(StoreFile::unusable, OpenProblem::other, std::string("preferences: ") + e.what() + memory_only);
     }
 }
 
@@ -1070,5 +1244,7 @@ bool PrefStore::in_use_by_other_copy() const { return impl_->other_copy; }
 const fs::path& PrefStore::file() const { return impl_->file; }
 
 StoreFile PrefStore::file_state() const { return impl_->state; }
+
+OpenProblem PrefStore::open_problem() const { return impl_->problem; }
 
 }  // namespace nq

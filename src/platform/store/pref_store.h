@@ -43,6 +43,20 @@ enum class StoreFile {
                   // aside when a fresh store cannot take its place)
 };
 
+// Why open() could not keep this run's changes in the file.
+enum class OpenProblem {
+    none,          // the file keeps them, or no file was asked for
+    cannot_read,   // the file cannot be opened: no permission to read it, or an input/output error
+    cannot_make,   // there is no file, and none can be made there
+    not_a_file,    // the path names a folder, FIFO, device or socket
+    foreign,       // another program's database
+    read_only,     // it can be read but not written: its values are loaded
+    locked,        // another program holds it locked
+    damaged,       // its content is damaged, and no fresh store can take its place
+    other_copy,    // another copy of the game has it open
+    other,         // anything else
+};
+
 class PrefStore {
 public:
     using LogFn = std::function<void(const std::string&)>;
@@ -166,6 +180,7 @@ public:
     // The backing file; empty when running from memory.
     const std::filesystem::path& file() const;
     StoreFile file_state() const;
+    OpenProblem open_problem() const;
 
     struct Impl;
 

@@ -355,6 +355,22 @@ void SdlWindow::set_virtual_gamepad_button(PadButton button, bool down) {
     SDL_JoystickSetVirtualButton(w.virtual_pad, b, down ? 1 : 0);
 }
 
+void SdlWindow::set_virtual_gamepad_axis(PadAxis axis, float value) {
+    Impl& w = *impl_;
+    if (!w.virtual_pad) return;
+    SDL_GameControllerAxis a = SDL_CONTROLLER_AXIS_INVALID;
+    float sdl = std::clamp(value, -1.0f, 1.0f);
+    switch (axis) {
+    case PadAxis::left_x: a = SDL_CONTROLLER_AXIS_LEFTX; break;
+    case PadAxis::left_y: a = SDL_CONTROLLER_AXIS_LEFTY; sdl = -sdl; break;   // SDL's y grows downwards
+    case PadAxis::right_x: a = SDL_CONTROLLER_AXIS_RIGHTX; break;
+    case PadAxis::right_y: a = SDL_CONTROLLER_AXIS_RIGHTY; sdl = -sdl; break;
+    case PadAxis::left_trigger: a = SDL_CONTROLLER_AXIS_TRIGGERLEFT; sdl = std::max(sdl, 0.0f); break;
+    case PadAxis::right_trigger: a = SDL_CONTROLLER_AXIS_TRIGGERRIGHT; sdl = std::max(sdl, 0.0f); break;
+    }
+    SDL_JoystickSetVirtualAxis(w.virtual_pad, a, static_cast<Sint16>(std::lround(sdl * 32767.0f)));
+}
+
 void SdlWindow::swap() { SDL_GL_SwapWindow(impl_->window); }
 
 glm::ivec2 SdlWindow::window_size() const {

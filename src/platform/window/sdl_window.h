@@ -50,6 +50,9 @@ public:
     // A virtual game controller that becomes the one poll() reads; false when SDL cannot make one.
     bool attach_virtual_gamepad();
     void set_virtual_gamepad_button(PadButton button, bool down);
+    // A stick's axis in -1..1 (x right, y up) or a trigger's in 0..1, as GamepadState reads them.
+    enum class PadAxis { left_x, left_y, right_x, right_y, left_trigger, right_trigger };
+    void set_virtual_gamepad_axis(PadAxis axis, float value);
 
     glm::ivec2 window_size() const;    // the UI's pixels
     glm::ivec2 drawable_size() const;  // the framebuffer's pixels

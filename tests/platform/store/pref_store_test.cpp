@@ -406,6 +406,89 @@ TEST_F(PrefStoreFile, KilledFirstRunIsStillOurs) {
     EXPECT_TRUE(log.lines.empty()) << log.lines[0];
 }
 
+// What a close leaves when the file will not take the last changes: they are kept beside it and
+// the next open saves them, as what they add, once. Meanwhile another writer raised the balance.
+class PrefStoreHeldAtClose : public PrefStoreFile {
+protected:
+    void SetUp() override {
+        auto faults = std::make_shared<WriteFaults>();
+        auto store = open({faults});
+        store->set_int("TotalCash", 1000);
+        faults->fail_after(0, WriteFaults::Kind::io_error);
+        EXPECT_FALSE(store->transaction([&] {
+            store->add_int("TotalCash", 300);
+            store->raise_int("HighestLevelM1", 1);
+            store->set_string("Name", "a b%\n");
+        }));
+        PrefStore::open(file, {})->set_int("TotalCash", 5000);   // another writer, while it is held
+        store.reset();
+        ASSERT_TRUE(fsp::exists(held)) << (log.lines.empty() ? "" : log.lines.back());
+        EXPECT_NE(log.lines.back().find("kept in prefs.db-held"), std::string::npos) << log.lines.back();
+        log.lines.clear();
+    }
+    fsp::path held = dir / "prefs.db-held";
+};
+
+TEST_F(PrefStoreHeldAtClose, NextOpenSavesThemOnceAsWhatTheyAdd) {
+    const std::string kept = test::read_bytes(held);
+    {
+        auto store = open();
+        EXPECT_EQ(store->get_int("TotalCash"), 5300);
+        EXPECT_EQ(store->get_int("HighestLevelM1"), 1);
+        EXPECT_EQ(store->get_string("Name"), "a b%\n");
+        EXPECT_TRUE(store->saved());
+    }
+    EXPECT_FALSE(fsp::exists(held));
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{"prefs.db"});
+    // A launch killed after saving them but before removing the file: they are not saved again.
+    test::write_bytes(held, kept);
+    auto store = open();
+    EXPECT_EQ(store->get_int("TotalCash"), 5300);
+    EXPECT_FALSE(fsp::exists(held));
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[1].find("saved already"), std::string::npos) << log.lines[1];
+}
+
+struct HeldDamage {
+    const char* name;
+    void (*apply)(const fsp::path& store, const fsp::path& held);
+    const char* said;
+};
+const HeldDamage held_damages[] = {
+    {"cut_short", [](const fsp::path&, const fsp::path& held) {
+         std::string b = test::read_bytes(held);
+         test::write_bytes(held, b.substr(0, b.size() - 25));
+     }, "cut short"},
+    {"changed_value", [](const fsp::path&, const fsp::path& held) {
+         std::string b = test::read_bytes(held);
+         b.replace(b.find(" add 300"), 8, " add 900");
+         test::write_bytes(held, b);
+     }, "checksum"},
+    {"another_store", [](const fsp::path& store, const fsp::path&) {
+         // The same bytes, but another file: a store put in place of the one the changes were for.
+         const fsp::path copy = fsp::path(store) += ".copy";
+         fsp::copy_file(store, copy);
+         fsp::rename(copy, store);
+     }, "another file"},
+};
+
+class PrefStoreHeldDamaged : public PrefStoreHeldAtClose, public ::testing::WithParamInterface<HeldDamage> {};
+
+TEST_P(PrefStoreHeldDamaged, IsIgnoredWholeAndKeptAside) {
+    GetParam().apply(file, held);
+    auto store = open();
+    EXPECT_EQ(store->get_int("TotalCash"), 5000);
+    EXPECT_FALSE(store->has_key("HighestLevelM1"));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("is ignored"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find(GetParam().said), std::string::npos) << log.lines[0];
+    EXPECT_FALSE(fsp::exists(held));
+    EXPECT_TRUE(fsp::exists(dir / "prefs.db-held.ignored"));
+}
+
+INSTANTIATE_TEST_SUITE_P(PrefStore, PrefStoreHeldDamaged, ::testing::ValuesIn(held_damages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct LogLock {
     const char* name;
     std::vector<const char*> read_only_files;   // made read-only, besides the folder when `folder_too`

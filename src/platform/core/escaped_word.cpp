@@ -1,4 +1,4 @@
-#include "content/escaped_word.h"
+#include "platform/core/escaped_word.h"
 
 #include <charconv>
 
