@@ -60,8 +60,8 @@ enum class AppEvent : std::uint8_t {
     background,   // minimised or sent to the background: no game time passes, no sound
     foreground,   // back in front
     resized,
-    exposed,      // the window's picture was lost (uncovered) and must be drawn again
     resumed,      // a level brought back after the process was ended: the game hands it back paused
+    exposed,      // the window's picture was lost (uncovered) and must be drawn again
 };
 
 }  // namespace nq
