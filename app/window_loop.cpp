@@ -1,7 +1,7 @@
 #include "window_loop.h"
 
-#include "ads_overlay.h"
 #include "game_config.h"
+#include "screen_frame.h"
 
 #include "content/game_app.h"
 #include "content/replay/level_resume.h"
@@ -29,8 +29,11 @@ bool run_is_over(const Engine& e, double limit) {
     return e.time() + 1e-9 >= limit || e.real_time() + 1e-9 >= limit;
 }
 
-// The screens that stand still for long: the menus, the level end and the pause panel.
-bool calm_screen(const Engine& e) {
+// The screens that stand still for long: the menus, the level end and the pause panel. A replay
+// watched on the level end is play again: every frame of it is drawn.
+bool calm_screen(GameApp& game) {
+    if (game.replay_watch()) return false;
+    const Engine& e = game.engine();
     const std::string& scene = e.scene_name();
     return scene == saved::scene_name(saved::SceneId::GameMenu) || scene == saved::scene_name(saved::SceneId::GameEnd) ||
            e.time_scale() <= 0.0f;
@@ -83,8 +86,7 @@ struct Screen {
         game.ui().set_viewport(glm::vec2(size));
         game.ui().layout(game.engine());
         renderer->set_quality(quality);
-        const AdsOverlay ads(game.ads().service());
-        builder.build(game.engine(), game.ui(), &ads, quality, frame);
+        build_screen_frame(game, builder, quality, frame);
         const glm::ivec2 drawable = window->drawable_size();
         FrameLook look = frame_look(frame);
         look.scene ^= (static_cast<std::uint64_t>(drawable.x) << 40) ^ (static_cast<std::uint64_t>(drawable.y) << 20) ^
@@ -256,7 +258,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         // The menus, the level end and the pause panel are calm: they draw only what is new
         // (CalmDraws), and between frames the loop sleeps until the next one is due or the
         // player's next event comes.
-        const bool calm = !o.uncapped && calm_screen(game->engine());
+        const bool calm = !o.uncapped && calm_screen(*game);
         if (!in.pointers.empty() || !in.keys.empty() || pad_in_use(in.gamepad)) calm_draws.input(seconds_since_start());
         if (picture_lost || !calm) calm_draws.forget();
         const FrameLook look = screen.build(*game, quality, &times);

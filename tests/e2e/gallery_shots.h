@@ -1,7 +1,7 @@
 #pragma once
 // What the gallery's tests share: a hidden window that renders the game's frames into PNG files
 // under NQ_GALLERY_DIR (default build/gallery), a store of its own for each session, and taps.
-#include "ads_overlay.h"
+#include "screen_frame.h"
 #include "content/game_app.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_frame_builder.h"
@@ -38,8 +38,7 @@ public:
         game.ui().set_viewport(glm::vec2(window->window_size()));
         game.ui().layout(game.engine());
         renderer->set_quality(1);
-        const AdsOverlay ads(game.ads().service());
-        builder.build(game.engine(), game.ui(), &ads, 1, frame);
+        build_screen_frame(game, builder, 1, frame);
         renderer->render(frame, window->drawable_size(), window->window_size());
         const auto path = gallery_dir() / (name + ".png");
         EXPECT_TRUE(renderer->save_png(path.string())) << path;

@@ -196,7 +196,9 @@ void SceneFrameBuilder::build(Engine& engine, const UiSystem& ui, const UiOverla
     out.fog = env.fog;
     out.sky = env.sky;
 
-    if (const Camera* best = view_camera(engine)) {
+    if (camera_override) {
+        out.camera = *camera_override;
+    } else if (const Camera* best = view_camera(engine)) {
         const SceneObject& o = best->object();
         const glm::vec3 p = o.position();
         out.camera.position = p;
@@ -332,7 +334,7 @@ void SceneFrameBuilder::build_ui(const UiSystem& ui, UiDrawList& d) const {
                 d.gradient_box({x, r.y - 4 * s, hw, r.h + 8 * s}, {1.0f, 0.85f, 0.3f, 1}, {0.95f, 0.6f, 0.1f, 1}, 8 * s);
             }
         }
-        if (const Joystick* js = o.get<Joystick>()) {
+        if (const Joystick* js = o.get<Joystick>(); js && js->drawn) {
             const glm::vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
             const float rad = std::min(r.w, r.h) * 0.5f;
             d.circle(c, rad, {0.05f, 0.08f, 0.14f, 0.45f});
