@@ -104,6 +104,12 @@ struct Screen {
             times->render = std::chrono::duration<double>(clock::now() - t0).count();
             times->triangles = static_cast<long>(renderer->stats().triangles);
             times->draw_calls = renderer->stats().draw_calls;
+            const RenderStats& s = renderer->stats();
+            times->shadow = s.shadow_seconds;
+            times->scene = s.scene_seconds;
+            times->resolve = s.resolve_seconds;
+            times->ui = s.ui_seconds;
+            times->shadow_triangles = static_cast<long>(s.shadow_triangles);
         }
     }
 

@@ -64,13 +64,15 @@ std::string FrameStats::take_report(double now) {
         for (const FrameTimes& f : frames_) v.push_back(static_cast<double>(f.*field));
         return median_of(std::move(v));
     };
-    char line[256];
+    char line[384];
     std::snprintf(line, sizeof(line),
                   "frame-stats: %zu frames %.1f fps | logic %.2f ms | frame build %.2f ms | render %.2f ms | swap %.2f ms | "
-                  "%.0f draws %.0f triangles",
+                  "%.0f draws %.0f triangles | render: shadow %.2f ms (%.0f tri) scene %.2f ms resolve %.2f ms ui %.2f ms",
                   frames_.size(), static_cast<double>(frames_.size()) / (now - since_), median(&FrameTimes::logic) * 1000.0,
                   median(&FrameTimes::build) * 1000.0, median(&FrameTimes::render) * 1000.0,
-                  median(&FrameTimes::swap) * 1000.0, median(&FrameTimes::draw_calls), median(&FrameTimes::triangles));
+                  median(&FrameTimes::swap) * 1000.0, median(&FrameTimes::draw_calls), median(&FrameTimes::triangles),
+                  median(&FrameTimes::shadow) * 1000.0, median(&FrameTimes::shadow_triangles),
+                  median(&FrameTimes::scene) * 1000.0, median(&FrameTimes::resolve) * 1000.0, median(&FrameTimes::ui) * 1000.0);
     frames_.clear();
     since_ = now;
     return line;

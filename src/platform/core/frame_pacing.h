@@ -72,6 +72,12 @@ struct FrameTimes {
     double swap = 0.0;    // handing it to the display
     long triangles = 0;
     int draw_calls = 0;
+    // The render stage's passes (the renderer's own figures).
+    double shadow = 0.0;    // the sun's shadow map
+    double scene = 0.0;     // the 3D view
+    double resolve = 0.0;   // the 3D view onto the window (edges smoothed, or scaled up)
+    double ui = 0.0;        // the UI on top
+    long shadow_triangles = 0;
 };
 
 class FrameStats {

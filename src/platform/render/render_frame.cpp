@@ -47,7 +47,8 @@ FrameLook frame_look(const RenderFrame& f) {
         // What draws nothing changes nothing: an empty mesh may be a new one every frame.
         if (!item.mesh || item.mesh->vertices.empty() || item.mesh->indices.empty()) continue;
         const DrawMaterial& m = item.material;
-        d.add(item.mesh.get(), item.model, m.color, m.texture.get(), m.offset, m.tiling, m.unlit, item.casts_shadow);
+        d.add(item.mesh.get(), item.model, m.color, m.texture.get(), m.offset, m.tiling, m.unlit, item.casts_shadow,
+              item.shadow_mesh.get());
     }
     d.add(f.particles.size());
     for (const ParticleDraw& p : f.particles) {

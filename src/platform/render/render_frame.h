@@ -42,6 +42,9 @@ struct DrawItem {
     glm::mat4 model{1.0f};
     DrawMaterial material;
     bool casts_shadow = true;
+    // Cast into the shadow map in its place when set (a coarser mesh of the same model: a
+    // shadow shows a building's or a tree's outline, not its small parts).
+    std::shared_ptr<const MeshData> shadow_mesh;
 };
 
 enum class ParticleStyle : std::uint8_t {

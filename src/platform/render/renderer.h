@@ -23,6 +23,13 @@ struct RenderStats {
     int mesh_uploads = 0;  // meshes copied to the GPU this frame
     int gl_errors = 0;     // errors GL reported during the frame (the first is logged once)
     float view_redrawn = 1.0f;   // share of the 3D view's pixels drawn (the rest was kept from before)
+    // Where the frame's time went on this thread, in seconds: the software renderer works out
+    // vertices as it is handed them and waits for its pixels when a pass's target is read.
+    std::int64_t shadow_triangles = 0;  // of triangles, those drawn into the shadow map
+    double shadow_seconds = 0.0;        // the shadow map
+    double scene_seconds = 0.0;         // sky, meshes and particles
+    double resolve_seconds = 0.0;       // the 3D view onto the window (edges smoothed, or scaled up)
+    double ui_seconds = 0.0;            // the UI on top
 };
 
 // What a quality level changes.
@@ -31,7 +38,7 @@ struct QualityPreset {
     bool shadows;             // sun shadows from a shadow map
     float particle_density;   // share of particles to emit: the emitters apply it (thinning
                               // here would make particles blink as others expire)
-    int msaa_samples;         // multisampling of the 3D view; 0 for none
+    bool smooth_edges;        // a pass over the finished 3D view smooths its stair-stepped edges
     DetailLevel detail;       // coarser meshes and draw distances for scenery (the frame builder's)
 };
 

@@ -51,8 +51,12 @@ void collect(const SceneObject& o, const glm::mat4& parent, DetailView& view, st
         if (chosen < 0) {
             ++view.left_out;
         } else {
+            auto mesh_at = [mr](int k) { return k == 0 ? mr->mesh : mr->lods[static_cast<std::size_t>(k - 1)].mesh; };
             DrawItem item;
-            item.mesh = chosen == 0 ? mr->mesh : mr->lods[static_cast<std::size_t>(chosen - 1)].mesh;
+            item.mesh = mesh_at(chosen);
+            if (mr->casts_shadow) {
+                if (const int cast = shadow_detail(*mr, chosen); cast != chosen) item.shadow_mesh = mesh_at(cast);
+            }
             item.model = world;
             const Material& m = mr->materials.front();
             item.material.color = m.color;

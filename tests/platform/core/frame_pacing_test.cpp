@@ -68,6 +68,10 @@ TEST(FrameStats, ReportsMediansOncePerPeriodThenStartsAfresh) {
         t.logic = 0.0002;
         t.render = i % 10 == 0 ? 0.050 : 0.012;   // a slow frame in ten does not move the median
         t.triangles = 54000;
+        t.shadow = 0.002;
+        t.scene = 0.006;
+        t.resolve = 0.003;
+        t.shadow_triangles = 9000;
         stats.add(i / 60.0, t);
         if (i < 299) {
             ASSERT_EQ(stats.take_report(i / 60.0), "") << i;
@@ -78,6 +82,8 @@ TEST(FrameStats, ReportsMediansOncePerPeriodThenStartsAfresh) {
     EXPECT_NE(line.find("logic 0.20 ms"), std::string::npos) << line;
     EXPECT_NE(line.find("render 12.00 ms"), std::string::npos) << line;
     EXPECT_NE(line.find("54000 triangles"), std::string::npos) << line;
+    EXPECT_NE(line.find("shadow 2.00 ms (9000 tri) scene 6.00 ms resolve 3.00 ms"), std::string::npos)
+        << "the render stage's passes: " << line;
     EXPECT_EQ(stats.take_report(6.0), "") << "nothing gathered since";
 }
 

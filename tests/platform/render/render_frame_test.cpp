@@ -43,7 +43,9 @@ TEST(FrameLook, SameFrameSameDigestsAndAnyVisibleChangeTheDigestOfItsPart) {
     }
     // An item that draws nothing shows nothing, whichever empty mesh it carries.
     RenderFrame f = frame();
-    f.items.push_back(DrawItem{std::make_shared<MeshData>(), glm::mat4(1.0f), {}, true});
+    DrawItem nothing;
+    nothing.mesh = std::make_shared<MeshData>();
+    f.items.push_back(nothing);
     EXPECT_EQ(frame_look(f), base);
 }
 
