@@ -5,6 +5,8 @@
 
 #include "content/game_scenes.h"
 #include "content/store_notice.h"
+#include "content/replay/level_playback.h"
+#include "content/replay/replay_watch.h"
 #include "content/replay/session_record.h"
 #include "menu/continue_offer.h"
 #include "menu/main_menu_manager.h"
@@ -41,7 +43,7 @@ void reset_run_state() {
 
 }  // namespace
 
-GameApp::GameApp(const GameConfig& config, AppServices* app) {
+GameApp::GameApp(const GameConfig& config, AppServices* app) : config_(config) {
     install_game_sounds();   // before the audio device can ask for a clip
     // The log and the trace come first: opening the store may have something to say.
     if (config.trace) {
@@ -79,7 +81,14 @@ GameApp::GameApp(const GameConfig& config, AppServices* app) {
     engine_.add_system(&nav_);
     engine_.add_system(&store_system_);
     engine_.add_system(&store_notice_);
-    register_game_scenes(engine_);
+    LevelReplaySource watch;
+    watch.offered = [this] { return tape_ && tape_->level_ended(); };
+    watch.open = [this](std::string& why) { return open_level_playback(why); };
+    register_game_scenes(engine_, watch);
+    if (config.keep_tape) {
+        tape_ = std::make_unique<SessionRecorder>(*this);
+        tape_->open_in_memory();
+    }
 }
 
 GameApp::~GameApp() { shutdown(); }
@@ -144,6 +153,24 @@ void GameApp::discard() {
     level_record_.reset();
 }
 
+std::unique_ptr<LevelPlayback> GameApp::open_level_playback(std::string& why) {
+    if (!tape_) {
+        why = "this game keeps no record of its session";
+        return nullptr;
+    }
+    if (config_.sandbox) {
+        why = "a replay is not watched inside a replay";
+        return nullptr;
+    }
+    return LevelPlayback::open(tape_->text(), config_, why);
+}
+
+ReplayWatch* GameApp::replay_watch() {
+    for (ReplayWatch* w : engine_.all_of<ReplayWatch>())
+        if (w->watching()) return w;
+    return nullptr;
+}
+
 bool GameApp::record(const std::filesystem::path& file, std::string& error) {
     auto recorder = std::make_unique<SessionRecorder>(*this);
     if (!recorder->open(file, error)) return false;
@@ -152,10 +179,11 @@ bool GameApp::record(const std::filesystem::path& file, std::string& error) {
 }
 
 void GameApp::start(const std::string& scene) {
-    if (recorder_ || level_record_) {
+    if (recorder_ || level_record_ || tape_) {
         const ReplayStart start = capture_start(*this, scene, build_, seed_);
         if (recorder_) recorder_->begin(start);
         if (level_record_) level_record_->begin(start);
+        if (tape_) tape_->begin(start);
     }
     const auto index = saved::scene_index(scene);
     engine_.load_scene_now(index ? *index : 0);

@@ -35,8 +35,13 @@ struct GameConfig {
     std::optional<std::int32_t> utc_offset;       // seconds ahead of UTC
     std::vector<PrefStore::Entry> store_values;   // written into the store once it is open
     std::string build;                            // the program's identity, written into recordings
+    // The session kept in memory as it plays, so that the level end can show the level again.
+    bool keep_tape = true;
+    bool sandbox = false;   // a finished level played again to be watched: it opens no replay itself
 };
 
+class LevelPlayback;
+class ReplayWatch;
 class SessionRecorder;
 struct Replay;
 
@@ -61,6 +66,14 @@ public:
     // goes on from that one (a resumed level). Before start().
     bool keep_level_record(const std::filesystem::path& file, std::string& error, const Replay* kept = nullptr);
     SessionRecorder* level_record() { return level_record_.get(); }
+    // The session as played so far, in memory (unless the set-up said not to keep it).
+    SessionRecorder* tape() { return tape_.get(); }
+    // The level that ended last, to be watched again in a sandbox; null (with why) when none has
+    // ended since the last one began.
+    std::unique_ptr<LevelPlayback> open_level_playback(std::string& why);
+    // The level end's replay while it shows one (its playback may still be getting ready, or may
+    // not have been made), else null.
+    ReplayWatch* replay_watch();
     // The store passes to another game (a resumed level takes over); this one runs on from memory.
     std::unique_ptr<PrefStore> release_store();
     void adopt_store(std::unique_ptr<PrefStore> store);
@@ -91,8 +104,10 @@ private:
     NavSystem nav_;
     void watch_store();
 
+    GameConfig config_;
     std::unique_ptr<SessionRecorder> recorder_;
     std::unique_ptr<SessionRecorder> level_record_;
+    std::unique_ptr<SessionRecorder> tape_;
     std::filesystem::path level_record_file_;
     bool tracing_ = false;
     std::string build_;

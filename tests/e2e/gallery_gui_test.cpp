@@ -3,6 +3,10 @@
 #include "e2e/gallery_shots.h"
 
 #include "ads/ads_manager.h"
+#include "content/autopilot/autopilot.h"
+#include "content/autopilot/ui_driver.h"
+#include "content/replay/level_playback.h"
+#include "content/replay/replay_watch.h"
 #include "session/game_manager.h"
 #include "session/saved_state.h"
 
@@ -107,6 +111,40 @@ TEST(GuiGallery, EveryScreenAPlayerMeets) {
     }
     GameManager::LevelCompleted = false;
     GameManager::LevelFailReason = FailReason::none;
+}
+
+// A level flown by the autopilot, its level end with "Watch replay", and the replay in its orbit
+// and cockpit views.
+TEST(GuiGallery, WatchingALevelAgain) {
+    Gallery shots;
+    std::string why;
+    if (!shots.open(why)) GTEST_SKIP() << "no display to render on (scripts/gallery starts Xvfb): " << why;
+    std::filesystem::create_directories(gallery_dir());
+    Session s("watch.db");
+    GameApp g(s.cfg);
+    saved::write(g.store(), saved::HighestLevelM1, 4);
+    Autopilot pilot(g, {{1, 5}});
+    g.start("GameMenu");
+    for (int i = 0; i < 60 * 200 && !pilot.finished(); ++i) {
+        pilot.act();
+        g.step(1);
+    }
+    run(g, 1.0);
+    shots.shoot(g, "26_level_end_watch_replay");
+
+    UiDriver fingers(g.engine(), g.ui(), g.ads().service());
+    ASSERT_TRUE(fingers.tap("WatchReplay"));
+    g.step(1);
+    ReplayWatch* watch = g.replay_watch();
+    ASSERT_NE(watch, nullptr);
+    ASSERT_NE(watch->playback(), nullptr);
+    for (int i = 0; i < 600 && !watch->playback()->ready(); ++i) g.step(1);
+    run(g, 9.0);
+    shots.shoot(g, "27_replay_orbit");
+    ASSERT_TRUE(UiDriver(g.engine(), g.ui(), g.ads().service()).tap("ChangeView"));
+    ASSERT_TRUE(UiDriver(g.engine(), g.ui(), g.ads().service()).tap("ChangeView"));
+    run(g, 2.0);
+    shots.shoot(g, "28_replay_cockpit");
 }
 
 }  // namespace

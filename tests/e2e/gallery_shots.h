@@ -1,7 +1,7 @@
 #pragma once
 // What the gallery's tests share: a hidden window that renders the game's frames into PNG files
 // under NQ_GALLERY_DIR (default build/gallery), a store of its own for each session, and taps.
-#include "ads_overlay.h"
+#include "screen_frame.h"
 #include "content/game_app.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_frame_builder.h"
@@ -37,13 +37,19 @@ public:
     void shoot(GameApp& game, const std::string& name) {
         game.ui().set_viewport(glm::vec2(window->window_size()));
         game.ui().layout(game.engine());
-        renderer->set_quality(1);
-        const AdsOverlay ads(game.ads().service());
-        builder.build(game.engine(), game.ui(), &ads, 1, frame);
+        renderer->set_quality(quality());
+        build_screen_frame(game, builder, quality(), frame);
         renderer->render(frame, window->drawable_size(), window->window_size());
         const auto path = gallery_dir() / (name + ".png");
         EXPECT_TRUE(renderer->save_png(path.string())) << path;
         window->swap();
+    }
+
+    // The quality the screens are drawn at: 1, the game's own choice, unless NQ_GALLERY_QUALITY
+    // names another (0, 1 or 2), to compare how the levels look.
+    static int quality() {
+        const char* q = std::getenv("NQ_GALLERY_QUALITY");
+        return q && q[0] >= '0' && q[0] <= '2' && q[1] == 0 ? q[0] - '0' : 1;
     }
 
     std::unique_ptr<SdlWindow> window;

@@ -5,6 +5,7 @@
 #include "content/ads_objects.h"
 #include "content/gameend/button_row.h"
 #include "content/gameend/loading_sweep.h"
+#include "content/replay/replay_watch.h"
 #include "levelend/game_end.h"
 #include "menu/url_manager.h"
 #include "platform/core/components.h"
@@ -55,6 +56,9 @@ constexpr float inset_top = 186.0f;      // in the card
 constexpr float inset_row = 74.0f;       // height of a row of the inset
 constexpr float inset_width = 600.0f;
 constexpr glm::vec2 button_size{160.0f, 92.0f};
+constexpr float offer_top = 388.0f;      // the centre line of the video and the replay offers, in the card
+constexpr glm::vec2 video_size{430.0f, 70.0f};
+constexpr glm::vec2 watch_size{270.0f, 70.0f};
 
 // --- UI pieces ---
 
@@ -154,17 +158,52 @@ SceneObject& button_row(Engine& engine, SceneObject& card, const Bindings& on, c
 }
 
 // "Watch video +500": a play mark, the offer and a coin.
-void video_button(Engine& engine, SceneObject& card, const Bindings& on, const std::string& prefix) {
-    SceneObject& o = at_top(engine, card, prefix + "VideoButton", 388.0f, {480.0f, 70.0f});
+void video_button(Engine& engine, SceneObject& row, const Bindings& on, const std::string& prefix) {
+    SceneObject& o = engine.create(prefix + "VideoButton", &row);
+    place(o, {0.5f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, video_size);
     image(o, video_purple, Shape::rounded, 35.0f).outline = {1.0f, 0.85f, 0.4f, 0.7f};
     bind(o, on.screen, on.click, "ShowVideoAd", &GameEnd::ShowVideoAd);
     SceneObject& play = icon(engine, o, prefix + "VideoPlay", Shape::circle, {1.0f, 1.0f, 1.0f, 0.95f},
                              {0.0f, 0.5f}, {40.0f, 0.0f}, 46.0f);
     icon(engine, play, prefix + "VideoPlayMark", Shape::play, video_purple, {0.5f, 0.5f}, {3.0f, 0.0f}, 30.0f);
     SceneObject& caption = engine.create(prefix + "VideoLabel", &o);
-    place(caption, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 60.0f});
-    text(caption, "Watch video +500", 29.0f);
+    place(caption, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {video_size.x - 110.0f, 60.0f});
+    text(caption, "Watch video +500", 27.0f);
     icon(engine, o, prefix + "VideoCoin", Shape::coin, coin_gold, {1.0f, 0.5f}, {-40.0f, 0.0f}, 42.0f);
+}
+
+// A button bound to one of the replay's operations (which click themselves), with its keys.
+Button& bind_watch(SceneObject& o, ReplayWatch& watch, const char* operation, void (ReplayWatch::*op)(),
+                   std::vector<Key> keys = {}) {
+    auto& b = o.add<Button>();
+    b.operation = operation;
+    b.keys = std::move(keys);
+    b.on_press = [w = Ref<ReplayWatch>(watch), op] {
+        if (ReplayWatch* r = w.get()) (r->*op)();
+    };
+    return b;
+}
+
+// "Watch replay": the level just played, shown again. Hidden when no level was played.
+void watch_button(Engine& engine, SceneObject& row, ReplayWatch& watch, const std::string& prefix) {
+    SceneObject& o = engine.create(prefix + "WatchButton", &row);
+    place(o, {0.5f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, watch_size);
+    image(o, replay_blue, Shape::rounded, 35.0f).outline = {1.0f, 1.0f, 1.0f, 0.3f};
+    bind_watch(o, watch, "WatchReplay", &ReplayWatch::WatchReplay);
+    SceneObject& ring = icon(engine, o, prefix + "WatchIcon", Shape::ring, white, {0.0f, 0.5f}, {36.0f, 0.0f}, 40.0f);
+    icon(engine, ring, prefix + "WatchIconMark", Shape::play, white, {0.5f, 0.5f}, {2.0f, 0.0f}, 18.0f);
+    SceneObject& caption = engine.create(prefix + "WatchLabel", &o);
+    place(caption, {0.0f, 0.5f}, {0.0f, 0.5f}, {64.0f, 0.0f}, {watch_size.x - 70.0f, 60.0f});
+    text(caption, "Watch replay", 26.0f, white, TextAlign::left);
+    watch.watchButtons.push_back(o);
+}
+
+// The video offer and, beside it, the replay offer; the video alone sits in the middle.
+void offer_row(Engine& engine, SceneObject& card, const Bindings& on, ReplayWatch& watch, const std::string& prefix) {
+    SceneObject& row = at_top(engine, card, prefix + "Offers", offer_top, {card_size.x - 40.0f, video_size.y});
+    row.add<ButtonRow>().spacing = 16.0f;
+    video_button(engine, row, on, prefix);
+    watch_button(engine, row, watch, prefix);
 }
 
 // The card with its coloured title ribbon; the panel around it fills the screen.
@@ -361,6 +400,87 @@ void backdrop(Engine& engine) {
     cam.far_plane = 2500.0f;
 }
 
+// The replay's screen: a drag pad over the whole picture, the level's name at the top and the bar
+// at the bottom: pause, speed, the time shown, the view and close.
+void playback_bar(Engine& engine, ReplayWatch& watch) {
+    SceneObject& canvas = engine.create("PlaybackCanvas");
+    canvas.add<Canvas>().order = 40;
+    watch.playbackCanvas = canvas;
+
+    // Twice the screen each way, so that a finger anywhere on it stays inside the pad's circle.
+    SceneObject& pad = engine.create("OrbitPad", &canvas);
+    place(pad, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {4000.0f, 1440.0f});
+    auto& stick = pad.add<Joystick>();
+    stick.dead_zone = 0.0f;
+    stick.drawn = false;
+    watch.orbitPad = stick;
+
+    SceneObject& title = at_top(engine, canvas, "PlaybackTitle", 44.0f, {560.0f, 52.0f});
+    image(title, card_blue, Shape::rounded, 26.0f).outline = {1.0f, 1.0f, 1.0f, 0.22f};
+    SceneObject& title_text = engine.create("PlaybackTitleText", &title);
+    fill_parent(title_text);
+    watch.titleText = text(title_text, "REPLAY", 26.0f);
+
+    SceneObject& note = engine.create("PlaybackNote", &canvas);
+    place(note, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 64.0f});
+    watch.noteBack = image(note, inset_blue, Shape::rounded, 32.0f);
+    SceneObject& note_text = engine.create("PlaybackNoteText", &note);
+    fill_parent(note_text);
+    watch.noteText = text(note_text, "", 30.0f, muted);
+
+    SceneObject& bar = engine.create("PlaybackBar", &canvas);
+    place(bar, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -18.0f}, {820.0f, 100.0f});
+    image(bar, card_blue, Shape::rounded, 26.0f).outline = {1.0f, 1.0f, 1.0f, 0.22f};
+    SceneObject& track = engine.create("PlaybackTrack", &bar);
+    place(track, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 12.0f}, {772.0f, 8.0f});
+    image(track, {1.0f, 1.0f, 1.0f, 0.14f}, Shape::rounded, 4.0f);
+    SceneObject& fill = engine.create("PlaybackProgress", &track);
+    fill_parent(fill);
+    Image& progress = image(fill, coin_gold, Shape::rounded, 4.0f);
+    progress.fill = 0.0f;
+    watch.progressFill = progress;
+
+    SceneObject& row = engine.create("PlaybackButtons", &bar);
+    place(row, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -10.0f}, {780.0f, 64.0f});
+    row.add<ButtonRow>().spacing = 16.0f;
+    auto control = [&](const std::string& name, glm::vec2 size, glm::vec4 color) -> SceneObject& {
+        SceneObject& o = engine.create(name, &row);
+        place(o, {0.5f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, size);
+        image(o, color, Shape::rounded, 18.0f).outline = {1.0f, 1.0f, 1.0f, 0.22f};
+        return o;
+    };
+    auto caption = [&](SceneObject& button, const std::string& name, glm::vec2 offset, glm::vec2 size,
+                       float font) -> TextLabel& {
+        SceneObject& o = engine.create(name, &button);
+        place(o, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size);
+        return text(o, "", font);
+    };
+
+    SceneObject& pause = control("PlaybackPause", {72.0f, 64.0f}, replay_blue);
+    bind_watch(pause, watch, "PausePlayback", &ReplayWatch::PausePlayback, {Key::space, Key::p});
+    SceneObject& pause_icon = icon(engine, pause, "PlaybackPauseIcon", Shape::pause, white, {0.5f, 0.5f}, {0.0f, 0.0f}, 30.0f);
+    watch.pauseIcon = pause_icon.get<Image>();
+
+    SceneObject& speed = control("PlaybackSpeed", {96.0f, 64.0f}, menu_slate);
+    bind_watch(speed, watch, "ChangeSpeed", &ReplayWatch::ChangeSpeed);
+    watch.speedText = caption(speed, "PlaybackSpeedText", {0.0f, 0.0f}, {90.0f, 50.0f}, 30.0f);
+
+    SceneObject& time = engine.create("PlaybackTime", &row);
+    place(time, {0.5f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {220.0f, 64.0f});
+    watch.timeText = text(time, "0:00 / 0:00", 28.0f, muted);
+
+    SceneObject& view = control("PlaybackView", {200.0f, 64.0f}, menu_slate);
+    bind_watch(view, watch, "ChangeView", &ReplayWatch::ChangeView, {Key::c});
+    icon(engine, view, "PlaybackViewIcon", Shape::camera, white, {0.0f, 0.5f}, {34.0f, 0.0f}, 34.0f);
+    watch.viewText = caption(view, "PlaybackViewText", {22.0f, 0.0f}, {140.0f, 50.0f}, 24.0f);
+
+    SceneObject& close = control("PlaybackClose", {130.0f, 64.0f}, lose_red);
+    bind_watch(close, watch, "CloseReplay", &ReplayWatch::CloseReplay, {Key::escape});
+    caption(close, "PlaybackCloseText", {0.0f, 0.0f}, {120.0f, 50.0f}, 24.0f).text = "CLOSE";
+
+    canvas.hide();
+}
+
 template <class T>
 bool held_here(const Ref<T>& instance, const Engine& engine) {
     const T* live = instance.get();
@@ -369,7 +489,7 @@ bool held_here(const Ref<T>& instance, const Engine& engine) {
 
 }  // namespace
 
-void build_gameend_scene(Engine& engine) {
+void build_gameend_scene(Engine& engine, const LevelReplaySource& source) {
     backdrop(engine);
 
     SceneObject& root = engine.create("GameEnd");
@@ -377,6 +497,10 @@ void build_gameend_scene(Engine& engine) {
     auto& click = root.add<SoundSource>();
     click.clip = "click";
     const Bindings on{screen, Ref<SoundSource>(click)};
+    ReplayWatch& watch = engine.create("ReplayWatch").add<ReplayWatch>();
+    watch.offered = source.offered;
+    watch.open = source.open;
+    watch.click = click;
 
     SceneObject& canvas = engine.create("GameEndCanvas");
     canvas.add<Canvas>();
@@ -396,7 +520,7 @@ void build_gameend_scene(Engine& engine) {
     SceneObject& score_row = inset_row_at(engine, score_box, "ScoreRow", 0.0f);
     row_caption(engine, score_row, "ScoreCaption", "SCORE");
     screen.T_currentscore = row_amount(engine, score_row, "T_currentscore");
-    video_button(engine, complete_card, on, "Complete");
+    offer_row(engine, complete_card, on, watch, "Complete");
     button_row(engine, complete_card, on, "Complete", true, &screen.nextLevelButton);
     complete.hide();
     screen.levelCompletePanel = complete;
@@ -414,7 +538,7 @@ void build_gameend_scene(Engine& engine) {
     SceneObject& note_text = engine.create("FailNoteText", &note);
     fill_parent(note_text);
     screen.failTipText = &text(note_text, "No coins this time", 26.0f, muted);
-    video_button(engine, fail_card, on, "Fail");
+    offer_row(engine, fail_card, on, watch, "Fail");
     button_row(engine, fail_card, on, "Fail", false, nullptr);
     fail.hide();
     screen.levelFailPannel = fail;
@@ -426,6 +550,9 @@ void build_gameend_scene(Engine& engine) {
     row_caption(engine, total_row, "TotalCaption", "TOTAL");
     row_amount(engine, total_row, "TotalCash");
     screen.TotalCash = total_row.find_child("TotalCash");
+
+    watch.resultCanvas = canvas;
+    playback_bar(engine, watch);
 
     SceneObject& loading_canvas = engine.create("LoadingCanvas");
     loading_canvas.add<Canvas>().order = 50;

@@ -356,6 +356,7 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
         } else if (head == "level") {
             if (w.peek() == "-") {
                 w.word("level");
+                if (r.level.mode != 0) r.level_left = r.frames.size();
                 r.level = {};
             } else {
                 auto mode = w.integer<int>("level mode");
@@ -366,6 +367,8 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
                     return fail();
                 }
                 r.level = {*mode, *level};
+                r.level_begun = r.frames.size();
+                r.level_left = 0;
             }
         } else if (head == "end") {
             auto count = w.integer<std::uint64_t>("end frame count");
@@ -428,7 +431,23 @@ bool ReplayWriter::open(const std::filesystem::path& file, std::string& error) {
     return true;
 }
 
+void ReplayWriter::open_in_memory() {
+    close();
+    in_memory_ = true;
+    memory_.clear();
+    path_.clear();
+    finished_ = false;
+    run_count_ = 0;
+    frames_ = 0;
+    pad_ = {};
+}
+
 void ReplayWriter::write(const std::string& line) {
+    if (in_memory_) {
+        memory_ += line;
+        memory_ += '\n';
+        return;
+    }
     if (!out_) return;
     std::fwrite(line.data(), 1, line.size(), out_);
     std::fputc('\n', out_);
@@ -518,8 +537,8 @@ void ReplayWriter::finish() {
 }
 
 void ReplayWriter::flush(bool durable) {
-    if (!out_) return;
     end_run();
+    if (!out_) return;
     std::fflush(out_);
     if (durable) ::fdatasync(::fileno(out_));
 }

@@ -63,6 +63,9 @@ struct Replay {
     std::vector<ReplayFrame> frames;
     std::vector<ReplayCheck> checks;
     LevelMark level;                          // as the last "level" line left it
+    // Frames recorded when the last level began (its flight scene loaded) and when it was left
+    // (0 while it is in progress); both 0 when no level was played.
+    std::size_t level_begun = 0, level_left = 0;
     bool ended = false;                       // the file closes with its "end" line
 };
 
@@ -82,8 +85,11 @@ public:
     ReplayWriter& operator=(const ReplayWriter&) = delete;
 
     bool open(const std::filesystem::path& file, std::string& error);
+    // Keeps the lines in memory, in text(), in place of a file.
+    void open_in_memory();
+    const std::string& text() const { return memory_; }
     const std::filesystem::path& path() const { return path_; }
-    bool is_open() const { return out_ != nullptr; }
+    bool is_open() const { return out_ != nullptr || in_memory_; }
 
     void start(const ReplayStart& s);
     void frame(const ReplayFrame& f);
@@ -104,6 +110,8 @@ private:
 
     std::FILE* out_ = nullptr;
     std::filesystem::path path_;
+    bool in_memory_ = false;
+    std::string memory_;
     GamepadState pad_;                 // the gamepad as the last frame line left it
     float run_dt_ = 0.0f;              // the folded frames' duration
     long run_count_ = 0;

@@ -156,6 +156,7 @@ void SessionRecorder::note_level() {
     // A scene load: a level begins (or begins again), or the flight scene was left.
     const LevelMark now = level_in_progress(game_);
     if (now.mode == 0 && level_.mode == 0) return;
+    level_ended_ = now.mode == 0;
     level_ = now;
     writer_.level(now);
     writer_.flush();

@@ -31,6 +31,13 @@ public:
     ~SessionRecorder() override;
 
     bool open(const std::filesystem::path& file, std::string& error) { return writer_.open(file, error); }
+    // Keeps the record in memory, for text().
+    void open_in_memory() { writer_.open_in_memory(); }
+    // What is written so far, as a replay file holds it (a record kept in memory).
+    const std::string& text() {
+        writer_.flush();
+        return writer_.text();
+    }
     // Writes the start and taps the engine from its next frame on.
     void begin(const ReplayStart& start);
     // Writes `kept` again and taps the engine from its next frame on: the recording goes on from
@@ -42,6 +49,8 @@ public:
     void flush(bool durable) { writer_.flush(durable); }
     const std::filesystem::path& path() const { return writer_.path(); }
     std::uint64_t frames() const { return writer_.frames(); }
+    // A level has been left (won, lost or quit) since the last one began.
+    bool level_ended() const { return level_ended_; }
 
     void on_frame_input(const Engine& engine, const FrameInput& in) override;
     void on_frame_end(Engine& engine) override;
@@ -53,6 +62,7 @@ private:
 
     GameApp& game_;
     LevelMark level_;
+    bool level_ended_ = false;
     bool scene_loaded_ = false;
     ReplayWriter writer_;
     ReplayFrame frame_;

@@ -26,6 +26,26 @@ double FramePacer::wait_after_frame(double now) {
     return next_ - now;
 }
 
+double CalmDraws::rate(double now) const {
+    const bool busy = now - last_input_ < input_seconds || now - last_ui_change_ < ui_seconds;
+    return busy ? display_rate_ : std::min(idle_rate, display_rate_);
+}
+
+bool CalmDraws::draw(double now, std::uint64_t scene, std::uint64_t ui) {
+    const bool ui_changed = !shown_ || ui != ui_;
+    if (!ui_changed && scene == scene_) return false;
+    // A quarter of the interval is the loop's leeway: its wake-ups jitter, and a frame put off for
+    // being a little early would halve the rate.
+    const bool player_at_it = now - last_input_ < input_seconds;
+    if (!ui_changed && !player_at_it && now - last_draw_ < 0.75 / idle_rate) return false;
+    if (ui_changed) last_ui_change_ = now;
+    scene_ = scene;
+    ui_ = ui;
+    shown_ = true;
+    last_draw_ = now;
+    return true;
+}
+
 void FrameStats::add(double now, const FrameTimes& t) {
     if (since_ < 0.0) since_ = now;
     frames_.push_back(t);
@@ -44,13 +64,15 @@ std::string FrameStats::take_report(double now) {
         for (const FrameTimes& f : frames_) v.push_back(static_cast<double>(f.*field));
         return median_of(std::move(v));
     };
-    char line[256];
+    char line[384];
     std::snprintf(line, sizeof(line),
                   "frame-stats: %zu frames %.1f fps | logic %.2f ms | frame build %.2f ms | render %.2f ms | swap %.2f ms | "
-                  "%.0f draws %.0f triangles",
+                  "%.0f draws %.0f triangles | render: shadow %.2f ms (%.0f tri) scene %.2f ms resolve %.2f ms ui %.2f ms",
                   frames_.size(), static_cast<double>(frames_.size()) / (now - since_), median(&FrameTimes::logic) * 1000.0,
                   median(&FrameTimes::build) * 1000.0, median(&FrameTimes::render) * 1000.0,
-                  median(&FrameTimes::swap) * 1000.0, median(&FrameTimes::draw_calls), median(&FrameTimes::triangles));
+                  median(&FrameTimes::swap) * 1000.0, median(&FrameTimes::draw_calls), median(&FrameTimes::triangles),
+                  median(&FrameTimes::shadow) * 1000.0, median(&FrameTimes::shadow_triangles),
+                  median(&FrameTimes::scene) * 1000.0, median(&FrameTimes::resolve) * 1000.0, median(&FrameTimes::ui) * 1000.0);
     frames_.clear();
     since_ = now;
     return line;

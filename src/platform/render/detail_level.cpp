@@ -1,6 +1,7 @@
 #include "platform/render/detail_level.h"
 
 #include "platform/core/components.h"
+#include "platform/core/mesh.h"
 
 #include <glm/geometric.hpp>
 
@@ -24,6 +25,13 @@ int choose_detail(const MeshRenderer& renderer, const ViewedBounds& seen, const 
         if (renderer.lods[k].mesh && seen.distance >= renderer.lods[k].distance * detail.lod_scale)
             chosen = static_cast<int>(k) + 1;
     return chosen;
+}
+
+int shadow_detail(const MeshRenderer& renderer, int chosen) {
+    if (chosen != 0 || !renderer.scenery || renderer.lods.empty()) return chosen;
+    const auto& coarser = renderer.lods.front().mesh;
+    // An empty coarser mesh means "nothing drawn from there on", not an outline.
+    return coarser && !coarser->indices.empty() ? 1 : 0;
 }
 
 }  // namespace nq

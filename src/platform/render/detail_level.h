@@ -29,4 +29,9 @@ ViewedBounds view_bounds(glm::vec3 camera, float pixels_per_radian, glm::vec3 ce
 // distance or too small on screen).
 int choose_detail(const MeshRenderer& renderer, const ViewedBounds& seen, const DetailLevel& detail);
 
+// Which mesh casts the shadow of a mesh drawn at `chosen`: scenery drawn in full casts with its
+// first coarser mesh (the outline is what a shadow shows); everything else, and scenery already
+// coarser, casts with the mesh it is drawn with. Same numbering as choose_detail.
+int shadow_detail(const MeshRenderer& renderer, int chosen);
+
 }  // namespace nq

@@ -42,6 +42,9 @@ struct DrawItem {
     glm::mat4 model{1.0f};
     DrawMaterial material;
     bool casts_shadow = true;
+    // Cast into the shadow map in its place when set (a coarser mesh of the same model: a
+    // shadow shows a building's or a tree's outline, not its small parts).
+    std::shared_ptr<const MeshData> shadow_mesh;
 };
 
 enum class ParticleStyle : std::uint8_t {
@@ -76,8 +79,13 @@ struct RenderFrame {
     UiDrawList ui;
 };
 
-// A digest of everything a frame shows: two frames with the same one look the same, so a screen
-// standing still need not be drawn again.
-std::uint64_t frame_fingerprint(const RenderFrame& frame);
+// Digests of everything a frame shows, the 3D scene and the UI apart: two frames with the same
+// ones look the same, so a screen standing still need not be drawn again.
+struct FrameLook {
+    std::uint64_t scene = 0;   // camera, light, sky, meshes, particles
+    std::uint64_t ui = 0;      // the UI and the overlay over it
+    bool operator==(const FrameLook&) const = default;
+};
+FrameLook frame_look(const RenderFrame& frame);
 
 }  // namespace nq

@@ -1,5 +1,6 @@
 #include "platform/render/renderer.h"
 
+#include "platform/render/changed_area.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/shader_sources.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -31,9 +33,9 @@ namespace {
 
 // Far off the fog hides what is left out; the coarser meshes come nearer at the lower levels.
 constexpr QualityPreset quality_presets[3] = {
-    {0.6f, false, 0.35f, 0, {0.6f, 2200.0f, 2.5f}},
-    {0.8f, false, 0.7f, 0, {0.8f, 2800.0f, 2.0f}},
-    {1.0f, true, 1.0f, 4, {1.0f, 3400.0f, 1.5f}},
+    {0.6f, false, 0.35f, false, {0.6f, 2200.0f, 2.5f}},
+    {0.8f, false, 0.7f, false, {0.8f, 2800.0f, 2.0f}},
+    {1.0f, true, 1.0f, true, {1.0f, 3400.0f, 1.5f}},
 };
 constexpr int shadow_map_size = 2048;
 constexpr std::uint64_t cache_sweep_frames = 120;  // how often GPU copies of freed meshes are dropped
@@ -152,12 +154,16 @@ struct Renderer::Impl {
     struct MeshProgram {
         GLuint id = 0;
         GLint view_proj, shadow_matrix, texture, shadow_map, light_dir, light_color, ambient, camera, fog_color,
-            fog, lit, shadows, shadow_texel;
+            fog, lit, shadows;
     } mesh_prog;
     struct ShadowProgram {
         GLuint id = 0;
         GLint view_proj;
     } shadow_prog;
+    struct EdgeProgram {
+        GLuint id = 0;
+        GLint scene, texel;
+    } edge_prog;
     struct SkyProgram {
         GLuint id = 0;
         GLint inv_view_proj, zenith, horizon, light_dir, light_color;
@@ -179,11 +185,6 @@ struct Renderer::Impl {
     GLuint scene_fbo = 0, scene_color = 0, scene_depth = 0;
     glm::ivec2 scene_size{0};
     bool offscreen_ok = true;
-    GLuint msaa_fbo = 0, msaa_color = 0, msaa_depth = 0;
-    glm::ivec2 msaa_size{0};
-    int msaa_samples = 0;  // of the current multisampled target
-    bool msaa_ok = true;
-    int max_samples = 0;  // of the context
     GLuint shadow_fbo = 0, shadow_texture = 0;
     int shadow_size = 0;
 
@@ -191,6 +192,8 @@ struct Renderer::Impl {
     std::unordered_map<const Texture*, GpuTexture> textures;
     GlyphAtlas atlas;
     UiGeometry ui;
+    ChangedArea changes;   // of the 3D view in the kept target
+    bool partial_redraw = false;
 
     // Scratch kept between frames to avoid reallocating.
     std::vector<std::pair<GroupKey, const DrawItem*>> sorted;
@@ -209,7 +212,6 @@ struct Renderer::Impl {
     GLuint gpu_texture(const std::shared_ptr<const Texture>& texture);
     void sweep_caches();
     void ensure_scene_target(glm::ivec2 size);
-    bool ensure_msaa_target(glm::ivec2 size, int samples);
     void ensure_shadow_map();
     void bind_instances(std::size_t first_instance);
     void collect(const RenderFrame& frame, const Planes& view_planes, const Planes* shadow_planes);
@@ -218,6 +220,7 @@ struct Renderer::Impl {
     void draw_groups(const RenderFrame& frame, const glm::mat4& view_proj, const glm::mat4& shadow_matrix,
                      bool shadows, glm::vec3 to_light);
     void draw_particles(const RenderFrame& frame, const glm::mat4& view_proj);
+    void draw_smoothed(glm::ivec2 scene, glm::ivec2 drawable);
     void draw_ui(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 window);
 };
 
@@ -228,7 +231,7 @@ Renderer::Impl::~Impl() {
         gl.DeleteBuffers(1, &m.ibo);
     }
     for (auto& [key, t] : textures) gl.DeleteTextures(1, &t.id);
-    for (GLuint p : {mesh_prog.id, shadow_prog.id, sky_prog.id, particle_prog.id, ui_prog.id})
+    for (GLuint p : {mesh_prog.id, shadow_prog.id, edge_prog.id, sky_prog.id, particle_prog.id, ui_prog.id})
         if (p) gl.DeleteProgram(p);
     const GLuint buffers[] = {instance_vbo, particle_corner_vbo, particle_vbo, ui_vbo, ui_ibo};
     for (GLuint b : buffers)
@@ -241,10 +244,6 @@ Renderer::Impl::~Impl() {
         if (t) gl.DeleteTextures(1, &t);
     if (scene_depth) gl.DeleteRenderbuffers(1, &scene_depth);
     if (scene_fbo) gl.DeleteFramebuffers(1, &scene_fbo);
-    const GLuint renderbuffers[] = {msaa_color, msaa_depth};
-    for (GLuint b : renderbuffers)
-        if (b) gl.DeleteRenderbuffers(1, &b);
-    if (msaa_fbo) gl.DeleteFramebuffers(1, &msaa_fbo);
     if (shadow_fbo) gl.DeleteFramebuffers(1, &shadow_fbo);
 }
 
@@ -267,6 +266,7 @@ bool Renderer::Impl::init(std::string& error) {
     const Build builds[] = {
         {&mesh_prog.id, shaders::mesh_vs, shaders::mesh_fs, "mesh"},
         {&shadow_prog.id, shaders::shadow_vs, shaders::shadow_fs, "shadow"},
+        {&edge_prog.id, shaders::sky_vs, shaders::edge_fs, "edge"},
         {&sky_prog.id, shaders::sky_vs, shaders::sky_fs, "sky"},
         {&particle_prog.id, shaders::particle_vs, shaders::particle_fs, "particle"},
         {&ui_prog.id, shaders::ui_vs, shaders::ui_fs, "ui"},
@@ -290,8 +290,9 @@ bool Renderer::Impl::init(std::string& error) {
         p.fog = u(p.id, "u_fog");
         p.lit = u(p.id, "u_lit");
         p.shadows = u(p.id, "u_shadows");
-        p.shadow_texel = u(p.id, "u_shadow_texel");
     }
+    edge_prog.scene = u(edge_prog.id, "u_scene");
+    edge_prog.texel = u(edge_prog.id, "u_texel");
     shadow_prog.view_proj = u(shadow_prog.id, "u_view_proj");
     {
         auto& p = sky_prog;
@@ -315,9 +316,6 @@ bool Renderer::Impl::init(std::string& error) {
     ui_prog.font = u(ui_prog.id, "u_font");
     ui_prog.image = u(ui_prog.id, "u_image");
 
-    GLint samples = 0;
-    gl.GetIntegerv(GL_MAX_SAMPLES, &samples);
-    max_samples = samples;
     gl.GenBuffers(1, &instance_vbo);
     gl.GenVertexArrays(1, &empty_vao);
 
@@ -495,6 +493,8 @@ void Renderer::Impl::ensure_scene_target(glm::ivec2 size) {
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);   // the edge pass reads past the border
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl.BindRenderbuffer(GL_RENDERBUFFER, scene_depth);
     gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
     gl.BindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
@@ -506,34 +506,6 @@ void Renderer::Impl::ensure_scene_target(glm::ivec2 size) {
     }
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     scene_size = size;
-}
-
-// A multisampled colour and depth target; false when the context cannot give one.
-bool Renderer::Impl::ensure_msaa_target(glm::ivec2 size, int samples) {
-    if (!msaa_ok) return false;
-    samples = std::min(samples, max_samples);
-    if (samples < 2) return false;
-    if (size == msaa_size && samples == msaa_samples) return true;
-    if (!msaa_fbo) {
-        gl.GenFramebuffers(1, &msaa_fbo);
-        gl.GenRenderbuffers(1, &msaa_color);
-        gl.GenRenderbuffers(1, &msaa_depth);
-    }
-    gl.BindRenderbuffer(GL_RENDERBUFFER, msaa_color);
-    gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
-    gl.BindRenderbuffer(GL_RENDERBUFFER, msaa_depth);
-    gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, msaa_fbo);
-    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_color);
-    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaa_depth);
-    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        std::fprintf(stderr, "render: multisampling is not available; edges stay hard\n");
-        msaa_ok = false;
-    }
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    msaa_size = size;
-    msaa_samples = samples;
-    return msaa_ok;
 }
 
 void Renderer::Impl::ensure_shadow_map() {
@@ -581,20 +553,18 @@ void Renderer::Impl::collect(const RenderFrame& frame, const Planes& view_planes
         }
     };
 
-    auto in_view = [](const DrawItem& item, const Planes& planes) {
+    auto in_view = [](const MeshData& mesh, const glm::mat4& model, const Planes& planes) {
         glm::vec3 centre;
         float radius;
-        world_sphere(*item.mesh, item.model, centre, radius);
+        world_sphere(mesh, model, centre, radius);
         return sphere_visible(planes, centre, radius);
     };
-    auto has_geometry = [](const DrawItem& item) {
-        return item.mesh && !item.mesh->indices.empty() && !item.mesh->vertices.empty();
-    };
+    auto has_geometry = [](const MeshData* mesh) { return mesh && !mesh->indices.empty() && !mesh->vertices.empty(); };
 
     sorted.clear();
     for (const DrawItem& item : frame.items) {
-        if (!has_geometry(item)) continue;
-        if (!in_view(item, view_planes)) {
+        if (!has_geometry(item.mesh.get())) continue;
+        if (!in_view(*item.mesh, item.model, view_planes)) {
             ++stats.items_culled;
             continue;
         }
@@ -609,9 +579,10 @@ void Renderer::Impl::collect(const RenderFrame& frame, const Planes& view_planes
     if (!shadow_planes) return;
     sorted.clear();
     for (const DrawItem& item : frame.items) {
-        if (!item.casts_shadow || !has_geometry(item) || item.material.color.a < 0.999f) continue;
-        if (!in_view(item, *shadow_planes)) continue;
-        sorted.push_back({GroupKey{false, item.mesh.get(), nullptr, false, false}, &item});
+        const MeshData* caster = item.shadow_mesh ? item.shadow_mesh.get() : item.mesh.get();
+        if (!item.casts_shadow || !has_geometry(caster) || item.material.color.a < 0.999f) continue;
+        if (!in_view(*caster, item.model, *shadow_planes)) continue;
+        sorted.push_back({GroupKey{false, caster, nullptr, false, false}, &item});
     }
     build_groups(shadow_groups);
 }
@@ -630,7 +601,7 @@ void Renderer::Impl::draw_shadow_map(const glm::mat4& light_view_proj) {
     gl.UseProgram(shadow_prog.id);
     gl.UniformMatrix4fv(shadow_prog.view_proj, 1, GL_FALSE, glm::value_ptr(light_view_proj));
     for (const Group& g : shadow_groups) {
-        const GpuMesh* m = gpu_mesh(g.first->mesh);
+        const GpuMesh* m = gpu_mesh(g.first->shadow_mesh ? g.first->shadow_mesh : g.first->mesh);
         gl.BindVertexArray(m->vao);
         bind_instances(g.first_instance);
         gl.DrawElementsInstanced(GL_TRIANGLES, m->index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(g.count));
@@ -672,7 +643,6 @@ void Renderer::Impl::draw_groups(const RenderFrame& frame, const glm::mat4& view
     const bool fog = frame.fog.end > frame.fog.start;
     gl.Uniform2f(p.fog, frame.fog.start, fog ? 1.0f / (frame.fog.end - frame.fog.start) : 0.0f);
     gl.Uniform1f(p.shadows, shadows ? 1.0f : 0.0f);
-    gl.Uniform2f(p.shadow_texel, 1.0f / static_cast<float>(shadow_size), 1.0f / static_cast<float>(shadow_size));
     gl.ActiveTexture(GL_TEXTURE1);
     gl.BindTexture(GL_TEXTURE_2D, shadow_texture);
     gl.ActiveTexture(GL_TEXTURE0);
@@ -756,6 +726,25 @@ void Renderer::Impl::draw_particles(const RenderFrame& frame, const glm::mat4& v
     gl.DepthMask(GL_TRUE);
 }
 
+// The scene target onto the window through the edge pass (which also scales it up, filtered).
+void Renderer::Impl::draw_smoothed(glm::ivec2 scene, glm::ivec2 drawable) {
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Viewport(0, 0, drawable.x, drawable.y);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_FALSE);
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_CULL_FACE);
+    gl.UseProgram(edge_prog.id);
+    gl.Uniform1i(edge_prog.scene, 0);
+    gl.Uniform2f(edge_prog.texel, 1.0f / static_cast<float>(scene.x), 1.0f / static_cast<float>(scene.y));
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, scene_color);
+    gl.BindVertexArray(empty_vao);
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    count_draw(1);
+    gl.DepthMask(GL_TRUE);
+}
+
 void Renderer::Impl::draw_ui(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 window) {
     if (frame.ui.commands().empty()) return;
     const float scale = window.x > 0 ? static_cast<float>(drawable.x) / static_cast<float>(window.x) : 1.0f;
@@ -819,6 +808,8 @@ std::unique_ptr<Renderer> Renderer::create(ProcLoader loader, std::string* error
 QualityPreset Renderer::preset(int level) { return quality_presets[std::clamp(level, 0, 2)]; }
 void Renderer::set_quality(int level) { impl_->quality = std::clamp(level, 0, 2); }
 int Renderer::quality() const { return impl_->quality; }
+void Renderer::set_partial_redraw(bool on) { impl_->partial_redraw = on; }
+
 void Renderer::set_resolution_trim(float trim) { impl_->resolution_trim = std::clamp(trim, 0.5f, 1.0f); }
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 std::string Renderer::gl_version() const { return impl_->version; }
@@ -872,35 +863,62 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instances.size() * sizeof(Instance)),
                   r.instances.data(), GL_STREAM_DRAW);
 
+    using clock = std::chrono::steady_clock;
+    auto seconds = [](clock::time_point a, clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+    const auto t_shadow = clock::now();
     if (shadows) r.draw_shadow_map(light_view_proj);
+    const auto t_scene = clock::now();
+    r.stats.shadow_seconds = seconds(t_shadow, t_scene);
+    r.stats.shadow_triangles = r.stats.triangles;
 
-    // The 3D view goes straight to the window unless it is drawn smaller (then scaled up) or
-    // multisampled (then resolved); both pass through the single-sampled scene target.
+    // The 3D view goes straight to the window unless it is drawn smaller (then scaled up) or has
+    // its edges smoothed: both pass through the scene target.
     glm::ivec2 size = drawable;
     const float scale = q.resolution_scale * r.resolution_trim;
     if (scale < 1.0f) size = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * scale)), glm::ivec2(1));
-    bool msaa = q.msaa_samples > 1 && r.ensure_msaa_target(size, q.msaa_samples);
-    if (msaa || size != drawable) r.ensure_scene_target(size);
+    bool smooth = q.smooth_edges;
+    if (smooth || size != drawable) r.ensure_scene_target(size);
     if (!r.offscreen_ok) {
-        msaa = false;
+        smooth = false;
         size = drawable;
     }
-    const bool offscreen = msaa || size != drawable;
-    gl.BindFramebuffer(GL_FRAMEBUFFER, msaa ? r.msaa_fbo : offscreen ? r.scene_fbo : 0);
-    gl.Viewport(0, 0, size.x, size.y);
-    gl.DepthMask(GL_TRUE);
-    gl.ClearColor(frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b, 1.0f);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    r.draw_sky(frame, view_proj, to_light);
-    r.draw_groups(frame, view_proj, shadow_matrix, shadows, to_light);
-    r.draw_particles(frame, view_proj);
-
-    if (msaa) {
-        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, r.msaa_fbo);
-        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, r.scene_fbo);
-        gl.BlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const bool offscreen = smooth || size != drawable;
+    // The target keeps its picture between frames: only where the view changed is it drawn again
+    // (a screen standing still, the turntable turning). The sun's shadows may move anywhere.
+    std::optional<PixelRect> redraw;
+    if (r.partial_redraw && offscreen && !shadows) {
+        std::uint32_t scale_bits;
+        std::memcpy(&scale_bits, &scale, sizeof(scale_bits));
+        const std::uint64_t setup = static_cast<std::uint64_t>(r.quality) ^ (static_cast<std::uint64_t>(scale_bits) << 8) ^
+                                    (smooth ? 1ull << 48 : 0ull);
+        redraw = r.changes.update(frame, view_proj, size, setup);
+        if (redraw)
+            r.stats.view_redrawn = static_cast<float>(redraw->width) * static_cast<float>(redraw->height) /
+                                   (static_cast<float>(size.x) * static_cast<float>(size.y));
+    } else {
+        r.changes.forget();
     }
-    if (offscreen) {
+    gl.BindFramebuffer(GL_FRAMEBUFFER, offscreen ? r.scene_fbo : 0);
+    gl.Viewport(0, 0, size.x, size.y);
+    if (!redraw || !redraw->empty()) {
+        if (redraw) {
+            gl.Enable(GL_SCISSOR_TEST);
+            gl.Scissor(redraw->x, redraw->y, redraw->width, redraw->height);
+        }
+        gl.DepthMask(GL_TRUE);
+        gl.ClearColor(frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b, 1.0f);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        r.draw_sky(frame, view_proj, to_light);
+        r.draw_groups(frame, view_proj, shadow_matrix, shadows, to_light);
+        r.draw_particles(frame, view_proj);
+        if (redraw) gl.Disable(GL_SCISSOR_TEST);   // the passes below cover the whole target
+    }
+    const auto t_resolve = clock::now();
+    r.stats.scene_seconds = seconds(t_scene, t_resolve);
+
+    if (smooth) {
+        r.draw_smoothed(size, drawable);
+    } else if (offscreen) {
         gl.BindFramebuffer(GL_READ_FRAMEBUFFER, r.scene_fbo);
         gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         gl.BlitFramebuffer(0, 0, size.x, size.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
@@ -908,7 +926,10 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
         gl.Viewport(0, 0, drawable.x, drawable.y);
     }
+    const auto t_ui = clock::now();
+    r.stats.resolve_seconds = seconds(t_resolve, t_ui);
     r.draw_ui(frame, drawable, window);
+    r.stats.ui_seconds = seconds(t_ui, clock::now());
     gl.BindVertexArray(0);
     for (GLenum err = gl.GetError(); err != GL_NO_ERROR && r.stats.gl_errors < 16; err = gl.GetError()) {
         if (!r.logged_gl_error) std::fprintf(stderr, "render: GL error 0x%04x during a frame\n", err);

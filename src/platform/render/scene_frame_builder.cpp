@@ -51,8 +51,12 @@ void collect(const SceneObject& o, const glm::mat4& parent, DetailView& view, st
         if (chosen < 0) {
             ++view.left_out;
         } else {
+            auto mesh_at = [mr](int k) { return k == 0 ? mr->mesh : mr->lods[static_cast<std::size_t>(k - 1)].mesh; };
             DrawItem item;
-            item.mesh = chosen == 0 ? mr->mesh : mr->lods[static_cast<std::size_t>(chosen - 1)].mesh;
+            item.mesh = mesh_at(chosen);
+            if (mr->casts_shadow) {
+                if (const int cast = shadow_detail(*mr, chosen); cast != chosen) item.shadow_mesh = mesh_at(cast);
+            }
             item.model = world;
             const Material& m = mr->materials.front();
             item.material.color = m.color;
@@ -196,7 +200,9 @@ void SceneFrameBuilder::build(Engine& engine, const UiSystem& ui, const UiOverla
     out.fog = env.fog;
     out.sky = env.sky;
 
-    if (const Camera* best = view_camera(engine)) {
+    if (camera_override) {
+        out.camera = *camera_override;
+    } else if (const Camera* best = view_camera(engine)) {
         const SceneObject& o = best->object();
         const glm::vec3 p = o.position();
         out.camera.position = p;
@@ -332,7 +338,7 @@ void SceneFrameBuilder::build_ui(const UiSystem& ui, UiDrawList& d) const {
                 d.gradient_box({x, r.y - 4 * s, hw, r.h + 8 * s}, {1.0f, 0.85f, 0.3f, 1}, {0.95f, 0.6f, 0.1f, 1}, 8 * s);
             }
         }
-        if (const Joystick* js = o.get<Joystick>()) {
+        if (const Joystick* js = o.get<Joystick>(); js && js->drawn) {
             const glm::vec2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
             const float rad = std::min(r.w, r.h) * 0.5f;
             d.circle(c, rad, {0.05f, 0.08f, 0.14f, 0.45f});

@@ -8,6 +8,8 @@
 #include "platform/render/render_frame.h"
 #include "platform/ui/ui_system.h"
 
+#include <optional>
+
 namespace nq {
 
 class ParticleEffect;
@@ -25,6 +27,9 @@ public:
     Environment environment;
     // The frame governor's share of the quality's detail distances, 0.5..1 (1: as the quality says).
     float detail_trim = 1.0f;
+    // A view the program chooses in place of the scene's cameras (a replay watched from its own
+    // camera); unset, the scene's.
+    std::optional<CameraView> camera_override;
 
     void build(Engine& engine, const UiSystem& ui, const UiOverlay* overlay, int quality, RenderFrame& out);
     // The quality's detail with the governor's trim.

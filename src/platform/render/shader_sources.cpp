@@ -53,7 +53,6 @@ uniform vec3 u_fog_color;
 uniform vec2 u_fog;             // start, 1 / (end - start); 0 turns fog off
 uniform float u_lit;            // 0 for unlit materials
 uniform float u_shadows;        // 1 when the shadow map is valid
-uniform vec2 u_shadow_texel;
 layout(location = 0) out vec4 o_color;
 
 float sun_visibility(float ndl) {
@@ -61,15 +60,13 @@ float sun_visibility(float ndl) {
     vec3 p = v_shadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
-    float z = p.z - bias;
-    float sum = texture(u_shadow_map, vec3(p.xy + vec2(-0.75, -0.75) * u_shadow_texel, z))
-              + texture(u_shadow_map, vec3(p.xy + vec2( 0.75, -0.75) * u_shadow_texel, z))
-              + texture(u_shadow_map, vec3(p.xy + vec2(-0.75,  0.75) * u_shadow_texel, z))
-              + texture(u_shadow_map, vec3(p.xy + vec2( 0.75,  0.75) * u_shadow_texel, z));
+    // One filtered lookup compares the four nearest texels: a soft edge a texel wide, at a
+    // quarter of the cost of four lookups on a software rasteriser.
+    float lit = texture(u_shadow_map, vec3(p.xy, p.z - bias));
     // Fade out towards the edge of the shadowed area instead of cutting off.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
-    return mix(1.0, sum * 0.25, fade);
+    return mix(1.0, lit, fade);
 }
 
 void main() {
@@ -135,6 +132,42 @@ void main() {
     float sun = max(dot(dir, u_light_dir), 0.0);
     c += u_light_color * (pow(sun, 900.0) * 0.8 + pow(sun, 10.0) * 0.10);
     o_color = vec4(c, 1.0);
+}
+)";
+
+// Smooths the stair-steps along edges of the finished 3D view: where the brightness around a
+// pixel changes sharply, it is blended along the edge, not across it (the edge's direction comes
+// from the four diagonal neighbours). Flat areas keep their pixel as it is. One pass of nine
+// lookups, far cheaper on a software rasteriser than drawing every sample four times.
+const char* const edge_fs = R"(
+precision highp float;
+precision highp int;
+in vec2 v_ndc;
+uniform sampler2D u_scene;
+uniform vec2 u_texel;           // one texel of the scene, in texture coordinates
+layout(location = 0) out vec4 o_color;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec2 uv = v_ndc * 0.5 + 0.5;
+    vec3 centre = texture(u_scene, uv).rgb;
+    // Half a texel off on both axes: each lookup is the mean of four texels.
+    float nw = luma(texture(u_scene, uv + vec2(-0.5,  0.5) * u_texel).rgb);
+    float ne = luma(texture(u_scene, uv + vec2( 0.5,  0.5) * u_texel).rgb);
+    float sw = luma(texture(u_scene, uv + vec2(-0.5, -0.5) * u_texel).rgb);
+    float se = luma(texture(u_scene, uv + vec2( 0.5, -0.5) * u_texel).rgb);
+    float lc = luma(centre);
+    float lo = min(lc, min(min(nw, ne), min(sw, se)));
+    float hi = max(lc, max(max(nw, ne), max(sw, se)));
+    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -4.0, 4.0) * u_texel;
+    vec3 near = 0.5 * (texture(u_scene, uv - dir * (1.0 / 6.0)).rgb + texture(u_scene, uv + dir * (1.0 / 6.0)).rgb);
+    vec3 wide = 0.5 * near + 0.25 * (texture(u_scene, uv - dir * 0.5).rgb + texture(u_scene, uv + dir * 0.5).rgb);
+    float lw = luma(wide);
+    // The wide blend reached past the edge (a thin line, a corner): the near one is kept.
+    vec3 smoothed = lw < lo || lw > hi ? near : wide;
+    // No edge to speak of: the pixel as it was.
+    o_color = vec4(hi - lo < max(0.04, hi * 0.125) ? centre : smoothed, 1.0);
 }
 )";
 

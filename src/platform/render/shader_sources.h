@@ -18,6 +18,7 @@ extern const char* const shadow_vs;
 extern const char* const shadow_fs;
 extern const char* const sky_vs;
 extern const char* const sky_fs;
+extern const char* const edge_fs;   // with sky_vs: the finished 3D view onto the window, edges smoothed
 extern const char* const particle_vs;
 extern const char* const particle_fs;
 extern const char* const ui_vs;

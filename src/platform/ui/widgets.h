@@ -125,6 +125,7 @@ private:
 class Joystick final : public Component {
 public:
     float dead_zone = 0.08f;
+    bool drawn = true;   // false: nothing drawn, a pad the screen's drags go to
     glm::vec2 axes() const { return axes_; }
     bool held() const { return held_; }
     void set_axes(glm::vec2 a);   // the UI sets it; so may a test or the autopilot

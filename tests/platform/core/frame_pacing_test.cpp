@@ -1,8 +1,10 @@
-// The main loop's pacing, stage figures and governor, fed with times instead of sleeping.
+// The main loop's pacing, calm screens' draws, stage figures and governor, fed with times instead
+// of sleeping.
 #include "platform/core/frame_pacing.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace nq {
@@ -17,6 +19,48 @@ TEST(FramePacer, KeepsTheDisplaysBeatAndMovesItAfterALateFrame) {
     EXPECT_NEAR(FramePacer(0.0).interval(), 1.0 / 60.0, 1e-12) << "no refresh reported: 60";
 }
 
+// Frames of a calm screen at 60 a second for `seconds` from `start`, the scene changing every
+// frame (a turntable) and the UI as `ui_at` says; `input` touches on every frame. The draws.
+int calm_draws_over(CalmDraws& calm, double start, double seconds, bool input,
+                    const std::function<std::uint64_t(int)>& ui_at = [](int) { return 7u; }) {
+    int draws = 0;
+    const int frames = static_cast<int>(seconds * 60.0);
+    for (int f = 0; f < frames; ++f) {
+        const double now = start + f / 60.0;
+        if (input) calm.input(now);
+        if (calm.draw(now, 1000u + static_cast<std::uint64_t>(now * 60.0), ui_at(f))) ++draws;
+    }
+    return draws;
+}
+
+TEST(CalmDraws, AMovingSceneLeftAloneDrawsAtTheIdleRateAndAtTheDisplaysAfterInput) {
+    CalmDraws calm(60.0);
+    const int idle = calm_draws_over(calm, 0.0, 10.0, false);
+    EXPECT_GE(idle, 10 * CalmDraws::idle_rate * 0.95);
+    EXPECT_LE(idle, 10 * CalmDraws::idle_rate * 1.4) << "a quarter of leeway, no more";
+    EXPECT_NEAR(calm.rate(10.0), CalmDraws::idle_rate, 1e-9);
+    EXPECT_EQ(calm_draws_over(calm, 10.0, 2.0, true), 120) << "the player at it: every frame";
+    EXPECT_NEAR(calm.rate(12.0), 60.0, 1e-9);
+    // A second after the last touch it calms down again.
+    EXPECT_LE(calm_draws_over(calm, 13.0, 2.0, false), 2 * CalmDraws::idle_rate * 1.4);
+}
+
+TEST(CalmDraws, AChangeOfTheUiIsDrawnAtOnceAndAStillScreenNotAtAll) {
+    CalmDraws calm(60.0);
+    EXPECT_TRUE(calm.draw(0.0, 1, 1)) << "the first frame";
+    EXPECT_FALSE(calm.draw(1.0, 1, 1)) << "nothing new";
+    EXPECT_TRUE(calm.draw(1.01, 2, 1)) << "the scene moved after a long still";
+    EXPECT_FALSE(calm.draw(1.02, 3, 1)) << "the scene moving again so soon waits its turn";
+    EXPECT_TRUE(calm.draw(1.03, 3, 2)) << "a timer's text changed: at once";
+    EXPECT_NEAR(calm.rate(1.1), 60.0, 1e-9) << "a UI that moves is watched at the display's rate";
+    EXPECT_FALSE(calm.draw(5.0, 3, 2));
+    calm.forget();
+    EXPECT_TRUE(calm.draw(5.01, 3, 2)) << "the window was uncovered: drawn again";
+    // A count going up every frame (the level end's coins) is drawn every frame.
+    CalmDraws counting(60.0);
+    EXPECT_EQ(calm_draws_over(counting, 0.0, 1.0, false, [](int f) { return static_cast<std::uint64_t>(f); }), 60);
+}
+
 TEST(FrameStats, ReportsMediansOncePerPeriodThenStartsAfresh) {
     FrameStats stats(5.0);
     for (int i = 0; i < 300; ++i) {
@@ -24,6 +68,10 @@ TEST(FrameStats, ReportsMediansOncePerPeriodThenStartsAfresh) {
         t.logic = 0.0002;
         t.render = i % 10 == 0 ? 0.050 : 0.012;   // a slow frame in ten does not move the median
         t.triangles = 54000;
+        t.shadow = 0.002;
+        t.scene = 0.006;
+        t.resolve = 0.003;
+        t.shadow_triangles = 9000;
         stats.add(i / 60.0, t);
         if (i < 299) {
             ASSERT_EQ(stats.take_report(i / 60.0), "") << i;
@@ -34,6 +82,8 @@ TEST(FrameStats, ReportsMediansOncePerPeriodThenStartsAfresh) {
     EXPECT_NE(line.find("logic 0.20 ms"), std::string::npos) << line;
     EXPECT_NE(line.find("render 12.00 ms"), std::string::npos) << line;
     EXPECT_NE(line.find("54000 triangles"), std::string::npos) << line;
+    EXPECT_NE(line.find("shadow 2.00 ms (9000 tri) scene 6.00 ms resolve 3.00 ms"), std::string::npos)
+        << "the render stage's passes: " << line;
     EXPECT_EQ(stats.take_report(6.0), "") << "nothing gathered since";
 }
 

@@ -42,6 +42,31 @@ TEST(DetailLevel, CoarserMeshesWithDistanceAndSceneryLeftOutFarOrSmall) {
     }
 }
 
+TEST(DetailLevel, SceneryDrawnInFullCastsItsShadowWithItsFirstCoarserMesh) {
+    MeshRenderer r;
+    r.mesh = box_mesh(1.0f);
+    r.lods = {{box_mesh(1.0f), 100.0f}, {box_mesh(1.0f), 400.0f}};
+    struct Case {
+        const char* what;
+        bool scenery;
+        int chosen, cast;
+    } cases[] = {
+        {"scenery in full: the outline of the first coarser mesh", true, 0, 1},
+        {"scenery already coarser: its own mesh", true, 1, 1},
+        {"scenery at its coarsest: its own mesh", true, 2, 2},
+        {"not scenery (a plane, a ring): its own mesh", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        r.scenery = c.scenery;
+        EXPECT_EQ(shadow_detail(r, c.chosen), c.cast) << c.what;
+    }
+    r.scenery = true;
+    r.lods = {{std::make_shared<MeshData>(), 100.0f}};
+    EXPECT_EQ(shadow_detail(r, 0), 0) << "an empty coarser mesh (nothing drawn from there) casts no outline";
+    r.lods.clear();
+    EXPECT_EQ(shadow_detail(r, 0), 0) << "no coarser mesh at all";
+}
+
 TEST(DetailLevel, BoundsAreMeasuredFromTheirNearestPoint) {
     const ViewedBounds far = view_bounds({0, 0, 0}, 600.0f, {0, 0, 1000}, 200.0f);
     EXPECT_FLOAT_EQ(far.distance, 800.0f) << "a big tile is as near as its nearest edge";
@@ -119,6 +144,24 @@ TEST(DetailLevel, FrameBuilderDrawsCoarserSceneryFarOffAndLeavesItOutPastTheDraw
     ASSERT_TRUE(s.drawn(*s.ring)) << "a ring the player needs is never left out";
     EXPECT_EQ(s.drawn(*s.ring)->mesh, s.coarse);
     EXPECT_LE(s.frame.fog.end, draw) << "the fog hides the edge of what is drawn";
+}
+
+TEST(DetailLevel, FrameBuilderHandsTheShadowItsCoarserMeshForSceneryOnly) {
+    FarScene s;
+    s.tree->set_position({0, 0, 100});
+    s.ring->set_position({3, 0, 100});
+    ASSERT_TRUE(s.drawn(*s.tree));
+    EXPECT_EQ(s.drawn(*s.tree)->mesh, s.full);
+    EXPECT_EQ(s.drawn(*s.tree)->shadow_mesh, s.coarse);
+    ASSERT_TRUE(s.drawn(*s.ring));
+    EXPECT_EQ(s.drawn(*s.ring)->shadow_mesh, nullptr) << "what is not scenery casts with the mesh it is drawn with";
+
+    s.tree->get<MeshRenderer>()->casts_shadow = false;
+    EXPECT_EQ(s.drawn(*s.tree)->shadow_mesh, nullptr) << "no shadow, no caster";
+    s.tree->get<MeshRenderer>()->casts_shadow = true;
+    s.tree->set_position({0, 0, 400});
+    EXPECT_EQ(s.drawn(*s.tree)->mesh, s.coarse);
+    EXPECT_EQ(s.drawn(*s.tree)->shadow_mesh, nullptr) << "drawn coarse already: the same mesh casts";
 }
 
 }  // namespace

@@ -190,6 +190,44 @@ TEST_F(GuiRender, UiShapesAndImagesCoverWhatTheyShould) {
     expect_colour(shot.pixel(12, 102), {0, 0, 0}, 0.02f, "pill corner");
 }
 
+// A white box turned 20 degrees on black, unlit: its slanted sides are stair-steps unless the
+// edges are smoothed. Counts the pixels between black and white, and whether flat areas kept
+// their own colour.
+struct EdgeLook {
+    int between = 0;          // pixels neither black nor white
+    glm::vec4 inside, outside;
+};
+
+TEST_F(GuiRender, TopQualitySmoothsSlantedEdgesAndLeavesFlatAreasAlone) {
+    RenderFrame f = scene();
+    f.sky.zenith = f.sky.horizon = glm::vec3(0.0f);
+    f.light.color = glm::vec3(0.0f);
+    DrawItem box;
+    box.mesh = std::make_shared<MeshData>(make_box(glm::vec3(1.2f)));
+    box.model = glm::rotate(glm::mat4(1.0f), glm::radians(20.0f), glm::vec3(0, 0, 1));
+    box.material.unlit = true;
+    box.casts_shadow = false;
+    f.items.push_back(box);
+    auto look = [&](int quality) {
+        renderer_->set_quality(quality);
+        const Texture shot = draw(f);
+        EdgeLook l;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const float v = shot.pixel(x, y).r;
+                if (v > 0.08f && v < 0.92f) ++l.between;
+            }
+        l.inside = shot.pixel(width / 2, height / 2);
+        l.outside = shot.pixel(8, 8);
+        return l;
+    };
+    // Drawn hard, at full resolution, every pixel would be black or white.
+    const EdgeLook top = look(2);
+    EXPECT_GT(top.between, 300) << "four slanted sides of some 100 pixels each get blended pixels";
+    expect_colour(top.inside, glm::vec3(1.0f), 0.01f, "inside the box");
+    expect_colour(top.outside, glm::vec3(0.0f), 0.01f, "the background");
+}
+
 TEST_F(GuiRender, ThreeHundredCopiesOfOneMeshCostOneDrawCall) {
     RenderFrame f = scene();
     auto mesh = std::make_shared<MeshData>(make_box(glm::vec3(0.1f)));
@@ -203,8 +241,9 @@ TEST_F(GuiRender, ThreeHundredCopiesOfOneMeshCostOneDrawCall) {
     draw(f);
     const RenderStats s = renderer_->stats();
     EXPECT_EQ(s.items_drawn, 300);
-    EXPECT_EQ(s.draw_calls, 1 + 1 + 1) << "sky, shadow map, boxes";
-    EXPECT_EQ(s.triangles, 1 + 2 * 300 * 12);
+    EXPECT_EQ(s.draw_calls, 1 + 1 + 1 + 1) << "sky, shadow map, boxes, the edge pass";
+    EXPECT_EQ(s.triangles, 1 + 2 * 300 * 12 + 1);
+    EXPECT_EQ(s.shadow_triangles, 300 * 12);
 
     renderer_->set_quality(1);  // no shadow pass
     DrawItem other;
@@ -216,6 +255,41 @@ TEST_F(GuiRender, ThreeHundredCopiesOfOneMeshCostOneDrawCall) {
     draw(f);
     EXPECT_EQ(renderer_->stats().draw_calls, 1 + 2);
     EXPECT_EQ(renderer_->stats().items_culled, 1);
+}
+
+TEST_F(GuiRender, APartialRedrawShowsWhatAWholeOneWould) {
+    renderer_->set_quality(1);   // a smaller 3D view, kept in its own target
+    renderer_->set_partial_redraw(true);
+    auto turntable = [](float turn) {
+        RenderFrame f = scene();
+        static const auto floor = std::make_shared<MeshData>(make_box(glm::vec3(12.0f, 0.2f, 12.0f)));
+        static const auto plane = std::make_shared<MeshData>(make_box(glm::vec3(1.6f, 0.3f, 0.4f)));
+        DrawItem ground;
+        ground.mesh = floor;
+        ground.model = glm::translate(glm::mat4(1.0f), {0.0f, -1.2f, 0.0f});
+        ground.material.color = {0.5f, 0.55f, 0.6f, 1.0f};
+        f.items.push_back(ground);
+        DrawItem body;
+        body.mesh = plane;
+        body.model = glm::rotate(glm::translate(glm::mat4(1.0f), {1.0f, 0.0f, 0.0f}), turn, glm::vec3(0, 1, 0));
+        body.material.color = {0.9f, 0.1f, 0.1f, 1.0f};
+        f.items.push_back(body);
+        return f;
+    };
+    draw(turntable(0.0f));
+    const Texture kept = draw(turntable(0.4f));
+    EXPECT_LT(renderer_->stats().view_redrawn, 0.5f) << "only around the turning plane";
+    const Texture still = draw(turntable(0.4f));
+    EXPECT_EQ(renderer_->stats().view_redrawn, 0.0f) << "nothing moved: nothing of the view drawn";
+    renderer_->set_partial_redraw(false);
+    const Texture whole = draw(turntable(0.4f));
+    EXPECT_EQ(renderer_->stats().view_redrawn, 1.0f);
+    ASSERT_EQ(kept.rgba.size(), whole.rgba.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < whole.rgba.size(); ++i)
+        if (std::abs(int(kept.rgba[i]) - int(whole.rgba[i])) > 2 || std::abs(int(still.rgba[i]) - int(whole.rgba[i])) > 2)
+            ++differ;
+    EXPECT_EQ(differ, 0) << "bytes of the kept picture that a whole redraw draws otherwise";
 }
 
 TEST_F(GuiRender, MeshesUploadOnceAndAgainOnlyWhenReplaced) {
@@ -248,8 +322,9 @@ TEST_F(GuiRender, ParticlesAreOneCallPerSystemWithEverySpriteDrawn) {
         renderer_->set_quality(q);
         const Texture shot = draw(f);
         const RenderStats& s = renderer_->stats();
-        EXPECT_EQ(s.draw_calls, 1 + 2) << "sky, snow, burst at quality " << q;
-        EXPECT_EQ(s.triangles, 1 + 2 * 1001) << "quality " << q;
+        const int edge_pass = Renderer::preset(q).smooth_edges ? 1 : 0;
+        EXPECT_EQ(s.draw_calls, 1 + 2 + edge_pass) << "sky, snow, burst at quality " << q;
+        EXPECT_EQ(s.triangles, 1 + 2 * 1001 + edge_pass) << "quality " << q;
         EXPECT_GT(shot.pixel(width / 2, height / 2).r, 0.9f) << "the burst adds light at quality " << q;
     }
     EXPECT_LT(Renderer::preset(0).particle_density, Renderer::preset(2).particle_density);
