@@ -145,6 +145,11 @@ struct SdlWindow::Impl {
             return false;
         }
         gles = es;
+        // One more hold on the GL library than SDL's own, never released: the driver then stays
+        // loaded for the process's life. Unloading it at close gains nothing just before exit, and
+        // a driver unloaded while its dynamic TLS is still on record crashes the leak checker of
+        // the sanitizer build at exit.
+        SDL_GL_LoadLibrary(nullptr);
         SDL_GL_MakeCurrent(window, context);
         // A driver without vsync refuses; the main loop's own pacing holds the rate then.
         vsync = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
