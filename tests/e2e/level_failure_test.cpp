@@ -76,6 +76,21 @@ TEST_F(LevelFailure, PlaneInTheSeaStopsBurnsAndIsNamed) {
     expect_failure_panel("sea", "YOU CRASHED INTO THE SEA");
 }
 
+// Level 3's approach begins far out over the sea, past the island's ground: a dive from there must
+// meet the water too, not an invisible floor above it.
+TEST_F(LevelFailure, DiveIntoTheOpenSeaFromTheApproachIsASeaCrash) {
+    start({1, 3, 0});
+    confirm_goal();
+    start_up();
+    SceneObject& fly = *gm().AirPlaneFly[0].get();
+    engine().input().push_key({Key::s, true});
+    for (int i = 0; i < 60 * 20 && GameManager::LevelFailReason == FailReason::none; ++i) frames(1);
+    engine().input().push_key({Key::s, false});
+    EXPECT_EQ(GameManager::LevelFailReason, FailReason::sea) << "the plane came down at " << fly.position().y;
+    EXPECT_LT(fly.position().y, scene.world.sea.get()->position().y + 3.0f) << "where the water is";
+    expect_failure_panel("sea", "YOU CRASHED INTO THE SEA");
+}
+
 TEST_F(LevelFailure, TankerIntoThePlaneStopsBurnsAndIsNamed) {
     start({1, 6, 0});
     confirm_goal();

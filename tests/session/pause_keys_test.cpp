@@ -82,6 +82,23 @@ TEST_F(PauseKeys, EscapeClosesAnOpenAdFirstAndLeavesTheGameRunning) {
     EXPECT_EQ(engine().time_scale(), 0.0f) << "with the ad gone, Escape pauses";
 }
 
+TEST_F(PauseKeys, KeysReachNothingUnderThePausePanel) {
+    start({1, 2});
+    for (int i = 0; i < 60 * 10 && !shown(gm().okBtn); ++i) frames(1);
+    ASSERT_TRUE(shown(gm().okBtn));
+    press(pause_inputs[1]);
+    ASSERT_TRUE(shown(pui().PausePannel));
+    engine().input().push_key({Key::enter, true});
+    frames(1);
+    engine().input().push_key({Key::enter, false});
+    frames(1);
+    EXPECT_TRUE(shown(pui().InstructionPanel)) << "the goal's OK under the pause panel took Enter";
+    press(pause_inputs[1]);
+    engine().input().push_key({Key::enter, true});
+    frames(1);
+    EXPECT_FALSE(shown(pui().InstructionPanel)) << "resumed, Enter confirms the goal";
+}
+
 TEST_F(PauseKeys, HeldKeyPausesOnceAndADisabledPauseButtonTakesNoKey) {
     start({1, 2});
     confirm_goal();

@@ -30,14 +30,17 @@ enum class Activity {
     pickup,    // level 7: the pickup, handed over
     paused,    // in flight, the pause panel up
     ad_open,   // in flight, a full-screen ad over the game
+    goal,      // level 2: the goal typed, its OK up
+    cockpit,   // level 2: the start-up buttons up, the door's turn
+    cut_scene, // level 1 a second time: its cut scene, with the skip offered
 };
 
-enum class Pad { none, start, b, y, left_left, left_right, left_up, left_down, right_left, right_right, left_trigger, right_trigger };
+enum class Pad { none, a, start, b, y, left_left, left_right, left_up, left_down, right_left, right_right, left_trigger, right_trigger };
 
 enum class Effect {
     toggles_pause, closes_ad,
     banks_left, banks_right, nose_up, nose_down, rudder_left, rudder_right, throttle_up, throttle_down,
-    brakes, next_view,
+    brakes, next_view, goes_on,
     steers_left, steers_right, drives_forward, backs,
     walks_forward, walks_back, turns_left, turns_right,
 };
@@ -64,6 +67,9 @@ const std::vector<Row>& rows() {
     using A = Activity;
     using E = Effect;
     static const std::vector<Row> table = {
+        {"the goal's OK, the start-up button whose turn it is, the cut scene's skip", "Enter", "A",
+         {A::goal, A::cockpit, A::cut_scene},
+         {{Key::enter, E::goes_on}, {Pad::a, E::goes_on}}},
         {"pause, resume", "Escape or P (Escape closes an open ad first)", "Start",
          {A::walk, A::flight, A::paused},
          {{Key::escape, E::toggles_pause},
@@ -128,7 +134,8 @@ std::vector<Case> cases() {
 }
 
 const char* activity_name(Activity a) {
-    const char* names[] = {"walk", "flight", "runway", "taxi", "tanker", "pickup", "paused", "ad_open"};
+    const char* names[] = {"walk",   "flight",  "runway", "taxi", "tanker", "pickup",
+                           "paused", "ad_open", "goal",   "cockpit", "cut_scene"};
     return names[static_cast<int>(a)];
 }
 const char* key_name(Key k) {
@@ -138,7 +145,7 @@ const char* key_name(Key k) {
     return names[static_cast<int>(k)];
 }
 const char* pad_name(Pad p) {
-    const char* names[] = {"none", "start", "B", "Y", "left_stick_left", "left_stick_right", "left_stick_up",
+    const char* names[] = {"none", "A", "start", "B", "Y", "left_stick_left", "left_stick_right", "left_stick_up",
                            "left_stick_down", "right_stick_left", "right_stick_right", "left_trigger", "right_trigger"};
     return names[static_cast<int>(p)];
 }
@@ -157,6 +164,7 @@ GamepadState pad_state(Pad p) {
     g.connected = true;
     switch (p) {
     case Pad::none: break;
+    case Pad::a: g.a = true; break;
     case Pad::start: g.start = true; break;
     case Pad::b: g.b = true; break;
     case Pad::y: g.y = true; break;
@@ -200,13 +208,31 @@ protected:
 
     // The level the activity is found in, played up to it through the game's own buttons.
     void reach(Activity a) {
-        const int level = a == Activity::walk ? 1 : a == Activity::runway ? 2 : a == Activity::taxi ? 5
-                          : a == Activity::tanker ? 6 : a == Activity::pickup ? 7 : 3;
+        const int level = a == Activity::walk || a == Activity::cut_scene                        ? 1
+                          : a == Activity::runway || a == Activity::goal || a == Activity::cockpit ? 2
+                          : a == Activity::taxi                                                     ? 5
+                          : a == Activity::tanker                                                   ? 6
+                          : a == Activity::pickup                                                   ? 7
+                                                                                                    : 3;
+        if (a == Activity::cut_scene) saved::write(store(), saved::Level1CutSceneViews, 1);
+        engine().register_scene(1, "GamePlay", [this](Engine& e) { scene = build_gameplay(e); });
         start({1, level, 0});
-        confirm_goal();
         engine().input().set_gamepad({.connected = true});
+        if (a == Activity::goal) {
+            for (int i = 0; i < 60 * 10 && !shown(gm().okBtn); ++i) frames(1);
+            ASSERT_TRUE(shown(gm().okBtn));
+            return;
+        }
+        confirm_goal();
         switch (a) {
         case Activity::walk: frames(2); break;
+        case Activity::goal:
+        case Activity::cockpit: break;
+        case Activity::cut_scene:
+            gm().Robot.get()->set_position(scene.levels.robot_checkpoint.get()->position());
+            frames(3);
+            ASSERT_TRUE(shown(gm().SkipButton));
+            break;
         case Activity::taxi: seconds(6.1); start_up(); break;   // the taxiing plane comes 6 s in
         case Activity::tanker:
         case Activity::pickup: seconds(8.1); break;              // so do the tanker and the pickup, 8 s in
@@ -256,6 +282,7 @@ protected:
     void check(const Case& c);
 
     std::shared_ptr<InterstitialAd> ad;
+    GameplayScene scene;
 };
 
 void ReadmeControls::check(const Case& c) {
@@ -340,6 +367,20 @@ void ReadmeControls::check(const Case& c) {
         hold(in, false);
         break;
     }
+    case Effect::goes_on:
+        if (c.where == Activity::goal) {
+            press(in);
+            EXPECT_FALSE(shown(pui().InstructionPanel)) << "the goal confirmed";
+            EXPECT_TRUE(shown(pui().PlainInteriorPanel));
+        } else if (c.where == Activity::cockpit) {
+            for (int i = 0; i < 3; ++i) press(in);   // door, pressure, start: one press each
+            EXPECT_TRUE(plane().active()) << "the plane handed over";
+        } else {
+            press(in);
+            EXPECT_FALSE(shown(gm().SkipButton));
+            EXPECT_TRUE(shown(gm().Level1interior)) << "in the cockpit, where the cut scene ends";
+        }
+        break;
     case Effect::next_view: {
         CameraViews& views = *engine().find_all<CameraViews>().front();
         ASSERT_EQ(views.view(), CameraViews::View::chase);

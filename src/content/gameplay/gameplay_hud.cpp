@@ -24,6 +24,13 @@ void answer_pause_keys(Button& b) {
     b.pad_buttons = {PadButton::start};
 }
 
+// Enter and the gamepad's A press the button that moves the level on: the goal's OK, the start-up
+// button whose turn it is, the cut scene's skip. Only one of them takes a tap at a time.
+void answer_go_on_keys(Button& b) {
+    b.keys = {Key::enter};
+    b.pad_buttons = {PadButton::a};
+}
+
 SceneObject& joystick(Engine& e, const std::string& name, SceneObject& parent) {
     SceneObject& base = parts::image(e, name, parent, {bottom_left, bottom_left, {40, -36}, {240, 240}}, pad_colour,
                                      Shape::circle);
@@ -224,6 +231,7 @@ void goal_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
     h.hint_text = &parts::label(e, "t_hintText", panel, {top, top, {0, 176}, {740, 40}}, "", 24.0f, TextAlign::centre,
                                 false, parts::accent_colour);
     Button& ok = parts::button(e, "okBtn", panel, {bottom, bottom, {0, -26}, {240, 84}}, parts::go_colour, "OK", 36.0f);
+    answer_go_on_keys(ok);
     ok.object().hide();   // shown once the goal has been typed
     h.ok_button = ok.object();
     h.instruction_panel = panel;
@@ -266,6 +274,7 @@ StartupButtons parts::startup_panel(Engine& e, SceneObject& canvas, const std::s
         const auto& k = keys[i];
         Button& b = parts::button(e, names + k.button, panel, {bottom, bottom, {k.x, -24}, {260, 120}}, k.colour,
                                   k.caption, 34.0f);
+        answer_go_on_keys(b);
         // The hint points down at the button from just above it.
         s.hints[i] = parts::image(e, names + k.hint, b.object(), {top, bottom, {0, -6}, {56, 56}}, parts::accent_colour,
                                   Shape::triangle_down);
@@ -308,6 +317,7 @@ GameplayHud build_gameplay_hud(Engine& engine) {
     goal_panel(engine, panels, h);
     Button& skip = parts::button(engine, "SkipButton", panels, {bottom_right, bottom_right, {-40, -40}, {200, 80}},
                                  parts::action_colour, "SKIP", 32.0f);
+    answer_go_on_keys(skip);
     skip.object().hide();   // shown by the cut scene it skips
     h.skip_button = skip.object();
 

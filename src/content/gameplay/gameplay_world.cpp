@@ -90,6 +90,11 @@ void sea(const AirportWorld& w) {
     // Water from its surface down: a plane that comes down in the sea has met it.
     s.add<Collider>().set_box({40000.0f, 40.0f, 40000.0f}, {0.0f, -20.0f, 0.0f}).set_trigger();
     s.add<water_movement>();
+    // The deep sea bed under all of it, so that out past the island's ground a plane that comes down
+    // meets the water above it rather than flat nothing at height 0, which lies over the surface.
+    SceneObject& bed = s.engine().create("deep_sea_bed", &s);
+    bed.set_position({s.position().x, AirportWorld::deep_sea_bed, s.position().z});
+    bed.add<Collider>().set_box({40000.0f, 10.0f, 40000.0f}, {0.0f, -5.0f, 0.0f});
 }
 
 }  // namespace

@@ -698,7 +698,7 @@ void build_sea_and_sky(Builder& b) {
 float AirportWorld::ground_height(float x, float z) const {
     if (!ground) return 0.0f;
     const float h = ground->height(x, z);
-    return std::isfinite(h) ? h : -30.0f;   // out past every grid: the deep sea bed
+    return std::isfinite(h) ? h : deep_sea_bed;   // out past every grid
 }
 
 GroundQuery AirportWorld::ground_query() const {

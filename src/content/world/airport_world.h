@@ -79,6 +79,7 @@ struct AirportWorld {
     std::vector<ObjectHandle> hurdles;      // every object tagged "hurdle"
     std::vector<WorldTree> trees;
     float sea_level = 0.0f;
+    static constexpr float deep_sea_bed = -30.0f;   // m: the sea's floor out past the island's grids
 
     // Height of what a wheel or a foot stands on at (x, z): the paving, the ground, a hill.
     float ground_height(float x, float z) const;

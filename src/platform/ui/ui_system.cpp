@@ -111,6 +111,8 @@ void UiSystem::press_shortcuts(const Input& input) {
         if (!b || (b->keys.empty() && b->pad_buttons.empty()) || o.destroyed() || !o.shown() || !b->interactable ||
             !b->enabled())
             continue;
+        // A key reaches only a button a tap would: not one under a panel that covers it (the pause panel).
+        if (const Widget* w = o.get<Widget>(); w && hit(w->rect.centre()) != b) continue;
         bool press = false;
         for (Key k : b->keys) {
             const auto i = static_cast<std::size_t>(k);

@@ -75,9 +75,19 @@ TEST_F(UiFixture, KeyOrGamepadButtonPressesTheTopMostButtonThatAnswersToItOncePe
     EXPECT_EQ(pause, 2);
     EXPECT_EQ(resume, 1) << "a hidden button takes no key";
 
+    // An opaque panel over it (the pause panel's dimming): a tap would not reach it, nor does a key.
+    auto& cover = widget("cover", {100, 100}, {300, 300});
+    cover.add<Image>().color = {0.0f, 0.0f, 0.0f, 0.6f};
+    engine.frame(dt);
+    key(Key::escape);
+    EXPECT_EQ(pause, 2) << "a covered button takes no key";
+    cover.hide();
+    key(Key::escape);
+    EXPECT_EQ(pause, 3);
+
     under.interactable = false;
     key(Key::p);
-    EXPECT_EQ(pause, 2) << "nor does one that takes no tap";
+    EXPECT_EQ(pause, 3) << "nor does one that takes no tap";
     EXPECT_EQ(other, 0);
 }
 
