@@ -15,6 +15,7 @@
 #include "platform/window/sdl_window.h"
 #include "session/saved_state.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -26,6 +27,23 @@ namespace {
 // Game time stands still while the game is paused: the real clock ends the run then.
 bool run_is_over(const Engine& e, double limit) {
     return e.time() + 1e-9 >= limit || e.real_time() + 1e-9 >= limit;
+}
+
+// The screens that stand still for long: the menus, the level end and the pause panel. A replay
+// watched on the level end is play again: every frame of it is drawn.
+bool calm_screen(GameApp& game) {
+    if (game.replay_watch()) return false;
+    const Engine& e = game.engine();
+    const std::string& scene = e.scene_name();
+    return scene == saved::scene_name(saved::SceneId::GameMenu) || scene == saved::scene_name(saved::SceneId::GameEnd) ||
+           e.time_scale() <= 0.0f;
+}
+
+// A stick off centre, a trigger or a button held: the player is at the controller.
+bool pad_in_use(const GamepadState& g) {
+    constexpr float dead = 0.2f;
+    return g.connected && (glm::length(g.left_stick) > dead || glm::length(g.right_stick) > dead ||
+                           g.left_trigger > dead || g.right_trigger > dead || g.a || g.b || g.x || g.y || g.start);
 }
 
 std::int64_t unix_ms_now() {
@@ -59,9 +77,9 @@ struct Screen {
         return true;
     }
 
-    // Builds the frame and draws it; false (nothing drawn) when `unless_same` is set and the frame
-    // would show just what the last one drawn shows.
-    bool draw(GameApp& game, int quality, FrameTimes* times = nullptr, bool unless_same = false) {
+    // Builds the frame to draw; the digests of what it shows (the scene's with the window's size
+    // and the quality).
+    FrameLook build(GameApp& game, int quality, FrameTimes* times = nullptr) {
         using clock = std::chrono::steady_clock;
         const auto t0 = clock::now();
         const glm::ivec2 size = window->window_size();
@@ -69,16 +87,21 @@ struct Screen {
         game.ui().layout(game.engine());
         renderer->set_quality(quality);
         build_screen_frame(game, builder, quality, frame);
-        const auto t1 = clock::now();
         const glm::ivec2 drawable = window->drawable_size();
-        const std::uint64_t seen = frame_fingerprint(frame) ^ (static_cast<std::uint64_t>(drawable.x) << 40) ^
-                                   (static_cast<std::uint64_t>(drawable.y) << 20) ^ static_cast<std::uint64_t>(quality);
-        if (unless_same && seen == last_drawn) return false;
-        last_drawn = seen;
-        renderer->render(frame, drawable, size);
+        FrameLook look = frame_look(frame);
+        look.scene ^= (static_cast<std::uint64_t>(drawable.x) << 40) ^ (static_cast<std::uint64_t>(drawable.y) << 20) ^
+                      static_cast<std::uint64_t>(quality);
+        if (times) times->build = std::chrono::duration<double>(clock::now() - t0).count();
+        return look;
+    }
+
+    // Draws the frame last built.
+    void render(FrameTimes* times = nullptr) {
+        using clock = std::chrono::steady_clock;
+        const auto t0 = clock::now();
+        renderer->render(frame, window->drawable_size(), window->window_size());
         if (times) {
-            times->build = std::chrono::duration<double>(t1 - t0).count();
-            times->render = std::chrono::duration<double>(clock::now() - t1).count();
+            times->render = std::chrono::duration<double>(clock::now() - t0).count();
             times->triangles = static_cast<long>(renderer->stats().triangles);
             times->draw_calls = renderer->stats().draw_calls;
             const RenderStats& s = renderer->stats();
@@ -88,10 +111,12 @@ struct Screen {
             times->ui = s.ui_seconds;
             times->shadow_triangles = static_cast<long>(s.shadow_triangles);
         }
-        return true;
     }
 
-    std::uint64_t last_drawn = 0;   // fingerprint of the last frame drawn
+    void draw(GameApp& game, int quality) {
+        build(game, quality);
+        render();
+    }
 
     // The governor's trim, within the quality level the player chose.
     void trim(const FrameGovernor::Trim& t) {
@@ -156,8 +181,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     const double display_rate = refresh > 0 ? refresh : 60.0;
     FramePacer pacer(display_rate);
     FrameGovernor governor(display_rate);
-    double last_swap = -1.0;
-    double last_input = -10.0;
+    CalmDraws calm_draws(display_rate);
     FrameStats stats;
     if (o.frame_stats)
         std::fprintf(stderr, "frame-stats: %s; display %d Hz, vsync %s, frames %s, adaptive quality %s\n",
@@ -170,6 +194,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && run_is_over(game->engine(), *o.seconds)) break;
         const auto frame_start = clock::now();
+        const double frame_began = seconds_since_start();
         WindowInput in = screen.window->poll();
         bool quit = false;
         if (hooks.run_frame) {
@@ -182,8 +207,10 @@ int run_window(const Options& o, const WindowHooks& hooks) {
             screen.window->swap();
             continue;
         }
+        bool picture_lost = false;   // the window must be drawn again, whatever it shows
         for (AppEvent e : in.app) {
             if (e == AppEvent::quit) quit = true;
+            if (e == AppEvent::exposed || e == AppEvent::resized) picture_lost = true;
             if (e == AppEvent::background) {
                 game->engine().set_background(true);
                 audio_system->set_background(true);
@@ -193,6 +220,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
                 game->engine().set_wall_clock(unix_ms_now());   // time went by in the background
                 game->engine().set_background(false);
                 audio_system->set_background(false);
+                picture_lost = true;
             }
         }
         if (quit) break;
@@ -222,6 +250,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
                 audio_system = std::make_unique<AudioSystem>(*audio);
                 game->engine().add_system(audio_system.get());
                 game->ui().set_viewport(glm::vec2(screen.window->window_size()));
+                picture_lost = true;
             }
         }
         const int quality = o.quality ? *o.quality : app.quality_level();
@@ -232,21 +261,33 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         screen.trim(o.adaptive_quality ? governor.trim() : FrameGovernor::steps[0]);
         const bool last_frame = (o.frames && frames >= *o.frames) ||
                                 (o.seconds && run_is_over(game->engine(), *o.seconds));
-        // The menu and the pause screen are calm: left alone they draw at a third of the
-        // display's rate (the hangar's turntable turns 9 degrees a second), at the full rate for a
-        // second after each touch or key; and a frame that would show what is already on screen
-        // is not drawn at all (but once a second, in case the window was covered).
-        const bool calm = game->engine().scene_name() == saved::scene_name(saved::SceneId::GameMenu) ||
-                          game->engine().time_scale() <= 0.0f;
-        if (!in.pointers.empty() || !in.keys.empty()) last_input = seconds_since_start();
-        const bool idle = seconds_since_start() - last_input > 1.0;
-        pacer.set_rate(calm && idle ? display_rate / 3.0 : display_rate);
-        const bool refresh_due = seconds_since_start() - last_swap >= 1.0;
-        if (!screen.draw(*game, quality, &times, calm && !last_frame && !refresh_due && !o.uncapped)) {
-            const double wait = pacer.wait_after_frame(seconds_since_start());
-            if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        // The menus, the level end and the pause panel are calm: they draw only what is new
+        // (CalmDraws), and between frames the loop sleeps until the next one is due or the
+        // player's next event comes.
+        const bool calm = !o.uncapped && calm_screen(*game);
+        if (!in.pointers.empty() || !in.keys.empty() || pad_in_use(in.gamepad)) calm_draws.input(seconds_since_start());
+        if (picture_lost || !calm) calm_draws.forget();
+        const FrameLook look = screen.build(*game, quality, &times);
+        auto wait_for_next_frame = [&] {
+            if (o.uncapped) return;
+            pacer.set_rate(calm ? calm_draws.rate(seconds_since_start()) : display_rate);
+            const double now_s = seconds_since_start();
+            const double wait = pacer.wait_after_frame(now_s);
+            if (!calm) {
+                if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+                return;
+            }
+            // An event wakes a calm screen early, yet frames never come faster than the display's.
+            const double least = std::clamp(frame_began + 1.0 / display_rate - now_s, 0.0, wait);
+            if (least > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(least));
+            if (screen.window->wait_for_event(wait - least)) pacer.restart();
+        };
+        if (calm && !last_frame && !calm_draws.draw(seconds_since_start(), look.scene, look.ui)) {
+            wait_for_next_frame();
             continue;
         }
+        screen.renderer->set_partial_redraw(calm);
+        screen.render(&times);
         if (last_frame) {
             ok = write_screenshot(screen, o.screenshot);
             shot = true;
@@ -254,7 +295,6 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         const auto swap_start = clock::now();
         screen.window->swap();
         const auto frame_end = clock::now();
-        last_swap = seconds_since_start();
         times.swap = std::chrono::duration<double>(frame_end - swap_start).count();
         if (frames == 1) game->engine().trace("render", "first frame");
         if (!calm) governor.add_frame(std::chrono::duration<double>(frame_end - frame_start).count());
@@ -268,10 +308,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
                 std::fprintf(stderr, "%s | %s quality %d trim %zu\n", line.c_str(), stats_scene.c_str(), quality,
                              o.adaptive_quality ? governor.step() : 0);
         }
-        if (!o.uncapped) {
-            const double wait = pacer.wait_after_frame(seconds_since_start());
-            if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-        }
+        wait_for_next_frame();
     }
     // Closed by the player (or the autopilot done) before a set end: the screen as it was left.
     if (!shot && !o.screenshot.empty()) {

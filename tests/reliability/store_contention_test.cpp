@@ -117,15 +117,23 @@ TEST_F(StoreContention, WonLevelIsPaidAtOnceAndLandsWhenTheLockGoes) {
     ASSERT_TRUE(wait_for_line(locker, "locked")) << locker.output();
     game.start();
     Autopilot pilot(game, reachable_plan({{1, 1}}, game.store()));
-    double worst_level_end_frame = 0.0;
+    // Frames that load a scene build it (the level's navigation mesh among it): they are not
+    // waiting on the store, and are measured apart.
+    double worst_level_end_frame = 0.0, worst_frame = 0.0, worst_load = 0.0;
     for (long frame = 0; !pilot.finished() && frame < 60 * 300; ++frame) {
         const bool at_level_end = game.engine().scene_name() == "GameEnd";
+        const std::string scene = game.engine().scene_name();
         const auto start = clock_type::now();
         pilot.act();
         game.step(1);
+        double& worst = game.engine().scene_name() == scene ? worst_frame : worst_load;
+        worst = std::max(worst, seconds_since(start));
         if (at_level_end && game.engine().scene_name() == "GameEnd")
             worst_level_end_frame = std::max(worst_level_end_frame, seconds_since(start));
     }
+    ::testing::Test::RecordProperty("worst_frame_ms", static_cast<int>(worst_frame * 1000.0 + 0.5));
+    ::testing::Test::RecordProperty("worst_scene_load_frame_ms", static_cast<int>(worst_load * 1000.0 + 0.5));
+    ::testing::Test::RecordProperty("worst_level_end_frame_ms", static_cast<int>(worst_level_end_frame * 1000.0 + 0.5));
     ASSERT_TRUE(pilot.all_won()) << pilot.failure();
     EXPECT_EQ(pilot.outcomes().at(0).coins, 300);
     EXPECT_LT(worst_level_end_frame, 0.5);

@@ -26,6 +26,26 @@ double FramePacer::wait_after_frame(double now) {
     return next_ - now;
 }
 
+double CalmDraws::rate(double now) const {
+    const bool busy = now - last_input_ < input_seconds || now - last_ui_change_ < ui_seconds;
+    return busy ? display_rate_ : std::min(idle_rate, display_rate_);
+}
+
+bool CalmDraws::draw(double now, std::uint64_t scene, std::uint64_t ui) {
+    const bool ui_changed = !shown_ || ui != ui_;
+    if (!ui_changed && scene == scene_) return false;
+    // A quarter of the interval is the loop's leeway: its wake-ups jitter, and a frame put off for
+    // being a little early would halve the rate.
+    const bool player_at_it = now - last_input_ < input_seconds;
+    if (!ui_changed && !player_at_it && now - last_draw_ < 0.75 / idle_rate) return false;
+    if (ui_changed) last_ui_change_ = now;
+    scene_ = scene;
+    ui_ = ui;
+    shown_ = true;
+    last_draw_ = now;
+    return true;
+}
+
 void FrameStats::add(double now, const FrameTimes& t) {
     if (since_ < 0.0) since_ = now;
     frames_.push_back(t);

@@ -2,10 +2,12 @@
 // Three helpers of a windowed main loop, plain logic on times it is given (seconds of a steady
 // clock), so they are tested by feeding times, never by sleeping:
 // - FramePacer keeps frames to the display's rate, so a menu standing still does not spin;
+// - CalmDraws picks the frames of a menu or the pause panel that are worth drawing;
 // - FrameStats gathers how long each stage of a frame takes and reports the medians now and then;
 // - FrameGovernor watches frame times and trims the picture when frames run long.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,10 +22,46 @@ public:
     // Called when a frame is done: the seconds to wait before the next one starts. A frame that
     // ran late moves the beat instead of bringing a burst of frames to catch up.
     double wait_after_frame(double now);
+    // The next frame starts a new beat (it was woken early by the player's input).
+    void restart() { next_ = -1.0; }
 
 private:
     double interval_;
     double next_ = -1.0;   // when the next frame is due; below 0 before the first frame
+};
+
+// Which frames of a calm screen (the menus, the pause panel, the level end) are drawn: only those
+// that show something new. A change of the UI (a press, a panel, a timer's text, a count going up)
+// is drawn at once; a 3D scene that keeps moving on its own (the hangar's turntable) at a modest
+// rate, unless the player is at it (a touch, a key or the stick in the last second). A screen
+// that shows nothing new draws nothing at all.
+class CalmDraws {
+public:
+    static constexpr double idle_rate = 12.0;      // frames a second of a scene moving on its own
+    static constexpr double input_seconds = 1.0;   // the display's rate this long after input
+    static constexpr double ui_seconds = 0.5;      // ...and this long after the UI last changed
+
+    explicit CalmDraws(double display_fps = 60.0) { set_display_rate(display_fps); }
+    void set_display_rate(double fps) { display_rate_ = fps > 0.0 ? fps : 60.0; }
+    // The player touched, pressed or moved something at `now`.
+    void input(double now) { last_input_ = now; }
+    // Frames a second the loop wakes at now: the display's while the player is at it or the UI
+    // moves, idle_rate otherwise.
+    double rate(double now) const;
+    // Whether the frame at `now`, whose 3D scene and UI have the digests `scene` and `ui`, is
+    // drawn; a frame drawn becomes what is on screen.
+    bool draw(double now, std::uint64_t scene, std::uint64_t ui);
+    // What is on screen is unknown (the window was uncovered, resized, or drawn outside these
+    // rules): the next frame is drawn.
+    void forget() { shown_ = false; }
+
+private:
+    double display_rate_ = 60.0;
+    double last_input_ = -1e9;
+    double last_ui_change_ = -1e9;
+    double last_draw_ = -1e9;
+    std::uint64_t scene_ = 0, ui_ = 0;   // what the window shows, when shown_
+    bool shown_ = false;
 };
 
 // What one frame spent where, in seconds.

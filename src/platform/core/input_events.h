@@ -61,6 +61,7 @@ enum class AppEvent : std::uint8_t {
     foreground,   // back in front
     resized,
     resumed,      // a level brought back after the process was ended: the game hands it back paused
+    exposed,      // the window's picture was lost (uncovered) and must be drawn again
 };
 
 }  // namespace nq

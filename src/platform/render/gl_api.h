@@ -65,6 +65,7 @@ namespace nq::gl {
     X(PFNGLREADBUFFERPROC, ReadBuffer)                                                              \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                                              \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                            \
+    X(PFNGLSCISSORPROC, Scissor)                                                                    \
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                          \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                              \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                        \

@@ -79,8 +79,13 @@ struct RenderFrame {
     UiDrawList ui;
 };
 
-// A digest of everything a frame shows: two frames with the same one look the same, so a screen
-// standing still need not be drawn again.
-std::uint64_t frame_fingerprint(const RenderFrame& frame);
+// Digests of everything a frame shows, the 3D scene and the UI apart: two frames with the same
+// ones look the same, so a screen standing still need not be drawn again.
+struct FrameLook {
+    std::uint64_t scene = 0;   // camera, light, sky, meshes, particles
+    std::uint64_t ui = 0;      // the UI and the overlay over it
+    bool operator==(const FrameLook&) const = default;
+};
+FrameLook frame_look(const RenderFrame& frame);
 
 }  // namespace nq

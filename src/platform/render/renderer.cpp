@@ -1,5 +1,6 @@
 #include "platform/render/renderer.h"
 
+#include "platform/render/changed_area.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/shader_sources.h"
@@ -191,6 +192,8 @@ struct Renderer::Impl {
     std::unordered_map<const Texture*, GpuTexture> textures;
     GlyphAtlas atlas;
     UiGeometry ui;
+    ChangedArea changes;   // of the 3D view in the kept target
+    bool partial_redraw = false;
 
     // Scratch kept between frames to avoid reallocating.
     std::vector<std::pair<GroupKey, const DrawItem*>> sorted;
@@ -805,6 +808,8 @@ std::unique_ptr<Renderer> Renderer::create(ProcLoader loader, std::string* error
 QualityPreset Renderer::preset(int level) { return quality_presets[std::clamp(level, 0, 2)]; }
 void Renderer::set_quality(int level) { impl_->quality = std::clamp(level, 0, 2); }
 int Renderer::quality() const { return impl_->quality; }
+void Renderer::set_partial_redraw(bool on) { impl_->partial_redraw = on; }
+
 void Renderer::set_resolution_trim(float trim) { impl_->resolution_trim = std::clamp(trim, 0.5f, 1.0f); }
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 std::string Renderer::gl_version() const { return impl_->version; }
@@ -878,14 +883,36 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 
         size = drawable;
     }
     const bool offscreen = smooth || size != drawable;
+    // The target keeps its picture between frames: only where the view changed is it drawn again
+    // (a screen standing still, the turntable turning). The sun's shadows may move anywhere.
+    std::optional<PixelRect> redraw;
+    if (r.partial_redraw && offscreen && !shadows) {
+        std::uint32_t scale_bits;
+        std::memcpy(&scale_bits, &scale, sizeof(scale_bits));
+        const std::uint64_t setup = static_cast<std::uint64_t>(r.quality) ^ (static_cast<std::uint64_t>(scale_bits) << 8) ^
+                                    (smooth ? 1ull << 48 : 0ull);
+        redraw = r.changes.update(frame, view_proj, size, setup);
+        if (redraw)
+            r.stats.view_redrawn = static_cast<float>(redraw->width) * static_cast<float>(redraw->height) /
+                                   (static_cast<float>(size.x) * static_cast<float>(size.y));
+    } else {
+        r.changes.forget();
+    }
     gl.BindFramebuffer(GL_FRAMEBUFFER, offscreen ? r.scene_fbo : 0);
     gl.Viewport(0, 0, size.x, size.y);
-    gl.DepthMask(GL_TRUE);
-    gl.ClearColor(frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b, 1.0f);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    r.draw_sky(frame, view_proj, to_light);
-    r.draw_groups(frame, view_proj, shadow_matrix, shadows, to_light);
-    r.draw_particles(frame, view_proj);
+    if (!redraw || !redraw->empty()) {
+        if (redraw) {
+            gl.Enable(GL_SCISSOR_TEST);
+            gl.Scissor(redraw->x, redraw->y, redraw->width, redraw->height);
+        }
+        gl.DepthMask(GL_TRUE);
+        gl.ClearColor(frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b, 1.0f);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        r.draw_sky(frame, view_proj, to_light);
+        r.draw_groups(frame, view_proj, shadow_matrix, shadows, to_light);
+        r.draw_particles(frame, view_proj);
+        if (redraw) gl.Disable(GL_SCISSOR_TEST);   // the passes below cover the whole target
+    }
     const auto t_resolve = clock::now();
     r.stats.scene_seconds = seconds(t_scene, t_resolve);
 

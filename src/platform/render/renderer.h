@@ -22,6 +22,7 @@ struct RenderStats {
     int items_culled = 0;  // draw items outside it
     int mesh_uploads = 0;  // meshes copied to the GPU this frame
     int gl_errors = 0;     // errors GL reported during the frame (the first is logged once)
+    float view_redrawn = 1.0f;   // share of the 3D view's pixels drawn (the rest was kept from before)
     // Where the frame's time went on this thread, in seconds: the software renderer works out
     // vertices as it is handed them and waits for its pixels when a pass's target is read.
     std::int64_t shadow_triangles = 0;  // of triangles, those drawn into the shadow map
@@ -58,6 +59,10 @@ public:
     int quality() const;
     // The frame governor's share of the quality's resolution scale, 0.5..1 (1: as the quality says).
     void set_resolution_trim(float trim);
+    // On: the 3D view is kept between frames and drawn again only where it changed (a calm
+    // screen: the turntable turns, the hangar around it stands still). Off (the default): every
+    // frame is drawn whole, as play and the benchmarks need.
+    void set_partial_redraw(bool on);
 
     // Draws into the default framebuffer, drawable_size pixels. The UI is given in window
     // pixels; window_size maps it onto the drawable (they differ on high-density screens).

@@ -233,6 +233,7 @@ WindowInput SdlWindow::poll() {
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) w.set_background(true, in);
             else if (e.window.event == SDL_WINDOWEVENT_RESTORED) w.set_background(false, in);
             else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) in.app.push_back(AppEvent::resized);
+            else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) in.app.push_back(AppEvent::exposed);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -292,6 +293,12 @@ WindowInput SdlWindow::poll() {
         g.start = SDL_GameControllerGetButton(w.pad, SDL_CONTROLLER_BUTTON_START) != 0;
     }
     return in;
+}
+
+bool SdlWindow::wait_for_event(double seconds) {
+    const int ms = static_cast<int>(seconds * 1000.0);
+    if (ms <= 0) return SDL_PollEvent(nullptr) == 1;
+    return SDL_WaitEventTimeout(nullptr, ms) == 1;   // the event stays queued for poll()
 }
 
 void SdlWindow::push_key(Key key, bool down) {

@@ -41,6 +41,8 @@ public:
     // Reads the pending events. F11 also toggles full screen here; going to the background
     // lifts every pointer that is down, so no press stays stuck.
     WindowInput poll();
+    // Sleeps until an event is pending or `seconds` have gone by; true when an event woke it.
+    bool wait_for_event(double seconds);
     void swap();
 
     // Synthetic input through SDL's own queue, read by poll() as a device's would be (tests, demos).

@@ -1,8 +1,10 @@
-// The main loop's pacing, stage figures and governor, fed with times instead of sleeping.
+// The main loop's pacing, calm screens' draws, stage figures and governor, fed with times instead
+// of sleeping.
 #include "platform/core/frame_pacing.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace nq {
@@ -15,6 +17,48 @@ TEST(FramePacer, KeepsTheDisplaysBeatAndMovesItAfterALateFrame) {
     EXPECT_NEAR(pacer.wait_after_frame(0.120), 0.0, 1e-9) << "late: at once, no burst to catch up";
     EXPECT_NEAR(pacer.wait_after_frame(0.125), 0.015, 1e-9) << "the beat now runs from 120 ms";
     EXPECT_NEAR(FramePacer(0.0).interval(), 1.0 / 60.0, 1e-12) << "no refresh reported: 60";
+}
+
+// Frames of a calm screen at 60 a second for `seconds` from `start`, the scene changing every
+// frame (a turntable) and the UI as `ui_at` says; `input` touches on every frame. The draws.
+int calm_draws_over(CalmDraws& calm, double start, double seconds, bool input,
+                    const std::function<std::uint64_t(int)>& ui_at = [](int) { return 7u; }) {
+    int draws = 0;
+    const int frames = static_cast<int>(seconds * 60.0);
+    for (int f = 0; f < frames; ++f) {
+        const double now = start + f / 60.0;
+        if (input) calm.input(now);
+        if (calm.draw(now, 1000u + static_cast<std::uint64_t>(now * 60.0), ui_at(f))) ++draws;
+    }
+    return draws;
+}
+
+TEST(CalmDraws, AMovingSceneLeftAloneDrawsAtTheIdleRateAndAtTheDisplaysAfterInput) {
+    CalmDraws calm(60.0);
+    const int idle = calm_draws_over(calm, 0.0, 10.0, false);
+    EXPECT_GE(idle, 10 * CalmDraws::idle_rate * 0.95);
+    EXPECT_LE(idle, 10 * CalmDraws::idle_rate * 1.4) << "a quarter of leeway, no more";
+    EXPECT_NEAR(calm.rate(10.0), CalmDraws::idle_rate, 1e-9);
+    EXPECT_EQ(calm_draws_over(calm, 10.0, 2.0, true), 120) << "the player at it: every frame";
+    EXPECT_NEAR(calm.rate(12.0), 60.0, 1e-9);
+    // A second after the last touch it calms down again.
+    EXPECT_LE(calm_draws_over(calm, 13.0, 2.0, false), 2 * CalmDraws::idle_rate * 1.4);
+}
+
+TEST(CalmDraws, AChangeOfTheUiIsDrawnAtOnceAndAStillScreenNotAtAll) {
+    CalmDraws calm(60.0);
+    EXPECT_TRUE(calm.draw(0.0, 1, 1)) << "the first frame";
+    EXPECT_FALSE(calm.draw(1.0, 1, 1)) << "nothing new";
+    EXPECT_TRUE(calm.draw(1.01, 2, 1)) << "the scene moved after a long still";
+    EXPECT_FALSE(calm.draw(1.02, 3, 1)) << "the scene moving again so soon waits its turn";
+    EXPECT_TRUE(calm.draw(1.03, 3, 2)) << "a timer's text changed: at once";
+    EXPECT_NEAR(calm.rate(1.1), 60.0, 1e-9) << "a UI that moves is watched at the display's rate";
+    EXPECT_FALSE(calm.draw(5.0, 3, 2));
+    calm.forget();
+    EXPECT_TRUE(calm.draw(5.01, 3, 2)) << "the window was uncovered: drawn again";
+    // A count going up every frame (the level end's coins) is drawn every frame.
+    CalmDraws counting(60.0);
+    EXPECT_EQ(calm_draws_over(counting, 0.0, 1.0, false, [](int f) { return static_cast<std::uint64_t>(f); }), 60);
 }
 
 TEST(FrameStats, ReportsMediansOncePerPeriodThenStartsAfresh) {

@@ -257,6 +257,41 @@ TEST_F(GuiRender, ThreeHundredCopiesOfOneMeshCostOneDrawCall) {
     EXPECT_EQ(renderer_->stats().items_culled, 1);
 }
 
+TEST_F(GuiRender, APartialRedrawShowsWhatAWholeOneWould) {
+    renderer_->set_quality(1);   // a smaller 3D view, kept in its own target
+    renderer_->set_partial_redraw(true);
+    auto turntable = [](float turn) {
+        RenderFrame f = scene();
+        static const auto floor = std::make_shared<MeshData>(make_box(glm::vec3(12.0f, 0.2f, 12.0f)));
+        static const auto plane = std::make_shared<MeshData>(make_box(glm::vec3(1.6f, 0.3f, 0.4f)));
+        DrawItem ground;
+        ground.mesh = floor;
+        ground.model = glm::translate(glm::mat4(1.0f), {0.0f, -1.2f, 0.0f});
+        ground.material.color = {0.5f, 0.55f, 0.6f, 1.0f};
+        f.items.push_back(ground);
+        DrawItem body;
+        body.mesh = plane;
+        body.model = glm::rotate(glm::translate(glm::mat4(1.0f), {1.0f, 0.0f, 0.0f}), turn, glm::vec3(0, 1, 0));
+        body.material.color = {0.9f, 0.1f, 0.1f, 1.0f};
+        f.items.push_back(body);
+        return f;
+    };
+    draw(turntable(0.0f));
+    const Texture kept = draw(turntable(0.4f));
+    EXPECT_LT(renderer_->stats().view_redrawn, 0.5f) << "only around the turning plane";
+    const Texture still = draw(turntable(0.4f));
+    EXPECT_EQ(renderer_->stats().view_redrawn, 0.0f) << "nothing moved: nothing of the view drawn";
+    renderer_->set_partial_redraw(false);
+    const Texture whole = draw(turntable(0.4f));
+    EXPECT_EQ(renderer_->stats().view_redrawn, 1.0f);
+    ASSERT_EQ(kept.rgba.size(), whole.rgba.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < whole.rgba.size(); ++i)
+        if (std::abs(int(kept.rgba[i]) - int(whole.rgba[i])) > 2 || std::abs(int(still.rgba[i]) - int(whole.rgba[i])) > 2)
+            ++differ;
+    EXPECT_EQ(differ, 0) << "bytes of the kept picture that a whole redraw draws otherwise";
+}
+
 TEST_F(GuiRender, MeshesUploadOnceAndAgainOnlyWhenReplaced) {
     RenderFrame f = scene();
     DrawItem item;
