@@ -1007,6 +1007,10 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
             bool log_unread = false;
             Attempt ro = read_only_attempt(file, log_unread);
             if (ro.outcome != Outcome::ok) return left_alone(ro);
+            std::error_code ec;
+            if (fs::exists(fs::symlink_status(held_file::path_for(file), ec)))
+                s.say("preferences: the changes kept in " + held_file::path_for(file).filename().string() +
+                      " at the game's last close are not shown here; the game's next start saves them");
             return read_only(ro, log_unread ? "preferences: " + name + " is read" + newest_unread(true) : "",
                              OpenProblem::none);   // only looking, as asked
         }

@@ -432,6 +432,15 @@ protected:
 TEST_F(PrefStoreHeldAtClose, NextOpenSavesThemOnceAsWhatTheyAdd) {
     const std::string kept = test::read_bytes(held);
     {
+        PrefStore::OpenOptions look;
+        look.read_only = true;
+        EXPECT_EQ(open(look)->get_int("TotalCash"), 5000) << "a tool that only looks applies nothing";
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("not shown here"), std::string::npos) << log.lines[0];
+        EXPECT_EQ(test::read_bytes(held), kept);
+        log.lines.clear();
+    }
+    {
         auto store = open();
         EXPECT_EQ(store->get_int("TotalCash"), 5300);
         EXPECT_EQ(store->get_int("HighestLevelM1"), 1);
