@@ -183,6 +183,7 @@ int run_replay(const Options& o) {
     GameConfig cfg = game_config(o);
     apply_replay_config(*replay, cfg);
     GameApp game(cfg);
+    game.allow_playback(false);
     start_replay(game, *replay);
     player = std::make_unique<ReplayPlayer>(game, *replay);
     while (player->step()) {

@@ -158,8 +158,8 @@ std::unique_ptr<LevelPlayback> GameApp::open_level_playback(std::string& why) {
         why = "this game keeps no record of its session";
         return nullptr;
     }
-    if (config_.sandbox) {
-        why = "a replay is not watched inside a replay";
+    if (config_.sandbox || !playback_allowed_) {
+        why = "no replay is shown while a record plays back";
         return nullptr;
     }
     return LevelPlayback::open(tape_->text(), config_, why);

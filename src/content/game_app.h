@@ -71,6 +71,9 @@ public:
     // The level that ended last, to be watched again in a sandbox; null (with why) when none has
     // ended since the last one began.
     std::unique_ptr<LevelPlayback> open_level_playback(std::string& why);
+    // Off: none is opened (a record played back headless, where nobody would watch it; the level
+    // end behaves the same either way).
+    void allow_playback(bool allowed) { playback_allowed_ = allowed; }
     // The level end's replay while it shows one (its playback may still be getting ready, or may
     // not have been made), else null.
     ReplayWatch* replay_watch();
@@ -113,6 +116,7 @@ private:
     std::string build_;
     std::uint64_t seed_ = 0;
     bool shut_down_ = false;
+    bool playback_allowed_ = true;
 };
 
 }  // namespace nq

@@ -124,6 +124,22 @@ TEST_P(WatchReplay, PlaysTheLevelAgainToItsLastFrameAndLeavesThePlayersGameAsItW
     p.game->store().flush();
     EXPECT_EQ(saved::read(p.game->store(), saved::TotalCash), coins_before);
     EXPECT_EQ(file_bytes(prefs), stored_before);
+
+    // The session that watched plays back as it went (its own replay opened again on the way):
+    // what the level end did while the replay showed hangs on the player's input alone.
+    p.step();
+    std::string error;
+    const auto session = parse_replay(p.game->tape()->text(), "the session", error, true);
+    ASSERT_TRUE(session) << error;
+    GameConfig again;
+    apply_replay_config(*session, again);
+    GameApp replayed(again);
+    start_replay(replayed, *session);
+    ReplayPlayer player(replayed, *session);
+    while (player.step()) {
+    }
+    EXPECT_FALSE(player.difference()) << *player.difference();
+    EXPECT_EQ(player.frames_run(), session->frames.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelEnd, WatchReplay,
@@ -136,6 +152,43 @@ INSTANTIATE_TEST_SUITE_P(LevelEnd, WatchReplay,
 
 namespace nq::test {
 namespace {
+
+TEST(WatchReplayBar, PlaysAtTheChosenPaceHoldsWhilePausedAndCyclesTheViews) {
+    TempDir dir;
+    Played p(dir.file("p.db"));
+    saved::write(p.game->store(), saved::HighestLevelM1, 4);
+    play_to_result(p, {1, 5}, false);
+    ASSERT_TRUE(p.tap("WatchReplay"));
+    LevelPlayback* playback = p.game->replay_watch()->playback();
+    ASSERT_NE(playback, nullptr);
+    for (int i = 0; i < 600 && !playback->ready(); ++i) p.step();
+    ASSERT_TRUE(playback->ready());
+    p.step();   // the bar is laid out
+    struct Pace {
+        const char* press;   // before a second of the window
+        double seconds;      // of the level it shows
+    };
+    const Pace paces[] = {{nullptr, 1.0}, {"ChangeSpeed", 2.0}, {"ChangeSpeed", 4.0}, {"PausePlayback", 0.0},
+                          {"PausePlayback", 4.0}, {"ChangeSpeed", 1.0}};
+    for (const Pace& pace : paces) {
+        if (pace.press) {
+            ASSERT_TRUE(p.tap(pace.press)) << pace.press;
+        }
+        const double before = playback->seconds_shown();
+        for (int i = 0; i < 60; ++i) p.step();
+        EXPECT_NEAR(playback->seconds_shown() - before, pace.seconds, 0.05) << (pace.press ? pace.press : "1x");
+    }
+    EXPECT_EQ(playback->view(), LevelPlayback::View::orbit);
+    ASSERT_TRUE(p.tap("ChangeView"));
+    EXPECT_EQ(playback->view(), LevelPlayback::View::chase);
+    p.game->engine().input().push_key({Key::c, true});   // the camera key, as in play
+    p.step();
+    p.game->engine().input().push_key({Key::c, false});
+    p.step();
+    EXPECT_EQ(playback->view(), LevelPlayback::View::cockpit);
+    ASSERT_TRUE(p.tap("ChangeView"));
+    EXPECT_EQ(playback->view(), LevelPlayback::View::orbit);
+}
 
 TEST(WatchReplayOffer, IsGoneOnceTheNextLevelStartsAndAbsentWithoutALevel) {
     TempDir dir;

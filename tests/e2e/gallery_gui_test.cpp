@@ -145,6 +145,10 @@ TEST(GuiGallery, WatchingALevelAgain) {
     ASSERT_TRUE(UiDriver(g.engine(), g.ui(), g.ads().service()).tap("ChangeView"));
     run(g, 2.0);
     shots.shoot(g, "28_replay_cockpit");
+    for (int i = 0; i < 60 * 30 && !watch->playback()->ended(); ++i) g.step(1);
+    ASSERT_TRUE(UiDriver(g.engine(), g.ui(), g.ads().service()).tap("ChangeView"));
+    run(g, 0.5);
+    shots.shoot(g, "29_replay_end");
 }
 
 }  // namespace

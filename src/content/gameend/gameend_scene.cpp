@@ -422,11 +422,11 @@ void playback_bar(Engine& engine, ReplayWatch& watch) {
     watch.titleText = text(title_text, "REPLAY", 26.0f);
 
     SceneObject& note = engine.create("PlaybackNote", &canvas);
-    place(note, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 64.0f});
+    place(note, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -136.0f}, {700.0f, 56.0f});
     watch.noteBack = image(note, inset_blue, Shape::rounded, 32.0f);
     SceneObject& note_text = engine.create("PlaybackNoteText", &note);
     fill_parent(note_text);
-    watch.noteText = text(note_text, "", 30.0f, muted);
+    watch.noteText = text(note_text, "", 26.0f, muted);
 
     SceneObject& bar = engine.create("PlaybackBar", &canvas);
     place(bar, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -18.0f}, {820.0f, 100.0f});

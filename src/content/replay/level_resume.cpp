@@ -130,10 +130,12 @@ std::unique_ptr<GameApp> LevelResume::take_over(GameApp& game, AppServices* app,
     GameConfig cfg = config_;
     apply_replay_config(record, cfg);
     auto next = std::make_unique<GameApp>(cfg, app);
+    next->allow_playback(false);   // a replay watched on the way is not shown again
     start_replay(*next, record);
     ReplayPlayer player(*next, record);
     while (player.step()) {
     }
+    next->allow_playback(true);
     if (player.difference()) {
         why = "it plays out differently at " + *player.difference();
         return nullptr;

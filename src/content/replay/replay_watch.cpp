@@ -176,6 +176,7 @@ void ReplayWatch::show_bar() {
         if (!p) t->text = "This replay cannot be shown";
         else if (p->difference()) t->text = "The replay stopped here";
         else if (!ready) t->text = "Getting the replay ready  " + std::to_string(static_cast<int>(p->catch_up_share() * 100.0f)) + "%";
+        else if (ended) t->text = "The end: press play to watch it again";
         else t->text.clear();
         if (Image* b = noteBack.get()) b->color.a = t->text.empty() ? 0.0f : 0.82f;
     }
