@@ -113,8 +113,8 @@ TEST(GuiGallery, EveryScreenAPlayerMeets) {
     GameManager::LevelFailReason = FailReason::none;
 }
 
-// A level flown by the autopilot, its level end with "Watch replay", and the replay in its orbit
-// and cockpit views.
+// A level flown by the autopilot, its level end with "Watch replay", and the replay in its orbit,
+// chase and cockpit views, and at its end.
 TEST(GuiGallery, WatchingALevelAgain) {
     Gallery shots;
     std::string why;
@@ -142,8 +142,10 @@ TEST(GuiGallery, WatchingALevelAgain) {
     run(g, 9.0);
     shots.shoot(g, "27_replay_orbit");
     ASSERT_TRUE(UiDriver(g.engine(), g.ui(), g.ads().service()).tap("ChangeView"));
+    run(g, 1.0);
+    shots.shoot(g, "28_replay_chase");
     ASSERT_TRUE(UiDriver(g.engine(), g.ui(), g.ads().service()).tap("ChangeView"));
-    run(g, 2.0);
+    run(g, 1.0);
     shots.shoot(g, "28_replay_cockpit");
     for (int i = 0; i < 60 * 30 && !watch->playback()->ended(); ++i) g.step(1);
     ASSERT_TRUE(UiDriver(g.engine(), g.ui(), g.ads().service()).tap("ChangeView"));

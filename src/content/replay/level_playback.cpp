@@ -172,19 +172,27 @@ LevelPlayback::Eye LevelPlayback::camera() const {
     const Camera* lens = view_camera(game_->engine());
     const SceneObject* v = vehicle();
     const glm::vec3 up{0.0f, 1.0f, 0.0f};
+    // The game's own camera, where it already shows the chosen view as the player saw it.
+    const ChaseCamera* rig = lens ? lens->object().get<ChaseCamera>() : nullptr;
+    auto as_played = [&] {
+        const SceneObject& o = lens->object();
+        return look(o.position(), o.position() + o.forward(), o.up(), lens);
+    };
     if (view_ == View::chase && v) {
+        if (rig && !rig->mounted) return as_played();
         const glm::vec3 h = heading_of(*v);
         const glm::vec3 left = glm::cross(up, h);
         const glm::vec3 from = v->position() + left * chase_offset.x + up * chase_offset.y + h * chase_offset.z;
         return look(from, v->position() + h * 20.0f + up * 1.5f, up, lens);
     }
     if (view_ == View::cockpit && v) {
+        if (rig && rig->mounted) return as_played();
         glm::vec3 seat = default_seat;
         for (const CameraViews* views : game_->engine().all_of<CameraViews>())
-            for (const CameraViews::Rig& rig : views->rigs) {
-                const SceneObject* c = rig.camera.get();
+            for (const CameraViews::Rig& r : views->rigs) {
+                const SceneObject* c = r.camera.get();
                 const ChaseCamera* chase = c ? c->get<ChaseCamera>() : nullptr;
-                if (chase && chase->target.get() == v) seat = rig.seat;
+                if (chase && chase->target.get() == v) seat = r.seat;
             }
         const glm::vec3 eye = glm::vec3(v->world_matrix() * glm::vec4(seat, 1.0f));
         return look(eye, eye + v->forward() * 50.0f, v->up(), lens);
@@ -197,10 +205,7 @@ LevelPlayback::Eye LevelPlayback::camera() const {
         return look(from, focus_, up, lens);
     }
     // No vehicle in the player's hands (a cut scene): the game's own camera.
-    if (lens) {
-        const SceneObject& o = lens->object();
-        return look(o.position(), o.position() + o.forward(), o.up(), lens);
-    }
+    if (lens) return as_played();
     return look(focus_ + glm::vec3(0.0f, 30.0f, -60.0f), focus_, up, nullptr);
 }
 
