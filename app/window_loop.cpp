@@ -149,6 +149,9 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     auto audio_system = std::make_unique<AudioSystem>(*audio);
     game->engine().add_system(audio_system.get());
     if (o.quality) app.set_quality_level(*o.quality);
+    // The settings' adaptive-quality switch as stored (the settings panel keeps it from then on; a
+    // level resumed or a scene started on its own never shows the panel).
+    app.set_adaptive_quality(saved::read(game->store(), saved::AdaptiveQuality) != 0);
     game->ui().set_viewport(glm::vec2(screen.window->window_size()));
     if (!o.record.empty()) {
         std::string error;
@@ -186,7 +189,8 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     if (o.frame_stats)
         std::fprintf(stderr, "frame-stats: %s; display %d Hz, vsync %s, frames %s, adaptive quality %s\n",
                      screen.renderer->gl_version().c_str(), refresh, screen.window->vsync() ? "on" : "off",
-                     o.uncapped ? "uncapped" : "capped", o.adaptive_quality ? "on" : "off");
+                     o.uncapped ? "uncapped" : "capped",
+                     !o.adaptive_quality ? "off (--no-adaptive-quality)" : app.adaptive_quality() ? "on" : "off (the settings)");
     int governed_quality = -1;
     std::string stats_scene;
     bool shot = false;   // the screenshot is written
@@ -258,7 +262,9 @@ int run_window(const Options& o, const WindowHooks& hooks) {
             governor.reset();   // a quality button pressed: its own picture first
             governed_quality = quality;
         }
-        screen.trim(o.adaptive_quality ? governor.trim() : FrameGovernor::steps[0]);
+        // The flag for the benchmarks overrides the player's setting, which applies at once.
+        governor.set_enabled(o.adaptive_quality && app.adaptive_quality());
+        screen.trim(governor.trim());
         const bool last_frame = (o.frames && frames >= *o.frames) ||
                                 (o.seconds && run_is_over(game->engine(), *o.seconds));
         // The menus, the level end and the pause panel are calm: they draw only what is new
@@ -306,7 +312,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
             stats.add(seconds_since_start(), times);
             if (const std::string line = stats.take_report(seconds_since_start()); !line.empty())
                 std::fprintf(stderr, "%s | %s quality %d trim %zu\n", line.c_str(), stats_scene.c_str(), quality,
-                             o.adaptive_quality ? governor.step() : 0);
+                             governor.step());
         }
         wait_for_next_frame();
     }

@@ -45,6 +45,7 @@ std::vector<WrittenRange> written_range_list() {
         {saved::HighestLevelM2.name, false, 0, saved::levels_per_mode - 1},
         {saved::Sound.name, false, 0, 1},
         {saved::QualitySet.name, false, 0, 2},
+        {saved::AdaptiveQuality.name, false, 0, 1},
         {saved::AdsStatus.name, false, 0, 1},
         {saved::Volume.name, true, 0, 1},
         {saved::FirstVolume.name, true, 0, 1},

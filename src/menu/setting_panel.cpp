@@ -10,7 +10,22 @@ void SettingPanel::on_setup() {
     const int level = saved::read(engine().prefs(), saved::QualitySet);
     engine().app().set_quality_level(level);   // the platform holds a stray value to its range
     ShowMark(level);
+    const bool adaptive = saved::read(engine().prefs(), saved::AdaptiveQuality) != 0;
+    engine().app().set_adaptive_quality(adaptive);
+    ShowAdaptive(adaptive);
     ShowControlsMark();
+}
+
+void SettingPanel::switchAdaptiveQuality() {
+    const bool on = !engine().app().adaptive_quality();
+    engine().app().set_adaptive_quality(on);
+    saved::write(engine().prefs(), saved::AdaptiveQuality, on ? 1 : 0);
+    ShowAdaptive(on);
+}
+
+void SettingPanel::ShowAdaptive(bool on) {
+    if (adaptiveMark.alive()) adaptiveMark->set_shown(on);
+    if (adaptiveText) adaptiveText->text = on ? "ON" : "OFF";
 }
 
 void SettingPanel::setQuality(int val) {

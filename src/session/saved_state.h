@@ -32,6 +32,7 @@ inline constexpr Key<int> Sound{"Sound", 0};                     // 1 on, 0 off
 inline constexpr Key<float> Volume{"Volume", 0.0f};              // music volume 0..1
 inline constexpr Key<float> FirstVolume{"FirstVolume", 0.0f};    // 1 once the music volume was set up
 inline constexpr Key<int> QualitySet{"QualitySet", 1};           // graphics quality 0, 1 or 2
+inline constexpr Key<int> AdaptiveQuality{"AdaptiveQuality", 1}; // 1: detail eases off while frames run long, 0: never
 inline constexpr Key<int> AdsStatus{"AdsStatus", 0};             // 0 ads shown, 1 ads off
 inline constexpr Key<std::string_view> Gdpr{"Gdpr", ""};         // "ShowRelevant" allows personalised ads
 inline constexpr Key<std::string_view> DAILY_BONUS_LAST_TIME_{"DAILY_BONUS_LAST_TIME_", ""};   // packed date
@@ -93,7 +94,7 @@ std::optional<Key<int>> plane_key(int plane_index);
 
 // Every key above, and the daily-reward widget's own two, with its type, for listing and checking.
 using KeyInfo = PrefKey;
-inline constexpr std::array<KeyInfo, 52> AllKeys{{
+inline constexpr std::array<KeyInfo, 53> AllKeys{{
     {SelectMode.name, PrefType::Int},     {SelectLevel.name, PrefType::Int},
     {SelectIem.name, PrefType::Int},      {GameType.name, PrefType::Int},
     {HighestLevelM1.name, PrefType::Int}, {HighestLevelM2.name, PrefType::Int},
@@ -105,6 +106,7 @@ inline constexpr std::array<KeyInfo, 52> AllKeys{{
     {PlaneKeys[8].name, PrefType::Int},   {PlaneKeys[9].name, PrefType::Int},
     {Sound.name, PrefType::Int},          {Volume.name, PrefType::Float},
     {FirstVolume.name, PrefType::Float},  {QualitySet.name, PrefType::Int},
+    {AdaptiveQuality.name, PrefType::Int},
     {AdsStatus.name, PrefType::Int},      {Gdpr.name, PrefType::String},
     {DAILY_BONUS_LAST_TIME_.name, PrefType::String}, {DONT_SHOW_AGAIN_.name, PrefType::Int},
     {DailyRewardCalendar::last_day_key, PrefType::Int}, {DailyRewardCalendar::last_prize_key, PrefType::Int},

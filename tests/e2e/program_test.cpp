@@ -238,6 +238,34 @@ TEST(Program, WindowedScreenshotIsWrittenAtQuit) {
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 }
 
+TEST(Program, TheWindowReadsTheAdaptiveQualitySwitchAtStartAndTheFlagOverridesIt) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display to open a window on (run under scripts/test, which starts Xvfb)";
+    TempDir dir;
+    const std::string prefs = "--prefs " + dir.file("p.db");
+    struct Case {
+        const char* stored;   // the switch as the store holds it, or nullptr: never switched
+        const char* flags;
+        const char* says;
+    };
+    const Case cases[] = {
+        {nullptr, "", "adaptive quality on"},
+        {"0", "", "adaptive quality off (the settings)"},
+        {"1", "", "adaptive quality on"},
+        {"1", "--no-adaptive-quality", "adaptive quality off (--no-adaptive-quality)"},
+    };
+    for (const Case& c : cases) {
+        if (c.stored) {
+            ASSERT_EQ(run_quendral(prefs + " prefs set AdaptiveQuality int " + c.stored).status, 0);
+        }
+        // --scene GamePlay: the settings panel never sets up, the window's own read is what counts.
+        const ProgramResult r = run_quendral("--frames 2 --frame-stats --scene GamePlay " + std::string(c.flags) + " " + prefs);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << (c.stored ? c.stored : "-") << " " << c.flags << "\n"
+                                                           << r.output;
+    }
+}
+
 TEST(Program, HeadlessRunTracesTheFirstSceneAndStops) {
     TempDir dir;
     const auto r = run_quendral("--headless --trace --frames 3 --prefs '" + dir.file("p.db") + "'");

@@ -4,6 +4,8 @@
 #include "menu/fps60.h"
 #include "menu/menu_world.h"
 #include "menu/setting_panel.h"
+#include "platform/core/frame_pacing.h"
+#include "support/run_program.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,50 @@ TEST(QualitySettings, StoredChoiceIsAppliedAtTheNextStart) {
     w.start();
     EXPECT_EQ(w.app().quality, 0);
     EXPECT_TRUE(self(w.the<SettingPanel>().btn1));
+}
+
+// The adaptive-quality switch in a running menu, with the window's frame governor fed long frames
+// the way the window feeds it (it follows the app's setting on every frame).
+TEST(QualitySettings, AdaptiveSwitchIsStoredReadBackAndTurnsTheGovernorOffInARunningGame) {
+    test::TempDir dir;
+    FrameGovernor governor;
+    auto run_long_frames = [&](MenuWorld& w, double seconds) {
+        for (int f = 0; f < static_cast<int>(seconds * 60.0); ++f) {
+            w.game.step(1);
+            governor.set_enabled(w.app().adaptive_quality());
+            governor.add_frame(0.040);   // well over a 60 Hz frame's budget
+        }
+    };
+    {
+        MenuWorld w(test::file_config(dir.file("prefs.db")));
+        w.start_to_menu();
+        SettingPanel& q = w.the<SettingPanel>();
+        EXPECT_TRUE(w.app().adaptive_quality()) << "on until the player switches it off";
+        EXPECT_TRUE(self(q.adaptiveMark));
+        EXPECT_EQ(q.adaptiveText->text, "ON");
+        run_long_frames(w, 2.0);
+        EXPECT_GT(governor.step(), 0u) << "on: long frames ease the picture off";
+
+        w.tap("SettingsButton");
+        w.tap("AdaptiveQualityButton");
+        EXPECT_FALSE(w.app().adaptive_quality());
+        EXPECT_EQ(saved::read(w.store(), saved::AdaptiveQuality), 0);
+        EXPECT_FALSE(self(q.adaptiveMark));
+        EXPECT_EQ(q.adaptiveText->text, "OFF");
+        run_long_frames(w, 2.0);
+        EXPECT_EQ(governor.step(), 0u) << "off: the quality's own picture, however long the frames";
+        EXPECT_EQ(w.app().quality, 1) << "the quality level keeps its meaning";
+    }
+    MenuWorld again(test::file_config(dir.file("prefs.db")));
+    again.start_to_menu();
+    EXPECT_FALSE(again.app().adaptive_quality()) << "read back at the next launch";
+    EXPECT_EQ(again.the<SettingPanel>().adaptiveText->text, "OFF");
+    again.tap("SettingsButton");
+    again.tap("AdaptiveQualityButton");
+    EXPECT_TRUE(again.app().adaptive_quality());
+    EXPECT_EQ(saved::read(again.store(), saved::AdaptiveQuality), 1);
+    run_long_frames(again, 2.0);
+    EXPECT_GT(governor.step(), 0u);
 }
 
 TEST(FrameRate, PhonesGetTheRaisedTargetDesktopsKeepTheirs) {

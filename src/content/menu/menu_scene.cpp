@@ -491,15 +491,15 @@ SceneObject& choice_mark(Engine& e, SceneObject& button, const std::string& what
 void build_settings(Engine& e, MainMenuManager& mm, SettingPanel& quality, Menu& m) {
     SceneObject& panel = screen_panel(e, *m.canvas, "SettingPanel", dim);
     m.setting_panel = &panel;
-    SceneObject& card = overlay_card(e, panel, "SettingCard", {720.0f, 590.0f}, "SETTINGS");
+    SceneObject& card = overlay_card(e, panel, "SettingCard", {720.0f, 620.0f}, "SETTINGS");
     bind(close_button(e, card, "SettingCloseButton"), mm, "HideSettingPannel", [](MainMenuManager& t) { t.HideSettingPannel(); });
 
-    label(e, card, "MusicCaption", "MUSIC VOLUME", 28.0f, {0, 0}, {0, 0}, {60.0f, 110.0f}, {400.0f, 40.0f}, white, true,
+    label(e, card, "MusicCaption", "MUSIC VOLUME", 28.0f, {0, 0}, {0, 0}, {60.0f, 100.0f}, {400.0f, 40.0f}, white, true,
           TextAlign::left);
-    box(e, card, "MusicIconLow", {0.5f, 0}, {0.5f, 0.5f}, {-300.0f, 196.0f}, {40.0f, 40.0f}, soft_text, Shape::speaker_off);
-    box(e, card, "MusicIconHigh", {0.5f, 0}, {0.5f, 0.5f}, {300.0f, 196.0f}, {40.0f, 40.0f}, soft_text, Shape::speaker);
+    box(e, card, "MusicIconLow", {0.5f, 0}, {0.5f, 0.5f}, {-300.0f, 180.0f}, {40.0f, 40.0f}, soft_text, Shape::speaker_off);
+    box(e, card, "MusicIconHigh", {0.5f, 0}, {0.5f, 0.5f}, {300.0f, 180.0f}, {40.0f, 40.0f}, soft_text, Shape::speaker);
     SceneObject& slider_obj = e.create("MusicSlider", &card);
-    place(slider_obj, {0.5f, 0}, {0.5f, 0.5f}, {0.0f, 196.0f}, {500.0f, 48.0f});
+    place(slider_obj, {0.5f, 0}, {0.5f, 0.5f}, {0.0f, 180.0f}, {500.0f, 48.0f});
     auto& slider = slider_obj.add<Slider>();
     slider.min = 0.0f;
     slider.max = 1.0f;
@@ -508,25 +508,36 @@ void build_settings(Engine& e, MainMenuManager& mm, SettingPanel& quality, Menu&
     };
     m.sound_slider = &slider;
 
-    label(e, card, "QualityCaption", "GRAPHICS QUALITY", 28.0f, {0, 0}, {0, 0}, {60.0f, 260.0f}, {400.0f, 40.0f}, white,
+    label(e, card, "QualityCaption", "GRAPHICS QUALITY", 28.0f, {0, 0}, {0, 0}, {60.0f, 240.0f}, {400.0f, 40.0f}, white,
           true, TextAlign::left);
     const char* names[] = {"LOW", "MEDIUM", "HIGH"};
     ObjectHandle* marks[] = {&quality.btn1, &quality.btn2, &quality.btn3};
     for (int q = 0; q < 3; ++q) {
         const std::string n = std::to_string(q + 1);
         SceneObject& b = text_button(e, card, "QualityButton" + n, names[q], 30.0f, {0.5f, 1.0f}, {0.5f, 1.0f},
-                                     {(q - 1) * 214.0f, -166.0f}, {190.0f, 84.0f}, slate);
+                                     {(q - 1) * 214.0f, -244.0f}, {190.0f, 80.0f}, slate);
         bind(b, quality, "setQuality", [q](SettingPanel& t) { t.setQuality(q); });
         *marks[q] = choice_mark(e, b, "Quality", n);
     }
 
+    // The picture easing off within the chosen level while frames run long: the mark says it may.
+    label(e, card, "AdaptiveCaption", "ADAPTIVE QUALITY", 28.0f, {0, 1}, {0, 0.5f}, {60.0f, -196.0f}, {380.0f, 40.0f},
+          white, true, TextAlign::left);
+    label(e, card, "AdaptiveNote", "Less detail while frames run slow", 20.0f, {0, 1}, {0, 0.5f}, {60.0f, -160.0f},
+          {380.0f, 30.0f}, soft_text, false, TextAlign::left);
+    SceneObject& adaptive = text_button(e, card, "AdaptiveQualityButton", "ON", 28.0f, {1.0f, 1.0f}, {1.0f, 1.0f},
+                                        {-60.0f, -140.0f}, {230.0f, 76.0f}, slate);
+    bind(adaptive, quality, "switchAdaptiveQuality", [](SettingPanel& t) { t.switchAdaptiveQuality(); });
+    quality.adaptiveText = adaptive.get_in_children<TextLabel>();
+    quality.adaptiveMark = choice_mark(e, adaptive, "Adaptive", "");
+
     // The first-use controls cards, brought back: the mark says each will come up again.
-    label(e, card, "ControlsCaption", "CONTROLS CARDS", 28.0f, {0, 1}, {0, 0.5f}, {60.0f, -106.0f}, {380.0f, 40.0f},
+    label(e, card, "ControlsCaption", "CONTROLS CARDS", 28.0f, {0, 1}, {0, 0.5f}, {60.0f, -92.0f}, {380.0f, 40.0f},
           white, true, TextAlign::left);
     label(e, card, "ControlsNote", "Help at the first use of each control", 20.0f, {0, 1}, {0, 0.5f},
-          {60.0f, -70.0f}, {380.0f, 30.0f}, soft_text, false, TextAlign::left);
+          {60.0f, -56.0f}, {380.0f, 30.0f}, soft_text, false, TextAlign::left);
     SceneObject& again = text_button(e, card, "ControlsCardsButton", "SHOW AGAIN", 28.0f, {1.0f, 1.0f}, {1.0f, 1.0f},
-                                     {-60.0f, -42.0f}, {230.0f, 84.0f}, slate);
+                                     {-60.0f, -36.0f}, {230.0f, 76.0f}, slate);
     bind(again, quality, "ShowControlsCards", [](SettingPanel& t) { t.ShowControlsCards(); });
     quality.controlsMark = choice_mark(e, again, "Controls", "");
     panel.hide();

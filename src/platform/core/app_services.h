@@ -24,6 +24,10 @@ public:
     // Graphics quality level 0..2; values outside are clamped.
     virtual void set_quality_level(int level) = 0;
     virtual int quality_level() const = 0;
+    // Whether the picture may ease off within the quality level while frames run long (the
+    // desktop's frame governor); on until the game says otherwise.
+    virtual void set_adaptive_quality(bool on) = 0;
+    virtual bool adaptive_quality() const = 0;
 };
 
 inline int clamp_quality_level(int level) { return level < 0 ? 0 : (level > 2 ? 2 : level); }

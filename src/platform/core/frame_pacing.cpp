@@ -86,7 +86,13 @@ void FrameGovernor::reset() {
     roomy_ = 0.0;
 }
 
+void FrameGovernor::set_enabled(bool on) {
+    if (on != enabled_) reset();
+    enabled_ = on;
+}
+
 void FrameGovernor::add_frame(double seconds) {
+    if (!enabled_) return;
     frames_.push_back(seconds);
     if (frames_.size() < window) return;
     const double median = median_of(frames_);

@@ -115,11 +115,15 @@ public:
     void add_frame(double seconds);
     // Back to the quality's own picture (a new quality level, a new scene).
     void reset();
+    // Off (the player's setting, or the benchmarks' flag): the quality's own picture and no frame
+    // judged; switched on again it starts from that picture.
+    void set_enabled(bool on);
     std::size_t step() const { return step_; }
     Trim trim() const { return steps[step_]; }
 
 private:
     double budget_ = 1.0 / 60.0;
+    bool enabled_ = true;
     std::size_t step_ = 0;
     std::vector<double> frames_;
     double roomy_ = 0.0;   // seconds of frames in a row with room to spare

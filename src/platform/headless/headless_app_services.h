@@ -19,12 +19,15 @@ public:
     void set_sleep_timeout(int seconds) override { sleep_timeout = seconds; calls.push_back("sleep " + std::to_string(seconds)); }
     void set_quality_level(int level) override;
     int quality_level() const override { return quality; }
+    void set_adaptive_quality(bool on) override { adaptive = on; calls.push_back(on ? "adaptive on" : "adaptive off"); }
+    bool adaptive_quality() const override { return adaptive; }
 
     std::string identifier = "com.newquendral.airport";
     bool mobile = false;
     int frame_rate = -1;
     int sleep_timeout = 0;
     int quality = 1;
+    bool adaptive = true;
     int quit_calls = 0;
     std::vector<std::string> opened_urls;   // https: addresses the game asked to open
     std::vector<std::string> refused_urls;  // anything else

@@ -31,6 +31,8 @@ public:
     int sleep_timeout() const { return sleep_timeout_; }
     void set_quality_level(int level) override { quality_ = clamp_quality_level(level); }
     int quality_level() const override { return quality_; }
+    void set_adaptive_quality(bool on) override { adaptive_ = on; }
+    bool adaptive_quality() const override { return adaptive_; }
 
     // An https: address with a host and no spaces or control characters.
     static bool is_openable_url(const std::string& url);
@@ -43,6 +45,7 @@ private:
     int frame_rate_ = default_frame_rate;
     int sleep_timeout_ = 0;  // 0: the system's own setting
     int quality_ = 1;
+    bool adaptive_ = true;
 };
 
 }  // namespace nq
