@@ -11,7 +11,7 @@ namespace nq {
 
 namespace {
 
-constexpr double catch_up_budget = 0.02;   // machine seconds a frame of the level end spends getting ready
+constexpr double catch_up_budget = 0.05;   // machine seconds a frame of the level end spends getting ready
 constexpr float turn_rate = 90.0f;         // degrees a second a held key turns the orbit
 constexpr float zoom_rate = 1.8f;          // times the distance a second a held key zooms
 constexpr glm::vec2 drag_degrees{360.0f, 180.0f};   // per unit of the orbit pad's axes
