@@ -86,6 +86,14 @@ struct Group {
     const DrawItem* first;  // holds the shared pointers of the group's mesh and texture
     std::size_t first_instance;
     std::size_t count;
+    float nearest;          // from the camera to the nearest of its items' bounds
+};
+
+// An item on its way into a group.
+struct Sorted {
+    GroupKey key;
+    const DrawItem* item;
+    float distance;         // from the camera to its bounds
 };
 
 using Planes = std::array<glm::vec4, 6>;
@@ -196,7 +204,7 @@ struct Renderer::Impl {
     bool partial_redraw = false;
 
     // Scratch kept between frames to avoid reallocating.
-    std::vector<std::pair<GroupKey, const DrawItem*>> sorted;
+    std::vector<Sorted> sorted;
     std::vector<Group> groups, shadow_groups;
     std::vector<Instance> instances;
     std::vector<ParticleInstance> particle_instances;
@@ -218,7 +226,7 @@ struct Renderer::Impl {
     void draw_shadow_map(const glm::mat4& light_view_proj);
     void draw_sky(const RenderFrame& frame, const glm::mat4& view_proj, glm::vec3 to_light);
     void draw_groups(const RenderFrame& frame, const glm::mat4& view_proj, const glm::mat4& shadow_matrix,
-                     bool shadows, glm::vec3 to_light);
+                     bool shadows, glm::vec3 to_light, bool transparent);
     void draw_particles(const RenderFrame& frame, const glm::mat4& view_proj);
     void draw_smoothed(glm::ivec2 scene, glm::ivec2 drawable);
     void draw_ui(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 window);
@@ -536,35 +544,39 @@ void Renderer::Impl::bind_instances(std::size_t first_instance) {
 }
 
 // Sorts the visible items into instanced groups and fills the instance buffer: first the groups
-// of the view, then (when shadows are on) the shadow casters grouped by mesh.
+// of the view, the opaque ones nearest first, then (when shadows are on) the shadow casters
+// grouped by mesh.
 void Renderer::Impl::collect(const RenderFrame& frame, const Planes& view_planes, const Planes* shadow_planes) {
     groups.clear();
     shadow_groups.clear();
     instances.clear();
 
     auto build_groups = [&](std::vector<Group>& out) {
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [key, item] : sorted) {
-            if (out.empty() || !(out.back().key == key)) out.push_back(Group{key, item, instances.size(), 0});
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) { return a.key < b.key; });
+        for (const Sorted& s : sorted) {
+            if (out.empty() || !(out.back().key == s.key)) out.push_back(Group{s.key, s.item, instances.size(), 0, s.distance});
             instances.emplace_back();
-            fill_instance(instances.back(), *item);
+            fill_instance(instances.back(), *s.item);
             ++out.back().count;
+            out.back().nearest = std::min(out.back().nearest, s.distance);
         }
     };
 
-    auto in_view = [](const MeshData& mesh, const glm::mat4& model, const Planes& planes) {
+    const glm::vec3 camera = frame.camera.position;
+    // Visible: the distance to the bounds; hidden: below 0.
+    auto seen_at = [camera](const MeshData& mesh, const glm::mat4& model, const Planes& planes) {
         glm::vec3 centre;
         float radius;
         world_sphere(mesh, model, centre, radius);
-        return sphere_visible(planes, centre, radius);
+        return sphere_visible(planes, centre, radius) ? std::max(glm::length(centre - camera) - radius, 0.0f) : -1.0f;
     };
     auto has_geometry = [](const MeshData* mesh) { return mesh && !mesh->indices.empty() && !mesh->vertices.empty(); };
 
     sorted.clear();
     for (const DrawItem& item : frame.items) {
         if (!has_geometry(item.mesh.get())) continue;
-        if (!in_view(*item.mesh, item.model, view_planes)) {
+        const float distance = seen_at(*item.mesh, item.model, view_planes);
+        if (distance < 0.0f) {
             ++stats.items_culled;
             continue;
         }
@@ -572,17 +584,22 @@ void Renderer::Impl::collect(const RenderFrame& frame, const Planes& view_planes
         const bool transparent = item.material.color.a < 0.999f;
         sorted.push_back({GroupKey{transparent, item.mesh.get(), item.material.texture.get(), item.material.unlit,
                                    is_mirrored(item.model)},
-                          &item});
+                          &item, distance});
     }
     build_groups(groups);
+    // Near things first: what they hide fails the depth test before its pixels are shaded (the
+    // software rasteriser spends most of a frame shading pixels).
+    const auto first_transparent =
+        std::find_if(groups.begin(), groups.end(), [](const Group& g) { return g.key.transparent; });
+    std::stable_sort(groups.begin(), first_transparent, [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
 
     if (!shadow_planes) return;
     sorted.clear();
     for (const DrawItem& item : frame.items) {
         const MeshData* caster = item.shadow_mesh ? item.shadow_mesh.get() : item.mesh.get();
         if (!item.casts_shadow || !has_geometry(caster) || item.material.color.a < 0.999f) continue;
-        if (!in_view(*caster, item.model, *shadow_planes)) continue;
-        sorted.push_back({GroupKey{false, caster, nullptr, false, false}, &item});
+        if (seen_at(*caster, item.model, *shadow_planes) < 0.0f) continue;
+        sorted.push_back({GroupKey{false, caster, nullptr, false, false}, &item, 0.0f});
     }
     build_groups(shadow_groups);
 }
@@ -610,8 +627,10 @@ void Renderer::Impl::draw_shadow_map(const glm::mat4& light_view_proj) {
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
+// After the opaque meshes: the sky lies at the far plane, so only the pixels nothing covers are shaded.
 void Renderer::Impl::draw_sky(const RenderFrame& frame, const glm::mat4& view_proj, glm::vec3 to_light) {
-    gl.Disable(GL_DEPTH_TEST);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
     gl.DepthMask(GL_FALSE);
     gl.Disable(GL_BLEND);
     gl.Disable(GL_CULL_FACE);
@@ -625,10 +644,12 @@ void Renderer::Impl::draw_sky(const RenderFrame& frame, const glm::mat4& view_pr
     gl.BindVertexArray(empty_vao);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
     count_draw(1);
+    gl.DepthMask(GL_TRUE);
 }
 
+// The opaque groups, or the transparent ones (blended over what is drawn, writing no depth).
 void Renderer::Impl::draw_groups(const RenderFrame& frame, const glm::mat4& view_proj, const glm::mat4& shadow_matrix,
-                                 bool shadows, glm::vec3 to_light) {
+                                 bool shadows, glm::vec3 to_light, bool transparent) {
     auto& p = mesh_prog;
     gl.UseProgram(p.id);
     gl.UniformMatrix4fv(p.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
@@ -651,18 +672,16 @@ void Renderer::Impl::draw_groups(const RenderFrame& frame, const glm::mat4& view
     gl.DepthFunc(GL_LEQUAL);
     gl.Enable(GL_CULL_FACE);
     gl.CullFace(GL_BACK);
-    bool blending = false;
-    gl.Disable(GL_BLEND);
-    gl.DepthMask(GL_TRUE);
+    if (transparent) {
+        gl.Enable(GL_BLEND);
+        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl.DepthMask(GL_FALSE);
+    } else {
+        gl.Disable(GL_BLEND);
+        gl.DepthMask(GL_TRUE);
+    }
     for (const Group& g : groups) {
-        if (g.key.transparent != blending) {
-            blending = g.key.transparent;
-            if (blending) {
-                gl.Enable(GL_BLEND);
-                gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                gl.DepthMask(GL_FALSE);
-            }
-        }
+        if (g.key.transparent != transparent) continue;
         const GpuMesh* m = gpu_mesh(g.first->mesh);
         gl.BindTexture(GL_TEXTURE_2D, gpu_texture(g.first->material.texture));
         gl.Uniform1f(p.lit, g.key.unlit ? 0.0f : 1.0f);
@@ -908,8 +927,9 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 
         gl.DepthMask(GL_TRUE);
         gl.ClearColor(frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b, 1.0f);
         gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        r.draw_groups(frame, view_proj, shadow_matrix, shadows, to_light, false);
         r.draw_sky(frame, view_proj, to_light);
-        r.draw_groups(frame, view_proj, shadow_matrix, shadows, to_light);
+        r.draw_groups(frame, view_proj, shadow_matrix, shadows, to_light, true);
         r.draw_particles(frame, view_proj);
         if (redraw) gl.Disable(GL_SCISSOR_TEST);   // the passes below cover the whole target
     }

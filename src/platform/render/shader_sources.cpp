@@ -17,19 +17,18 @@ layout(location = 10) in vec3 i_normal2;
 layout(location = 11) in vec4 i_color;
 layout(location = 12) in vec4 i_uv;
 uniform mat4 u_view_proj;
-uniform mat4 u_shadow_matrix;   // world to shadow map coordinates (0..1)
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
-out vec3 v_shadow;
+// Each output costs every triangle's set-up on the software rasteriser's one drawing thread: the
+// shadow map coordinate is worked out per pixel instead, from v_world, on its many threads.
 void main() {
     vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_pos, 1.0);
     v_world = world.xyz;
     v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
     v_uv = a_uv * i_uv.zw + i_uv.xy;
     v_color = a_color * i_color;
-    v_shadow = (u_shadow_matrix * world).xyz;
     gl_Position = u_view_proj * world;
 }
 )";
@@ -42,7 +41,7 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
-in vec3 v_shadow;
+uniform mat4 u_shadow_matrix;   // world to shadow map coordinates (0..1)
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadow_map;
 uniform vec3 u_light_dir;       // towards the light, unit length
@@ -57,7 +56,7 @@ layout(location = 0) out vec4 o_color;
 
 float sun_visibility(float ndl) {
     if (u_shadows < 0.5) return 1.0;
-    vec3 p = v_shadow;
+    vec3 p = (u_shadow_matrix * vec4(v_world, 1.0)).xyz;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
     // One filtered lookup compares the four nearest texels: a soft edge a texel wide, at a
@@ -107,10 +106,10 @@ void main() {}
 const char* const sky_vs = R"(
 out vec2 v_ndc;
 void main() {
-    // One triangle that covers the screen.
+    // One triangle that covers the screen, at the far plane (behind everything drawn before it).
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     v_ndc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -158,6 +157,12 @@ void main() {
     float lc = luma(centre);
     float lo = min(lc, min(min(nw, ne), min(sw, se)));
     float hi = max(lc, max(max(nw, ne), max(sw, se)));
+    // No edge to speak of: the pixel as it was (most of the view; blocks of such pixels skip the
+    // four lookups below).
+    if (hi - lo < max(0.04, hi * 0.125)) {
+        o_color = vec4(centre, 1.0);
+        return;
+    }
     vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -4.0, 4.0) * u_texel;
@@ -165,9 +170,7 @@ void main() {
     vec3 wide = 0.5 * near + 0.25 * (texture(u_scene, uv - dir * 0.5).rgb + texture(u_scene, uv + dir * 0.5).rgb);
     float lw = luma(wide);
     // The wide blend reached past the edge (a thin line, a corner): the near one is kept.
-    vec3 smoothed = lw < lo || lw > hi ? near : wide;
-    // No edge to speak of: the pixel as it was.
-    o_color = vec4(hi - lo < max(0.04, hi * 0.125) ? centre : smoothed, 1.0);
+    o_color = vec4(lw < lo || lw > hi ? near : wide, 1.0);
 }
 )";
 

@@ -99,6 +99,25 @@ TEST_F(GuiRender, RedBoxShowsRedInTheCentreUnderSkyAtEveryQuality) {
     }
 }
 
+TEST_F(GuiRender, SkyFillsOnlyWhatOpaqueMeshesLeaveAndTransparentOnesBlendOverIt) {
+    RenderFrame f = scene();
+    f.sky.zenith = f.sky.horizon = glm::vec3(0.1f, 0.2f, 0.9f);
+    DrawItem wall;   // opaque, behind the glass, on the left half
+    wall.mesh = std::make_shared<MeshData>(make_box(glm::vec3(2.0f, 4.0f, 0.1f)));
+    wall.model = glm::translate(glm::mat4(1.0f), {-2.0f, 0.0f, -1.0f});
+    wall.material = {glm::vec4(0.1f, 0.9f, 0.1f, 1.0f), nullptr, {}, glm::vec2(1.0f), true};
+    DrawItem glass;   // half see-through, nearer, over both the wall and the sky
+    glass.mesh = std::make_shared<MeshData>(make_box(glm::vec3(3.0f, 0.5f, 0.1f)));
+    glass.model = glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 1.0f});
+    glass.material = {glm::vec4(0.9f, 0.1f, 0.1f, 0.5f), nullptr, {}, glm::vec2(1.0f), true};
+    f.items = {glass, wall};   // the transparent one first: the renderer orders them
+    const Texture shot = draw(f);
+    expect_colour(shot.pixel(width / 4, height / 6), {0.1f, 0.9f, 0.1f}, 0.03f, "the wall hides the sky");
+    expect_colour(shot.pixel(width * 3 / 4, height / 6), f.sky.horizon, 0.03f, "the sky where nothing stands");
+    expect_colour(shot.pixel(width / 4, height / 2), {0.5f, 0.5f, 0.1f}, 0.05f, "glass over the wall");
+    expect_colour(shot.pixel(width * 3 / 4, height / 2), {0.5f, 0.15f, 0.5f}, 0.05f, "glass over the sky");
+}
+
 TEST_F(GuiRender, FarObjectsFadeIntoTheFog) {
     RenderFrame f = scene();
     f.fog = {glm::vec3(0.8f, 0.4f, 0.9f), 10.0f, 50.0f};
