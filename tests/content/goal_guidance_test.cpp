@@ -5,6 +5,8 @@
 
 #include "content/gameplay/goal_pointer.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/ui_system.h"
+#include "platform/vehicles/attitude.h"
 
 #include <glm/geometric.hpp>
 
@@ -101,6 +103,37 @@ TEST_F(GoalGuidance, TaxiPadBehindThePlaneGetsTheArrowPointingBackWithItsDistanc
         if (shown(p)) plane = p.get();
     ASSERT_TRUE(plane);
     EXPECT_EQ(arrow_text(), distance_text(glm::distance(plane->position(), pad->position())));
+}
+
+// Whichever way the ring lies, the arrow and its distance stay off the badges and the controls.
+TEST_F(GoalGuidance, EdgeArrowAndItsDistanceStayClearOfTheControls) {
+    start({1, 3});
+    confirm_goal();
+    pui().pressDoor();
+    pui().pressPressure();
+    pui().pressStart();
+    frames(3);
+    SceneObject& plane = flying_plane();
+    const glm::vec3 at = plane.position();
+    const auto overlap = [](const Widget::Rect& a, const Widget::Rect& b) {
+        return a.max.x > b.min.x && a.min.x < b.max.x && a.max.y > b.min.y && a.min.y < b.max.y;
+    };
+    int arrows = 0;
+    for (int deg = 0; deg < 360; deg += 10) {
+        plane.set_position(at);
+        plane.set_rotation(orientation_from(glm::radians(static_cast<float>(deg)), 0.0f));
+        frames(2);
+        app.ui().layout(engine());
+        if (!arrow_shown()) continue;
+        ++arrows;
+        for (const SceneObject* part : {pointer().arrow.get(), pointer().arrow_distance.object().get()})
+            for (const ObjectHandle& h : pointer().keep_clear) {
+                if (!shown(h)) continue;
+                EXPECT_FALSE(overlap(widget_rect(*part), widget_rect(*h.get())))
+                    << part->name() << " over " << h.get()->name() << " at heading " << deg;
+            }
+    }
+    EXPECT_GT(arrows, 18) << "most headings leave the ring out of view";
 }
 
 TEST_F(GoalGuidance, TakenRingMovesTheBeaconOnAndSoundsACueFromTheNextRingsSide) {

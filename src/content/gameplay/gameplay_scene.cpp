@@ -187,6 +187,12 @@ void point_to_goals(Engine& engine, const GameplayScene& s) {
     p.arrow_head = h.goal_arrow_head;
     p.arrow_distance = h.goal_arrow_distance;
     p.cue = h.goal_cue;
+    p.keep_clear = {h.level_badge,  h.coin_badge,     h.clock_panel,     h.pause_button,   h.camera_button,
+                    h.flag_bar,     h.altitude_bar,   h.airspeed_bar,    h.throttle_bar,   h.flight_joystick,
+                    h.walk_joystick, h.cargo_slider,  h.controls_card};
+    p.keep_clear.insert(p.keep_clear.end(), h.robot_buttons.begin(), h.robot_buttons.end());
+    for (const DirectionButtons* b : {&h.taxi_buttons, &h.level1_taxi_buttons, &h.vehicle_buttons})
+        for (const ObjectHandle& button : {b->left, b->right, b->forward, b->back}) p.keep_clear.push_back(button);
     const GameplayLevels& l = s.levels;
     p.levels = l.mode1;
     p.levels.insert(p.levels.end(), l.mode2.begin(), l.mode2.end());

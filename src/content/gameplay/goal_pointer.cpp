@@ -104,15 +104,39 @@ void GoalPointer::point(const Camera& view, const SceneObject& goal) {
     dir = len > 1e-4f ? dir / len : glm::vec2(0.0f, 1.0f);
     const glm::vec2 centre = screen * 0.5f;
     const glm::vec2 radii{oval_across, dir.y < 0.0f ? oval_up : oval_down};
-    const glm::vec2 at = centre + dir * radii;
+    // The distance goes toward the screen's middle: under the arrow in the upper half, over it below.
+    const float label_offset = dir.y > 0.0f ? -label_below : label_below;
+    glm::vec2 at = centre + dir * radii;
+    for (float reach = 0.95f; reach > 0.3f && crowds_a_control(at, label_offset); reach -= 0.05f)
+        at = centre + dir * radii * reach;
     place_widget(arrow, at);
     place_widget(arrow_head, dir * rim);
     if (SceneObject* h = arrow_head.get())
         if (Image* img = h->get<Image>()) img->angle = std::atan2(dir.x, -dir.y);
-    // The distance under the arrow, or over it when the arrow sits low on the screen.
     if (SceneObject* l = arrow_distance.object().get())
-        if (Widget* w = l->get<Widget>()) w->offset = {0.0f, dir.y > 0.5f ? -label_below : label_below};
+        if (Widget* w = l->get<Widget>()) w->offset = {0.0f, label_offset};
     write(arrow_distance, text);
+}
+
+bool GoalPointer::crowds_a_control(glm::vec2 at, float label_offset) const {
+    constexpr float spare = 8.0f;   // reference pixels kept between them
+    const auto overlaps = [](const Widget::Rect& r, glm::vec2 centre, glm::vec2 half) {
+        return centre.x + half.x > r.min.x && centre.x - half.x < r.max.x && centre.y + half.y > r.min.y &&
+               centre.y - half.y < r.max.y;
+    };
+    const auto half_size = [](const SceneObject* o) {
+        const Widget* w = o ? o->get<Widget>() : nullptr;
+        return w ? w->size * 0.5f : glm::vec2(0.0f);
+    };
+    const glm::vec2 arrow_half = half_size(arrow.get()) + spare;
+    const glm::vec2 label_half = half_size(arrow_distance.object().get()) + spare;
+    for (const ObjectHandle& h : keep_clear) {
+        const SceneObject* o = h.get();
+        if (!o || !o->shown()) continue;
+        const Widget::Rect r = widget_rect(*o);
+        if (overlaps(r, at, arrow_half) || overlaps(r, at + glm::vec2(0.0f, label_offset), label_half)) return true;
+    }
+    return false;
 }
 
 void GoalPointer::play_cue(const Camera& view, const SceneObject& next) {

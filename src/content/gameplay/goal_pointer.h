@@ -27,13 +27,14 @@ public:
     ObjectHandle arrow_head;            // an Image of Shape::pointer on the arrow's rim
     Ref<TextLabel> arrow_distance;      // on the arrow's inner side
     Ref<SoundSource> cue;               // a checkpoint taken, panned toward the next
+    std::vector<ObjectHandle> keep_clear;   // the badges and controls the arrow and its distance stay off
 
-    // The arrow runs round an oval inside the screen, clear of the badges and the controls
-    // (reference pixels from the screen's centre).
+    // The arrow runs round an oval inside the screen (reference pixels from the screen's centre),
+    // drawn in toward the centre where a shown badge or control of keep_clear stands in its way.
     float oval_across = 440.0f;
     float oval_up = 220.0f, oval_down = 190.0f;
     float rim = 46.0f;                  // the head sits this far out from the arrow's centre
-    float label_below = 60.0f;          // the distance this far under (or over) it
+    float label_below = 60.0f;          // the distance this far under it, or over it in the screen's lower half
     glm::vec2 edge_share{0.04f, 0.06f}; // a goal this close to the screen's edge gets the arrow
     float aim_height = 1.5f;            // metres above a pad's ground the marker points at
 
@@ -43,6 +44,7 @@ public:
 private:
     void on_frame(float dt) override;
     void point(const Camera& view, const SceneObject& goal);
+    bool crowds_a_control(glm::vec2 at, float label_offset) const;
     glm::vec3 aim_at(const SceneObject& goal) const;
     glm::vec3 player_position(const Camera& view) const;
     void play_cue(const Camera& view, const SceneObject& next);
