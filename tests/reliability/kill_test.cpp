@@ -345,6 +345,10 @@ void fly_with_resumes(const std::string& file, std::uint64_t end_frame) {
         pad.right_trigger = 0.5f + 0.5f * std::sin(f * 0.005f);
         e.input().set_gamepad(pad);
         game->step(1);
+        if (e.frame_count() % 60 == 0) {
+            std::printf("at frame %llu\n", static_cast<unsigned long long>(e.frame_count()));   // for the killer
+            std::fflush(stdout);
+        }
         spin_for_microseconds(100);   // about a tenth of a frame's time on a phone: kills land mid-level
     }
     if (SessionRecorder* record = game->level_record()) record->flush(true);   // a kill from here on loses nothing
@@ -357,8 +361,18 @@ void fly_with_resumes(const std::string& file, std::uint64_t end_frame) {
     game->discard();
 }
 
+// The frame a flying launch has reported reaching ("at frame N"), or -1 for another line.
+long long frame_reported(const std::string& line) {
+    unsigned long long f = 0;
+    return std::sscanf(line.c_str(), "at frame %llu", &f) == 1 ? static_cast<long long>(f) : -1;
+}
+
 // A level killed at random moments, the game launched again and the level continued each time,
 // ends as one uncut run of the same input: the same state at the end and the same store.
+// The kills are placed by what the child reports, not by the machine's clock alone, so that a fast
+// or a loaded machine kills as often mid-flight: every other launch is killed a little after the
+// flight reaches a random frame ahead of where the last one got, and the others at a random moment
+// of their start (the menu, the catch-up, or the first frames flown). The last launch flies to the end.
 TEST(KillAtAnyMoment, ALevelKilledAndContinuedEndsAsAnUncutRunOfItsInput) {
     TempDir dir;
     const std::string file = dir.file("prefs.db");
@@ -367,29 +381,59 @@ TEST(KillAtAnyMoment, ALevelKilledAndContinuedEndsAsAnUncutRunOfItsInput) {
         saved::write(*store, saved::SelectMode, 1);
         saved::write(*store, saved::SelectLevel, 3);
     }
-    constexpr std::uint64_t end_frame = 60 * 120;   // two minutes into the level: about a second of the machine's
+    constexpr long long end_frame = 60 * 120;   // two minutes into the level: about a second of the machine's
+    constexpr int flight_kills = 4, start_kills = 3;
 
     std::mt19937 rng(4711);
     int killed = 0, continued = 0;
+    long long reached = 0;        // the furthest frame a launch reported
+    double start_seconds = 0.0;   // how long the first launch took to report its first frame
     std::string final_line, last_output;
+    std::vector<std::string> dropped;
     for (int round = 0; final_line.empty(); ++round) {
-        ASSERT_LT(round, 40) << "the level never reached its end";
-        ChildProcess child([&] { fly_with_resumes(file, end_frame); });
+        ASSERT_LT(round, flight_kills + start_kills + 1) << "the level never reached its end\n" << last_output;
+        ChildProcess child([&] { fly_with_resumes(file, static_cast<std::uint64_t>(end_frame)); });
         ASSERT_TRUE(child.started());
-        // A loaded machine is slower to reach the level: later rounds wait longer, the last ones
-        // not at all.
-        const double stretch = std::pow(1.15, round);
-        if (round < 30) killed += kill_at(child, {std::uniform_real_distribution<double>(0.1, 0.7)(rng) * stretch, 0, 0}) ? 1 : 0;
-        else child.wait(120.0);
+        const auto t0 = std::chrono::steady_clock::now();
+        bool was_killed = false;
+        if (round < flight_kills + start_kills && round % 2 == 0) {
+            // A frame ahead, leaving room for the flight kills still to come.
+            const int left = flight_kills - round / 2;
+            const long long span = std::max<long long>((end_frame - reached) / (left + 1), 60);
+            const long long target = reached + std::uniform_int_distribution<long long>(1, span)(rng);
+            const bool alive = child.read_for(120.0, [&](const std::string& line) {
+                const long long f = frame_reported(line);
+                if (f >= 0 && start_seconds == 0.0)
+                    start_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                return f >= target;
+            });
+            if (alive) spin_for_microseconds(std::uniform_int_distribution<int>(0, 3000)(rng));
+            child.kill();
+            was_killed = alive && child.was_killed();
+            EXPECT_TRUE(was_killed) << "round " << round << ": the flight ended before frame " << target;
+        } else if (round < flight_kills + start_kills) {
+            // Up to half as long again as the first launch took to fly its first second, and never
+            // past the first second this one flies.
+            const double delay = std::uniform_real_distribution<double>(0.0, 1.5)(rng) * start_seconds;
+            const bool alive = child.read_for(delay, [](const std::string& line) { return frame_reported(line) >= 0; });
+            child.kill();
+            was_killed = alive && child.was_killed();
+        } else {
+            child.wait(120.0);
+        }
+        killed += was_killed ? 1 : 0;
         for (const auto& line : child.lines()) {
             continued += line.rfind("continued at frame", 0) == 0;
             if (line.rfind("final ", 0) == 0) final_line = line;
+            if (line.find("was dropped") != std::string::npos) dropped.push_back(line);
+            reached = std::max(reached, frame_reported(line));
         }
         last_output = child.output();
     }
     EXPECT_NE(final_line.find("final GamePlay frame "), std::string::npos) << final_line << "\n" << last_output;
-    EXPECT_GE(killed, 3) << "too few kills came before the level's end";
-    EXPECT_GE(continued, 3) << "too few launches continued the level";
+    EXPECT_GE(killed, flight_kills) << "too few kills came before the level's end";
+    EXPECT_GE(continued, flight_kills) << "too few launches continued the level";
+    EXPECT_TRUE(dropped.empty()) << dropped.front();
 
     // The same input in one go: the record of the level holds all of it, from the first launch.
     std::string error;
