@@ -130,7 +130,7 @@ TEST(GuiGallery, WatchingALevelAgain) {
         g.step(1);
     }
     run(g, 1.0);
-    shots.shoot(g, "26_level_end_watch_replay");
+    shots.shoot(g, "37_level_end_watch_replay");
 
     UiDriver fingers(g.engine(), g.ui(), g.ads().service());
     ASSERT_TRUE(fingers.tap("WatchReplay"));
@@ -140,17 +140,17 @@ TEST(GuiGallery, WatchingALevelAgain) {
     ASSERT_NE(watch->playback(), nullptr);
     for (int i = 0; i < 600 && !watch->playback()->ready(); ++i) g.step(1);
     run(g, 9.0);
-    shots.shoot(g, "27_replay_orbit");
+    shots.shoot(g, "38_replay_orbit");
     ASSERT_TRUE(UiDriver(g.engine(), g.ui(), g.ads().service()).tap("ChangeView"));
     run(g, 1.0);
-    shots.shoot(g, "28_replay_chase");
+    shots.shoot(g, "39_replay_chase");
     ASSERT_TRUE(UiDriver(g.engine(), g.ui(), g.ads().service()).tap("ChangeView"));
     run(g, 1.0);
-    shots.shoot(g, "28_replay_cockpit");
+    shots.shoot(g, "40_replay_cockpit");
     for (int i = 0; i < 60 * 30 && !watch->playback()->ended(); ++i) g.step(1);
     ASSERT_TRUE(UiDriver(g.engine(), g.ui(), g.ads().service()).tap("ChangeView"));
     run(g, 0.5);
-    shots.shoot(g, "29_replay_end");
+    shots.shoot(g, "41_replay_end");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "levelend/game_end.h"
 #include "mission/player.h"
+#include "platform/vehicles/flight_controller.h"
 #include "session/level_table.h"
 
 #include <algorithm>
@@ -83,6 +84,12 @@ TEST_F(LevelFailure, DiveIntoTheOpenSeaFromTheApproachIsASeaCrash) {
     confirm_goal();
     start_up();
     SceneObject& fly = *gm().AirPlaneFly[0].get();
+    frames(1);
+    // Out there the readout counts from the waves, not from the sea bed under them.
+    const FlightController& fc = *fly.get<FlightController>();
+    const float above_waves = fly.position().y - fc.params.gear_height - scene.world.sea.get()->position().y;
+    EXPECT_NEAR(static_cast<float>(fc.snapshot().altitude), above_waves, 1.5f);
+    EXPECT_EQ(engine().find("t_altitude")->get<TextLabel>()->text, std::to_string(fc.snapshot().altitude));
     engine().input().push_key({Key::s, true});
     for (int i = 0; i < 60 * 20 && GameManager::LevelFailReason == FailReason::none; ++i) frames(1);
     engine().input().push_key({Key::s, false});

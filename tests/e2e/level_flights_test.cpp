@@ -33,6 +33,16 @@ protected:
 
     bool ended() { return engine().scene_name() == "GameEnd"; }
 
+    // What the pilot reads of what is under the plane. Over water the readout counts the wheels'
+    // height over the waves, and the pilot judges by the plane's own height over them.
+    struct Below { bool water; float height; };
+    static Below below(const FlightController& fc) {
+        const float readout = static_cast<float>(fc.snapshot().altitude);
+        const float over_sea = fc.flight_state().position.y + 3.0f;
+        const bool water = readout + fc.params.gear_height >= over_sea - 1.0f;
+        return {water, std::max(0.0f, water ? over_sea : std::min(readout, over_sea))};
+    }
+
     // The keys a player holds to head for `target`: arrows to turn and climb, shift/ctrl for the lever.
     // Before a sharp turn at the next ring a fast plane is slowed until its turn is tight enough.
     std::set<Key> keys_towards(FlightController& fc, glm::vec3 target, std::optional<glm::vec3> after,
@@ -74,8 +84,8 @@ protected:
         const glm::vec2 centre = (glm::dot(flat, left) > 0.0f ? left : -left) * r;
         const bool reachable = glm::length(flat - centre) > 0.95f * r;
         // Low over the ground or the sea, climb first and keep the wings level.
-        // Height over the ground, or over the sea where the sea is higher (the readout counts from the sea bed).
-        const float ground = std::max(0.0f, std::min(static_cast<float>(fc.snapshot().altitude), s.position.y + 3.0f));
+        // Height over the ground, or over the sea where the sea is higher.
+        const float ground = below(fc).height;
         const float floor = std::min(20.0f, std::max(6.0f, target.y - (s.position.y - ground) - 6.0f));
         const bool low = ground < floor;
         // Finer corrections close in, where a small angle is already a ring's width.
@@ -137,7 +147,9 @@ TEST_P(LevelFlights, NewPlayerOnTheKeysWinsWithAFifthOfTheClockLeft) {
             for (std::size_t k = static_cast<std::size_t>(taken) + 1; k < rings.size() && !after; ++k)
                 if (rings[k].alive()) after = rings[k].get()->position();
             closest = std::min(closest, glm::distance(plane.position(), target));
-            hold(keys_towards(fc, target, after, fc.flight_state().on_ground || fc.snapshot().altitude < 20));
+            // Climbing out: on the runway or low over the land just after it (rings may hang low over the sea).
+            const Below under = below(fc);
+            hold(keys_towards(fc, target, after, fc.flight_state().on_ground || (!under.water && under.height < 20.0f)));
         }
         frames(1);
     }

@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/vehicles/chase_camera.h"
+#include "platform/vehicles/flight_controller.h"
 #include "session/ad_hold.h"
 #include "session/game_manager.h"
 #include "session/game_p_u_i.h"
@@ -256,6 +257,9 @@ GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts, const 
     s.world = build_gameplay_world(engine);
     s.hud = build_gameplay_hud(engine);
     s.planes = build_gameplay_planes(engine, s.hud, layouts, planes);
+    for (const ObjectHandle& fly : s.planes.fly)
+        if (FlightController* fc = fly.get() ? fly.get()->get<FlightController>() : nullptr)
+            fc->surface_floor = s.world.airport.sea_level;
     s.levels = build_gameplay_levels(engine, layouts, s.hud, planes);
     s.cutscenes = build_gameplay_cutscenes(engine, layouts);
     weather(engine, s);

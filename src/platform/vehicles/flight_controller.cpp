@@ -76,7 +76,10 @@ void FlightController::write_outputs() {
     const FlightModel& m = model();
     snapshot_.speed = state_.airspeed;
     snapshot_.throttle = lever_;
-    snapshot_.altitude = m.altitude_above_ground(state_, scene_ground(engine()));
+    const GroundQuery ground = scene_ground(engine());
+    const float floor = surface_floor;
+    snapshot_.altitude =
+        m.altitude_above_ground(state_, [&ground, floor](float x, float z) { return std::max(ground(x, z), floor); });
     snapshot_.on_ground = state_.on_ground;
     snapshot_.stalled = state_.stalled;
     snapshot_.lifted_off = state_.lifted_off;

@@ -17,6 +17,7 @@
 #include "platform/vehicles/pose_watch.h"
 
 #include <optional>
+#include <limits>
 #include <string>
 
 namespace nq {
@@ -47,6 +48,9 @@ public:
     float idle_pitch = 0.75f, full_pitch = 1.6f;    // engine sound playback rate, idle to full power
     float idle_volume = 0.35f, full_volume = 1.0f;
     float ground_start_slack = 1.0f;     // m: wheels this close above the ground start on the ground
+    // m, world y: the altitude counts from the higher of the ground and this, the sea's surface,
+    // so that over water it reads the height above the waves, not above the sea bed.
+    float surface_floor = -std::numeric_limits<float>::infinity();
 
     const FlightSnapshot& snapshot() const { return snapshot_; }
     const FlightState& flight_state() const { return state_; }
