@@ -75,13 +75,19 @@ struct SystemLibraryStartup {
 #endif
 };
 
+// The driver and every library it brought in with thread-local storage stay loaded: the leak
+// checker walks each thread's dynamic TLS at exit, and an entry left by a library unloaded at close
+// points at unmapped memory and crashes it.
 void keep_gl_driver_loaded() {
 #if defined(__SANITIZE_ADDRESS__)
     std::vector<std::string> drivers;
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* out) {
             const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-            if (name.ends_with("_dri.so")) static_cast<std::vector<std::string>*>(out)->emplace_back(name);
+            bool tls = false;
+            for (int i = 0; i < info->dlpi_phnum; ++i) tls = tls || info->dlpi_phdr[i].p_type == PT_TLS;
+            if (!name.empty() && (tls || name.ends_with("_dri.so")))
+                static_cast<std::vector<std::string>*>(out)->emplace_back(name);
             return 0;
         },
         &drivers);
