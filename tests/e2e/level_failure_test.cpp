@@ -103,9 +103,7 @@ TEST_F(LevelFailure, TankerIntoThePlaneStopsBurnsAndIsNamed) {
     confirm_goal();
     seconds(8.1);
     SceneObject& tanker = *gm().Level6Tanker.get();
-    SceneObject* hull = nullptr;
-    for (SceneObject* o : gm().mode1Level[5].get()->children())
-        if (o->tag() == "hurdle") hull = o;
+    SceneObject* hull = level_hurdle(6);
     ASSERT_NE(hull, nullptr);
     engine().input().push_key({Key::up, true});   // driving on, into it
     tanker.set_position(hull->position());

@@ -200,11 +200,9 @@ TEST_F(LevelPaths, SeaAndBuildingsAreCrashes) {
     confirm_goal();
     seconds(8.1);
     SceneObject& tanker = *gm().Level6Tanker.get();
-    SceneObject* hull = nullptr;
-    for (SceneObject* o : gm().mode1Level[5].get()->children())
-        if (o->tag() == "hurdle") hull = o;
+    SceneObject* hull = level_hurdle(6);
     ASSERT_NE(hull, nullptr);
-    tanker.set_position(hull->position() + glm::vec3(0.0f, 0.0f, 0.0f));
+    tanker.set_position(hull->position());
     frames(3);
     EXPECT_LE(until_end(3.0), 2.2);
     EXPECT_FALSE(GameManager::LevelCompleted);

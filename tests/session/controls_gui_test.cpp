@@ -1,6 +1,7 @@
 // The flight controls through the window's own event queue: key events pushed into SDL and a virtual
 // game controller's sticks, trigger and buttons reach the plane as the README's table says, the
-// same way the game's window loop hands them on.
+// same way the game's window loop hands them on; a key event or the controller's Start pauses and
+// resumes the flight.
 #include "session/gameplay_session.h"
 
 #include "content/gameplay/camera_views.h"
@@ -101,6 +102,33 @@ TEST_F(WindowControls, KeysAndAVirtualControllerFlyThePlane) {
     window->set_virtual_gamepad_button(PadButton::y, false);
     window_frames(1);
     EXPECT_EQ(views.view(), CameraViews::View::cockpit) << "Y changes the view";
+}
+
+TEST_F(WindowControls, KeyEventsAndTheControllersStartPauseAndResumeTheFlight) {
+    start({1, 2});
+    confirm_goal();
+    for (Key k : {Key::escape, Key::p}) {
+        window->push_key(k, true);
+        window_frames(1);
+        window->push_key(k, false);
+        window_frames(1);
+        EXPECT_EQ(engine().time_scale(), 0.0f) << static_cast<int>(k);
+        window->push_key(k, true);
+        window->push_key(k, false);
+        window_frames(1);
+        EXPECT_EQ(engine().time_scale(), 1.0f) << static_cast<int>(k);
+    }
+
+    ASSERT_TRUE(window->attach_virtual_gamepad()) << "SDL made no virtual game controller";
+    window_frames(1);
+    for (float paused : {0.0f, 1.0f}) {
+        window->set_virtual_gamepad_button(PadButton::start, true);
+        window_frames(1);
+        window->set_virtual_gamepad_button(PadButton::start, false);
+        window_frames(1);
+        EXPECT_EQ(engine().time_scale(), paused);
+    }
+    EXPECT_TRUE(engine().input().gamepad().connected);
 }
 
 }  // namespace

@@ -72,6 +72,14 @@ protected:
         tap(gm().okBtn);
     }
 
+    // The obstacle among a mode-1 level's objects (level 6: the plane the tanker drives to); null if none.
+    SceneObject* level_hurdle(int level) {
+        SceneObject* hurdle = nullptr;
+        for (SceneObject* o : gm().mode1Level.at(static_cast<std::size_t>(level - 1)).get()->children())
+            if (o->tag() == "hurdle") hurdle = o;
+        return hurdle;
+    }
+
     int log_count(const std::string& line) {
         int n = 0;
         for (const auto& l : app.engine().log().captured()) n += l == line;
