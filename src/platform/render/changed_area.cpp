@@ -1,31 +1,15 @@
 #include "platform/render/changed_area.h"
 
+#include "platform/render/value_digest.h"
+
 #include <glm/vec4.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <type_traits>
 
 namespace nq {
 
 namespace {
-
-// FNV-1a over the bytes of plain values.
-struct Digest {
-    std::uint64_t value = 1469598103934665603ull;
-    template <class... T>
-    void add(const T&... values) {
-        (add_one(values), ...);
-    }
-    template <class T>
-    void add_one(const T& v) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &v, sizeof(T));
-        for (unsigned char b : bytes) value = (value ^ b) * 1099511628211ull;
-    }
-};
 
 // Screen bounds in target pixels of a box seen through view_proj; false when part of it lies
 // behind the camera (it may then cover any part of the view).
@@ -50,25 +34,25 @@ bool screen_bounds(glm::vec3 lo, glm::vec3 hi, const glm::mat4& model, const glm
 
 std::optional<PixelRect> ChangedArea::update(const RenderFrame& frame, const glm::mat4& view_proj, glm::ivec2 size,
                                              std::uint64_t setup) {
-    Digest view;
+    ValueDigest view;
     view.add(view_proj, frame.camera.position, frame.light.direction, frame.light.color, frame.light.shadow_range,
              frame.ambient, frame.fog.color, frame.fog.start, frame.fog.end, frame.sky.zenith, frame.sky.horizon, size,
              setup);
-    const bool same_view = known_ && view.value == view_;
-    view_ = view.value;
+    const bool same_view = known_ && view.value() == view_;
+    view_ = view.value();
 
     next_.clear();
     next_.reserve(frame.items.size());
     for (const DrawItem& item : frame.items) {
         // What draws nothing changes nothing (the renderer skips it too).
         if (!item.mesh || item.mesh->vertices.empty() || item.mesh->indices.empty()) continue;
-        Digest d;
+        ValueDigest d;
         const DrawMaterial& m = item.material;
         d.add(item.mesh.get(), item.model, m.color, m.texture.get(), m.offset, m.tiling, m.unlit, item.casts_shadow);
         // A new mesh may come at a freed one's address: its size and bounds tell most apart.
         const MeshData& mesh = *item.mesh;
         d.add(mesh.vertices.size(), mesh.indices.size(), mesh.bounds_min, mesh.bounds_max);
-        next_.push_back({d.value, mesh.bounds_min, mesh.bounds_max, item.model});
+        next_.push_back({d.value(), mesh.bounds_min, mesh.bounds_max, item.model});
     }
     const bool same_items = next_.size() == items_.size();
     std::swap(items_, next_);

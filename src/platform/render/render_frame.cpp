@@ -1,43 +1,14 @@
 #include "platform/render/render_frame.h"
 
-#include <cstring>
+#include "platform/render/value_digest.h"
+
 #include <string>
-#include <type_traits>
 
 namespace nq {
 
-namespace {
-
-// FNV-1a over the bytes of plain values.
-class Digest {
-public:
-    template <class... T>
-    void add(const T&... values) {
-        (add_one(values), ...);
-    }
-    std::uint64_t value() const { return hash_; }
-
-private:
-    template <class T>
-    void add_one(const T& value) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (unsigned char b : bytes) hash_ = (hash_ ^ b) * 1099511628211ull;
-    }
-    void add_one(const std::string& text) {
-        add_one(text.size());
-        for (char c : text) add_one(c);
-    }
-
-    std::uint64_t hash_ = 1469598103934665603ull;
-};
-
-}  // namespace
-
 FrameLook frame_look(const RenderFrame& f) {
     FrameLook look;
-    Digest d;
+    ValueDigest d;
     const CameraView& cam = f.camera;
     d.add(cam.view, cam.position, cam.fov_y_degrees, cam.near_plane, cam.far_plane, cam.projection.has_value());
     if (cam.projection) d.add(*cam.projection);
@@ -56,7 +27,7 @@ FrameLook frame_look(const RenderFrame& f) {
         for (const ParticleSprite& sprite : p.sprites) d.add(sprite.position, sprite.size, sprite.color);
     }
     look.scene = d.value();
-    Digest u;
+    ValueDigest u;
     u.add(f.ui.commands().size());
     for (const UiCommand& c : f.ui.commands()) {
         u.add(c.shape, c.rect, c.color, c.color_bottom, c.radius, c.inner_radius, c.stroke, c.feather, c.points,
