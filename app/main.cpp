@@ -10,6 +10,7 @@
 #include "content/monkey.h"
 #include "content/replay/level_resume.h"
 #include "content/replay/session_record.h"
+#include "platform/store/pref_store.h"
 #include "platform/store/prefs_cli.h"
 #include "session/saved_state.h"
 
@@ -78,13 +79,14 @@ int run_monkey(const Options& o) {
     }
     settle_recording(game, o, !monkey.violations().empty());
     game.shutdown();
+    const int status = with_recording_status(game, monkey.violations().empty() ? 0 : 1);
     for (const auto& v : monkey.violations()) std::printf("monkey violation: %s\n", v.c_str());
     std::string visits;
     for (const auto& [scene, n] : monkey.scene_visits()) visits += " " + scene + "=" + std::to_string(n);
     std::printf("monkey seed=%lu events=%llu frames=%ld scene_changes=%d visits:%s violations=%zu\n", *o.monkey,
                 static_cast<unsigned long long>(monkey.events()), frames, monkey.scene_changes(), visits.c_str(),
                 monkey.violations().size());
-    return monkey.violations().empty() ? 0 : 1;
+    return status;
 }
 
 void print_line(const std::string& line) {
@@ -134,9 +136,10 @@ int run_autoplay(const Options& options) {
         limit = limit > 0 ? std::min(limit, by_time) : by_time;
     }
     const AutoplayReport report = run_autoplay_headless(game, *plan, print_line, limit, o.plane);
+    const int shot = write_last_frame(game, o, o.quality ? *o.quality : game.headless_app().quality_level());
     settle_recording(game, o, !report.all_won);
     game.shutdown();
-    return report.all_won ? 0 : 1;
+    return with_recording_status(game, report.all_won ? shot : 1);
 }
 
 // Plays a replay file back, headless or in a window, and compares its checks. Exit status 0 when
@@ -189,8 +192,9 @@ int run_replay(const Options& o) {
     while (player->step()) {
     }
     const int status = report();
+    const int shot = write_last_frame(game, o, replay->start.quality);
     game.shutdown();
-    return status;
+    return status != 0 ? status : shot;
 }
 
 int run_headless(const Options& o) {
@@ -207,7 +211,33 @@ int run_headless(const Options& o) {
         ++frames;
     }
     game.shutdown();
-    return 0;
+    return with_recording_status(game, 0);
+}
+
+// The store's own file and the files the game keeps beside it: a recording into one of them would
+// overwrite the player's save.
+std::string record_clash(const std::filesystem::path& record, const std::filesystem::path& store) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto full = [&](const fs::path& p) {
+        fs::path w = fs::weakly_canonical(fs::absolute(p, ec), ec);
+        return ec ? fs::absolute(p, ec).lexically_normal() : w;
+    };
+    const fs::path rec = full(record);
+    const fs::path base = full(store);
+    const std::string base_name = base.filename().string();
+    if (rec.parent_path() == base.parent_path()) {
+        const std::string name = rec.filename().string();
+        static constexpr const char* beside[] = {"", "-wal", "-shm", "-journal", "-lock", "-held", "-held.tmp",
+                                                 "-held.ignored", ".level", ".level.offered", ".level.store",
+                                                 ".level.store.tmp"};
+        for (const char* suffix : beside)
+            if (name == base_name + suffix) return *suffix ? "a file the game keeps beside the store " + store.string() : "the store";
+        if (name.rfind(base_name + ".corrupt-", 0) == 0) return "a copy of the store " + store.string() + " set aside";
+    }
+    // Another name of the same file (a hard link, a link the path goes through).
+    if (fs::exists(record, ec) && fs::exists(store, ec) && fs::equivalent(record, store, ec)) return "the store";
+    return {};
 }
 
 }  // namespace
@@ -226,6 +256,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.is_prefs_command) return run_prefs_cli(o.prefs_command, prefs_file(o), saved::AllKeys, std::cout, std::cerr);
+    if (!o.record.empty()) {
+        const std::filesystem::path store = o.prefs.empty() ? PrefStore::default_path(nullptr) : std::filesystem::path(o.prefs);
+        if (const std::string what = record_clash(o.record, store); !what.empty()) {
+            std::fprintf(stderr, "quendral: --record: '%s' is %s; a recording would overwrite it\n", o.record.c_str(),
+                         what.c_str());
+            return 2;
+        }
+    }
     if (!o.replay.empty()) return run_replay(o);
     if (o.autoplay) return run_autoplay(o);
     if (!o.headless) return run_window(o);

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "platform/core/side_file.h"
+
 #include "platform/store/pref_store.h"
 #include "session/saved_state.h"
 
@@ -188,6 +190,11 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             const std::filesystem::path folder = std::filesystem::path(*v).parent_path();
             if (a == "--record" && !folder.empty() && !std::filesystem::is_directory(folder, ec)) {
                 error = "--record: the folder of '" + *v + "' does not exist";
+                return std::nullopt;
+            }
+            // A FIFO, a device or a link: a recording would block on it or write through it.
+            if (const std::string kind = side_file::not_plain(*v); a == "--record" && !kind.empty()) {
+                error = "--record: '" + *v + "' is " + kind + ", not a file";
                 return std::nullopt;
             }
             if (a == "--replay" && !std::filesystem::is_regular_file(*v, ec)) {

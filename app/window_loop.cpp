@@ -5,6 +5,7 @@
 
 #include "content/game_app.h"
 #include "content/replay/level_resume.h"
+#include "content/replay/session_record.h"
 #include "platform/ads_service/ads_service.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_system.h"
@@ -321,8 +322,25 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         screen.draw(*game, o.quality ? *o.quality : app.quality_level());
         ok = write_screenshot(screen, o.screenshot);
     }
+    if (resume) resume->close_in_order();
     game->shutdown();
-    return ok ? 0 : 1;
+    return with_recording_status(*game, ok ? 0 : 1);
+}
+
+int with_recording_status(GameApp& game, int status) {
+    const SessionRecorder* rec = game.recorder();
+    if (!rec || rec->failure().empty()) return status;
+    std::fprintf(stderr, "quendral: --record: %s is incomplete: a write failed at %s\n", rec->path().c_str(),
+                 rec->failure().c_str());
+    return status == 0 ? exit_recording_incomplete : status;
+}
+
+int write_last_frame(GameApp& game, const Options& o, int quality) {
+    if (o.screenshot.empty()) return 0;
+    Screen screen;
+    if (!screen.open(o, true)) return 1;
+    screen.draw(game, quality);
+    return write_screenshot(screen, o.screenshot) ? 0 : 1;
 }
 
 int render_last_frame_headless(const Options& o) {

@@ -103,8 +103,7 @@ Routine AdsManager::InterstitialHandler() {
 }
 
 InterstitialWait::InterstitialWait(AdsManager& manager)
-    : ready_(manager.MoveOnAfterAd()),
-      wait_(wait_until([ads = Ref<AdsManager>(manager)] { return !ads.alive() || ads->MoveOnAfterAd(); })) {}
+    : wait_(wait_until([ads = Ref<AdsManager>(manager)] { return !ads.alive() || ads->MoveOnAfterAd(); })) {}
 
 InterstitialWait show_interstitial_and_wait(Engine& engine) {
     AdsManager& manager = AdsManager::Instance(engine);

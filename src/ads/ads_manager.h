@@ -75,18 +75,18 @@ private:
     bool video_owed_ = false;  // the last video shown has not paid yet
 };
 
-// What a screen awaits before it moves on through an interstitial: done at once when the manager
-// already lets screens move on (ads off), else tested once a frame. A manager that is gone holds
-// nobody back.
+// What a screen awaits before it moves on through an interstitial: the move-on test, once a frame
+// from the next one on, also when the manager lets screens move on at once (ads off): the screen
+// moves on in the frame the test passes, never in the frame that asked. A manager that is gone
+// holds nobody back.
 class InterstitialWait {
 public:
     explicit InterstitialWait(AdsManager& manager);
-    bool await_ready() const noexcept { return ready_; }
+    bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) { wait_.await_suspend(h); }
     void await_resume() const noexcept {}
 
 private:
-    bool ready_;
     Wait wait_;
 };
 

@@ -45,8 +45,19 @@ void GamePUI::PauseGame() {
     // The one place the game pauses: keys, the gamepad and the button all come here.
     if (!PausePannel->shown()) engine().trace("pause", "");
     engine().set_master_volume(0.0f);
+    paused_ = true;
     start(LoadAd());
     PausePannel->show();
+}
+
+void GamePUI::lift_pause() {
+    paused_ = false;
+    engine().set_master_volume(sound_switch_volume(engine().prefs()));   // the player's sound switch holds
+    engine().set_time_scale(1.0f);
+}
+
+void GamePUI::on_destroy() {
+    if (paused_) lift_pause();
 }
 
 Routine GamePUI::LoadAd() {
@@ -60,20 +71,17 @@ void GamePUI::on_app_resume() {
 
 void GamePUI::ResumeGame() {
     if (PausePannel->shown()) engine().trace("resume", "");
-    engine().set_master_volume(sound_switch_volume(engine().prefs()));   // the player's sound switch holds
     PausePannel->hide();
-    engine().set_time_scale(1.0f);
+    lift_pause();
 }
 
 void GamePUI::PressRetryButton() {
-    engine().set_master_volume(sound_switch_volume(engine().prefs()));   // the player's sound switch holds
-    engine().set_time_scale(1.0f);
+    lift_pause();
     engine().load_scene(static_cast<int>(saved::SceneId::GamePlay));
 }
 
 void GamePUI::GotoMenu() {
-    engine().set_master_volume(sound_switch_volume(engine().prefs()));   // the player's sound switch holds
-    engine().set_time_scale(1.0f);
+    lift_pause();
     engine().load_scene(static_cast<int>(saved::SceneId::GameMenu));
 }
 

@@ -36,7 +36,13 @@ private:
     void on_setup() override;
     // A level resumed after the game was killed is handed back paused.
     void on_app_resume() override;
+    // The flight scene goes (the level ended on the frame the player paused): its pause goes with
+    // it, since the scene that follows has no panel to lift it and waits on game time.
+    void on_destroy() override;
+    void lift_pause();
     Routine LoadAd();
+
+    bool paused_ = false;   // this panel stopped the clock and muted the sound
 
     int i_level = 0;   // recorded by PressOk; 0 until the goal is confirmed
     int i_mode = 0;

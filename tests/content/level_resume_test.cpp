@@ -175,6 +175,74 @@ TEST(LevelResume, DecliningDropsTheOfferAndAnOrderlyEndLeavesNoRecord) {
     EXPECT_FALSE(fourth.resume->offered());
 }
 
+// The offer waited through a kill before its answer, then a run without a menu (the autopilot)
+// won a level: taking the offer would put the store back to the kill, coins, opened levels and
+// stars with it. The next launch drops it instead, and the progress stays.
+TEST(LevelResume, AnOfferTheStoreHasMovedPastIsDroppedAndTheProgressStays) {
+    TempDir dir;
+    const std::string prefs = dir.file("p.db");
+    {
+        Launch first(prefs);
+        fly_into_level(first);
+        first.kill();
+    }
+    {
+        Launch second(prefs);
+        second.step(60 * 6);
+        ASSERT_TRUE(second.shown("ContinuePanel"));
+        second.kill();
+    }
+    std::vector<PrefStore::Entry> won;
+    {
+        GameConfig cfg;
+        cfg.prefs_file = prefs;
+        cfg.build = "build-1";
+        GameApp later(cfg);
+        std::string error;
+        ASSERT_TRUE(later.keep_level_record(level_record_path(prefs), error)) << error;
+        later.start("GameMenu");
+        ASSERT_TRUE(run_autoplay_headless(later, *parse_autoplay("1:1"), {}).all_won);
+        won = later.store().entries();
+        later.shutdown();
+    }
+    Launch fourth(prefs);
+    EXPECT_FALSE(fourth.resume->offered());
+    EXPECT_TRUE(fourth.logged("was dropped: the store has changed since it was offered (")) << fourth.log.front();
+    fourth.step(60 * 6);
+    EXPECT_FALSE(fourth.shown("ContinuePanel"));
+    EXPECT_EQ(saved::read(fourth.game->store(), saved::HighestLevelM1), 1);
+    EXPECT_EQ(fourth.game->store().get_int("TotalCash"), [&] {
+        for (const auto& e : won)
+            if (e.key == "TotalCash") return std::stoi(e.value);
+        return -1;
+    }());
+    EXPECT_FALSE(std::filesystem::exists(level_record_path(prefs).string() + ".offered"));
+}
+
+// The player quit from the menu without answering: the offer goes with a log line, so that no later
+// launch can bring the kill's store back.
+TEST(LevelResume, AnOrderlyCloseWithoutAnAnswerDropsTheOffer) {
+    TempDir dir;
+    const std::string prefs = dir.file("p.db");
+    {
+        Launch first(prefs);
+        fly_into_level(first);
+        first.kill();
+    }
+    {
+        Launch second(prefs);
+        second.step(60 * 6);
+        ASSERT_TRUE(second.shown("ContinuePanel"));
+        second.resume->close_in_order();
+        second.game->shutdown();
+        EXPECT_TRUE(second.logged("is dropped: the game closed without an answer"));
+    }
+    for (const char* left : {".level", ".level.offered", ".level.store"})
+        EXPECT_FALSE(std::filesystem::exists(prefs + left)) << left;
+    Launch third(prefs);
+    EXPECT_FALSE(third.resume->offered());
+}
+
 TEST(LevelResume, AFinishedLevelIsNotOffered) {
     TempDir dir;
     const std::string prefs = dir.file("p.db");

@@ -190,7 +190,23 @@ TEST(Replay, ABrokenFileIsRefusedNamingTheLineAndTheField) {
         {"quendral-replay 1\nframes\nf -1\n", "r:3: frame duration: -1 is not 0 to 10 seconds"},
         {"quendral-replay 1\nframes\nf 0.1 pad 1 0 0\n", "r:3: pad right stick x: missing"},
         {"quendral-replay 1\nframes\nf 0.1\nh 1 2 0 0 0 0\n", "r:4: check frame: 2 is past the 1 frames"},
-        {"quendral-replay 1\nframes\nf 0.1 x3\nend 2\n", "r:4: end frame count: 2 frames said, 3 read"},
+        {"quendral-replay 1\nframes\nf 0.1 x2\nend 3\n", "r:4: end frame count: 3 frames said, 2 read"},
+        // Repeats are held to the end line's count, or to what a replay may hold, before a frame is made.
+        {"quendral-replay 1\nframes\nf 0.1 x3\nend 2\n", "r:3: repeat: x3 takes the frames past the file's end (2 frames)"},
+        {"quendral-replay 1\nframes\nf 0.016666668 x100000000\nend 100000000\n",
+         "r: end frame count: 100000000 is past the 1000000 frames a replay may hold"},
+        {"quendral-replay 1\nframes\nf 0.016666668 x2000000000\n",
+         "r:3: repeat: x2000000000 takes the frames past the 1000000 frames a replay may hold"},
+        // The start and the events take the ranges the game takes.
+        {"quendral-replay 1\nwall 9223372036854775807\n", "r:2: wall: 9223372036854775807 is not -62135596800000 to"},
+        {"quendral-replay 1\nwall -9223372036854775808\n", "r:2: wall: -9223372036854775808 is not"},
+        {"quendral-replay 1\nframes\nf 0.1 w 9223372036854775807\n", "r:3: wall clock: 9223372036854775807 is not"},
+        {"quendral-replay 1\nscene 99999\n", "r:2: scene: '99999' is not GameMenu, GamePlay, GameEnd or 0..2"},
+        {"quendral-replay 1\nscene -1\n", "r:2: scene: '-1' is not"},
+        {"quendral-replay 1\nscene Nowhere\n", "r:2: scene: 'Nowhere' is not"},
+        {"quendral-replay 1\nutc-offset 2000000000\n", "r:2: utc-offset: 2000000000 is not -64800 to 64800 seconds"},
+        {"quendral-replay 1\nviewport 0 720\n", "r:2: viewport width: 0 is not 1 to 16384 pixels"},
+        {"quendral-replay 1\nframes\nf 0.1 v 1280 1e30\n", "r:3: viewport height: 1e+30 is not 1 to 16384 pixels"},
         {"quendral-replay 1\nframes\nf 0.1\n", "r: end: the file ends without its end line"},
     };
     for (const BrokenCase& c : cases) {

@@ -55,7 +55,11 @@ TEST_P(GameEndResult, ShowsTheRightPanelAfterTwoGameSecondsAndStoresTheTotal) {
     w.game.run_for(2.0 - frame);
     EXPECT_FALSE(w.result_shown()) << "1 s, the interstitial, then 1 s more";
     EXPECT_TRUE(w.shown("LoadingPanel"));
-    w.game.step(2);
+    // With ads off the interstitial's move-on test passes in the first frame it is asked, one
+    // frame after the wait: the result comes in the frame after 2 s, never at 2 s itself.
+    w.game.step(1);
+    EXPECT_FALSE(w.result_shown()) << "at 2 s the move-on test has not been asked yet";
+    w.game.step(1);
     ASSERT_TRUE(w.result_shown());
     EXPECT_FALSE(w.shown("LoadingPanel"));
     EXPECT_EQ(w.shown("levelCompletePanel"), c.completed);

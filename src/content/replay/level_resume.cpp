@@ -2,6 +2,7 @@
 
 #include "content/replay/session_record.h"
 #include "menu/continue_offer.h"
+#include "platform/core/side_file.h"
 #include "session/saved_state.h"
 
 #include <chrono>
@@ -23,6 +24,32 @@ std::string first_difference(const std::vector<PrefStore::Entry>& a, const std::
     return {};
 }
 
+// What the player has earned: coins, opened levels, stars and planes. A continued level puts the
+// whole store back as the kill left it, so an offer stands only while none of these has moved
+// since (the settings, the consent and the first-run values the menu writes by itself are put
+// back with the rest, as they always were).
+bool is_progress(std::string_view key) {
+    using namespace saved;
+    for (std::string_view k : {TotalCash.name, HighestLevelM1.name, HighestLevelM2.name})
+        if (key == k) return true;
+    for (const auto& k : StarKeys)
+        if (key == k.name) return true;
+    for (const auto& k : PlaneKeys)
+        if (key == k.name) return true;
+    return false;
+}
+
+// The first progress key whose value differs between two sorted lists of entries; empty when none.
+std::string first_progress_difference(const std::vector<PrefStore::Entry>& a, const std::vector<PrefStore::Entry>& b) {
+    auto progress = [](const std::vector<PrefStore::Entry>& all) {
+        std::vector<PrefStore::Entry> out;
+        for (const PrefStore::Entry& e : all)
+            if (is_progress(e.key)) out.push_back(e);
+        return out;
+    };
+    return first_difference(progress(a), progress(b));
+}
+
 }  // namespace
 
 std::filesystem::path level_record_path(const std::filesystem::path& prefs_file) {
@@ -36,43 +63,59 @@ LevelResume::LevelResume(GameApp& game, const GameConfig& config) : config_(conf
     record_file_ = level_record_path(config.prefs_file);
     kept_file_ = record_file_;
     kept_file_ += ".offered";
-    std::error_code ec;
     stored_file_ = record_file_;
     stored_file_ += ".store";
+    // Only files the game made itself are read: a link, a FIFO or a second name of another file
+    // at one of these names is left alone (and written through by nothing).
+    for (const auto* file : {&record_file_, &kept_file_, &stored_file_}) {
+        if (const std::string kind = side_file::not_plain(*file); !kind.empty()) {
+            log("the record of the level in progress is not looked at: " + file->string() + " is " + kind +
+                ", not a file the game made");
+            return;
+        }
+    }
+    const std::vector<PrefStore::Entry> now = game.store().entries();
+    std::error_code ec;
     // A record already offered once, and not answered before the game died again, comes first:
     // the record beside it is only of the menu that offered it, and the store is compared as it
-    // stood before that menu (which may have written to it).
-    const bool offered_before = std::filesystem::exists(kept_file_, ec);
-    if (offered_before) {
+    // stood before that menu. It is offered again only while the store is still as it was then:
+    // a store that has moved on (a later run won a level) would be rolled back by it.
+    if (std::filesystem::exists(std::filesystem::symlink_status(kept_file_, ec))) {
         std::string error;
         const auto stored = read_replay(stored_file_, error);
         if (!stored) {
             drop("the store it was offered with cannot be read: " + error);
-            return;
-        }
-        stored_ = stored->start.store;
-    } else {
-        if (!std::filesystem::exists(record_file_, ec)) return;
-        stored_ = game.store().entries();
-        ReplayWriter w;
-        std::string error;
-        ReplayStart store_only;
-        store_only.store = stored_;
-        if (!w.open(stored_file_, error)) {
-            drop(error);
-            return;
-        }
-        w.start(store_only);
-        w.finish();
-        w.flush(true);
-        w.close();
-        std::filesystem::rename(record_file_, kept_file_, ec);   // this launch writes its own record there
-        if (ec) {
-            drop("it cannot be moved aside: " + ec.message());
-            std::filesystem::remove(record_file_, ec);
+        } else if (const std::string key = first_progress_difference(now, stored->start.store); !key.empty()) {
+            drop("the store has changed since it was offered (" + key + ")");
+        } else {
+            stored_ = stored->start.store;
+            offer_kept(config);
             return;
         }
     }
+    if (!std::filesystem::exists(std::filesystem::symlink_status(record_file_, ec))) return;
+    stored_ = now;
+    ReplayWriter w;
+    ReplayStart store_only;
+    store_only.store = stored_;
+    w.open_in_memory();
+    w.start(store_only);
+    w.finish();
+    std::string error;
+    if (!side_file::write_whole(stored_file_, w.text(), error)) {
+        drop("the store cannot be kept beside it: " + error);
+        return;
+    }
+    std::filesystem::rename(record_file_, kept_file_, ec);   // this launch writes its own record there
+    if (ec) {
+        drop("it cannot be moved aside: " + ec.message());
+        std::filesystem::remove(record_file_, ec);
+        return;
+    }
+    offer_kept(config);
+}
+
+void LevelResume::offer_kept(const GameConfig& config) {
     std::string error;
     auto record = read_replay(kept_file_, error, true);
     if (!record) {
@@ -89,6 +132,15 @@ LevelResume::LevelResume(GameApp& game, const GameConfig& config) : config_(conf
     }
     pending_ = std::move(record);
     ContinueOffer::offer(pending_->level.level);
+}
+
+void LevelResume::close_in_order() {
+    // The player closed the game without answering: the offer goes, as a decline does. A later
+    // run is then free to move the store on, and nothing can take it back to the kill.
+    if (!pending_) return;
+    log("the record of the level in progress (" + kept_file_.string() + ") is dropped: the game closed without an answer");
+    forget();
+    ContinueOffer::reset_for_new_run();
 }
 
 void LevelResume::forget() {
@@ -117,6 +169,11 @@ std::unique_ptr<GameApp> LevelResume::after_frame(GameApp& game, AppServices* ap
         return nullptr;
     }
     std::string why;
+    if (const std::string key = first_progress_difference(game.store().entries(), stored_); !key.empty()) {
+        // Earned since the offer was made (a prize taken in the menu): taking it would undo that.
+        drop("the store has changed since it was offered (" + key + ")");
+        return nullptr;
+    }
     const auto t0 = std::chrono::steady_clock::now();
     auto taken = take_over(game, app, why);
     catch_up_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

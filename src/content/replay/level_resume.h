@@ -36,11 +36,15 @@ public:
     // is gone) or a record that did not match (logged, gone).
     std::unique_ptr<GameApp> after_frame(GameApp& game, AppServices* app = nullptr);
 
+    // The game closes in order with the offer unanswered: the offer is dropped, with a log line.
+    void close_in_order();
+
     // How long the last take-over took to play the record back (seconds of the machine's clock).
     double last_catch_up_seconds() const { return catch_up_seconds_; }
 
 private:
     std::unique_ptr<GameApp> take_over(GameApp& game, AppServices* app, std::string& why);
+    void offer_kept(const GameConfig& config);
     void drop(const std::string& why);
     void log(const std::string& line);
     void forget();   // the offered record goes

@@ -1,10 +1,14 @@
 #include "content/replay/replay_file.h"
 
 #include "platform/core/escaped_word.h"
+#include "platform/core/side_file.h"
+#include "session/saved_state.h"
 
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <span>
 #include <charconv>
 #include <cmath>
@@ -23,6 +27,9 @@ constexpr const char* key_names_list[] = {"none", "left", "right", "up",     "do
                                           "e",    "space", "shift", "ctrl", "escape", "enter", "f11", "p", "c"};
 constexpr std::span<const char* const> key_names(key_names_list);
 static_assert(std::size(key_names_list) == static_cast<std::size_t>(Key::count));
+
+// A word of the file in a message: a short excerpt, however long the word.
+std::string quote(std::string_view word) { return "'" + side_file::excerpt(word) + "'"; }
 
 std::string number(float v) {
     char buf[32];
@@ -80,7 +87,7 @@ public:
         if (!w) return std::nullopt;
         T v{};
         auto [end, ec] = std::from_chars(w->data(), w->data() + w->size(), v, base);
-        if (ec != std::errc{} || end != w->data() + w->size()) return fail(field, "'" + std::string(*w) + "' is not a whole number");
+        if (ec != std::errc{} || end != w->data() + w->size()) return fail(field, quote(*w) + " is not a whole number");
         return v;
     }
     std::optional<float> real(const char* field) {
@@ -89,8 +96,25 @@ public:
         float v = 0.0f;
         auto [end, ec] = std::from_chars(w->data(), w->data() + w->size(), v);
         if (ec != std::errc{} || end != w->data() + w->size() || !std::isfinite(v))
-            return fail(field, "'" + std::string(*w) + "' is not a number");
+            return fail(field, quote(*w) + " is not a number");
         return v;
+    }
+    // Unix milliseconds within the range a replay may set.
+    std::optional<std::int64_t> wall_clock(const char* field) {
+        auto v = integer<std::int64_t>(field);
+        if (!v) return std::nullopt;
+        if (*v < replay_min_wall_ms || *v > replay_max_wall_ms)
+            return fail(field, std::to_string(*v) + " is not " + std::to_string(replay_min_wall_ms) + " to " +
+                                   std::to_string(replay_max_wall_ms) + " ms");
+        return v;
+    }
+    std::optional<glm::vec2> viewport() {
+        auto x = real("viewport width"), y = real("viewport height");
+        if (!x || !y) return std::nullopt;
+        for (auto [v, field] : {std::pair{*x, "viewport width"}, std::pair{*y, "viewport height"}})
+            if (v < 1.0f || v > replay_max_viewport)
+                return fail(field, number(v) + " is not 1 to " + number(replay_max_viewport) + " pixels");
+        return glm::vec2(*x, *y);
     }
     std::nullopt_t fail(const std::string& field, const std::string& what) {
         if (error_.empty()) error_ = where_ + ": " + field + ": " + what;
@@ -126,7 +150,7 @@ bool read_pad(Words& w, GamepadState& g) {
                 case 'x': g.x = true; break;
                 case 'y': g.y = true; break;
                 case 's': g.start = true; break;
-                default: w.fail("pad buttons", "'" + std::string(*buttons) + "' is not made of a, b, x, y, s"); return false;
+                default: w.fail("pad buttons", quote(*buttons) + " is not made of a, b, x, y, s"); return false;
             }
         }
     }
@@ -141,7 +165,7 @@ bool read_events(Words& w, ReplayFrame& f, GamepadState& pad, long& repeat) {
             long n = 0;
             auto [end, ec] = std::from_chars(what.data() + 1, what.data() + what.size(), n);
             if (ec != std::errc{} || end != what.data() + what.size() || n < 1)
-                { w.fail("repeat", "'" + std::string(what) + "' is not x and a count"); return false; }
+                { w.fail("repeat", quote(what) + " is not x and a count"); return false; }
             repeat = n;
         } else if (what == "bg") {
             f.input.app.push_back(AppEvent::background);
@@ -150,13 +174,13 @@ bool read_events(Words& w, ReplayFrame& f, GamepadState& pad, long& repeat) {
         } else if (what == "rs") {
             f.input.app.push_back(AppEvent::resumed);
         } else if (what == "w") {
-            auto ms = w.integer<std::int64_t>("wall clock");
+            auto ms = w.wall_clock("wall clock");
             if (!ms) return false;
             f.input.wall_ms = *ms;
         } else if (what == "v") {
-            auto x = w.real("viewport width"), y = w.real("viewport height");
-            if (!x || !y) return false;
-            f.viewport = glm::vec2(*x, *y);
+            auto size = w.viewport();
+            if (!size) return false;
+            f.viewport = *size;
         } else if (what == "pad") {
             if (!read_pad(w, pad)) return false;
         } else if (what == "p") {
@@ -167,7 +191,7 @@ bool read_events(Words& w, ReplayFrame& f, GamepadState& pad, long& repeat) {
             if (*phase == "d") p.phase = PointerPhase::down;
             else if (*phase == "m") p.phase = PointerPhase::move;
             else if (*phase == "u") p.phase = PointerPhase::up;
-            else { w.fail("pointer phase", "'" + std::string(*phase) + "' is not d, m or u"); return false; }
+            else { w.fail("pointer phase", quote(*phase) + " is not d, m or u"); return false; }
             auto x = w.real("pointer x"), y = w.real("pointer y");
             if (!x || !y) return false;
             p.id = *id;
@@ -181,12 +205,12 @@ bool read_events(Words& w, ReplayFrame& f, GamepadState& pad, long& repeat) {
             k.key = Key::none;
             for (std::size_t i = 1; i < key_names.size(); ++i)
                 if (*name == key_names[i]) k.key = static_cast<Key>(i);
-            if (k.key == Key::none) { w.fail("key", "'" + std::string(*name) + "' is not a key of the game"); return false; }
-            if (*state != "d" && *state != "u") { w.fail("key state", "'" + std::string(*state) + "' is not d or u"); return false; }
+            if (k.key == Key::none) { w.fail("key", quote(*name) + " is not a key of the game"); return false; }
+            if (*state != "d" && *state != "u") { w.fail("key state", quote(*state) + " is not d or u"); return false; }
             k.down = *state == "d";
             f.input.keys.push_back(k);
         } else {
-            { w.fail("event", "'" + std::string(what) + "' is not bg, fg, rs, w, v, pad, p, k or xN"); return false; }
+            { w.fail("event", quote(what) + " is not bg, fg, rs, w, v, pad, p, k or xN"); return false; }
         }
     }
     f.input.gamepad = pad;
@@ -212,6 +236,28 @@ std::string describe_difference(const StateHash& a, const StateHash& b) {
 std::optional<Replay> parse_replay(const std::string& text, const std::string& name, std::string& error,
                                    bool allow_torn_tail) {
     Replay r;
+    // The frame count the end line states, read first: no line may take the frames past it.
+    std::optional<std::size_t> declared_end;
+    {
+        std::size_t last_end = text.find_last_not_of('\n');
+        if (last_end != std::string::npos) {
+            const std::size_t begin = text.rfind('\n', last_end);
+            const std::string_view last(text.data() + (begin == std::string::npos ? 0 : begin + 1),
+                                        last_end - (begin == std::string::npos ? 0 : begin + 1) + 1);
+            std::size_t n = 0;
+            if (last.rfind("end ", 0) == 0) {
+                auto [end, ec] = std::from_chars(last.data() + 4, last.data() + last.size(), n);
+                if (ec == std::errc{} && end == last.data() + last.size()) declared_end = n;
+            }
+        }
+    }
+    if (declared_end && *declared_end > replay_max_frames) {
+        error = name + ": end frame count: " + std::to_string(*declared_end) + " is past the " +
+                std::to_string(replay_max_frames) + " frames a replay may hold";
+        return std::nullopt;
+    }
+    const std::size_t frame_limit = declared_end ? *declared_end : replay_max_frames;
+    r.frames.reserve(declared_end ? *declared_end : 0);
     std::size_t pos = 0;
     long line_no = 0;
     bool in_frames = false;
@@ -264,14 +310,25 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
             } else if (head == "scene") {
                 auto v = w.word("scene");
                 if (!v) return fail();
-                r.start.scene = std::string(*v);
+                auto name = unescape_word(*v);
+                // The scenes --scene takes, by name or build index.
+                if (!name || !saved::scene_index(*name)) {
+                    w.fail("scene", quote(*v) + " is not GameMenu, GamePlay, GameEnd or 0..2");
+                    return fail();
+                }
+                r.start.scene = *name;
             } else if (head == "wall") {
-                auto v = w.integer<std::int64_t>("wall");
+                auto v = w.wall_clock("wall");
                 if (!v) return fail();
                 r.start.wall_ms = *v;
             } else if (head == "utc-offset") {
                 auto v = w.integer<std::int32_t>("utc-offset");
                 if (!v) return fail();
+                if (*v < -replay_max_utc_offset || *v > replay_max_utc_offset) {
+                    w.fail("utc-offset", std::to_string(*v) + " is not -" + std::to_string(replay_max_utc_offset) + " to " +
+                                             std::to_string(replay_max_utc_offset) + " seconds");
+                    return fail();
+                }
                 r.start.utc_offset = *v;
             } else if (head == "quality") {
                 auto v = w.integer<int>("quality");
@@ -282,9 +339,9 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
                 }
                 r.start.quality = *v;
             } else if (head == "viewport") {
-                auto x = w.real("viewport width"), y = w.real("viewport height");
-                if (!x || !y) return fail();
-                r.start.viewport = {*x, *y};
+                auto size = w.viewport();
+                if (!size) return fail();
+                r.start.viewport = *size;
             } else if (head == "store") {
                 auto key = w.word("store key");
                 auto type = w.word("store type");
@@ -293,7 +350,7 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
                 PrefStore::Entry e;
                 auto k = unescape_word(*key);
                 if (!k || k->empty()) {
-                    w.fail("store key", "'" + std::string(*key) + "' is not an escaped key");
+                    w.fail("store key", quote(*key) + " is not an escaped key");
                     return fail();
                 }
                 e.key = *k;
@@ -301,12 +358,12 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
                 else if (*type == "float") e.type = PrefType::Float;
                 else if (*type == "string") e.type = PrefType::String;
                 else {
-                    w.fail("store type", "'" + std::string(*type) + "' is not int, float or string");
+                    w.fail("store type", quote(*type) + " is not int, float or string");
                     return fail();
                 }
                 auto v = value->empty() || (*value)[0] != '=' ? std::nullopt : unescape_word(value->substr(1));
                 if (!v) {
-                    w.fail("store value", "'" + std::string(*value) + "' is not '=' and an escaped value");
+                    w.fail("store value", quote(*value) + " is not '=' and an escaped value");
                     return fail();
                 }
                 e.value = *v;
@@ -314,7 +371,7 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
             } else if (head == "frames") {
                 in_frames = true;
             } else {
-                w.fail("line", "'" + std::string(head) + "' is not a field of the start");
+                w.fail("line", quote(head) + " is not a field of the start");
                 return fail();
             }
             if (!w.done()) {
@@ -334,7 +391,13 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
             f.input.dt = *dt;
             long repeat = 1;
             if (!read_events(w, f, pad, repeat)) return fail();
-            for (long i = 0; i < repeat; ++i) r.frames.push_back(f);
+            if (static_cast<std::size_t>(repeat) > frame_limit - r.frames.size()) {
+                w.fail("repeat", "x" + std::to_string(repeat) + " takes the frames past " +
+                                     (declared_end ? "the file's end (" + std::to_string(*declared_end) + " frames)"
+                                                   : "the " + std::to_string(replay_max_frames) + " frames a replay may hold"));
+                return fail();
+            }
+            r.frames.insert(r.frames.end(), static_cast<std::size_t>(repeat), f);
         } else if (head == "h") {
             ReplayCheck c;
             auto second = w.integer<long>("check second");
@@ -380,7 +443,7 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
             }
             r.ended = true;
         } else {
-            w.fail("line", "'" + std::string(head) + "' is not f, h, level or end");
+            w.fail("line", quote(head) + " is not f, h, level or end");
             return fail();
         }
         if (!w.done()) {
@@ -404,26 +467,31 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
 }
 
 std::optional<Replay> read_replay(const std::filesystem::path& file, std::string& error, bool allow_torn_tail) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return std::nullopt;
+    std::string text, why;
+    switch (side_file::read(file, replay_max_bytes, text, why)) {
+        case side_file::Read::ok: break;
+        case side_file::Read::absent: error = file.string() + ": cannot be read (it does not exist)"; return std::nullopt;
+        case side_file::Read::refused: error = file.string() + ": cannot be read (" + why + ")"; return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse_replay(text.str(), file.string(), error, allow_torn_tail);
+    return parse_replay(text, file.string(), error, allow_torn_tail);
 }
 
 ReplayWriter::~ReplayWriter() { close(); }
 
 bool ReplayWriter::open(const std::filesystem::path& file, std::string& error) {
     close();
-    out_ = std::fopen(file.c_str(), "wb");
+    // Never through a link or into a FIFO: a link's target is not ours to overwrite, and a FIFO
+    // would hold the game before its first frame.
+    std::string why;
+    const int fd = side_file::open_for_writing(file, why);
+    out_ = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!out_) {
-        error = file.string() + ": cannot be written";
+        if (fd >= 0) ::close(fd);
+        error = file.string() + ": cannot be written (" + why + ")";
         return false;
     }
     path_ = file;
+    failure_.clear();
     finished_ = false;
     run_count_ = 0;
     frames_ = 0;
@@ -448,9 +516,14 @@ void ReplayWriter::write(const std::string& line) {
         memory_ += '\n';
         return;
     }
-    if (!out_) return;
-    std::fwrite(line.data(), 1, line.size(), out_);
-    std::fputc('\n', out_);
+    if (!out_ || !failure_.empty()) return;
+    errno = 0;
+    if (std::fwrite(line.data(), 1, line.size(), out_) != line.size() || std::fputc('\n', out_) == EOF) failed(errno);
+}
+
+void ReplayWriter::failed(int error_number) {
+    if (!failure_.empty()) return;
+    failure_ = "frame " + std::to_string(frames_) + ": " + (error_number ? std::strerror(error_number) : "the write failed");
 }
 
 void ReplayWriter::start(const ReplayStart& s) {
@@ -538,15 +611,17 @@ void ReplayWriter::finish() {
 
 void ReplayWriter::flush(bool durable) {
     end_run();
-    if (!out_) return;
-    std::fflush(out_);
-    if (durable) ::fdatasync(::fileno(out_));
+    if (!out_ || !failure_.empty()) return;
+    errno = 0;
+    if (std::fflush(out_) != 0) failed(errno);
+    else if (durable && ::fdatasync(::fileno(out_)) != 0 && errno != EINVAL) failed(errno);
 }
 
 void ReplayWriter::close() {
     if (!out_) return;
     end_run();
-    std::fclose(out_);
+    errno = 0;
+    if (std::fclose(out_) != 0 && failure_.empty()) failed(errno);
     out_ = nullptr;
 }
 

@@ -18,6 +18,17 @@ namespace nq {
 
 constexpr int replay_format_version = 1;
 
+// The most a replay (and the level record beside the store) may hold, checked before it is read:
+// far past a long session (all twenty levels played by the autopilot take some 100,000 frames,
+// 3 MB), and within what the game may take in memory to play it.
+constexpr std::size_t replay_max_bytes = 64u << 20;          // 64 MiB
+constexpr std::size_t replay_max_frames = 1'000'000;         // 4 h 37 min at 60 frames a second
+// The device clock a replay may set: unix milliseconds from the year 1 to the end of the year 9999.
+constexpr std::int64_t replay_min_wall_ms = -62'135'596'800'000;
+constexpr std::int64_t replay_max_wall_ms = 253'402'300'799'999;
+constexpr std::int32_t replay_max_utc_offset = 18 * 3600;    // seconds either way
+constexpr float replay_max_viewport = 16384.0f;              // pixels either way
+
 // The game's state in four parts, each hashed on its own so that a difference can be named.
 struct StateHash {
     std::uint64_t transforms = 0;   // every live object's local position, rotation and scale
@@ -100,6 +111,9 @@ public:
     // The end line: a file without it was cut off.
     void finish();
     std::uint64_t frames() const { return frames_; }
+    // The first write the file refused (a full disk, a file that takes no more), as "frame N:
+    // reason"; empty while every write landed. Nothing more is written after it.
+    const std::string& failure() const { return failure_; }
     // To the system (a killed process loses nothing); with `durable` to the disk as well.
     void flush(bool durable = false);
     void close();
@@ -107,6 +121,7 @@ public:
 private:
     void write(const std::string& line);
     void end_run();
+    void failed(int error_number);
 
     std::FILE* out_ = nullptr;
     std::filesystem::path path_;
@@ -118,6 +133,7 @@ private:
     std::uint64_t frames_ = 0;
     bool finished_ = false;
     std::string line_;
+    std::string failure_;
 };
 
 }  // namespace nq

@@ -150,6 +150,14 @@ void SessionRecorder::finish() {
     tapping_ = false;
     writer_.finish();
     writer_.close();
+    tell_failure();
+}
+
+void SessionRecorder::tell_failure() {
+    if (told_failure_ || writer_.failure().empty()) return;
+    told_failure_ = true;
+    game_.engine().log_line("the record " + writer_.path().string() + " is incomplete: a write failed at " +
+                            writer_.failure());
 }
 
 void SessionRecorder::note_level() {
@@ -176,6 +184,7 @@ void SessionRecorder::on_frame_input(const Engine&, const FrameInput& in) {
 }
 
 void SessionRecorder::on_frame_end(Engine& engine) {
+    if (!told_failure_ && !writer_.failure().empty()) tell_failure();
     if (scene_loaded_) {
         scene_loaded_ = false;
         note_level();

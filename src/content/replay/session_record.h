@@ -49,6 +49,9 @@ public:
     void flush(bool durable) { writer_.flush(durable); }
     const std::filesystem::path& path() const { return writer_.path(); }
     std::uint64_t frames() const { return writer_.frames(); }
+    // The first write the file refused ("frame N: reason"), logged once as it happens; empty while
+    // every write landed. A record with one is incomplete.
+    const std::string& failure() const { return writer_.failure(); }
     // A level has been left (won, lost or quit) since the last one began.
     bool level_ended() const { return level_ended_; }
 
@@ -59,6 +62,7 @@ public:
 private:
     void tap();
     void note_level();
+    void tell_failure();
 
     GameApp& game_;
     LevelMark level_;
@@ -69,6 +73,7 @@ private:
     glm::vec2 viewport_{0.0f};
     long second_ = 0;          // the last whole second of the real clock checked
     bool tapping_ = false;
+    bool told_failure_ = false;
 };
 
 // Plays a replay on a game made from replay_config() and started by start_replay().

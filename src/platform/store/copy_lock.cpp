@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -70,11 +71,28 @@ CopyLock CopyLock::take(const fs::path& store, bool wait, const std::function<vo
     // A holder removes the lock file as it lets go; one that was removed while we waited on it
     // is no lock any more, so we go round again on the file now at the path.
     for (;;) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+        // Never through a link, never blocked on a FIFO, never the text of another file: only a
+        // plain file of its own is our lock. Anything else at its name keeps the store unwritten
+        // (a guard that turned itself off would let two copies pay out twice).
+        struct stat before {};
+        const bool was_there = ::lstat(path.c_str(), &before) == 0;
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+        const int open_errno = errno;
         struct stat st {};
-        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd < 0 && !was_there) {
+            result = Result::unavailable;   // no lock can be made where no store can be written
+            return lock;
+        }
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
             if (fd >= 0) ::close(fd);
-            result = Result::unavailable;
+            const struct stat& seen = fd >= 0 ? st : before;
+            holder = S_ISLNK(seen.st_mode)    ? "it is a symbolic link"
+                     : S_ISFIFO(seen.st_mode) ? "it is a FIFO"
+                     : S_ISDIR(seen.st_mode)  ? "it is a folder"
+                     : !S_ISREG(seen.st_mode) ? "it is not a file"
+                     : seen.st_nlink != 1     ? "it is a second name of another file"
+                                              : std::string("it cannot be opened: ") + std::strerror(open_errno);
+            result = Result::unusable;
             return lock;
         }
         const FileId id{st.st_dev, st.st_ino};

@@ -463,6 +463,8 @@ struct Op {
     bool absolute() const { return kind == Kind::set || kind == Kind::remove; }
 };
 
+constexpr long long kMaxHeldDelta = 1LL << 40;   // what `add` may add: far past any int sum, far from overflow
+
 int saturate(long long v) {
     return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
@@ -524,6 +526,8 @@ std::optional<std::pair<std::string, Op>> parse_held_line(std::string_view line)
     if (kind == "add" && words.size() == 3) {
         op.kind = Op::Kind::add;
         if (!parse_number(words[2], op.delta)) return std::nullopt;
+        // Past any int sum, far from overflow: the sum saturates at the int range all the same.
+        op.delta = std::clamp(op.delta, -kMaxHeldDelta, kMaxHeldDelta);
     } else if (kind == "at_least" && words.size() == 3) {
         op.kind = Op::Kind::at_least;
         int floor = 0;
@@ -555,11 +559,10 @@ std::optional<std::pair<std::string, Op>> parse_held_line(std::string_view line)
     return std::pair{std::move(*key), std::move(op)};
 }
 
-// Which set of changes kept beside the store at a close was saved last: the one table beside
-// the values, made the first time it is needed.
-constexpr const char* kHeldSavedSchema =
-    "CREATE TABLE IF NOT EXISTS held_saved(id TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID;"
-    "DELETE FROM held_saved;";
+// Every set of changes kept beside the store at a close that has been saved: the one table
+// beside the values, made the first time it is needed. Each id stays, so a copy of an older set
+// put back beside the store is known as saved too (a few bytes for each close under a lock).
+constexpr const char* kHeldSavedSchema = "CREATE TABLE IF NOT EXISTS held_saved(id TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID;";
 
 constexpr int kCloseWaitMs = 250;   // how long the last save at close may wait for a lock
 constexpr int kWalCheckpointPages = 4;        // the journal is folded back once it holds this many pages
@@ -691,7 +694,7 @@ struct PrefStore::Impl {
     int mark_held_saved() {
         int rc = sqlite3_exec(db, kHeldSavedSchema, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return rc;
-        Statement st(db, "INSERT INTO held_saved(id) VALUES(?1)");
+        Statement st(db, "INSERT OR IGNORE INTO held_saved(id) VALUES(?1)");
         if (st.prepared() != SQLITE_OK) return st.prepared();
         sqlite3_bind_text(st.get(), 1, held_id.data(), static_cast<int>(held_id.size()), SQLITE_STATIC);
         rc = sqlite3_step(st.get());
@@ -899,8 +902,7 @@ struct PrefStore::Impl {
             ops.clear();
             ops.push_back(after ? Op{Op::Kind::set, *after, 0} : Op{Op::Kind::remove, {}, 0});
         } else if (op.kind == Op::Kind::add && !ops.empty() && ops.back().kind == Op::Kind::add) {
-            constexpr long long bound = 1LL << 40;   // far past any int sum, far from overflow
-            ops.back().delta = std::clamp(ops.back().delta + op.delta, -bound, bound);
+            ops.back().delta = std::clamp(ops.back().delta + op.delta, -kMaxHeldDelta, kMaxHeldDelta);
         } else {
             ops.push_back(std::move(op));
         }
@@ -1044,6 +1046,18 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
                 s.other_copy = true;
                 return memory(StoreFile::unusable, OpenProblem::other_copy,
                               "preferences: " + name + " is in use by " + holder + memory_only);
+            }
+            if (taken == CopyLock::Result::unusable) {
+                // Without its lock the store may be another copy's too: read, never written.
+                const std::string line = "preferences: the lock file " + CopyLock::path_for(file).filename().string() +
+                                         " beside " + name + " cannot be used (" + holder +
+                                         "); the store is not written this run";
+                if (look.kind != Look::database) return memory(StoreFile::unusable, OpenProblem::other, line + memory_only);
+                bool log_unread = false;
+                Attempt ro = read_only_attempt(file, log_unread);
+                if (ro.outcome != Outcome::ok) return memory(StoreFile::unusable, OpenProblem::other, line + memory_only);
+                return read_only(ro, line + ": its saved values are loaded" + newest_unread(log_unread) +
+                                         ", and changes are kept in memory only", OpenProblem::other);
             }
         }
 
