@@ -1,5 +1,7 @@
 #include "content/data_file.h"
 
+#include "platform/core/side_file.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -41,10 +43,15 @@ json parse(std::string_view text) {
     }
 }
 
-std::optional<std::string> read_file(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::optional<std::string> read_file(const std::filesystem::path& file, std::string* why, std::size_t max_bytes) {
+    std::string text, problem;
+    switch (side_file::read(file, max_bytes, text, problem)) {
+        case side_file::Read::ok: return text;
+        case side_file::Read::absent: problem = "it does not exist"; break;
+        case side_file::Read::refused: break;
+    }
+    if (why) *why = problem;
+    return std::nullopt;
 }
 
 std::string describe(const json& j) {

@@ -41,8 +41,12 @@ inline constexpr std::string_view whole_file = "(whole file)";
 // naming the line and column where it goes wrong.
 json parse(std::string_view text);
 
-// The whole text of a file, or nullopt when it cannot be read.
-std::optional<std::string> read_file(const std::filesystem::path& file);
+// The most a data file of the game may hold: the shipped ones are a few kilobytes.
+constexpr std::size_t max_data_file_bytes = 1u << 20;   // 1 MiB
+// The whole file, when it is a plain file of at most `max_bytes` (checked before it is read);
+// nullopt otherwise, with `why` saying what is wrong when given.
+std::optional<std::string> read_file(const std::filesystem::path& file, std::string* why = nullptr,
+                                     std::size_t max_bytes = max_data_file_bytes);
 
 // A short quote of a value for a complaint. Lists and objects are written out only when they are
 // small and flat: writing out a deeply nested one would recurse as deep as the file nests.

@@ -1,6 +1,7 @@
 // The level files: the shipped ones are what the game has built in and lay out every goal; a broken
 // file or entry is named in one line, field and all, and only what it spoils falls back to the
 // built-in layout.
+#include "content/data_file.h"
 #include "content/game_app.h"
 #include "content/gameplay/gameplay_scene.h"
 #include "content/gameplay/level_data.h"
@@ -139,6 +140,12 @@ const BrokenFile broken_files[] = {
     {"mode2.json", [](json& j) { j["levels"][2]["checkpoints"] = json::array(); }, nullptr,
      "levels[2].checkpoints: the level needs at least 1 rings, found 0", 2, 3},
     {"mode2.json", [](json& j) { j["levels"][2].erase("score"); }, nullptr, "levels[2].score: missing", 2, 3},
+    {"mode2.json",
+     [](json& j) {
+         auto& rings = j["levels"][2]["checkpoints"];
+         while (rings.size() <= static_cast<std::size_t>(max_checkpoints)) rings.push_back(rings[0]);
+     },
+     nullptr, "levels[2].checkpoints: the level has more than the 64 rings a level may have", 2, 3},
     {"mode2.json", [](json& j) { j["levels"][3]["score"] = -5; }, nullptr,
      "levels[3].score: expected a whole number from 0 to 100000, found -5", 2, 4},
     {"mode2.json", [](json& j) { j["levels"][3]["goal"] = ""; }, nullptr,
@@ -238,6 +245,30 @@ TEST(LevelFiles, MissingFolderPlaysTheBuiltInLevels) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("mode1.json: (whole file): cannot be read"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("mode2.json: (whole file): cannot be read"), std::string::npos) << errors[1];
+    for (int level = 1; level <= saved::levels_per_mode; ++level)
+        EXPECT_TRUE(same(l.level(2, level), builtin_level_layouts().level(2, level)));
+}
+
+// A level file of a million rings (45 MB) once took the game past 5 GB before it aborted: the file
+// is measured before it is read, and the game plays the built-in levels, saying so in one line.
+TEST(LevelFiles, AFileOverTheSizeLimitIsNotReadAndTheBuiltInLevelsArePlayed) {
+    TempDir dir;
+    std::filesystem::copy_file(level_folder() / mode1_file_name, dir.path() / mode1_file_name);
+    {
+        std::ofstream huge(dir.path() / mode2_file_name, std::ios::binary);
+        huge << "{\"levels\": [{\"level\": 1, \"checkpoints\": [";
+        const std::string ring = "{\"position\": [0, 100, 0], \"radius\": 20},";
+        for (int i = 0; i < 1'000'000; ++i) huge << ring;
+        huge << "{\"position\": [0, 100, 0], \"radius\": 20}]}]}";
+    }
+    ASSERT_GT(std::filesystem::file_size(dir.path() / mode2_file_name), data::max_data_file_bytes);
+    std::vector<std::string> errors;
+    const LevelLayouts l = load_level_layouts(dir.path(), errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("mode2.json: (whole file): cannot be read (it is larger than 1048576 bytes); the built-in "
+                             "levels are played"),
+              std::string::npos)
+        << errors[0];
     for (int level = 1; level <= saved::levels_per_mode; ++level)
         EXPECT_TRUE(same(l.level(2, level), builtin_level_layouts().level(2, level)));
 }

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <iterator>
 
 namespace nq::test {
 namespace {
@@ -26,7 +29,7 @@ struct Launch {
         game = std::make_unique<GameApp>(cfg);
         resume = std::make_unique<LevelResume>(*game, cfg);
         std::string error;
-        EXPECT_TRUE(game->keep_level_record(level_record_path(prefs), error)) << error;
+        if (!game->keep_level_record(level_record_path(prefs), error)) log.push_back(error);   // as the window logs it
         game->start("GameMenu");
     }
     Launch(const Launch&) = delete;
@@ -303,6 +306,61 @@ TEST(LevelResume, ABrokenRecordIsDroppedWithALogLineNamingIt) {
     EXPECT_FALSE(l.resume->offered());
     EXPECT_TRUE(l.logged("p.db.level.offered:2: seed: 'x' is not a whole number"));
     EXPECT_FALSE(std::filesystem::exists(level_record_path(prefs).string() + ".offered"));
+}
+
+// What the window launch meets beside the store and did not make: a FIFO once held it for ever, a
+// link had the store's copy written through it, a record of a billion frames aborted every launch.
+// Each is left alone or dropped with a log line, and the launch goes on to its menu.
+TEST(LevelResume, SideFilesTheGameDidNotMakeAreNeverFollowedNorWaitedOn) {
+    struct Case {
+        const char* what;
+        const char* name;   // beside p.db
+        const char* said;
+    };
+    const Case cases[] = {
+        {"fifo", ".level", "p.db.level is a FIFO, not a file the game made"},
+        {"fifo", ".level.store", "p.db.level.store is a FIFO, not a file the game made"},
+        {"fifo", ".level.offered", "p.db.level.offered is a FIFO, not a file the game made"},
+        {"link", ".level.store", "p.db.level.store is a symbolic link, not a file the game made"},
+        {"link", ".level", "p.db.level is a symbolic link, not a file the game made"},
+        {"frames", ".level", "p.db.level.offered:10: repeat: x100000000 takes the frames past the 1000000 frames"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " at " + c.name);
+        TempDir dir;
+        const std::string prefs = dir.file("p.db");
+        const std::string target = dir.file("notes.txt");
+        std::ofstream(target) << "the player's own notes\n";
+        {
+            Launch first(prefs);
+            fly_into_level(first, 60 * 25);
+            first.kill();
+        }
+        const std::string at = prefs + c.name;
+        if (std::string(c.what) == "frames") {
+            std::string text;
+            {
+                std::ifstream in(at);
+                text.assign(std::istreambuf_iterator<char>(in), {});
+            }
+            const std::size_t frames = text.find("\nframes\n");
+            ASSERT_NE(frames, std::string::npos);
+            text.insert(frames + 8, "f 0.016666668 x100000000\n");
+            std::ofstream(at, std::ios::trunc) << text;
+        } else {
+            std::filesystem::remove(at);
+            if (std::string(c.what) == "fifo") ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+            else std::filesystem::create_symlink(target, at);
+        }
+        Launch l(prefs);
+        EXPECT_FALSE(l.resume->offered());
+        EXPECT_TRUE(l.logged(c.said)) << (l.log.empty() ? "nothing logged" : l.log.front());
+        l.step(60 * 6);
+        EXPECT_FALSE(l.shown("ContinuePanel"));
+        EXPECT_EQ(l.game->engine().scene_name(), "GameMenu");
+        std::ifstream in(target);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the player's own notes\n");
+    }
 }
 
 }  // namespace

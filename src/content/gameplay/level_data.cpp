@@ -132,7 +132,9 @@ LevelSpec read_level(const Field& f, int mode, const LevelLayouts& layouts) {
 
     const Field list = f.need("checkpoints");
     const std::string what = rules.rings ? "rings" : "pads";
-    const auto n = static_cast<int>(list.list(what));
+    const auto n = static_cast<int>(std::min<std::size_t>(list.list(what), max_checkpoints + 1));
+    if (n > max_checkpoints)
+        list.fail("the level has more than the " + std::to_string(max_checkpoints) + " " + what + " a level may have");
     if (rules.exact ? n != rules.count : n < rules.count)
         list.fail("the level needs " + std::string(rules.exact ? "" : "at least ") + std::to_string(rules.count) + " " +
                   what + ", found " + std::to_string(n));
@@ -273,9 +275,10 @@ LevelLayouts load_level_layouts(const std::filesystem::path& folder, std::vector
     LevelLayouts layouts = builtin_level_layouts();
     for (std::string_view name : {mode1_file_name, mode2_file_name}) {
         const std::filesystem::path file = folder / name;
-        const std::optional<std::string> text = data::read_file(file);
+        std::string why;
+        const std::optional<std::string> text = data::read_file(file, &why);
         if (!text) {
-            errors.push_back(file.string() + ": (whole file): cannot be read; the built-in levels are played");
+            errors.push_back(file.string() + ": (whole file): cannot be read (" + why + "); the built-in levels are played");
             continue;
         }
         read_level_file(*text, file.string(), layouts, errors);

@@ -41,6 +41,7 @@ struct LevelSpec {
     std::optional<LevelPose> vehicle;          // the robot, the tanker or the pickup (see has_vehicle_pose)
 };
 
+inline constexpr int max_checkpoints = 64;     // rings or pads of one level: each is built into the scene
 inline constexpr int flight_start_slots = 4;   // mode-1 poses of the flying plane
 inline constexpr int ground_start_slots = 3;   // mode-1 poses of the taxiable plane
 

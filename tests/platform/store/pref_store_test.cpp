@@ -1,5 +1,7 @@
 #include "platform/store/pref_store.h"
 
+#include "platform/store/held_file.h"
+
 #include "platform/store/temp_folder.h"
 #include "reliability/child_process.h"
 #include "support/ordinary_user.h"
@@ -456,6 +458,51 @@ TEST_F(PrefStoreHeldAtClose, NextOpenSavesThemOnceAsWhatTheyAdd) {
     EXPECT_FALSE(fsp::exists(held));
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_NE(log.lines[1].find("saved already"), std::string::npos) << log.lines[1];
+}
+
+// Two sets held at two closes and saved, then a copy of the first put back beside the store: every
+// set ever saved stays known, so none is paid twice (once only the last one was, and the copy paid
+// its 300 again).
+TEST_F(PrefStoreHeldAtClose, EverySetSavedStaysSavedWhenACopyIsPutBack) {
+    const std::string first = test::read_bytes(held);
+    EXPECT_EQ(open()->get_int("TotalCash"), 5300);
+    {
+        auto faults = std::make_shared<WriteFaults>();
+        auto store = open({faults});
+        faults->fail_after(0, WriteFaults::Kind::io_error);
+        store->add_int("TotalCash", 300);
+    }
+    ASSERT_TRUE(fsp::exists(held));
+    EXPECT_EQ(open()->get_int("TotalCash"), 5600);
+    for (int again = 0; again < 2; ++again) {
+        test::write_bytes(held, first);
+        log.lines.clear();
+        EXPECT_EQ(open()->get_int("TotalCash"), 5600);
+        EXPECT_FALSE(fsp::exists(held));
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_NE(log.lines.back().find("saved already"), std::string::npos) << log.lines.back();
+    }
+}
+
+// A held change whose number is past every int (a file written by hand or by another program, with
+// a checksum that matches): the sum saturates at the int range, the same in every build.
+TEST_F(PrefStoreHeldAtClose, AnAddPastTheIntRangeSaturates) {
+    struct Case {
+        const char* line;
+        int total;
+    };
+    const Case cases[] = {
+        {"TotalCash add 9223372036854775807", std::numeric_limits<int>::max()},
+        {"TotalCash add -9223372036854775808", std::numeric_limits<int>::min()},
+        {"TotalCash add 99999999999999999999", 5000},   // not a number of the file's range: ignored whole
+    };
+    for (const Case& c : cases) {
+        PrefStore::open(file, {})->set_int("TotalCash", 5000);
+        std::string error;
+        ASSERT_TRUE(held_file::write(file, {held_file::new_id(), {c.line}}, error)) << error;
+        EXPECT_EQ(open()->get_int("TotalCash"), c.total) << c.line;
+        fsp::remove(dir / "prefs.db-held.ignored");
+    }
 }
 
 struct HeldDamage {
