@@ -102,13 +102,14 @@ Routine AdsManager::InterstitialHandler() {
     }
 }
 
-InterstitialWait::InterstitialWait(AdsManager& manager)
-    : wait_(wait_until([ads = Ref<AdsManager>(manager)] { return !ads.alive() || ads->MoveOnAfterAd(); })) {}
+InterstitialWait::InterstitialWait(AdsManager& manager, Pace pace)
+    : ready_(pace == Pace::at_once_when_free && manager.MoveOnAfterAd()),
+      wait_(wait_until([ads = Ref<AdsManager>(manager)] { return !ads.alive() || ads->MoveOnAfterAd(); })) {}
 
-InterstitialWait show_interstitial_and_wait(Engine& engine) {
+InterstitialWait show_interstitial_and_wait(Engine& engine, InterstitialWait::Pace pace) {
     AdsManager& manager = AdsManager::Instance(engine);
     manager.ShowInterstitial();
-    return InterstitialWait(manager);
+    return InterstitialWait(manager, pace);
 }
 
 void AdsManager::AfterAd() {

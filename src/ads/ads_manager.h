@@ -75,22 +75,28 @@ private:
     bool video_owed_ = false;  // the last video shown has not paid yet
 };
 
-// What a screen awaits before it moves on through an interstitial: the move-on test, once a frame
-// from the next one on, also when the manager lets screens move on at once (ads off): the screen
-// moves on in the frame the test passes, never in the frame that asked. A manager that is gone
-// holds nobody back.
+// What a screen awaits before it moves on through an interstitial: the manager's move-on test, once
+// a frame. A menu goes on at once when the manager lets screens move on already (ads off); the
+// level end always takes its frame for the test, so that its result comes in the frame the test
+// passes, with ads on or off. A manager that is gone holds nobody back.
 class InterstitialWait {
 public:
-    explicit InterstitialWait(AdsManager& manager);
-    bool await_ready() const noexcept { return false; }
+    enum class Pace {
+        at_once_when_free,   // no frame waited when the manager already lets screens go
+        test_each_frame,     // the test is asked from the next frame on, whatever the manager says now
+    };
+    InterstitialWait(AdsManager& manager, Pace pace);
+    bool await_ready() const noexcept { return ready_; }
     void await_suspend(Routine::Handle h) { wait_.await_suspend(h); }
     void await_resume() const noexcept {}
 
 private:
+    bool ready_;
     Wait wait_;
 };
 
 // Runs the ads manager's interstitial; a screen co_awaits the result before it moves on.
-InterstitialWait show_interstitial_and_wait(Engine& engine);
+InterstitialWait show_interstitial_and_wait(Engine& engine,
+                                            InterstitialWait::Pace pace = InterstitialWait::Pace::at_once_when_free);
 
 }  // namespace nq

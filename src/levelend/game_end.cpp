@@ -52,7 +52,7 @@ void GameEnd::on_setup() { start(Loading()); }
 Routine GameEnd::Loading() {
     show_if(LoadingPanel, true);
     co_await wait_game(loading_wait);
-    co_await show_interstitial_and_wait(engine());
+    co_await show_interstitial_and_wait(engine(), InterstitialWait::Pace::test_each_frame);
     co_await wait_game(loading_wait);
     ShowResult();
 }
@@ -128,7 +128,7 @@ Routine GameEnd::LoadNextLevel() {
     show_if(levelCompletePanel, false);
     show_if(LoadingPanel, true);
     co_await wait_game(next_level_wait);
-    co_await show_interstitial_and_wait(engine());
+    co_await show_interstitial_and_wait(engine(), InterstitialWait::Pace::test_each_frame);
     co_await wait_game(next_level_wait);
     engine().load_scene(std::string(saved::scene_name(saved::SceneId::GamePlay)));
 }

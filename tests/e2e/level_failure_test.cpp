@@ -52,7 +52,7 @@ struct LevelFailure : GameplaySession {
         EXPECT_EQ(scene.hud.blast->plays(), 1) << "and heard";
     }
     void expect_failure_panel(const char* word, const char* reason) {
-        seconds(4.0);
+        seconds(4.1);   // the wreck's wait, then the level end's 2 s and the frame its move-on test takes
         ASSERT_TRUE(ended());
         EXPECT_EQ(traced_count("fail " + std::string(word)), 1) << "one trace line names the reason";
         EXPECT_TRUE(GameEnd::Instance->levelFailPannel->shown());
