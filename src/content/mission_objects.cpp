@@ -7,6 +7,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -34,8 +36,13 @@ SceneObject& add_checkpoint_ring(Engine& e, glm::vec3 centre, float yaw_degrees,
     SceneObject& ring = placed(e, "checkpoint ring", centre, parent);
     ring.set_tag(std::string(mission::checkpoint_tag));
     ring.set_euler_angles({0.0f, yaw_degrees, 0.0f});
-    // The square inside the ring's circle, and some depth so a fast pass is caught by the sweep too.
-    ring.add<Collider>().set_box({1.6f * radius, 1.6f * radius, 2.0f}).set_trigger();
+    // The whole drawn opening, out to the inner edge of the ring's tube: a disc along the ring's axis,
+    // with some depth so that a fast pass is caught by the sweep too. Any part of a plane's body that
+    // enters it counts, so what the player sees pass through the opening is what counts.
+    ring.add<Collider>()
+        .set_cylinder(ring_opening(radius), ring_trigger_depth)
+        .set_turn(glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)))
+        .set_trigger();
     return ring;
 }
 

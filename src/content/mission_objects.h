@@ -32,8 +32,12 @@ namespace nq {
 
 // Level objects. Positions are world units; a parent keeps them with a level's root.
 
-// A ring flown through: a trigger tagged "checkpoint" filling the ring's opening, its axis the
-// object's +z, turned yaw_degrees about world up.
+// A ring flown through: a trigger tagged "checkpoint" filling the ring's drawn opening, its axis the
+// object's +z, turned yaw_degrees about world up. A ring of radius r is drawn as a tube of
+// ring_tube_share · r around the circle of radius r; the opening is what lies inside the tube.
+inline constexpr float ring_tube_share = 0.07f;
+inline constexpr float ring_trigger_depth = 2.0f;   // m along the ring's axis
+constexpr float ring_opening(float radius) { return (1.0f - ring_tube_share) * radius; }
 SceneObject& add_checkpoint_ring(Engine& e, glm::vec3 centre, float yaw_degrees, float radius = 8.0f,
                                  SceneObject* parent = nullptr);
 // A checkpoint on the ground (a parking spot, the robot's goal): a trigger box standing on it.

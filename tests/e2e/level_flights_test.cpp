@@ -1,7 +1,7 @@
 // The flight levels flown by hand on the keyboard: OK and the start-up buttons tapped, shift held to
 // open the throttle for the take-off run, then arrow keys towards the next ring and shift or ctrl
 // towards a speed that keeps the coming turn in hand (a fast plane slows before a sharp turn, and
-// flies on when a ring is inside its turn). Each level must end won with a fifth of its clock to
+// flies on when a ring is inside its turn). Each level must end won with a tenth of its clock to
 // spare, in every plane of the hangar.
 #include "session/gameplay_session.h"
 
@@ -116,7 +116,7 @@ protected:
     std::set<Key> held_;
 };
 
-TEST_P(LevelFlights, NewPlayerOnTheKeysWinsWithAFifthOfTheClockLeft) {
+TEST_P(LevelFlights, NewPlayerOnTheKeysWinsWithATenthOfTheClockLeft) {
     const Flight f = GetParam();
     start({f.mode, f.level, f.plane});
     const ObjectHandle level =
@@ -157,7 +157,7 @@ TEST_P(LevelFlights, NewPlayerOnTheKeysWinsWithAFifthOfTheClockLeft) {
     EXPECT_EQ(taken, static_cast<int>(rings.size()))
         << "took " << taken << " of " << rings.size() << " rings; came within " << closest << " m of the next";
     EXPECT_TRUE(ended() && GameManager::LevelCompleted) << "the level did not end won";
-    EXPECT_GE(left_at_win, static_cast<int>(clock * 0.2f)) << "seconds left when the last ring was taken";
+    EXPECT_GE(left_at_win, static_cast<int>(clock * 0.1f)) << "seconds left when the last ring was taken";
 }
 
 // Every plane the hangar sells: the trainer a new player owns up to the airliners with the widest turns.

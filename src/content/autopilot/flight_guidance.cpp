@@ -19,6 +19,8 @@ constexpr float kMaxDive = 0.35f;       // rad (20°)
 constexpr float kMaxClimb = 0.22f;      // rad (12.5°) with speed to spare
 constexpr float kLowHeight = 15.0f;     // m: below it, just after lift-off, the wings stay nearly level
 constexpr float kLowBank = 0.17f;       // rad (10°)
+constexpr float kLowPowerHeight = 40.0f; // m: below it the lever holds at least level-flight power
+constexpr float kInsideMargin = 1.05f;   // × turn radius: a target this near the turn's centre is flown past first
 constexpr float kTurnShare = 0.8f;      // a turn is flown on this share of the arc's radius
 constexpr float kCourseBend = 380.0f;   // m: the radius the ring courses bend on, at the most
 constexpr float kSlowest = 1.3f;        // × approach speed: the least the guidance slows to
@@ -58,7 +60,7 @@ bool FlightGuidance::inside_turn(const FlightState& s, glm::vec3 target) const {
     // The centre of the turn towards the target: to the left (heading + 90°) for a positive error.
     const glm::vec3 side = heading_direction(track + (error > 0.0f ? 1.5707963f : -1.5707963f));
     const glm::vec2 centre = here + glm::vec2(side.x, side.z) * r;
-    return glm::length(glm::vec2(target.x, target.z) - centre) < 1.05f * r;
+    return glm::length(glm::vec2(target.x, target.z) - centre) < kInsideMargin * r;
 }
 
 PadCommand FlightGuidance::on_ground(const FlightState& s, glm::vec3 target) const {
@@ -119,6 +121,12 @@ PadCommand FlightGuidance::towards(const FlightState& s, glm::vec3 target, float
         // Drag grows with the square of the speed: the lever that holds the cruise speed, scaled.
         const float hold = model_.cruise_throttle() * (wanted_speed * wanted_speed) / (p.cruise_speed * p.cruise_speed);
         c.lever = std::clamp(hold + kSpeedGain * (wanted_speed - speed), 0.0f, 1.0f);
+    }
+    // Low down (a ring over the sea), never less power than holds the height: with the lever closed
+    // the plane glides, and slowing there costs height that is not there to lose.
+    if (wheels < kLowPowerHeight) {
+        const float level = model_.cruise_throttle() * (speed * speed) / (p.cruise_speed * p.cruise_speed);
+        c.lever = std::max(c.lever, std::min(level, 1.0f));
     }
 
     // The climb angle to the target, no steeper than the speed allows.

@@ -40,7 +40,7 @@ const glm::vec4 pad_colour{1.0f, 0.85f, 0.20f, 0.55f};
 
 // A ring to fly through, its opening facing along the flight path.
 SceneObject& ring(Engine& e, SceneObject& level, int n, const CheckpointSpec& c) {
-    static const auto torus = std::make_shared<const MeshData>(make_torus(1.0f, 0.07f, 40, 10));
+    static const auto torus = std::make_shared<const MeshData>(make_torus(1.0f, ring_tube_share, 40, 10));
     SceneObject& r = add_checkpoint_ring(e, c.position, c.heading, c.radius, &level);
     r.set_name("checkpoint_" + std::to_string(n));
     SceneObject& model = e.create("ring_model", &r);

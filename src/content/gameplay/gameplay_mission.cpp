@@ -89,6 +89,12 @@ void wire_gameplay_mission(Engine& engine, const GameplayScene& s) {
         BodyCollided& wing = make_body_collided(*p.fly_wing[i].get(), plane_wing(p.records[i]));
         wing.blastParticle = &blast;
         wing.blastSound = h.blast;
+        const PlanePart tail_part = plane_tail(p.records[i]);
+        SceneObject& tail_object = engine.create("tail_body", &fly);
+        tail_object.set_local_position(tail_part.centre);
+        BodyCollided& tail = make_body_collided(tail_object, tail_part.size);
+        tail.blastParticle = &blast;
+        tail.blastSound = h.blast;
 
         SceneObject& drive = *p.drive[i].get();
         kinematic_hull(drive, plane_hull(p.records[i]), glm::vec3(0.0f));

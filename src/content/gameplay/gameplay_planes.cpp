@@ -225,4 +225,15 @@ glm::vec3 plane_wing(const PlaneRecord& plane) {
     return {m.wingspan, 0.3f, std::max(m.length * 0.15f, 1.2f)};
 }
 
+PlanePart plane_tail(const PlaneRecord& plane) {
+    const PlaneShape& m = plane_shape(plane);
+    const float round = plane_hull(plane).y;
+    // From the fuselage's underside to the top of the fin, over the last sixth of the length.
+    const float bottom = -0.5f * round;
+    const float top = std::max(m.height - plane.flight.gear_height, 0.5f * round + 0.5f);
+    const float depth = std::max(m.length / 6.0f, 1.0f);
+    return {{std::max(0.4f * m.wingspan, round), top - bottom, depth},
+            {0.0f, 0.5f * (top + bottom), -0.5f * m.length + 0.5f * depth}};
+}
+
 }  // namespace nq

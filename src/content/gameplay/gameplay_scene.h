@@ -142,6 +142,10 @@ GameplayCutscenes build_gameplay_cutscenes(Engine& engine, const LevelLayouts& l
 // Box sizes of a plane: its fuselage (the Player's and levelComplete's hull) and its wing.
 glm::vec3 plane_hull(const PlaneRecord& plane);
 glm::vec3 plane_wing(const PlaneRecord& plane);
+// The tail (fin and tailplane) as one box: its size and its centre in the plane's frame (origin on
+// the fuselage's axis). With the hull and the wing it covers the whole body a player sees fly.
+struct PlanePart { glm::vec3 size, centre; };
+PlanePart plane_tail(const PlaneRecord& plane);
 // What brings the airport to life and has no part in a level's outcome: clouds, walkers, props.
 void build_gameplay_ambience(Engine& engine, const GameplayScene& scene, const LevelLayouts& layouts);
 // The mission objects on the planes, vehicles and robot, with every field they need.

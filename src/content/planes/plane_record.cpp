@@ -71,6 +71,11 @@ PlaneRecord plane_of(const Field& f, std::size_t index) {
     r.livery.body = colour(livery.need("body"));
     r.livery.trim = colour(livery.need("trim"));
     r.flight = figures_of(f.need("flight"));
+    if (const std::optional<Field> turn = f.find("turn_rates")) {
+        r.turn.bank_30 = turn->need("bank_30").number(0, 180);
+        r.turn.bank_45 = turn->need("bank_45").number(0, 180);
+        r.turn.bank_60 = turn->need("bank_60").number(0, 180);
+    }
     return r;
 }
 

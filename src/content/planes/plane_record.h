@@ -36,12 +36,22 @@ struct Livery {
     glm::vec4 trim{1.0f};   // stripes, tail, tips
 };
 
+// How fast the plane turns, in degrees of heading a second, in a level turn at its cruise speed
+// (three quarters of its top speed) at 30°, 45° and 60° of bank. Stated for the player comparing
+// planes; the flight model's own figures give them, and a test holds the two together.
+struct TurnRates {
+    float bank_30 = 0.0f;
+    float bank_45 = 0.0f;
+    float bank_60 = 0.0f;
+};
+
 struct PlaneRecord {
     std::string name;
     int price = 0;   // coins, 0 or more
     Airframe airframe = Airframe::trainer;
     Livery livery;
     FlightFigures flight;
+    TurnRates turn;   // all 0 when the record states none
 };
 
 using PlaneList = std::vector<PlaneRecord>;

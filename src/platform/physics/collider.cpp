@@ -50,6 +50,11 @@ Collider& Collider::set_trigger(bool on) {
     return *this;
 }
 
+Collider& Collider::set_turn(glm::quat shape_turn) {
+    turn = shape_turn;
+    return *this;
+}
+
 void Collider::refresh() {
     if (auto* s = system_of(*this)) s->collider_changed(*this, true);
 }

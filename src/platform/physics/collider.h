@@ -4,6 +4,7 @@
 // them are static scenery. A trigger reports what enters it and stops nothing.
 #include "platform/core/behaviour.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -34,6 +35,9 @@ public:
     float height = 2.0f;
     std::shared_ptr<const TriangleMesh> mesh;
     glm::vec3 center{0.0f};   // offset of the shape in the object's own space
+    // The shape's own turn in the object's space, about its centre (a cylinder lying along z: 90° about
+    // x). Meshes ignore it. With a turn, keep the object's scale uniform.
+    glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
     bool trigger = false;
     // A solid obstacle standing on the ground (a hurdle): ground-height queries look through it
     // unless they ask for obstacles.
@@ -45,6 +49,7 @@ public:
     Collider& set_cylinder(float r, float total_height, glm::vec3 offset = glm::vec3(0.0f));
     Collider& set_mesh(std::shared_ptr<const TriangleMesh> triangles);
     Collider& set_trigger(bool on = true);
+    Collider& set_turn(glm::quat shape_turn);
 
     // The shape is read when its body is made; call this after changing it (or the object's
     // scale, or its place under its rigid body) while the object is shown.

@@ -195,6 +195,7 @@ struct PhysicsSystem::Impl {
             }
         }
         part.offset += part.rotation * (c.center * s);
+        part.rotation = glm::normalize(part.rotation * c.turn);
         part.lo = -half;
         part.hi = half;
         shape.offset = part.offset;

@@ -24,6 +24,9 @@ constexpr float kMaxGlide = 0.21f;       // rad (12°): steepest glide with the 
 constexpr float kClimbOutAngle = 0.14f;  // rad (8°): near the ground with power on, the plane climbs away
 constexpr float kClimbOutHeight = 40.0f; // m
 constexpr float kFlareHeight = 40.0f;    // m: below it, a let-go stick rounds out the descent
+constexpr float kFullTurnStick = 0.5f;   // share of full stick over from which a pull is all turn
+constexpr float kPullIntoTurn = 0.3f;    // share of a banked pull that tightens the turn instead of climbing
+constexpr float kRudderBank = 0.5f;      // share of the stick's bank that full rudder asks for
 
 // The stall.
 constexpr float kStallEntry = 0.95f;     // × stall speed
@@ -49,6 +52,12 @@ float safe_asin(float v) { return std::asin(std::clamp(v, -1.0f, 1.0f)); }
 glm::vec3 normalized_or(const glm::vec3& v, const glm::vec3& fallback) {
     const float len = glm::length(v);
     return len > 1e-5f ? v / len : fallback;
+}
+
+// How much of the stick's pull goes into the turn: none with the wings asked level, all of it from
+// half the stick over (or full rudder) on.
+float turn_share(const FlightInput& in) {
+    return std::clamp(std::abs(in.roll + kRudderBank * in.yaw) / kFullTurnStick, 0.0f, 1.0f);
 }
 
 FlightInput sanitized(const FlightInput& in) {
@@ -254,7 +263,16 @@ void FlightModel::step_air(FlightState& s, const FlightInput& in, float dt, cons
     float stick_rate = stick * std::min(p_.pitch_rate, kGravity * p_.max_load / std::max(speed, 1.0f));
     if (stick_rate * lift_vertical > 0.0f) stick_rate *= std::clamp((kMaxPathAngle - gamma) / 0.25f, 0.0f, 1.0f);
     else if (stick_rate * lift_vertical < 0.0f) stick_rate *= std::clamp((kMaxPathAngle + gamma) / 0.25f, 0.0f, 1.0f);
-    const float assist = 1.0f - std::abs(stick);
+    // Banked, the pull goes into the turn: lift follows the wings, so the bank deepens until the wing's
+    // lift holds the height at the load the pull asks for (the load limit at a full pull), and the
+    // turn tightens as the bank does. The pull lifts the nose less: the climb it would have
+    // given is mostly the turn's, and the drag of the extra load costs a little speed.
+    // Low over the ground or the sea a pull climbs, as a player pulling there means it to.
+    const float room = std::clamp((wheel_height - kFlareHeight) / kFlareHeight, 0.0f, 1.0f);
+    const float banked = s.stalled ? 0.0f : turn_share(in) * room;
+    const float pull = std::max(stick, 0.0f) * banked;
+    stick_rate *= 1.0f - kPullIntoTurn * pull;
+    const float assist = 1.0f - std::abs(stick) * (1.0f - (stick > 0.0f ? banked : 0.0f));
     float lift_accel = speed * stick_rate + (kGravity * std::cos(gamma) + speed * assist * path_rate -
                                              glm::dot(other / p_.mass, path_up)) /
                                                 std::max(lift_vertical, 0.25f);
@@ -280,9 +298,26 @@ void FlightModel::step_air(FlightState& s, const FlightInput& in, float dt, cons
     const float pitch_limit = 2.0f * p_.pitch_rate + 1.0f;
     pitch_cmd = std::clamp(pitch_cmd, -pitch_limit, pitch_limit);
 
-    const float yaw_cmd = follow_yaw + in.yaw * p_.yaw_rate + (1.0f - std::abs(in.yaw)) * kSideslipGain * beta;
+    // Rudder with the bank makes a clean turn: the rudder's own skid fades as the stick banks the same
+    // way, and the nose is held in the airflow. Alone, or against the bank, the rudder skids the nose.
+    const float with_bank = in.yaw * in.roll > 0.0f ? std::min(std::abs(in.roll) / kFullTurnStick, 1.0f) : 0.0f;
+    const float skid = in.yaw * (1.0f - with_bank);
+    const float yaw_cmd = follow_yaw + skid * p_.yaw_rate + (1.0f - std::abs(skid)) * kSideslipGain * beta;
 
-    const float bank_target = in.roll * p_.max_bank * (s.stalled ? 0.5f : 1.0f);
+    // The stick over asks for a bank, and the rudder adds to it (a plane rolls into a yaw); a pull
+    // in the bank deepens it to where the pulled load holds the height.
+    float bank_target = std::clamp(in.roll + kRudderBank * in.yaw, -1.0f, 1.0f) * p_.max_bank;
+    if (pull > 0.0f) {
+        const float level_load = 1.0f / std::max(std::cos(std::abs(bank_target)), 0.1f);
+        // No more load than the wing gives at this speed: a slowing plane eases out of the bank
+        // rather than spiralling down.
+        const float wing_load = qs * lift_coefficient(0.92f * p_.stall_angle) / weight_;
+        const float most = std::min(p_.max_load, wing_load);
+        const float load = level_load + pull * std::max(most - level_load, 0.0f);
+        const float pulled_bank = std::acos(std::clamp(1.0f / load, 0.0f, 1.0f));
+        if (pulled_bank > std::abs(bank_target)) bank_target = std::copysign(pulled_bank, bank_target);
+    }
+    if (s.stalled) bank_target *= 0.5f;
     const float roll_cmd = std::clamp(kBankGain * wrap_angle(bank_target - att.bank), -p_.roll_rate, p_.roll_rate);
 
     // Rolls turn about the airflow, so they keep the angle of attack.

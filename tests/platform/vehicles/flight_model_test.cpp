@@ -172,3 +172,54 @@ TEST(FlightModel, WildInputsFrameTimesAndGroundNeverMakeNaN) {
 
 }  // namespace
 }  // namespace nq
+
+namespace nq {
+namespace {
+
+// A turn flown from level flight at cruise, high over the sea: heading turned, height and speed
+// changed, and the largest sideslip met, over `seconds` with these hands.
+struct TurnResult { float turned_deg, height_change, speed_change, worst_slip; };
+TurnResult turn(const FlightFigures& f, float roll, float pitch, float yaw, float seconds = 6.0f) {
+    const FlightModel m(flight_params(f));
+    FlightState s = m.flying({0.0f, 1000.0f, 0.0f}, 0.0f, m.params().cruise_speed);
+    FlightInput in;
+    in.throttle = m.cruise_throttle();
+    in.roll = roll;
+    in.pitch = pitch;
+    in.yaw = yaw;
+    float heading = 0.0f, last = attitude_of(s.orientation).heading, slip = 0.0f;
+    fly(m, s, in, seconds, [&](const FlightState& now) {
+        const float h = attitude_of(now.orientation).heading;
+        heading += wrap_angle(h - last);
+        last = h;
+        const glm::vec3 right = now.orientation * glm::vec3(-1.0f, 0.0f, 0.0f);
+        slip = std::max(slip, std::abs(std::asin(glm::dot(now.velocity, right) / std::max(now.airspeed, 1.0f))));
+    });
+    return {std::abs(glm::degrees(heading)), s.position.y - 1000.0f, s.airspeed - m.params().cruise_speed,
+            glm::degrees(slip)};
+}
+
+TEST(FlightModel, PullingInABankTightensTheTurnAndCostsSpeedMoreThanItClimbs) {
+    for (const FlightFigures& f : {trainer(), aerobat(), airliner()}) {
+        const TurnResult banked = turn(f, 1.0f, 0.0f, 0.0f);
+        const TurnResult pulled = turn(f, 1.0f, 1.0f, 0.0f);
+        const TurnResult level_pull = turn(f, 0.0f, 1.0f, 0.0f);
+        EXPECT_GT(pulled.turned_deg, 1.25f * banked.turned_deg) << "the pull tightens the turn";
+        EXPECT_LT(pulled.height_change, 0.5f * level_pull.height_change) << "the pull turns more than it climbs";
+        EXPECT_LT(pulled.speed_change, banked.speed_change - 0.5f) << "the tighter turn's drag costs speed";
+    }
+}
+
+TEST(FlightModel, RudderWithTheBankTurnsCleanAndAloneSkids) {
+    for (const FlightFigures& f : {trainer(), airliner()}) {
+        const TurnResult clean = turn(f, 0.6f, 0.0f, 1.0f);
+        const TurnResult skid = turn(f, -0.3f, 0.0f, 1.0f);
+        const TurnResult stick = turn(f, 0.6f, 0.0f, 0.0f);
+        EXPECT_LT(clean.worst_slip, 2.0f) << "rudder and bank together: the nose stays in the airflow";
+        EXPECT_GT(skid.worst_slip, 2.0f * clean.worst_slip + 1.0f) << "rudder against the bank skids";
+        EXPECT_GT(clean.turned_deg, stick.turned_deg) << "the rudder adds to the bank and the turn";
+    }
+}
+
+}  // namespace
+}  // namespace nq
