@@ -29,6 +29,11 @@ void AdsOverlay::draw(const UiSystem& ui, UiDrawList& d) const {
             const UiRect c = px(*o.close);
             d.circle({c.x + c.w * 0.5f, c.y + c.h * 0.5f}, c.w * 0.45f, {1, 1, 1, 0.9f});
             d.text(c, "X", c.h * 0.55f, {0.1f, 0.1f, 0.15f, 1}, UiAlign::middle, UiAlign::middle, FontWeight::bold);
+            // Keyboard and gamepad players see where Enter or A goes.
+            if (ui.focus_visible()) {
+                const glm::vec2 centre{c.x + c.w * 0.5f, c.y + c.h * 0.5f};
+                d.ring(centre, c.w * 0.45f + 9 * s, c.w * 0.45f + 3 * s, {1.0f, 0.86f, 0.2f, 1.0f});
+            }
         }
     }
 }

@@ -140,7 +140,7 @@ const char* activity_name(Activity a) {
 }
 const char* key_name(Key k) {
     const char* names[] = {"none", "left", "right", "up", "down", "w", "a", "s", "d", "q", "e",
-                           "space", "shift", "ctrl", "escape", "enter", "f11", "p", "c"};
+                           "space", "shift", "ctrl", "escape", "enter", "f11", "p", "c", "tab"};
     static_assert(std::size(names) == static_cast<std::size_t>(Key::count));
     return names[static_cast<int>(k)];
 }

@@ -25,12 +25,18 @@ AdsSystem::AdsSystem(Engine& engine, AdsSettings settings) : service_(settings) 
 void AdsSystem::attach(UiSystem& ui) {
     ui.overlay_press = [this](glm::vec2 ref_pos) { return service_.handle_press(ref_pos); };
     ui.overlay_shown = [this] { return service_.overlay_shown(); };
-    ui.overlay_key = [this](Key k) { return k == Key::escape && back_taken_; };
+    ui.overlay_key = [this](Key k) { return (k == Key::escape && back_taken_) || (k == Key::enter && close_pressed_); };
+    ui.overlay_pad = [this](PadButton b) {
+        return (b == PadButton::b && back_taken_) || (b == PadButton::a && close_pressed_);
+    };
 }
 
 void AdsSystem::on_input(Engine& engine) {
     service_.update(engine.real_time());
-    back_taken_ = engine.input().key_pressed(Key::escape) && service_.handle_back();
+    const Input& in = engine.input();
+    // A key that closed the ad presses nothing beneath it in the same frame.
+    back_taken_ = (in.key_pressed(Key::escape) || in.pad_pressed(PadButton::b)) && service_.handle_back();
+    close_pressed_ = !back_taken_ && (in.key_pressed(Key::enter) || in.pad_pressed(PadButton::a)) && service_.press_close();
 }
 
 AdsService& ads_service(Engine& engine) {

@@ -21,7 +21,7 @@ struct PointerEvent {
 };
 
 enum class Key : std::uint8_t {
-    none, left, right, up, down, w, a, s, d, q, e, space, shift, ctrl, escape, enter, f11, p, c,
+    none, left, right, up, down, w, a, s, d, q, e, space, shift, ctrl, escape, enter, f11, p, c, tab,
     count,
 };
 

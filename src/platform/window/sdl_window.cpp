@@ -48,6 +48,7 @@ Key map_key(SDL_Scancode code) {
     case SDL_SCANCODE_F11: return Key::f11;
     case SDL_SCANCODE_P: return Key::p;
     case SDL_SCANCODE_C: return Key::c;
+    case SDL_SCANCODE_TAB: return Key::tab;
     default: return Key::none;
     }
 }
@@ -294,6 +295,11 @@ WindowInput SdlWindow::poll() {
         g.connected = true;
         // SDL's y axes grow downwards; ours grow up.
         g.left_stick = stick(axis(w.pad, SDL_CONTROLLER_AXIS_LEFTX), -axis(w.pad, SDL_CONTROLLER_AXIS_LEFTY));
+        // The D-pad steers and moves focus as the stick pushed all the way does.
+        const auto held = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(w.pad, b) != 0 ? 1.0f : 0.0f; };
+        const glm::vec2 dpad(held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) - held(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+                             held(SDL_CONTROLLER_BUTTON_DPAD_UP) - held(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+        if (dpad.x != 0.0f || dpad.y != 0.0f) g.left_stick = dpad;
         g.right_stick = stick(axis(w.pad, SDL_CONTROLLER_AXIS_RIGHTX), -axis(w.pad, SDL_CONTROLLER_AXIS_RIGHTY));
         g.left_trigger = std::max(axis(w.pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT), 0.0f);
         g.right_trigger = std::max(axis(w.pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), 0.0f);
