@@ -220,6 +220,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
                 audio_system->set_background(true);
                 game->store().flush();
             }
+            if (e == AppEvent::away) game->engine().player_away();
             if (e == AppEvent::foreground) {
                 game->engine().set_wall_clock(unix_ms_now());   // time went by in the background
                 game->engine().set_background(false);

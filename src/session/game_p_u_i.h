@@ -36,6 +36,8 @@ private:
     void on_setup() override;
     // A level resumed after the game was killed is handed back paused.
     void on_app_resume() override;
+    // A player who left the window or unplugged the gamepad comes back to the pause panel.
+    void on_app_away() override;
     Routine LoadAd();
 
     int i_level = 0;   // recorded by PressOk; 0 until the goal is confirmed

@@ -149,6 +149,8 @@ bool read_events(Words& w, ReplayFrame& f, GamepadState& pad, long& repeat) {
             f.input.app.push_back(AppEvent::foreground);
         } else if (what == "rs") {
             f.input.app.push_back(AppEvent::resumed);
+        } else if (what == "away") {
+            f.input.app.push_back(AppEvent::away);
         } else if (what == "w") {
             auto ms = w.integer<std::int64_t>("wall clock");
             if (!ms) return false;
@@ -186,7 +188,7 @@ bool read_events(Words& w, ReplayFrame& f, GamepadState& pad, long& repeat) {
             k.down = *state == "d";
             f.input.keys.push_back(k);
         } else {
-            { w.fail("event", "'" + std::string(what) + "' is not bg, fg, rs, w, v, pad, p, k or xN"); return false; }
+            { w.fail("event", "'" + std::string(what) + "' is not bg, fg, rs, away, w, v, pad, p, k or xN"); return false; }
         }
     }
     f.input.gamepad = pad;
@@ -489,6 +491,7 @@ void ReplayWriter::frame(const ReplayFrame& f) {
         if (e == AppEvent::background) line_ += " bg";
         if (e == AppEvent::foreground) line_ += " fg";
         if (e == AppEvent::resumed) line_ += " rs";
+        if (e == AppEvent::away) line_ += " away";
     }
     if (in.wall_ms) line_ += " w " + std::to_string(*in.wall_ms);
     if (f.viewport) line_ += " v " + number(f.viewport->x) + " " + number(f.viewport->y);

@@ -189,7 +189,7 @@ void UiSystem::navigate_focus(Engine& engine, bool& enter_taken, bool& a_taken) 
             if (&focusable_[i]->object() == f) at = i;
     if (!focus_shown_ || !at) {
         // Enter and A keep pressing the button bound to them (the goal's OK) while focus is hidden.
-        if (!focus_shown_ && move == FocusMove::none) {
+        if (move == FocusMove::none) {
             for (Component* c : focusable_) {
                 const auto* b = component_cast<Button>(c);
                 if (b && ((enter && std::find(b->keys.begin(), b->keys.end(), Key::enter) != b->keys.end()) ||

@@ -242,7 +242,12 @@ WindowInput SdlWindow::poll() {
         case SDL_APP_WILLENTERFOREGROUND:
         case SDL_APP_DIDENTERFOREGROUND: w.set_background(false, in); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) w.set_background(true, in);
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                w.set_background(true, in);
+                in.app.push_back(AppEvent::away);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                in.app.push_back(AppEvent::away);
+            }
             else if (e.window.event == SDL_WINDOWEVENT_RESTORED) w.set_background(false, in);
             else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) in.app.push_back(AppEvent::resized);
             else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) in.app.push_back(AppEvent::exposed);
@@ -284,6 +289,7 @@ WindowInput SdlWindow::poll() {
             if (w.pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(w.pad)) == e.cdevice.which) {
                 SDL_GameControllerClose(w.pad);
                 w.pad = nullptr;
+                in.app.push_back(AppEvent::away);   // the player's gamepad went: a level pauses for them
                 w.open_first_controller();
             }
             break;
@@ -355,6 +361,40 @@ bool SdlWindow::attach_virtual_gamepad() {
     }
     if (!w.pad && SDL_IsGameController(index)) w.pad = SDL_GameControllerOpen(index);
     return w.pad != nullptr;
+}
+
+void SdlWindow::detach_virtual_gamepad() {
+    Impl& w = *impl_;
+    if (!w.virtual_pad) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(w.virtual_pad);
+    SDL_JoystickClose(w.virtual_pad);
+    w.virtual_pad = nullptr;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+}
+
+namespace {
+
+void push_window_event(SDL_Window* window, Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window);
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+void SdlWindow::push_focus_lost() { push_window_event(impl_->window, SDL_WINDOWEVENT_FOCUS_LOST); }
+void SdlWindow::push_minimised() { push_window_event(impl_->window, SDL_WINDOWEVENT_MINIMIZED); }
+
+void SdlWindow::set_virtual_gamepad_dpad(int x, int y) {
+    Impl& w = *impl_;
+    if (!w.virtual_pad) return;
+    SDL_JoystickSetVirtualButton(w.virtual_pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, x < 0 ? 1 : 0);
+    SDL_JoystickSetVirtualButton(w.virtual_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, x > 0 ? 1 : 0);
+    SDL_JoystickSetVirtualButton(w.virtual_pad, SDL_CONTROLLER_BUTTON_DPAD_UP, y > 0 ? 1 : 0);
+    SDL_JoystickSetVirtualButton(w.virtual_pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, y < 0 ? 1 : 0);
 }
 
 void SdlWindow::set_virtual_gamepad_button(PadButton button, bool down) {

@@ -49,6 +49,13 @@ public:
     void push_key(Key key, bool down);
     // A virtual game controller that becomes the one poll() reads; false when SDL cannot make one.
     bool attach_virtual_gamepad();
+    // Unplugs it again (SDL reports the controller removed at the next poll).
+    void detach_virtual_gamepad();
+    // The window manager's events, as poll() reads them: another window took the focus; minimised.
+    void push_focus_lost();
+    void push_minimised();
+    // The virtual controller's D-pad: x -1 left / 1 right, y 1 up / -1 down, 0 let go.
+    void set_virtual_gamepad_dpad(int x, int y);
     void set_virtual_gamepad_button(PadButton button, bool down);
     // A stick's axis in -1..1 (x right, y up) or a trigger's in 0..1, as GamepadState reads them.
     enum class PadAxis { left_x, left_y, right_x, right_y, left_trigger, right_trigger };
