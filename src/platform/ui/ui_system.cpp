@@ -29,8 +29,11 @@ Component* control_of(SceneObject& o) {
 void UiSystem::set_viewport(glm::vec2 pixels) {
     if (pixels.x < 1.0f || pixels.y < 1.0f) return;
     viewport_ = pixels;
-    scale_ = pixels.y / ui_reference_size.y;
-    screen_ = {pixels.x / scale_, ui_reference_size.y};
+    // The reference screen fits the window whole: a landscape window is 720 reference pixels
+    // high and as wide as its shape makes it; one narrower than 16:9 (a portrait window) is 1280
+    // wide and taller, so every screen's controls, laid out for 1280x720, keep their place.
+    scale_ = std::min(pixels.y / ui_reference_size.y, pixels.x / ui_reference_size.x);
+    screen_ = pixels / scale_;
 }
 
 void UiSystem::layout(Engine& engine) {

@@ -16,11 +16,11 @@ namespace nq {
 
 class UiSystem final : public EngineSystem {
 public:
-    // The window's size in pixels; the reference height of 720 is scaled to it.
+    // The window's size in pixels; the 1280x720 reference screen is scaled to fit inside it.
     void set_viewport(glm::vec2 pixels);
     glm::vec2 viewport() const { return viewport_; }
     float scale() const { return scale_; }
-    // The screen's size in reference pixels (720 high, as wide as the window's shape makes it).
+    // The screen's size in reference pixels: at least 1280x720, the longer side as the window's shape makes it.
     glm::vec2 screen() const { return screen_; }
     glm::vec2 to_reference(glm::vec2 window_px) const { return window_px / scale_; }
 
