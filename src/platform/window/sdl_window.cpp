@@ -106,6 +106,7 @@ struct SdlWindow::Impl {
     SDL_GameController* pad = nullptr;
     SDL_Joystick* virtual_pad = nullptr;   // the synthetic controller's own handle, to set its buttons
     bool background = false;
+    bool alt_enter_held = false;   // its key-up is swallowed with it
     PointerTracker pointers;
     std::string description;
     bool vsync = false;   // the driver took a swap interval of 1
@@ -137,13 +138,16 @@ struct SdlWindow::Impl {
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        const int w = o.width >= 1 ? o.width : WindowOptions{}.width;
-        const int h = o.height >= 1 ? o.height : WindowOptions{}.height;
-        window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        const int w = std::max(o.width >= 1 ? o.width : WindowOptions{}.width, min_width);
+        const int h = std::max(o.height >= 1 ? o.height : WindowOptions{}.height, min_height);
+        const int display = o.display >= 0 && o.display < SDL_GetNumVideoDisplays() ? o.display : 0;
+        window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                  SDL_WINDOWPOS_CENTERED_DISPLAY(display), w, h, flags);
         if (!window) {
             error = std::string("cannot create the window: ") + SDL_GetError();
             return false;
         }
+        SDL_SetWindowMinimumSize(window, min_width, min_height);
         context = SDL_GL_CreateContext(window);
         if (!context) {
             error = std::string(es ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") + SDL_GetError();
@@ -259,6 +263,16 @@ WindowInput SdlWindow::poll() {
             if (key == Key::none) break;
             const bool down = e.type == SDL_KEYDOWN;
             if (key == Key::f11 && down) set_fullscreen(!fullscreen());
+            // Alt+Enter is the desktop's full-screen switch: it presses nothing in the game.
+            if (key == Key::enter && down && (e.key.keysym.mod & KMOD_ALT) != 0) {
+                set_fullscreen(!fullscreen());
+                w.alt_enter_held = true;
+                break;
+            }
+            if (key == Key::enter && !down && w.alt_enter_held) {
+                w.alt_enter_held = false;
+                break;
+            }
             in.keys.push_back({key, down});
             break;
         }
@@ -324,7 +338,7 @@ bool SdlWindow::wait_for_event(double seconds) {
     return SDL_WaitEventTimeout(nullptr, ms) == 1;   // the event stays queued for poll()
 }
 
-void SdlWindow::push_key(Key key, bool down) {
+void SdlWindow::push_key(Key key, bool down, bool alt) {
     for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
         if (map_key(static_cast<SDL_Scancode>(code)) != key) continue;
         SDL_Event e{};
@@ -333,6 +347,7 @@ void SdlWindow::push_key(Key key, bool down) {
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.scancode = static_cast<SDL_Scancode>(code);
         e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+        e.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
         SDL_PushEvent(&e);
         return;
     }
@@ -463,6 +478,8 @@ void SdlWindow::set_fullscreen(bool on) {
 }
 
 bool SdlWindow::in_background() const { return impl_->background; }
+
+int SdlWindow::display() const { return std::max(SDL_GetWindowDisplayIndex(impl_->window), 0); }
 
 void* SdlWindow::gl_proc(const char* name) { return SDL_GL_GetProcAddress(name); }
 
