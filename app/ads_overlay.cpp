@@ -1,5 +1,7 @@
 #include "ads_overlay.h"
 
+#include "platform/ads_service/ad_screen_fit.h"
+
 #include <algorithm>
 #include <string>
 
@@ -8,8 +10,11 @@ namespace nq {
 void AdsOverlay::draw(const UiSystem& ui, UiDrawList& d) const {
     const AdsDrawList list = ads_.draw_list();
     const float s = ui.scale();
-    const float sx = ui.screen().x / ad_screen_size.x;   // ads lay out on 1280 reference pixels
-    auto px = [&](const AdRect& a) { return UiRect{a.pos.x * sx * s, a.pos.y * s, a.size.x * sx * s, a.size.y * s}; };
+    // Ads lay out on 1280x720 reference pixels: placed on this screen's shape, then scaled.
+    auto px = [&](const AdRect& ad) {
+        const AdRect a = ad_rect_on_screen(ad, ui.screen());
+        return UiRect{a.pos.x * s, a.pos.y * s, a.size.x * s, a.size.y * s};
+    };
     for (const auto& b : list.banners) {
         const UiRect r = px(b.rect);
         d.box(r, {0.97f, 0.97f, 0.97f, 1.0f});
@@ -29,6 +34,11 @@ void AdsOverlay::draw(const UiSystem& ui, UiDrawList& d) const {
             const UiRect c = px(*o.close);
             d.circle({c.x + c.w * 0.5f, c.y + c.h * 0.5f}, c.w * 0.45f, {1, 1, 1, 0.9f});
             d.text(c, "X", c.h * 0.55f, {0.1f, 0.1f, 0.15f, 1}, UiAlign::middle, UiAlign::middle, FontWeight::bold);
+            // Keyboard and gamepad players see where Enter or A goes.
+            if (ui.focus_visible()) {
+                const glm::vec2 centre{c.x + c.w * 0.5f, c.y + c.h * 0.5f};
+                d.ring(centre, c.w * 0.45f + 9 * s, c.w * 0.45f + 3 * s, {1.0f, 0.86f, 0.2f, 1.0f});
+            }
         }
     }
 }

@@ -61,7 +61,9 @@ const char* usage_text() {
            "  --record FILE         write the session into a replay file as it plays\n"
            "  --replay FILE         play a replay file back and check it (exit 0: it all matched)\n"
            "  --quality 0|1|2       graphics quality\n"
-           "  --size WxH            window size (default 1280x720)\n"
+           "  --size WxH            window size (default 1280x720, or as the window was last left)\n"
+           "  --fullscreen, --windowed  full screen or a window this time (default: as last left; F11 or\n"
+           "                        Alt+Enter switches)\n"
            "  --trace               one line per scene load, log line and ad call on standard output\n"
            "  --frame-stats         median times of a frame's stages (logic, frame build, render, swap) every 5 s\n"
            "  --uncapped            no vsync and no frame cap (to measure how fast frames can go)\n"
@@ -98,6 +100,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         else if (a == "--trace") o.trace = true;
         else if (a == "--frame-stats") o.frame_stats = true;
         else if (a == "--uncapped") o.uncapped = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--windowed") o.fullscreen = false;
         else if (a == "--no-adaptive-quality") o.adaptive_quality = false;
         else if (a == "--seconds") {
             auto v = value(a);
@@ -223,6 +227,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             }
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+            o.size_given = true;
         } else {
             error = a + ": unknown option (see --help)";
             return std::nullopt;

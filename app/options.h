@@ -22,6 +22,8 @@ struct Options {
     std::string replay;                // a replay file to play back and check
     std::optional<int> quality;        // 0..2
     int width = 1280, height = 720;
+    bool size_given = false;           // --size: overrides the window size the store remembers
+    std::optional<bool> fullscreen;    // --fullscreen / --windowed: override the remembered choice
     bool frame_stats = false;          // median stage times on standard error every few seconds
     bool uncapped = false;             // no vsync and no frame cap: as many frames as the machine draws
     bool adaptive_quality = true;      // the governor trims resolution and detail when frames run long

@@ -2,6 +2,7 @@
 
 #include "game_config.h"
 #include "screen_frame.h"
+#include "window_habits.h"
 
 #include "content/game_app.h"
 #include "content/replay/level_resume.h"
@@ -58,10 +59,11 @@ struct Screen {
     SceneFrameBuilder builder;
     RenderFrame frame;
 
-    bool open(const Options& o, bool hidden) {
+    bool open(const Options& o, bool hidden, const PrefStore* store = nullptr) {
         WindowOptions wo;
-        wo.width = o.width;
-        wo.height = o.height;
+        if (store) wo = remembered_window(o, *store);
+        wo.width = store ? wo.width : o.width;
+        wo.height = store ? wo.height : o.height;
         wo.hidden = hidden;
         wo.vsync = !hidden && !o.uncapped;
         std::string error;
@@ -145,7 +147,9 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     auto game = std::make_unique<GameApp>(cfg, &app);
     if (game->refuse_second_copy()) return 1;
     Screen screen;
-    if (!screen.open(o, false)) return 1;
+    // A replay's window is the replay's: it neither takes nor changes the player's window habits.
+    const bool habits = !hooks.run_frame;
+    if (!screen.open(o, false, habits ? &game->store() : nullptr)) return 1;
     auto audio = AudioDevice::open([&](const std::string& line) { game->engine().log_line(line); });
     auto audio_system = std::make_unique<AudioSystem>(*audio);
     game->engine().add_system(audio_system.get());
@@ -221,6 +225,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
                 audio_system->set_background(true);
                 game->store().flush();
             }
+            if (e == AppEvent::away) game->engine().player_away();
             if (e == AppEvent::foreground) {
                 game->engine().set_wall_clock(unix_ms_now());   // time went by in the background
                 game->engine().set_background(false);
@@ -322,6 +327,8 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         screen.draw(*game, o.quality ? *o.quality : app.quality_level());
         ok = write_screenshot(screen, o.screenshot);
     }
+    // Kept at the end, after the session's last check: a window's size is no part of a replay.
+    if (habits) remember_window(game->store(), *screen.window);
     if (resume) resume->close_in_order();
     game->shutdown();
     return with_recording_status(*game, ok ? 0 : 1);

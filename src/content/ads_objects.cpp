@@ -159,6 +159,8 @@ SceneObject& make_coin_reward(Engine& engine, SceneObject& canvas) {
     place(close, {0.5f, 1.0f}, {0.0f, 1.0f}, {14.0f, -32.0f}, {232.0f, 76.0f});
     image(close, close_grey, Shape::rounded, 38.0f);
     bind(close, coins, "skip", &CoinReward::skip);
+    close.get<Button>()->keys = {Key::escape};   // the back key and B close the offer, as its tap does
+    close.get<Button>()->pad_buttons = {PadButton::b};
     label(engine, close, "CloseLabel", "Close", 34.0f);
 
     popup.hide();

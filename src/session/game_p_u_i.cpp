@@ -69,6 +69,13 @@ void GamePUI::on_app_resume() {
     if (PausePannel.alive() && !PausePannel->shown_self()) PauseGame();
 }
 
+void GamePUI::on_app_away() {
+    // Only a level being flown: not one already paused, held by an ad, or over.
+    if (!PausePannel.alive() || PausePannel->shown_self() || GameManager::LevelCompleted) return;
+    if (engine().time_scale() <= 0.0f) return;
+    PauseGame();
+}
+
 void GamePUI::ResumeGame() {
     if (PausePannel->shown()) engine().trace("resume", "");
     PausePannel->hide();

@@ -40,6 +40,8 @@ private:
     // it, since the scene that follows has no panel to lift it and waits on game time.
     void on_destroy() override;
     void lift_pause();
+    // A player who left the window or unplugged the gamepad comes back to the pause panel.
+    void on_app_away() override;
     Routine LoadAd();
 
     bool paused_ = false;   // this panel stopped the clock and muted the sound

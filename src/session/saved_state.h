@@ -39,6 +39,12 @@ inline constexpr Key<std::string_view> DAILY_BONUS_LAST_TIME_{"DAILY_BONUS_LAST_
 inline constexpr Key<int> DONT_SHOW_AGAIN_{"DONT_SHOW_AGAIN_", 0};   // written as 1 at quit, never read
 inline constexpr Key<int> Level1CutSceneViews{"Level1CutSceneViews", 0};   // times the level-1 cut scene began
 
+// The desktop window as the player left it: full screen or not, its size in a window, its display.
+inline constexpr Key<int> WindowFullscreen{"WindowFullscreen", 0};   // 1 full screen, else a window
+inline constexpr Key<int> WindowWidth{"WindowWidth", 0};             // pixels; 0 (or out of range): the default
+inline constexpr Key<int> WindowHeight{"WindowHeight", 0};
+inline constexpr Key<int> WindowDisplay{"WindowDisplay", 0};         // the display's index; one gone: the first
+
 // The first-use controls cards, one per way of playing: 1 once its card was shown. Any other
 // value (absent, 0, a stray number) means not shown yet, so the card comes up once more.
 enum class ControlScheme { Keyboard = 0, Touch = 1, Gamepad = 2 };
@@ -94,7 +100,7 @@ std::optional<Key<int>> plane_key(int plane_index);
 
 // Every key above, and the daily-reward widget's own two, with its type, for listing and checking.
 using KeyInfo = PrefKey;
-inline constexpr std::array<KeyInfo, 53> AllKeys{{
+inline constexpr std::array<KeyInfo, 57> AllKeys{{
     {SelectMode.name, PrefType::Int},     {SelectLevel.name, PrefType::Int},
     {SelectIem.name, PrefType::Int},      {GameType.name, PrefType::Int},
     {HighestLevelM1.name, PrefType::Int}, {HighestLevelM2.name, PrefType::Int},
@@ -113,6 +119,8 @@ inline constexpr std::array<KeyInfo, 53> AllKeys{{
     {ControlsCardKeyboard.name, PrefType::Int}, {ControlsCardTouch.name, PrefType::Int},
     {ControlsCardGamepad.name, PrefType::Int},
     {Level1CutSceneViews.name, PrefType::Int},
+    {WindowFullscreen.name, PrefType::Int}, {WindowWidth.name, PrefType::Int},
+    {WindowHeight.name, PrefType::Int},     {WindowDisplay.name, PrefType::Int},
     {StarKeys[0].name, PrefType::Int}, {StarKeys[1].name, PrefType::Int}, {StarKeys[2].name, PrefType::Int},
     {StarKeys[3].name, PrefType::Int}, {StarKeys[4].name, PrefType::Int}, {StarKeys[5].name, PrefType::Int},
     {StarKeys[6].name, PrefType::Int}, {StarKeys[7].name, PrefType::Int}, {StarKeys[8].name, PrefType::Int},

@@ -185,7 +185,7 @@ TEST(Replay, ABrokenFileIsRefusedNamingTheLineAndTheField) {
         {"quendral-replay 1\nstore K int 1\n", "r:2: store value"},
         {"quendral-replay 1\ncolour red\n", "r:2: line: 'colour' is not a field of the start"},
         {"quendral-replay 1\nseed 1\n", "r: frames: the file ends before its frames begin"},
-        {"quendral-replay 1\nframes\nf 0.1 k tab d\n", "r:3: key: 'tab' is not a key of the game"},
+        {"quendral-replay 1\nframes\nf 0.1 k f12 d\n", "r:3: key: 'f12' is not a key of the game"},
         {"quendral-replay 1\nframes\nf 0.1 p 0 x 1 2\n", "r:3: pointer phase: 'x' is not d, m or u"},
         {"quendral-replay 1\nframes\nf -1\n", "r:3: frame duration: -1 is not 0 to 10 seconds"},
         {"quendral-replay 1\nframes\nf 0.1 pad 1 0 0\n", "r:3: pad right stick x: missing"},

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -28,6 +29,14 @@ public:
         WindowOptions o;
         o.hidden = true;
         o.vsync = false;
+        // NQ_GALLERY_SIZE=WxH renders the screens on a window of that shape (800x1280, 2560x1080).
+        if (const char* size = std::getenv("NQ_GALLERY_SIZE")) {
+            int w = 0, h = 0;
+            if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+                o.width = w;
+                o.height = h;
+            }
+        }
         window = SdlWindow::open(o, &why);
         if (!window) return false;
         renderer = Renderer::create(&SdlWindow::gl_proc, &why);

@@ -30,6 +30,11 @@ struct WindowControls : GameplaySession {
     void window_frames(int n) {
         for (int i = 0; i < n; ++i) {
             WindowInput in = window->poll();
+            for (AppEvent e : in.app) {
+                if (e == AppEvent::away) engine().player_away();
+                if (e == AppEvent::background) engine().set_background(true);
+                if (e == AppEvent::foreground) engine().set_background(false);
+            }
             for (const auto& k : in.keys) engine().input().push_key(k);
             engine().input().set_gamepad(in.gamepad);
             frames(1);
@@ -129,6 +134,94 @@ TEST_F(WindowControls, KeyEventsAndTheControllersStartPauseAndResumeTheFlight) {
         EXPECT_EQ(engine().time_scale(), paused);
     }
     EXPECT_TRUE(engine().input().gamepad().connected);
+}
+
+// A player who is not there: another window takes the focus, the window is minimised, or the
+// controller in use is unplugged; each pauses the level being flown, and a controller plugged in
+// again works at once and resumes it with Start.
+TEST_F(WindowControls, LosingTheFocusMinimisingOrUnpluggingTheControllerPausesTheLevel) {
+    start({1, 2});
+    confirm_goal();
+    window_frames(2);
+    ASSERT_EQ(engine().time_scale(), 1.0f);
+    auto resume = [&] {
+        window->push_key(Key::escape, true);
+        window->push_key(Key::escape, false);
+        window_frames(1);
+        ASSERT_EQ(engine().time_scale(), 1.0f);
+        ASSERT_FALSE(shown(pui().PausePannel));
+    };
+    window->push_focus_lost();
+    window_frames(1);
+    EXPECT_EQ(engine().time_scale(), 0.0f);
+    EXPECT_TRUE(shown(pui().PausePannel));
+    window->push_focus_lost();   // again while paused: stays paused, one pause
+    window_frames(1);
+    EXPECT_TRUE(shown(pui().PausePannel));
+    resume();
+
+    window->push_minimised();
+    window_frames(1);
+    engine().set_background(false);   // restored
+    window_frames(1);
+    EXPECT_EQ(engine().time_scale(), 0.0f) << "back from the taskbar to the pause panel";
+    resume();
+
+    ASSERT_TRUE(window->attach_virtual_gamepad());
+    window_frames(2);
+    ASSERT_TRUE(engine().input().gamepad().connected);
+    window->detach_virtual_gamepad();
+    window_frames(2);
+    EXPECT_FALSE(engine().input().gamepad().connected);
+    EXPECT_EQ(engine().time_scale(), 0.0f) << "the controller went: paused";
+    ASSERT_TRUE(window->attach_virtual_gamepad()) << "plugged in again mid-game";
+    window_frames(2);
+    window->set_virtual_gamepad_button(PadButton::start, true);
+    window_frames(1);
+    window->set_virtual_gamepad_button(PadButton::start, false);
+    window_frames(1);
+    EXPECT_EQ(engine().time_scale(), 1.0f) << "its Start resumes";
+}
+
+// The pause panel by the controller alone: the D-pad shows and moves the focus, A presses, B resumes.
+TEST_F(WindowControls, TheControllersDpadAndButtonsWorkThePausePanel) {
+    start({1, 2});
+    confirm_goal();
+    ASSERT_TRUE(window->attach_virtual_gamepad());
+    window_frames(2);
+    auto pad = [&](PadButton b) {
+        window->set_virtual_gamepad_button(b, true);
+        window_frames(1);
+        window->set_virtual_gamepad_button(b, false);
+        window_frames(1);
+    };
+    auto dpad_down = [&] {
+        window->set_virtual_gamepad_dpad(0, -1);
+        window_frames(1);
+        window->set_virtual_gamepad_dpad(0, 0);
+        window_frames(1);
+    };
+    pad(PadButton::start);
+    ASSERT_TRUE(shown(pui().PausePannel));
+    dpad_down();   // shows the focus
+    ASSERT_NE(app.ui().focused(), nullptr);
+    const std::string first = app.ui().focused()->object().name();
+    dpad_down();
+    ASSERT_NE(app.ui().focused(), nullptr);
+    EXPECT_NE(app.ui().focused()->object().name(), first) << "moved down the panel";
+    pad(PadButton::b);
+    EXPECT_FALSE(shown(pui().PausePannel)) << "B resumes";
+    EXPECT_EQ(engine().time_scale(), 1.0f);
+    pad(PadButton::start);
+    ASSERT_TRUE(shown(pui().PausePannel));
+    // Down to MENU (the focus stays where it was), then A: back to the menu.
+    dpad_down();
+    dpad_down();
+    ASSERT_NE(app.ui().focused(), nullptr);
+    EXPECT_EQ(app.ui().focused()->object().name(), "menu_button");
+    pad(PadButton::a);
+    frames(2);
+    EXPECT_EQ(engine().scene_name(), "GameMenu") << "A pressed MENU";
 }
 
 }  // namespace

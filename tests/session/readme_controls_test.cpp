@@ -39,6 +39,7 @@ enum class Pad { none, a, start, b, y, left_left, left_right, left_up, left_down
 
 enum class Effect {
     toggles_pause, closes_ad,
+    moves_focus, presses_focus, goes_back,
     banks_left, banks_right, nose_up, nose_down, rudder_left, rudder_right, throttle_up, throttle_down,
     brakes, next_view, goes_on,
     steers_left, steers_right, drives_forward, backs,
@@ -67,6 +68,16 @@ const std::vector<Row>& rows() {
     using A = Activity;
     using E = Effect;
     static const std::vector<Row> table = {
+        {"move the focus over the buttons (menus, panels, ads, the level end)", "← → ↑ ↓, Tab (Shift + Tab: back)",
+         "left stick or D-pad", {A::paused},
+         {{Key::left, E::moves_focus}, {Key::right, E::moves_focus}, {Key::up, E::moves_focus},
+          {Key::down, E::moves_focus}, {Key::tab, E::moves_focus}, {Key::shift, E::moves_focus},
+          {Pad::left_left, E::moves_focus}, {Pad::left_right, E::moves_focus},
+          {Pad::left_up, E::moves_focus}, {Pad::left_down, E::moves_focus}}},
+        {"press the button in focus (an ad: its close)", "Enter", "A", {A::paused, A::ad_open},
+         {{Key::enter, E::presses_focus}, {Pad::a, E::presses_focus}}},
+        {"back, close a panel or an ad", "Escape", "B", {A::paused, A::ad_open},
+         {{Key::escape, E::goes_back}, {Pad::b, E::goes_back}}},
         {"the goal's OK, the start-up button whose turn it is, the cut scene's skip", "Enter", "A",
          {A::goal, A::cockpit, A::cut_scene},
          {{Key::enter, E::goes_on}, {Pad::a, E::goes_on}}},
@@ -140,7 +151,7 @@ const char* activity_name(Activity a) {
 }
 const char* key_name(Key k) {
     const char* names[] = {"none", "left", "right", "up", "down", "w", "a", "s", "d", "q", "e",
-                           "space", "shift", "ctrl", "escape", "enter", "f11", "p", "c"};
+                           "space", "shift", "ctrl", "escape", "enter", "f11", "p", "c", "tab"};
     static_assert(std::size(names) == static_cast<std::size_t>(Key::count));
     return names[static_cast<int>(k)];
 }
@@ -295,6 +306,43 @@ void ReadmeControls::check(const Case& c) {
         EXPECT_EQ(shown(pui().PausePannel), !was_paused);
         break;
     }
+    case Effect::moves_focus: {
+        press(in.key == Key::shift ? Control(Key::tab, in.effect) : in);   // the first press shows the focus
+        ASSERT_NE(app.ui().focused(), nullptr) << "focus shown";
+        // From the middle of the pause panel's column: RESUME above, MENU below, nothing beside.
+        app.ui().set_focus(engine().find("retry_button")->get<Button>());
+        if (in.key == Key::shift) {   // Shift + Tab
+            engine().input().push_key({Key::shift, true});
+            press(Control(Key::tab, in.effect));
+            engine().input().push_key({Key::shift, false});
+        } else {
+            press(in);
+        }
+        const bool back = in.key == Key::up || in.key == Key::shift || in.pad == Pad::left_up;
+        const bool on = in.key == Key::down || in.key == Key::tab || in.pad == Pad::left_down;
+        ASSERT_NE(app.ui().focused(), nullptr);
+        EXPECT_EQ(app.ui().focused()->object().name(), back ? "resume_button" : on ? "menu_button" : "retry_button");
+        EXPECT_EQ(engine().time_scale(), 0.0f) << "moving the focus pressed nothing";
+        break;
+    }
+    case Effect::presses_focus:
+        if (c.where == Activity::ad_open) {
+            press(in);
+            EXPECT_FALSE(app.ads().service().overlay_shown()) << "its close pressed";
+            EXPECT_EQ(engine().time_scale(), 1.0f);
+            break;
+        }
+        app.ui().set_focus(engine().find("resume_button")->get<Button>());
+        press(in);
+        EXPECT_EQ(engine().time_scale(), 1.0f) << "RESUME pressed";
+        EXPECT_FALSE(shown(pui().PausePannel));
+        break;
+    case Effect::goes_back:
+        press(in);
+        if (c.where == Activity::ad_open) EXPECT_FALSE(app.ads().service().overlay_shown()) << "the ad closed";
+        else EXPECT_FALSE(shown(pui().PausePannel)) << "back to the flight";
+        EXPECT_EQ(engine().time_scale(), 1.0f);
+        break;
     case Effect::closes_ad:
         press(in);
         EXPECT_FALSE(app.ads().service().overlay_shown()) << "the ad closed";
@@ -476,7 +524,7 @@ std::set<Key> keys_named(const std::string& cell, std::vector<std::string>& unkn
         {"←", Key::left}, {"→", Key::right}, {"↑", Key::up},    {"↓", Key::down},     {"W", Key::w},
         {"A", Key::a},    {"S", Key::s},     {"D", Key::d},     {"Q", Key::q},        {"E", Key::e},
         {"P", Key::p},    {"C", Key::c},     {"Space", Key::space}, {"Shift", Key::shift}, {"Ctrl", Key::ctrl},
-        {"Escape", Key::escape}, {"Enter", Key::enter}, {"F11", Key::f11},
+        {"Escape", Key::escape}, {"Enter", Key::enter}, {"F11", Key::f11}, {"Tab", Key::tab},
     };
     std::set<Key> keys;
     std::istringstream words(cell);

@@ -475,7 +475,7 @@ void playback_bar(Engine& engine, ReplayWatch& watch) {
     watch.viewText = caption(view, "PlaybackViewText", {22.0f, 0.0f}, {140.0f, 50.0f}, 24.0f);
 
     SceneObject& close = control("PlaybackClose", {130.0f, 64.0f}, lose_red);
-    bind_watch(close, watch, "CloseReplay", &ReplayWatch::CloseReplay, {Key::escape});
+    bind_watch(close, watch, "CloseReplay", &ReplayWatch::CloseReplay, {Key::escape}).pad_buttons = {PadButton::b};
     caption(close, "PlaybackCloseText", {0.0f, 0.0f}, {120.0f, 50.0f}, 24.0f).text = "CLOSE";
 
     canvas.hide();

@@ -55,7 +55,11 @@ DirectionButtons drive_controls(Engine& e, SceneObject& canvas, const std::strin
                     .object();
     const char* operations[] = {"left", "right", "brake", "accelerate"};
     const ObjectHandle* held[] = {&b.left, &b.right, &b.back, &b.forward};
-    for (int i = 0; i < 4; ++i) held[i]->get()->get<Button>()->operation = operations[i];
+    for (int i = 0; i < 4; ++i) {
+        Button* button = held[i]->get()->get<Button>();
+        button->operation = operations[i];
+        button->focusable = false;   // held, not pressed: the keys and stick drive instead
+    }
     return b;
 }
 
@@ -83,11 +87,13 @@ void status_badges(Engine& e, SceneObject& hud, GameplayHud& h) {
     Button& pause = parts::icon_button(e, "PauseButton", hud, {top_right, top_right, {-24, 20}, {80, 80}},
                                        parts::action_colour, Shape::pause);
     answer_pause_keys(pause);
+    pause.focusable = false;   // in flight the arrows steer; Escape, P and Start reach it
     h.pause_button = pause.object();
     // Beside pause: the camera button, shown while a plane's view can be changed.
     Button& camera = parts::icon_button(e, "CameraButton", hud, {top_right, top_right, {-116, 20}, {80, 80}},
                                         parts::action_colour, Shape::camera);
     camera.keys = {Key::c};
+    camera.focusable = false;
     camera.pad_buttons = {PadButton::y};
     camera.object().hide();
     h.camera_button = camera.object();
@@ -146,6 +152,7 @@ void flight_controls(Engine& e, SceneObject& hud, GameplayHud& h) {
         const auto& a = arrows[i];
         Button& b = parts::icon_button(e, a.name, pad, {a.at, a.at, {0, 0}, {110, 110}}, pad_colour, a.icon);
         b.operation = operations[i];
+        b.focusable = false;
         b.object().hide();
         h.robot_buttons.push_back(b.object());
     }
@@ -245,6 +252,7 @@ void pause_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
     Button& resume =
         parts::button(e, "resume_button", box, {top, top, {0, 120}, {400, 96}}, parts::go_colour, "RESUME", 34.0f);
     answer_pause_keys(resume);
+    resume.pad_buttons.push_back(PadButton::b);   // B goes back to the flight, as Escape does
     h.resume_button = resume.object();
     h.retry_button =
         parts::button(e, "retry_button", box, {top, top, {0, 240}, {400, 96}}, parts::action_colour, "RETRY", 34.0f)

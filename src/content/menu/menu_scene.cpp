@@ -267,7 +267,7 @@ void build_hangar(Engine& e, MainMenuManager& mm, const PlaneList& planes, Menu&
     hangar.PlanePannel = panel;
     hangar.clickSound = m.click;
 
-    SceneObject& back = icon_button(e, panel, "HangarBackButton", Shape::arrow_left, {0, 0}, {0, 0}, {28.0f, 22.0f}, 84.0f);
+    SceneObject& back = back_button(e, panel, "HangarBackButton");
     bind(back, mm, "BackFromPlanePannel", [](MainMenuManager& t) { t.BackFromPlanePannel(); });
 
     SceneObject& plate = box(e, panel, "HangarNameplate", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 18.0f}, {520.0f, 132.0f},
@@ -341,10 +341,6 @@ SceneObject& choice_card(Engine& e, SceneObject& parent, const std::string& name
     label(e, card, name + "Text", body, 22.0f, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -22.0f}, {size.x - 30.0f, 80.0f},
           soft_text, false);
     return card;
-}
-
-SceneObject& back_button(Engine& e, SceneObject& panel, const std::string& name) {
-    return icon_button(e, panel, name, Shape::arrow_left, {0, 0}, {0, 0}, {28.0f, 22.0f}, 84.0f);
 }
 
 void build_mode_panel(Engine& e, MainMenuManager& mm, Menu& m) {
@@ -472,6 +468,7 @@ SceneObject& overlay_card(Engine& e, SceneObject& panel, const std::string& name
 SceneObject& close_button(Engine& e, SceneObject& card, const std::string& name) {
     SceneObject& close = box(e, card, name, {1, 0}, {0.5f, 0.5f}, {-14.0f, 14.0f}, {64.0f, 64.0f}, red, Shape::circle);
     close.add<Button>();
+    answers_back(close);
     label(e, close, name + "Label", "X", 32.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {64.0f, 64.0f});
     return close;
 }
@@ -552,8 +549,8 @@ void build_exit(Engine& e, MainMenuManager& mm, Menu& m) {
     bind(text_button(e, card, "ExitYesButton", "YES", 36.0f, {0.5f, 1.0f}, {0.5f, 1.0f}, {-130.0f, -32.0f},
                      {220.0f, 84.0f}, red),
          mm, "PressYesButton", [](MainMenuManager& t) { t.PressYesButton(); });
-    bind(text_button(e, card, "ExitNoButton", "NO", 36.0f, {0.5f, 1.0f}, {0.5f, 1.0f}, {130.0f, -32.0f},
-                     {220.0f, 84.0f}, green),
+    bind(answers_back(text_button(e, card, "ExitNoButton", "NO", 36.0f, {0.5f, 1.0f}, {0.5f, 1.0f}, {130.0f, -32.0f},
+                     {220.0f, 84.0f}, green)),
          mm, "PressNoButton", [](MainMenuManager& t) { t.PressNoButton(); });
     panel.hide();
 }
@@ -574,8 +571,8 @@ void build_continue_offer(Engine& e, Menu& m) {
     bind(text_button(e, card, "ContinueYesButton", "CONTINUE", 34.0f, {0.5f, 1.0f}, {0.5f, 1.0f}, {-140.0f, -32.0f},
                      {250.0f, 84.0f}, green),
          offer, "ContinueLevel", [](ContinueOffer& t) { t.ContinueLevel(); });
-    bind(text_button(e, card, "ContinueNoButton", "NO", 34.0f, {0.5f, 1.0f}, {0.5f, 1.0f}, {140.0f, -32.0f},
-                     {250.0f, 84.0f}, red),
+    bind(answers_back(text_button(e, card, "ContinueNoButton", "NO", 34.0f, {0.5f, 1.0f}, {0.5f, 1.0f}, {140.0f, -32.0f},
+                     {250.0f, 84.0f}, red)),
          offer, "DeclineLevel", [](ContinueOffer& t) { t.DeclineLevel(); });
     panel.hide();
 }

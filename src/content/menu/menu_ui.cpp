@@ -47,6 +47,17 @@ SceneObject& text_button(Engine& e, SceneObject& parent, const std::string& name
     return o;
 }
 
+SceneObject& answers_back(SceneObject& o) {
+    Button* b = o.get<Button>();
+    b->keys = {Key::escape};
+    b->pad_buttons = {PadButton::b};
+    return o;
+}
+
+SceneObject& back_button(Engine& e, SceneObject& panel, const std::string& name) {
+    return answers_back(icon_button(e, panel, name, Shape::arrow_left, {0, 0}, {0, 0}, {28.0f, 22.0f}, 84.0f));
+}
+
 SceneObject& icon_button(Engine& e, SceneObject& parent, const std::string& name, Shape icon, glm::vec2 anchor,
                          glm::vec2 pivot, glm::vec2 offset, float diameter, glm::vec4 color, glm::vec4 icon_color) {
     SceneObject& o = box(e, parent, name, anchor, pivot, offset, {diameter, diameter}, color, Shape::rounded,

@@ -58,6 +58,11 @@ SceneObject& icon_button(Engine& e, SceneObject& parent, const std::string& name
                          glm::vec4 icon_color = white);
 
 // Binds a button to an operation of a behaviour; the press does nothing once the behaviour is gone.
+// Escape and the gamepad's B press a screen's back or close button, as a tap would.
+SceneObject& answers_back(SceneObject& button);
+// The round arrow at a panel's top-left that goes back a screen.
+SceneObject& back_button(Engine& e, SceneObject& panel, const std::string& name);
+
 template <class T, class F>
 void bind(Button& b, T& target, const char* operation, F call) {
     b.operation = operation;

@@ -24,7 +24,7 @@ constexpr const char* magic = "quendral-replay";
 
 // By the order of Key; a key added there needs its name here.
 constexpr const char* key_names_list[] = {"none", "left", "right", "up",     "down",  "w",   "a", "s", "d", "q",
-                                          "e",    "space", "shift", "ctrl", "escape", "enter", "f11", "p", "c"};
+                                          "e",    "space", "shift", "ctrl", "escape", "enter", "f11", "p", "c", "tab"};
 constexpr std::span<const char* const> key_names(key_names_list);
 static_assert(std::size(key_names_list) == static_cast<std::size_t>(Key::count));
 
@@ -173,6 +173,8 @@ bool read_events(Words& w, ReplayFrame& f, GamepadState& pad, long& repeat) {
             f.input.app.push_back(AppEvent::foreground);
         } else if (what == "rs") {
             f.input.app.push_back(AppEvent::resumed);
+        } else if (what == "away") {
+            f.input.app.push_back(AppEvent::away);
         } else if (what == "w") {
             auto ms = w.wall_clock("wall clock");
             if (!ms) return false;
@@ -210,7 +212,7 @@ bool read_events(Words& w, ReplayFrame& f, GamepadState& pad, long& repeat) {
             k.down = *state == "d";
             f.input.keys.push_back(k);
         } else {
-            { w.fail("event", quote(what) + " is not bg, fg, rs, w, v, pad, p, k or xN"); return false; }
+            { w.fail("event", quote(what) + " is not bg, fg, rs, away, w, v, pad, p, k or xN"); return false; }
         }
     }
     f.input.gamepad = pad;
@@ -562,6 +564,7 @@ void ReplayWriter::frame(const ReplayFrame& f) {
         if (e == AppEvent::background) line_ += " bg";
         if (e == AppEvent::foreground) line_ += " fg";
         if (e == AppEvent::resumed) line_ += " rs";
+        if (e == AppEvent::away) line_ += " away";
     }
     if (in.wall_ms) line_ += " w " + std::to_string(*in.wall_ms);
     if (f.viewport) line_ += " v " + number(f.viewport->x) + " " + number(f.viewport->y);

@@ -180,6 +180,12 @@ bool AdsCore::handle_press(glm::vec2 ref_pos) {
     return false;
 }
 
+bool AdsCore::press_close() {
+    if (!overlay_ || !close_shown()) return false;
+    close_overlay();
+    return true;
+}
+
 bool AdsCore::handle_back() {
     if (!overlay_) return false;
     close_overlay();

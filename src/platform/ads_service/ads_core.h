@@ -41,6 +41,8 @@ public:
     bool show_overlay(std::shared_ptr<InterstitialAd> interstitial);
     bool show_overlay(std::shared_ptr<RewardedVideoAd> rewarded);
     bool overlay_shown() const { return overlay_.has_value(); }
+    // Enter or the gamepad's A on a full-screen ad: its close control, once it may be pressed.
+    bool press_close();
 
     void update(double real_now);
     AdsDrawList draw_list() const;

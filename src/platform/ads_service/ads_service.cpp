@@ -36,6 +36,7 @@ bool AdsService::handle_press(glm::vec2 ref_pos) { return core_->handle_press(re
 
 bool AdsService::handle_back() { return core_->handle_back(); }
 
+bool AdsService::press_close() { return core_->press_close(); }
 bool AdsService::overlay_shown() const { return core_->overlay_shown(); }
 
 void AdsService::set_trace(std::function<void(const std::string& line)> sink) { core_->set_trace(std::move(sink)); }

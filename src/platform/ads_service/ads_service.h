@@ -48,6 +48,8 @@ public:
     bool handle_press(glm::vec2 ref_pos);
     // The back key: closes a full-screen ad (a rewarded video closed before its end pays nothing).
     bool handle_back();
+    // Enter or the gamepad's A: presses the full-screen ad's close control once it is shown.
+    bool press_close();
     // While true the game's UI must take no presses.
     bool overlay_shown() const;
 

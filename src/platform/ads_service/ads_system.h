@@ -1,7 +1,8 @@
 #pragma once
 // Joins the process's one ads service to the frame: advances it on the real clock before the UI
 // reads its presses (so its events land in the input step), lets a full-screen ad or a banner take
-// the presses meant for what lies beneath, gives the back key to a full-screen ad, and writes the
+// the presses meant for what lies beneath, gives the back key (Escape, the gamepad's B) to a full-screen ad and Enter or A to its close
+// control, and writes the
 // service's lines to the engine's trace under "ads".
 #include "platform/ads_service/ads_service.h"
 #include "platform/core/engine.h"
@@ -30,7 +31,8 @@ public:
 
 private:
     AdsService service_;
-    bool back_taken_ = false;
+    bool back_taken_ = false;     // Escape or the gamepad's B closed a full-screen ad
+    bool close_pressed_ = false;  // Enter or A pressed its close control
 };
 
 // The engine's ads service. Without an AdsSystem, one stand-in service for the whole process that is

@@ -6,6 +6,7 @@
 //   on_enable / on_disable - each time it becomes active / inactive (after on_create)
 //   on_trigger_enter / on_collision_enter - contacts that began in the last physics step
 //   on_app_quit - the application is ending in an orderly way
+//   on_app_away - the player left the game (another window took the focus, the gamepad went)
 //   on_app_resume - the game comes back where it was when its process was ended (a level resumed)
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -31,6 +32,7 @@ public:
     virtual void on_collision_enter(SceneObject& /*other*/) {}
     virtual void on_app_quit() {}
     virtual void on_app_resume() {}
+    virtual void on_app_away() {}
     virtual void on_destroy() {}
 
     bool created() const { return created_; }

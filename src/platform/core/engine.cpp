@@ -405,11 +405,21 @@ void Engine::resume_app() {
     flush_pending();
 }
 
+void Engine::player_away() {
+    tapped_.app.push_back(AppEvent::away);
+    std::vector<Behaviour*> bs;
+    for (auto* b : behaviours_)
+        if (b && b->created_ && !b->object().destroyed_ && b->active()) bs.push_back(b);
+    for (auto* b : bs) b->on_app_away();
+    flush_pending();
+}
+
 void Engine::run(const FrameInput& in) {
     for (AppEvent e : in.app) {
         if (e == AppEvent::background) set_background(true);
         if (e == AppEvent::foreground) set_background(false);
         if (e == AppEvent::resumed) resume_app();
+        if (e == AppEvent::away) player_away();
     }
     if (in.wall_ms) set_wall_clock(*in.wall_ms);
     for (const PointerEvent& p : in.pointers) input_.push_pointer(p);

@@ -132,6 +132,9 @@ public:
     // The game comes back where it stood when its process ended: every behaviour's resume hook
     // runs now, between frames, and the next frame's input carries the event.
     void resume_app();
+    // The player is not there (the window lost the focus, the gamepad in use was unplugged): every
+    // active behaviour hears of it; a level in progress pauses.
+    void player_away();
 
     // Scenes.
     void register_scene(int index, std::string name, SceneBuilder build);

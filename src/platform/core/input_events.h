@@ -21,7 +21,7 @@ struct PointerEvent {
 };
 
 enum class Key : std::uint8_t {
-    none, left, right, up, down, w, a, s, d, q, e, space, shift, ctrl, escape, enter, f11, p, c,
+    none, left, right, up, down, w, a, s, d, q, e, space, shift, ctrl, escape, enter, f11, p, c, tab,
     count,
 };
 
@@ -62,6 +62,7 @@ enum class AppEvent : std::uint8_t {
     resized,
     resumed,      // a level brought back after the process was ended: the game hands it back paused
     exposed,      // the window's picture was lost (uncovered) and must be drawn again
+    away,         // the player is not there: the window lost the focus or was minimised, or the gamepad in use went
 };
 
 }  // namespace nq

@@ -357,6 +357,15 @@ void SceneFrameBuilder::build_ui(const UiSystem& ui, UiDrawList& d) const {
             d.text(r, text, t->size * s, c, ax, UiAlign::middle, wt);
         }
     }
+    // The keyboard and gamepad focus: a bright ring just outside the control, over everything on it.
+    if (const auto f = ui.focus_rect()) {
+        const float pad = 6.0f * s;
+        const UiRect r = to_px(*f, s);
+        const UiRect ring{r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+        const float radius = std::min(18.0f * s, std::min(ring.w, ring.h) * 0.5f);
+        d.outline(ring, {0.05f, 0.05f, 0.1f, 0.9f}, 7.0f * s, radius);
+        d.outline(ring, {1.0f, 0.86f, 0.2f, 1.0f}, 4.0f * s, radius);
+    }
 }
 
 }  // namespace nq

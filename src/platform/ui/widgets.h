@@ -77,6 +77,9 @@ public:
     std::string operation;               // the bound operation's name, for traces and the autopilot
     std::function<void()> on_press;
     bool interactable = true;
+    // false: the arrow keys, Tab and the stick never move focus onto it (the flight's own buttons,
+    // which answer to their keys while those keys steer); its keys still press it.
+    bool focusable = true;
     std::vector<Key> keys;
     std::vector<PadButton> pad_buttons;
     glm::vec4 normal_color{1.0f}, pressed_color{0.78f, 0.78f, 0.78f, 1.0f}, disabled_color{0.5f, 0.5f, 0.5f, 0.6f};

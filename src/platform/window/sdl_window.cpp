@@ -48,6 +48,7 @@ Key map_key(SDL_Scancode code) {
     case SDL_SCANCODE_F11: return Key::f11;
     case SDL_SCANCODE_P: return Key::p;
     case SDL_SCANCODE_C: return Key::c;
+    case SDL_SCANCODE_TAB: return Key::tab;
     default: return Key::none;
     }
 }
@@ -105,6 +106,7 @@ struct SdlWindow::Impl {
     SDL_GameController* pad = nullptr;
     SDL_Joystick* virtual_pad = nullptr;   // the synthetic controller's own handle, to set its buttons
     bool background = false;
+    bool alt_enter_held = false;   // its key-up is swallowed with it
     PointerTracker pointers;
     std::string description;
     bool vsync = false;   // the driver took a swap interval of 1
@@ -136,13 +138,16 @@ struct SdlWindow::Impl {
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        const int w = o.width >= 1 ? o.width : WindowOptions{}.width;
-        const int h = o.height >= 1 ? o.height : WindowOptions{}.height;
-        window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        const int w = std::max(o.width >= 1 ? o.width : WindowOptions{}.width, min_width);
+        const int h = std::max(o.height >= 1 ? o.height : WindowOptions{}.height, min_height);
+        const int display = o.display >= 0 && o.display < SDL_GetNumVideoDisplays() ? o.display : 0;
+        window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                  SDL_WINDOWPOS_CENTERED_DISPLAY(display), w, h, flags);
         if (!window) {
             error = std::string("cannot create the window: ") + SDL_GetError();
             return false;
         }
+        SDL_SetWindowMinimumSize(window, min_width, min_height);
         context = SDL_GL_CreateContext(window);
         if (!context) {
             error = std::string(es ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") + SDL_GetError();
@@ -241,7 +246,12 @@ WindowInput SdlWindow::poll() {
         case SDL_APP_WILLENTERFOREGROUND:
         case SDL_APP_DIDENTERFOREGROUND: w.set_background(false, in); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) w.set_background(true, in);
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                w.set_background(true, in);
+                in.app.push_back(AppEvent::away);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                in.app.push_back(AppEvent::away);
+            }
             else if (e.window.event == SDL_WINDOWEVENT_RESTORED) w.set_background(false, in);
             else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) in.app.push_back(AppEvent::resized);
             else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) in.app.push_back(AppEvent::exposed);
@@ -253,6 +263,16 @@ WindowInput SdlWindow::poll() {
             if (key == Key::none) break;
             const bool down = e.type == SDL_KEYDOWN;
             if (key == Key::f11 && down) set_fullscreen(!fullscreen());
+            // Alt+Enter is the desktop's full-screen switch: it presses nothing in the game.
+            if (key == Key::enter && down && (e.key.keysym.mod & KMOD_ALT) != 0) {
+                set_fullscreen(!fullscreen());
+                w.alt_enter_held = true;
+                break;
+            }
+            if (key == Key::enter && !down && w.alt_enter_held) {
+                w.alt_enter_held = false;
+                break;
+            }
             in.keys.push_back({key, down});
             break;
         }
@@ -283,6 +303,7 @@ WindowInput SdlWindow::poll() {
             if (w.pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(w.pad)) == e.cdevice.which) {
                 SDL_GameControllerClose(w.pad);
                 w.pad = nullptr;
+                in.app.push_back(AppEvent::away);   // the player's gamepad went: a level pauses for them
                 w.open_first_controller();
             }
             break;
@@ -294,6 +315,11 @@ WindowInput SdlWindow::poll() {
         g.connected = true;
         // SDL's y axes grow downwards; ours grow up.
         g.left_stick = stick(axis(w.pad, SDL_CONTROLLER_AXIS_LEFTX), -axis(w.pad, SDL_CONTROLLER_AXIS_LEFTY));
+        // The D-pad steers and moves focus as the stick pushed all the way does.
+        const auto held = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(w.pad, b) != 0 ? 1.0f : 0.0f; };
+        const glm::vec2 dpad(held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) - held(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+                             held(SDL_CONTROLLER_BUTTON_DPAD_UP) - held(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+        if (dpad.x != 0.0f || dpad.y != 0.0f) g.left_stick = dpad;
         g.right_stick = stick(axis(w.pad, SDL_CONTROLLER_AXIS_RIGHTX), -axis(w.pad, SDL_CONTROLLER_AXIS_RIGHTY));
         g.left_trigger = std::max(axis(w.pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT), 0.0f);
         g.right_trigger = std::max(axis(w.pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), 0.0f);
@@ -312,7 +338,7 @@ bool SdlWindow::wait_for_event(double seconds) {
     return SDL_WaitEventTimeout(nullptr, ms) == 1;   // the event stays queued for poll()
 }
 
-void SdlWindow::push_key(Key key, bool down) {
+void SdlWindow::push_key(Key key, bool down, bool alt) {
     for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
         if (map_key(static_cast<SDL_Scancode>(code)) != key) continue;
         SDL_Event e{};
@@ -321,6 +347,7 @@ void SdlWindow::push_key(Key key, bool down) {
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.scancode = static_cast<SDL_Scancode>(code);
         e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+        e.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
         SDL_PushEvent(&e);
         return;
     }
@@ -349,6 +376,40 @@ bool SdlWindow::attach_virtual_gamepad() {
     }
     if (!w.pad && SDL_IsGameController(index)) w.pad = SDL_GameControllerOpen(index);
     return w.pad != nullptr;
+}
+
+void SdlWindow::detach_virtual_gamepad() {
+    Impl& w = *impl_;
+    if (!w.virtual_pad) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(w.virtual_pad);
+    SDL_JoystickClose(w.virtual_pad);
+    w.virtual_pad = nullptr;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+}
+
+namespace {
+
+void push_window_event(SDL_Window* window, Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window);
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+void SdlWindow::push_focus_lost() { push_window_event(impl_->window, SDL_WINDOWEVENT_FOCUS_LOST); }
+void SdlWindow::push_minimised() { push_window_event(impl_->window, SDL_WINDOWEVENT_MINIMIZED); }
+
+void SdlWindow::set_virtual_gamepad_dpad(int x, int y) {
+    Impl& w = *impl_;
+    if (!w.virtual_pad) return;
+    SDL_JoystickSetVirtualButton(w.virtual_pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, x < 0 ? 1 : 0);
+    SDL_JoystickSetVirtualButton(w.virtual_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, x > 0 ? 1 : 0);
+    SDL_JoystickSetVirtualButton(w.virtual_pad, SDL_CONTROLLER_BUTTON_DPAD_UP, y > 0 ? 1 : 0);
+    SDL_JoystickSetVirtualButton(w.virtual_pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, y < 0 ? 1 : 0);
 }
 
 void SdlWindow::set_virtual_gamepad_button(PadButton button, bool down) {
@@ -417,6 +478,8 @@ void SdlWindow::set_fullscreen(bool on) {
 }
 
 bool SdlWindow::in_background() const { return impl_->background; }
+
+int SdlWindow::display() const { return std::max(SDL_GetWindowDisplayIndex(impl_->window), 0); }
 
 void* SdlWindow::gl_proc(const char* name) { return SDL_GL_GetProcAddress(name); }
 

@@ -18,6 +18,7 @@ struct WindowOptions {
     std::string title = "New Quendral Airport";
     bool hidden = false;      // never shown: tests and screenshots
     bool fullscreen = false;
+    int display = 0;          // the display it opens on; one that is not there: the first
     bool vsync = true;
     bool allow_gles = true;   // false: desktop GL 3.3 core only (the fallback, for testing it)
 };
@@ -38,7 +39,8 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Reads the pending events. F11 also toggles full screen here; going to the background
+    // Reads the pending events. F11 and Alt+Enter also toggle full screen here (Alt+Enter reaches
+    // the game as no key); going to the background
     // lifts every pointer that is down, so no press stays stuck.
     WindowInput poll();
     // Sleeps until an event is pending or `seconds` have gone by; true when an event woke it.
@@ -46,9 +48,16 @@ public:
     void swap();
 
     // Synthetic input through SDL's own queue, read by poll() as a device's would be (tests, demos).
-    void push_key(Key key, bool down);
+    void push_key(Key key, bool down, bool alt = false);
     // A virtual game controller that becomes the one poll() reads; false when SDL cannot make one.
     bool attach_virtual_gamepad();
+    // Unplugs it again (SDL reports the controller removed at the next poll).
+    void detach_virtual_gamepad();
+    // The window manager's events, as poll() reads them: another window took the focus; minimised.
+    void push_focus_lost();
+    void push_minimised();
+    // The virtual controller's D-pad: x -1 left / 1 right, y 1 up / -1 down, 0 let go.
+    void set_virtual_gamepad_dpad(int x, int y);
     void set_virtual_gamepad_button(PadButton button, bool down);
     // A stick's axis in -1..1 (x right, y up) or a trigger's in 0..1, as GamepadState reads them.
     enum class PadAxis { left_x, left_y, right_x, right_y, left_trigger, right_trigger };
@@ -63,6 +72,10 @@ public:
     bool fullscreen() const;
     void set_fullscreen(bool on);
     bool in_background() const;
+    int display() const;   // the index of the display the window is on
+
+    // The smallest window the game's screens lay out in; a smaller one is held at this.
+    static constexpr int min_width = 480, min_height = 360;
 
     // GL function lookup for Renderer::create while this window's context is current.
     static void* gl_proc(const char* name);
