@@ -420,4 +420,12 @@ bool SdlWindow::in_background() const { return impl_->background; }
 
 void* SdlWindow::gl_proc(const char* name) { return SDL_GL_GetProcAddress(name); }
 
+std::string SdlWindow::base_path() {
+    char* path = SDL_GetBasePath();
+    if (!path) return {};
+    std::string folder = path;
+    SDL_free(path);
+    return folder;
+}
+
 }  // namespace nq
