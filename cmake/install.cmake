@@ -20,6 +20,11 @@ foreach(target ${NQ_LAYER_LIST} nq_program quendral)
   target_compile_options(${target} PRIVATE -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
 endforeach()
 
+# A browser build has no installation, no package and no fontconfig: the rest is the desktop's.
+if(EMSCRIPTEN)
+  return()
+endif()
+
 # The UI's fonts are found through fontconfig (the folders it was found in before stay the fallback).
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 target_link_libraries(nq_render PRIVATE PkgConfig::FONTCONFIG)
