@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifndef NQ_VERSION
+#define NQ_VERSION "unknown"
+#endif
+
 namespace nq {
 
 namespace {
@@ -48,5 +52,7 @@ std::string program_build_id() {
     }();
     return id;
 }
+
+std::string program_version_line() { return std::string("quendral ") + NQ_VERSION + " (build " + program_build_id() + ")"; }
 
 }  // namespace nq

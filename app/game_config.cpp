@@ -1,6 +1,7 @@
 #include "game_config.h"
 
 #include "build_id.h"
+#include "program_log.h"
 
 #include <cstdio>
 
@@ -18,7 +19,7 @@ GameConfig game_config(const Options& o) {
     GameConfig cfg;
     cfg.prefs_file = prefs_file(o);
     cfg.trace = o.trace;
-    cfg.log_out = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    route_game_log(cfg, o.verbose);
     cfg.build = program_build_id();
     // A second copy of the game on the same store: a run without a window waits its turn; a
     // window refuses it before it opens.

@@ -1,6 +1,6 @@
 #pragma once
-// The game's set-up as the command line asks for it: the preference file, the trace, log lines on
-// standard error, and the program's build identity for recordings. Every way the program runs
+// The game's set-up as the command line asks for it: the preference file, the trace, log lines in
+// the log file and on standard error (program_log.h), and the program's build identity for recordings. Every way the program runs
 // (window, headless, autopilot, monkey) starts here.
 #include "options.h"
 

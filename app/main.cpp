@@ -3,6 +3,7 @@
 #include "build_id.h"
 #include "game_config.h"
 #include "options.h"
+#include "program_log.h"
 #include "window_loop.h"
 
 #include "content/autopilot/autoplay_run.h"
@@ -10,8 +11,10 @@
 #include "content/monkey.h"
 #include "content/replay/level_resume.h"
 #include "content/replay/session_record.h"
+#include "platform/core/program_folder.h"
 #include "platform/store/pref_store.h"
 #include "platform/store/prefs_cli.h"
+#include "platform/window/sdl_window.h"
 #include "session/saved_state.h"
 
 #include <unistd.h>
@@ -240,6 +243,14 @@ std::string record_clash(const std::filesystem::path& record, const std::filesys
     return {};
 }
 
+// A run of the game (not --help, --version or prefs): its data is found from the program's own
+// folder as the window's platform names it (the headless run asks the system, and keeps SDL
+// out of it), and its log goes to the log file.
+void prepare_game_run(const Options& o) {
+    if (!o.headless) set_program_folder(SdlWindow::base_path());
+    open_program_log(o.verbose);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -255,6 +266,10 @@ int main(int argc, char** argv) {
         std::fputs(usage_text(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::printf("%s\n", program_version_line().c_str());
+        return 0;
+    }
     if (o.is_prefs_command) return run_prefs_cli(o.prefs_command, prefs_file(o), saved::AllKeys, std::cout, std::cerr);
     if (!o.record.empty()) {
         const std::filesystem::path store = o.prefs.empty() ? PrefStore::default_path(nullptr) : std::filesystem::path(o.prefs);
@@ -264,6 +279,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    prepare_game_run(o);
     if (!o.replay.empty()) return run_replay(o);
     if (o.autoplay) return run_autoplay(o);
     if (!o.headless) return run_window(o);

@@ -68,6 +68,9 @@ const char* usage_text() {
            "  --frame-stats         median times of a frame's stages (logic, frame build, render, swap) every 5 s\n"
            "  --uncapped            no vsync and no frame cap (to measure how fast frames can go)\n"
            "  --no-adaptive-quality keep the quality's resolution and detail even when frames run long\n"
+           "  --verbose             every log line on the terminal too (it always goes to the log file:\n"
+           "                        $XDG_STATE_HOME/new-quendral-airport/quendral.log, else ~/.local/state/...)\n"
+           "  --version             the version and the build identity of the program\n"
            "  --help                this text\n";
     return text.c_str();
 }
@@ -94,10 +97,12 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             o.prefs_command.push_back(a);
             continue;
         }
-        if (a != "--prefs" && a != "--help" && a != "-h" && game_flag.empty()) game_flag = a;
+        if (a != "--prefs" && a != "--help" && a != "-h" && a != "--version" && game_flag.empty()) game_flag = a;
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--trace") o.trace = true;
+        else if (a == "--verbose") o.verbose = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--frame-stats") o.frame_stats = true;
         else if (a == "--uncapped") o.uncapped = true;
         else if (a == "--fullscreen") o.fullscreen = true;

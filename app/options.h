@@ -10,6 +10,8 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool trace = false;
+    bool verbose = false;              // every log line on the terminal too, not only in the log file
+    bool version = false;
     std::optional<double> seconds;     // stop after this much game time
     std::optional<long> frames;        // stop after this many frames
     std::string prefs;                 // preference file; empty: the user's data folder

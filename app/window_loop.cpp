@@ -150,7 +150,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     // A replay's window is the replay's: it neither takes nor changes the player's window habits.
     const bool habits = !hooks.run_frame;
     if (!screen.open(o, false, habits ? &game->store() : nullptr)) return 1;
-    auto audio = AudioDevice::open([&](const std::string& line) { game->engine().log_line(line); });
+    auto audio = AudioDevice::open([&](const std::string& line) { game->engine().log_warning(line); });
     auto audio_system = std::make_unique<AudioSystem>(*audio);
     game->engine().add_system(audio_system.get());
     if (o.quality) app.set_quality_level(*o.quality);
@@ -171,7 +171,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     if (!hooks.start && !hooks.before_frame && !cfg.prefs_file.empty()) {
         resume.emplace(*game, cfg);
         std::string error;
-        if (!game->keep_level_record(level_record_path(cfg.prefs_file), error)) game->engine().log_line(error);
+        if (!game->keep_level_record(level_record_path(cfg.prefs_file), error)) game->engine().log_warning(error);
     }
     if (hooks.start) hooks.start(*game);
     else game->start(o.scene);

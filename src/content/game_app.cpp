@@ -53,10 +53,13 @@ GameApp::GameApp(const GameConfig& config, AppServices* app) : config_(config) {
             std::fflush(stdout);   // a killed run's trace ends at its last line; readers see each as it happens
         };
         engine_.set_trace(out);
-    } else if (config.log_out) {
-        engine_.log().add_sink(config.log_out);
+    } else {
+        if (config.log_out) engine_.log().add_sink(config.log_out);
+        if (config.warning_out) engine_.log().add_sink(config.warning_out, LogLevel::warning);
     }
-    auto log = [this](const std::string& line) { engine_.log_line(line); };
+    if (config.record_out) engine_.log().add_sink(config.record_out);
+    // What the store has to say is always about a save that cannot be kept as it should.
+    auto log = [this](const std::string& line) { engine_.log_warning(line); };
     PrefStore::OpenOptions options;
     options.faults = config.store_faults;
     options.other_copy = config.other_copy;

@@ -25,6 +25,10 @@ struct GameConfig {
     std::function<void(const std::string&)> trace_out;   // default: standard output, a line at a time
     // Where log lines go when not tracing (with the trace they are part of it); default: nowhere.
     std::function<void(const std::string&)> log_out;
+    // Where warnings go when not tracing, beside log_out; default: nowhere.
+    std::function<void(const std::string&)> warning_out;
+    // Every line, tracing or not: the log file.
+    std::function<void(const std::string&)> record_out;
     std::uint64_t seed = 20261222;
     std::shared_ptr<WriteFaults> store_faults;   // tests only: the store's disk writes fail on demand
     // Another copy of the game on the same store: refused (the program says so and stops), or

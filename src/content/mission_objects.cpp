@@ -1,5 +1,6 @@
 #include "content/mission_objects.h"
 
+#include "content/data_folder.h"
 #include "mission/mission_common.h"
 #include "platform/core/components.h"
 #include "platform/nav/nav_agent.h"
@@ -186,7 +187,7 @@ CloudsGenerator& make_cloud_field(Engine& e, const CloudFieldSettings& s, SceneO
         if (!game_map) {
             std::string error;
             game_map = read_ppm(cloud_height_map_path(), &error);
-            if (!game_map) e.log_line("clouds: " + error);
+            if (!game_map) e.log_warning("clouds: " + error);
         }
         gen.HeightMap = game_map;
     }
@@ -217,7 +218,7 @@ RotationObject& make_spinner(SceneObject& prop, glm::vec3 degrees_per_frame) {
 }
 
 std::filesystem::path cloud_height_map_path() {
-    return std::filesystem::path(NQ_SOURCE_DIR) / "assets" / "clouds" / "heightmap.ppm";
+    return data_file("clouds/heightmap.ppm");
 }
 
 std::shared_ptr<Texture> read_ppm(const std::filesystem::path& file, std::string* error) {

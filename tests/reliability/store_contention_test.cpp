@@ -202,7 +202,8 @@ TEST_F(StoreContention, BalanceChangesAddToWhatAnotherWriterSaved) {
 // Two copies of the game without a window on one store: the second says it waits for the first,
 // plays when the first has closed, and the file ends with both copies' wins.
 TEST_F(StoreContention, SecondCopyWaitsItsTurnAndBothWinsArePaid) {
-    const auto args = std::vector<std::string>{"--headless", "--autoplay", "1:1", "--prefs", file.string()};
+    // --verbose: the first copy's note of its volume, on the terminal, says it has the store open.
+    const auto args = std::vector<std::string>{"--headless", "--autoplay", "1:1", "--verbose", "--prefs", file.string()};
     ChildProcess first(ChildProcess::exec(ChildProcess::program_argv(args)));
     ASSERT_TRUE(first.read_for(20.0, [](const std::string& line) { return line.rfind("Volume : ", 0) == 0; }))
         << first.output();

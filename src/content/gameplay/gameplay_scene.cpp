@@ -279,13 +279,13 @@ GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts, const 
 }
 
 GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts) {
-    return build_gameplay(engine, layouts, shipped_planes([&engine](const std::string& line) { engine.log_line(line); }));
+    return build_gameplay(engine, layouts, shipped_planes([&engine](const std::string& line) { engine.log_warning(line); }));
 }
 
 GameplayScene build_gameplay(Engine& engine, const std::filesystem::path& folder) {
     std::vector<std::string> errors;
     const LevelLayouts layouts = load_level_layouts(folder, errors);
-    for (const std::string& e : errors) engine.log_line("levels: " + e);
+    for (const std::string& e : errors) engine.log_warning("levels: " + e);
     return build_gameplay(engine, layouts);
 }
 

@@ -1,6 +1,7 @@
 #include "content/gameplay/level_data.h"
 
 #include "content/data_file.h"
+#include "content/data_folder.h"
 
 #include <glm/trigonometric.hpp>
 
@@ -196,7 +197,7 @@ std::string_view kind_name(LevelKind kind) {
     return {};
 }
 
-std::filesystem::path level_folder() { return std::filesystem::path(NQ_SOURCE_DIR) / "assets" / "levels"; }
+std::filesystem::path level_folder() { return data_file("levels"); }
 
 void read_level_file(std::string_view text, const std::string& file, LevelLayouts& into,
                      std::vector<std::string>& errors) {

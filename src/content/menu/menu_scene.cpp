@@ -608,7 +608,7 @@ DailyRewardCalendar::Prizes menu_daily_prizes() {
 }
 
 void build_game_menu(Engine& e) {
-    const PlaneList planes = shipped_planes([&e](const std::string& line) { e.log_line(line); });
+    const PlaneList planes = shipped_planes([&e](const std::string& line) { e.log_warning(line); });
     prepare_plane_models(planes);
     Menu m;
 

@@ -1,6 +1,7 @@
 #include "content/planes/plane_record.h"
 
 #include "content/data_file.h"
+#include "content/data_folder.h"
 #include "session/saved_state.h"
 
 #include <algorithm>
@@ -121,10 +122,7 @@ PlaneList load_planes(const std::filesystem::path& file, const std::function<voi
 }
 
 std::filesystem::path asset_file(std::string_view name) {
-    if (const char* dir = std::getenv("NQ_ASSET_DIR"); dir && *dir) return std::filesystem::path(dir) / name;
-    std::error_code ec;
-    if (std::filesystem::is_directory("assets", ec)) return std::filesystem::path("assets") / name;
-    return std::filesystem::path(NQ_SOURCE_DIR) / "assets" / name;
+    return data_file(name);
 }
 
 PlaneList shipped_planes(const std::function<void(const std::string&)>& log) {

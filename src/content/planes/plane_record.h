@@ -75,8 +75,7 @@ const PlaneList& builtin_planes();
 // and returns builtin_planes().
 PlaneList load_planes(const std::filesystem::path& file, const std::function<void(const std::string&)>& log);
 
-// Where the game's data files are: $NQ_ASSET_DIR when set, else ./assets when it exists, else
-// the assets folder of the source tree the game was built from.
+// A data file of the game, found as data_folder() says.
 std::filesystem::path asset_file(std::string_view name);
 
 // The planes of assets/planes.json, a fault logged as one line through `log`.

@@ -151,7 +151,7 @@ void LevelResume::forget() {
 }
 
 void LevelResume::log(const std::string& line) {
-    if (log_to_) log_to_->log_line(line);
+    if (log_to_) log_to_->log_warning(line);
 }
 
 void LevelResume::drop(const std::string& why) {

@@ -62,7 +62,7 @@ void ReplayWatch::start_playback() {
     why_.clear();
     playback_ = open ? open(why_) : nullptr;
     if (!playback_ && why_.empty()) why_ = "nothing to show";
-    if (!playback_) engine().log_line("the replay cannot be shown: " + why_);
+    if (!playback_) engine().log_warning("the replay cannot be shown: " + why_);
 }
 
 void ReplayWatch::PausePlayback() {
@@ -153,7 +153,7 @@ void ReplayWatch::on_frame(float) {
         else playback_->advance(dt);
         if (const auto& d = playback_->difference(); d && why_.empty()) {
             why_ = "it no longer follows the level, from " + *d;
-            engine().log_line("the replay stopped: " + why_);
+            engine().log_warning("the replay stopped: " + why_);
         }
     }
     show_bar();

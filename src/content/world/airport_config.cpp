@@ -1,6 +1,7 @@
 #include "content/world/airport_config.h"
 
 #include "content/data_file.h"
+#include "content/data_folder.h"
 
 #include <cmath>
 #include <optional>
@@ -206,7 +207,7 @@ AirportConfig load_airport_config(const std::filesystem::path& file, std::string
 }
 
 std::filesystem::path airport_config_path() {
-    return std::filesystem::path(NQ_SOURCE_DIR) / "assets" / "world" / "airport.json";
+    return data_file("world/airport.json");
 }
 
 }  // namespace nq

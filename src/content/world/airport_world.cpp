@@ -721,7 +721,7 @@ const WorldMarker* AirportWorld::marker(const std::string& name) const {
 AirportWorld build_airport_world(Engine& engine) {
     std::string error;
     const AirportConfig config = load_airport_config(airport_config_path(), &error);
-    if (!error.empty()) engine.log_line(error);
+    if (!error.empty()) engine.log_warning(error);
     return build_airport_world(engine, config);
 }
 

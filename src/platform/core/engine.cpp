@@ -66,7 +66,7 @@ SceneObject& Engine::missing_object() {
     static bool warned = false;
     if (!warned) {
         warned = true;
-        log_line("a scene reference points at an object that is gone");
+        log_warning("a scene reference points at an object that is gone");
     }
     return *missing_;
 }
@@ -85,7 +85,7 @@ std::optional<int> Engine::scene_index(const std::string& name) const {
 
 bool Engine::load_scene(int index) {
     if (!has_scene(index)) {
-        log_line("no scene with build index " + std::to_string(index));
+        log_warning("no scene with build index " + std::to_string(index));
         return false;
     }
     if (!pending_load_) pending_load_ = index;
@@ -95,7 +95,7 @@ bool Engine::load_scene(int index) {
 bool Engine::load_scene(const std::string& name) {
     auto index = scene_index(name);
     if (!index) {
-        log_line("no scene named " + name);
+        log_warning("no scene named " + name);
         return false;
     }
     return load_scene(*index);
@@ -149,7 +149,7 @@ SceneObject& Engine::instantiate(const SceneObject& templ, SceneObject* parent) 
     copy.touch_transform();
     for (auto& c : templ.components_) {
         if (!c->clone_) {
-            log_line("a component of " + templ.name_ + " cannot be copied");
+            log_warning("a component of " + templ.name_ + " cannot be copied");
             continue;
         }
         copy.attach(c->clone_(*c), c->clone_);

@@ -70,6 +70,8 @@ public:
     // Services.
     Log& log() { return log_; }
     void log_line(const std::string& text) { log_.line(text); }
+    // Something is wrong and the game works around it: the player's terminal shows it too.
+    void log_warning(const std::string& text) { log_.warning(text); }
     // A line joined from pieces in room the engine keeps: a line a frame allocates nothing.
     template <class... Parts>
         requires(sizeof...(Parts) > 1)

@@ -4,7 +4,7 @@
 
 namespace nq {
 
-void Log::line(const std::string& text) {
+void Log::line(const std::string& text, LogLevel level) {
     if (capturing_) captured_.push_back(text);
     if (sinks_.empty()) return;
     std::vector<std::shared_ptr<Sink>> own;
@@ -20,12 +20,13 @@ void Log::line(const std::string& text) {
         }
     } writing{calls, writing_, outer};
     writing_ = true;
-    for (const Entry& e : sinks_) calls.push_back(e.sink);
+    for (const Entry& e : sinks_)
+        if (level >= e.least) calls.push_back(e.sink);
     for (const auto& sink : calls) (*sink)(text);
 }
 
-int Log::add_sink(Sink sink) {
-    sinks_.push_back({next_id_, std::make_shared<Sink>(std::move(sink))});
+int Log::add_sink(Sink sink, LogLevel least) {
+    sinks_.push_back({next_id_, std::make_shared<Sink>(std::move(sink)), least});
     if (!writing_) calling_.reserve(sinks_.size());   // not under a line being written: its list is being walked
     return next_id_++;
 }

@@ -25,9 +25,9 @@ void Routine::promise_type::unhandled_exception() {
         try {
             std::rethrow_exception(std::current_exception());
         } catch (const std::exception& e) {
-            item->owner->engine().log_line(std::string("routine ended by an error: ") + e.what());
+            item->owner->engine().log_warning(std::string("routine ended by an error: ") + e.what());
         } catch (...) {
-            item->owner->engine().log_line("routine ended by an error");
+            item->owner->engine().log_warning("routine ended by an error");
         }
     }
 }

@@ -225,7 +225,7 @@ bool NavSystem::build(Engine& engine) {
                 built_geometry_ = std::move(geometry);
                 built_settings_ = s;
             } else {
-                engine.log_line("navigation: no mesh: " + error);
+                engine.log_warning("navigation: no mesh: " + error);
             }
         }
         if (mesh_) {

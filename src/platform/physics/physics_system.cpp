@@ -85,7 +85,7 @@ struct PhysicsSystem::Impl {
     }
 
     void log(const std::string& line) {
-        if (engine) engine->log_line(line);
+        if (engine) engine->log_warning(line);
     }
 
     // A change in a body's colliders: it leaves the world now and is brought up to date at the

@@ -3,11 +3,17 @@
 #include <stb_easy_font.h>
 #include <stb_truetype.h>
 
+#if __has_include(<fontconfig/fontconfig.h>)
+#include <fontconfig/fontconfig.h>
+#define NQ_HAS_FONTCONFIG 1
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 namespace nq {
 
@@ -165,12 +171,31 @@ GlyphBitmap Font::rasterize(char32_t cp, float px) const {
     return g;
 }
 
-FontSet FontSet::load(const std::vector<std::string>& folders) {
-    FontSet set;
+namespace {
+
+// The DejaVu files each folder would hold, after those already listed.
+void add_folder_files(const std::vector<std::string>& folders, std::vector<std::string>& regular,
+                      std::vector<std::string>& bold) {
     for (const std::string& folder : folders) {
-        if (!set.regular_) set.regular_ = Font::from_file(folder + "/DejaVuSans.ttf");
-        if (!set.bold_) set.bold_ = Font::from_file(folder + "/DejaVuSans-Bold.ttf");
+        regular.push_back(folder + "/DejaVuSans.ttf");
+        bold.push_back(folder + "/DejaVuSans-Bold.ttf");
     }
+}
+
+}  // namespace
+
+FontSet FontSet::load(const std::vector<std::string>& folders) {
+    std::vector<std::string> regular, bold;
+    add_folder_files(folders, regular, bold);
+    return load_files(regular, bold);
+}
+
+FontSet FontSet::load_files(const std::vector<std::string>& regular, const std::vector<std::string>& bold) {
+    FontSet set;
+    for (const std::string& file : regular)
+        if (!set.regular_) set.regular_ = Font::from_file(file);
+    for (const std::string& file : bold)
+        if (!set.bold_) set.bold_ = Font::from_file(file);
     if (!set.regular_) {
         std::fprintf(stderr, "font: DejaVuSans.ttf not found; drawing text with the built-in face\n");
         set.regular_ = Font::builtin();
@@ -189,8 +214,51 @@ const Font& FontSet::face(FontWeight weight) const {
     return weight == FontWeight::bold ? *bold_ : *regular_;
 }
 
+std::vector<std::string> FontSet::fontconfig_files(bool bold) {
+    std::vector<std::string> files;
+#ifdef NQ_HAS_FONTCONFIG
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return files;
+    FcPattern* want = FcPatternCreate();
+    FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+    FcPatternAddInteger(want, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(want, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddBool(want, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, want, FcMatchPattern);
+    FcDefaultSubstitute(want);
+    FcResult result = FcResultNoMatch;
+    if (FcFontSet* found = FcFontSort(config, want, FcFalse, nullptr, &result)) {
+        // Only DejaVu Sans itself, at the weight asked: the screens are laid out for its measures,
+        // and a substitute family is left to the fallback's own choice.
+        for (int i = 0; i < found->nfont; ++i) {
+            FcChar8 *family = nullptr, *file = nullptr;
+            int weight = 0, slant = 0;
+            FcPattern* p = found->fonts[i];
+            if (FcPatternGetString(p, FC_FAMILY, 0, &family) != FcResultMatch ||
+                FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch ||
+                FcPatternGetInteger(p, FC_WEIGHT, 0, &weight) != FcResultMatch)
+                continue;
+            if (FcPatternGetInteger(p, FC_SLANT, 0, &slant) == FcResultMatch && slant != FC_SLANT_ROMAN) continue;
+            if (std::string_view(reinterpret_cast<const char*>(family)) != "DejaVu Sans") continue;
+            if ((weight >= FC_WEIGHT_BOLD) != bold) continue;
+            files.emplace_back(reinterpret_cast<const char*>(file));
+        }
+        FcFontSetDestroy(found);
+    }
+    FcPatternDestroy(want);
+    FcConfigDestroy(config);
+#else
+    (void)bold;
+#endif
+    return files;
+}
+
 const FontSet& ui_fonts() {
-    static const FontSet fonts = FontSet::load(FontSet::default_folders());
+    static const FontSet fonts = [] {
+        std::vector<std::string> regular = FontSet::fontconfig_files(false), bold = FontSet::fontconfig_files(true);
+        add_folder_files(FontSet::default_folders(), regular, bold);
+        return FontSet::load_files(regular, bold);
+    }();
     return fonts;
 }
 

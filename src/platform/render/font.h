@@ -54,7 +54,12 @@ class FontSet {
 public:
     // Looks for DejaVuSans.ttf and DejaVuSans-Bold.ttf in each folder in turn.
     static FontSet load(const std::vector<std::string>& folders);
+    // The first file of each list that loads is its face.
+    static FontSet load_files(const std::vector<std::string>& regular, const std::vector<std::string>& bold);
     static std::vector<std::string> default_folders();
+    // The system's DejaVu Sans files as fontconfig finds them (regular, bold), in the order it
+    // prefers; empty where fontconfig is missing or knows no such face.
+    static std::vector<std::string> fontconfig_files(bool bold);
 
     const Font& face(FontWeight weight) const;
 
@@ -63,7 +68,8 @@ private:
     std::shared_ptr<const Font> bold_;
 };
 
-// The faces found in the default folders, loaded on first use (thread-safe).
+// The faces fontconfig names, else those found in the default folders, loaded on first use
+// (thread-safe).
 const FontSet& ui_fonts();
 // Width in pixels of utf8 at the em size px with the UI's faces; usable without a window.
 float measure_text(std::string_view utf8, float px, FontWeight weight = FontWeight::regular);

@@ -483,4 +483,12 @@ int SdlWindow::display() const { return std::max(SDL_GetWindowDisplayIndex(impl_
 
 void* SdlWindow::gl_proc(const char* name) { return SDL_GL_GetProcAddress(name); }
 
+std::string SdlWindow::base_path() {
+    char* path = SDL_GetBasePath();
+    if (!path) return {};
+    std::string folder = path;
+    SDL_free(path);
+    return folder;
+}
+
 }  // namespace nq

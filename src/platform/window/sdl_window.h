@@ -35,6 +35,8 @@ class SdlWindow {
 public:
     // nullptr (and *error, when given) when SDL or a GL context cannot be had.
     static std::unique_ptr<SdlWindow> open(const WindowOptions& options, std::string* error = nullptr);
+    // The folder of the running program as the platform names it; empty when it cannot say.
+    static std::string base_path();
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

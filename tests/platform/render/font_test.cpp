@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <numeric>
 
 namespace nq {
@@ -30,6 +31,17 @@ TEST(TextMeasure, DejaVuIsFoundAndBoldIsWider) {
     ASSERT_FALSE(fonts.face(FontWeight::regular).is_builtin()) << "fonts-dejavu-core is a dependency";
     EXPECT_GT(measure_text("Landing gear", 24.0f, FontWeight::bold), measure_text("Landing gear", 24.0f));
     EXPECT_GT(fonts.face(FontWeight::regular).line_height(20.0f), 20.0f);
+}
+
+TEST(TextMeasure, FontconfigNamesTheDejaVuFacesAtTheirWeights) {
+    const std::vector<std::string> regular = FontSet::fontconfig_files(false), bold = FontSet::fontconfig_files(true);
+    ASSERT_FALSE(regular.empty()) << "fonts-dejavu-core is a dependency, and fontconfig knows it";
+    ASSERT_FALSE(bold.empty());
+    EXPECT_EQ(std::filesystem::path(regular[0]).filename(), "DejaVuSans.ttf");
+    EXPECT_EQ(std::filesystem::path(bold[0]).filename(), "DejaVuSans-Bold.ttf");
+    const FontSet fonts = FontSet::load_files(regular, bold);
+    EXPECT_FALSE(fonts.face(FontWeight::regular).is_builtin());
+    EXPECT_GT(fonts.face(FontWeight::bold).measure("Landing gear", 24.0f), fonts.face(FontWeight::regular).measure("Landing gear", 24.0f));
 }
 
 TEST(TextMeasure, MissingFontFallsBackToTheBuiltInFace) {
