@@ -131,7 +131,8 @@ TEST_F(MissionFields, EveryDrivenVehicleHasItsFinishAndItsControls) {
 
 TEST_F(MissionFields, CrashPartsRobotAndWalkersAreFilled) {
     const auto parts = all<BodyCollided>();
-    EXPECT_EQ(parts.size(), 2 * builtin_planes().size() + 2) << "wings, the tank, the load";
+    EXPECT_EQ(parts.size(), 3 * builtin_planes().size() + 2)
+        << "the wings of the flown and the taxied planes, the flown planes' tails, the tank, the load";
     for (BodyCollided* b : parts) {
         EXPECT_TRUE(b->blastParticle.alive()) << b->object().name();
         EXPECT_NE(b->object().get<Collider>(), nullptr);

@@ -104,5 +104,32 @@ TEST(Autoplay, AllTwentyLevelsWinInOrderOnOneStore) {
     EXPECT_EQ(s.highest_m2, 9);
 }
 
+// Every plane of the hangar, owned on a fresh store, wins every level with a fifth of its clock left
+// (the trainer's run is the test above).
+class AutoplayEveryPlane : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayEveryPlane, AllTwentyLevelsWinWithAFifthOfTheClockLeft) {
+    const int plane = GetParam();
+    TempDir dir;
+    const std::string prefs = dir.file("p.db");
+    {
+        auto store = PrefStore::open(prefs, {});
+        saved::write(*store, saved::PlaneKeys[static_cast<std::size_t>(plane)], 1);
+    }
+    const ProgramResult r =
+        run_quendral("--headless --autoplay all --plane " + std::to_string(plane) + " --prefs '" + prefs + "'");
+    const auto lines = outcome_lines(r.output);
+    ASSERT_EQ(lines.size(), 20u) << r.output;
+    for (const Line& l : lines) {
+        EXPECT_EQ(l.result, "won") << "plane " << plane << ", " << l.mode << ":" << l.level;
+        EXPECT_GE(l.time_left, 0.2f * level_clock(l.mode)) << "plane " << plane << ", " << l.mode << ":" << l.level;
+    }
+    auto store = PrefStore::open(prefs, {});
+    EXPECT_EQ(saved::read(*store, saved::SelectIem), plane) << "flew the plane asked for";
+}
+
+INSTANTIATE_TEST_SUITE_P(Planes, AutoplayEveryPlane,
+                         ::testing::Range(1, static_cast<int>(saved::PlaneKeys.size())));
+
 }  // namespace
 }  // namespace nq::test

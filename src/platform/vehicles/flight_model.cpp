@@ -25,7 +25,7 @@ constexpr float kClimbOutAngle = 0.14f;  // rad (8°): near the ground with powe
 constexpr float kClimbOutHeight = 40.0f; // m
 constexpr float kFlareHeight = 40.0f;    // m: below it, a let-go stick rounds out the descent
 constexpr float kFullTurnStick = 0.5f;   // share of full stick over from which a pull is all turn
-constexpr float kPullIntoTurn = 0.3f;    // share of a banked pull that tightens the turn instead of climbing
+constexpr float kPullIntoTurn = 0.3f;    // share of a banked pull's climb that it gives up to the turn
 constexpr float kRudderBank = 0.5f;      // share of the stick's bank that full rudder asks for
 
 // The stall.
@@ -263,11 +263,10 @@ void FlightModel::step_air(FlightState& s, const FlightInput& in, float dt, cons
     float stick_rate = stick * std::min(p_.pitch_rate, kGravity * p_.max_load / std::max(speed, 1.0f));
     if (stick_rate * lift_vertical > 0.0f) stick_rate *= std::clamp((kMaxPathAngle - gamma) / 0.25f, 0.0f, 1.0f);
     else if (stick_rate * lift_vertical < 0.0f) stick_rate *= std::clamp((kMaxPathAngle + gamma) / 0.25f, 0.0f, 1.0f);
-    // Banked, the pull goes into the turn: lift follows the wings, so the bank deepens until the wing's
-    // lift holds the height at the load the pull asks for (the load limit at a full pull), and the
-    // turn tightens as the bank does. The pull lifts the nose less: the climb it would have
-    // given is mostly the turn's, and the drag of the extra load costs a little speed.
-    // Low over the ground or the sea a pull climbs, as a player pulling there means it to.
+    // Banked, a pull tightens the turn: lift follows the wings, so the bank deepens to where the load
+    // the pull asks for holds the height (the load limit at a full pull) and the turn tightens with
+    // it; part of the climb the pull would give is taken off, and the drag of the extra load costs
+    // speed. Low over the ground or the sea a pull climbs, as a player pulling there means it to.
     const float room = std::clamp((wheel_height - kFlareHeight) / kFlareHeight, 0.0f, 1.0f);
     const float banked = s.stalled ? 0.0f : turn_share(in) * room;
     const float pull = std::max(stick, 0.0f) * banked;

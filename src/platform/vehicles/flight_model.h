@@ -2,7 +2,9 @@
 // The flight model of every flyable plane: thrust, lift with the square of the airspeed and the angle
 // of attack, drag, a stall, wheels on the runway. The stick is assisted so that a first-time player
 // can fly: the stick asks for a bank and a climb rate, and with the stick let go the plane levels its
-// wings and holds its flight path (gliding down when the throttle cannot hold the speed).
+// wings and holds its flight path (gliding down when the throttle cannot hold the speed). Lift
+// follows the wings: a pull in a bank deepens the bank and tightens the turn, and rudder with the
+// bank turns without a skid.
 //
 // World: y up, metres, seconds; the plane's nose is its local +z (see attitude.h for headings).
 #include "platform/vehicles/attitude.h"
