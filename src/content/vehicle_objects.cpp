@@ -1,6 +1,8 @@
 #include "content/vehicle_objects.h"
 
 #include "content/planes/plane_model.h"
+#include "menu/flying_settings.h"
+#include "session/saved_state.h"
 #include "mission/character_animation.h"
 
 #include "platform/core/components.h"
@@ -37,7 +39,9 @@ SceneObject& corner_widget(Engine& engine, const std::string& name, SceneObject&
 ObjectHandle hold_button(Engine& engine, const std::string& name, SceneObject& parent, glm::vec2 corner,
                          glm::vec2 offset, Shape shape, const std::string& operation) {
     SceneObject& o = corner_widget(engine, name, parent, corner, offset, {130.0f, 130.0f}, shape);
-    o.add<Button>().operation = operation;
+    Button& b = o.add<Button>();
+    b.operation = operation;
+    b.focusable = false;   // held while the keys and the stick drive: the arrows never land on it
     return o;
 }
 
@@ -102,6 +106,11 @@ SceneObject& make_flying_plane(Engine& engine, const std::string& name, const Pl
     fc.throttle_bar = controls.throttle_bar;
     fc.altitude_readout = "t_altitude";
     fc.airspeed_readout = controls.airspeed;
+    // The player's flying settings, as the settings' FLYING card keeps them.
+    if (engine.has_prefs()) {
+        fc.controls.invert_pitch = saved::read(engine.prefs(), saved::InvertPitch) == 1;
+        fc.controls.sensitivity = stored_sensitivity(saved::read(engine.prefs(), saved::ControlSensitivity));
+    }
     return plane;
 }
 

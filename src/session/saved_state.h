@@ -44,6 +44,10 @@ inline constexpr Key<int> WindowFullscreen{"WindowFullscreen", 0};   // 1 full s
 inline constexpr Key<int> WindowWidth{"WindowWidth", 0};             // pixels; 0 (or out of range): the default
 inline constexpr Key<int> WindowHeight{"WindowHeight", 0};
 inline constexpr Key<int> WindowDisplay{"WindowDisplay", 0};         // the display's index; one gone: the first
+// Flying, for a desktop player: 1 pushes the nose down with up (keys and stick); how far a full push
+// moves the controls, 0.25..1.5 (out of range: 1).
+inline constexpr Key<int> InvertPitch{"InvertPitch", 0};
+inline constexpr Key<float> ControlSensitivity{"ControlSensitivity", 1.0f};
 
 // The first-use controls cards, one per way of playing: 1 once its card was shown. Any other
 // value (absent, 0, a stray number) means not shown yet, so the card comes up once more.
@@ -100,7 +104,7 @@ std::optional<Key<int>> plane_key(int plane_index);
 
 // Every key above, and the daily-reward widget's own two, with its type, for listing and checking.
 using KeyInfo = PrefKey;
-inline constexpr std::array<KeyInfo, 57> AllKeys{{
+inline constexpr std::array<KeyInfo, 59> AllKeys{{
     {SelectMode.name, PrefType::Int},     {SelectLevel.name, PrefType::Int},
     {SelectIem.name, PrefType::Int},      {GameType.name, PrefType::Int},
     {HighestLevelM1.name, PrefType::Int}, {HighestLevelM2.name, PrefType::Int},
@@ -121,6 +125,7 @@ inline constexpr std::array<KeyInfo, 57> AllKeys{{
     {Level1CutSceneViews.name, PrefType::Int},
     {WindowFullscreen.name, PrefType::Int}, {WindowWidth.name, PrefType::Int},
     {WindowHeight.name, PrefType::Int},     {WindowDisplay.name, PrefType::Int},
+    {InvertPitch.name, PrefType::Int},      {ControlSensitivity.name, PrefType::Float},
     {StarKeys[0].name, PrefType::Int}, {StarKeys[1].name, PrefType::Int}, {StarKeys[2].name, PrefType::Int},
     {StarKeys[3].name, PrefType::Int}, {StarKeys[4].name, PrefType::Int}, {StarKeys[5].name, PrefType::Int},
     {StarKeys[6].name, PrefType::Int}, {StarKeys[7].name, PrefType::Int}, {StarKeys[8].name, PrefType::Int},

@@ -48,6 +48,9 @@ TEST(GuiGallery, EveryScreenAPlayerMeets) {
         tap(g, "SettingsButton");
         run(g, 0.3);
         shots.shoot(g, "03_settings");
+        tap(g, "FlyingSettingsButton");
+        shots.shoot(g, "03_settings_flying");
+        tap(g, "FlyingCloseButton");
         tap(g, "SettingCloseButton");
         tap(g, "PlayButton");
         run(g, 2.5);

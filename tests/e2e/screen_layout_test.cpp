@@ -72,6 +72,9 @@ TEST_P(Layout, EveryScreenKeepsItsControlsInsideTheWindowAndApart) {
         ASSERT_TRUE(press(g, "SettingsButton"));
         step(g, 0.3);
         expect_laid_out(g, "settings");
+        ASSERT_TRUE(press(g, "FlyingSettingsButton"));
+        expect_laid_out(g, "flying settings");
+        press(g, "FlyingCloseButton");
         press(g, "SettingCloseButton");
         ASSERT_TRUE(press(g, "ExitButton") || true);
         step(g, 0.3);

@@ -56,7 +56,7 @@ TEST(WindowHabits, TheStoredWindowComesBackAndTheCommandLineOverridesIt) {
 
 TEST(WindowHabits, F11AndAltEnterSwitchFullScreenAndTheWindowIsRemembered) {
     WindowOptions o;
-    o.hidden = true;
+    o.hidden = false;   // a player's window: held at the minimum
     o.vsync = false;
     o.width = 200;   // below the minimum: held at it
     o.height = 100;

@@ -10,6 +10,7 @@
 #include "content/music.h"
 #include "content/planes/plane_model.h"
 #include "menu/continue_offer.h"
+#include "menu/flying_settings.h"
 #include "menu/fps60.h"
 #include "menu/game_type.h"
 #include "menu/level_selection.h"
@@ -485,6 +486,46 @@ SceneObject& choice_mark(Engine& e, SceneObject& button, const std::string& what
     return mark;
 }
 
+// The desktop player's flying settings: a card over the settings, opened by the FLYING button at
+// the settings card's top left, closed by its own X (or Escape, B).
+void build_flying_settings(Engine& e, SceneObject& canvas, SceneObject& settings_card) {
+    auto& flying = e.create("FlyingSettings").add<FlyingSettings>();
+    SceneObject& open = text_button(e, settings_card, "FlyingSettingsButton", "FLYING", 24.0f, {0, 0}, {0, 0},
+                                    {22.0f, 24.0f}, {150.0f, 52.0f}, slate);
+    bind(open, flying, "ShowFlyingSettings", [](FlyingSettings& t) { t.ShowFlyingSettings(); });
+
+    SceneObject& panel = screen_panel(e, canvas, "FlyingPanel", dim);
+    flying.FlyingPanel = panel;
+    SceneObject& card = overlay_card(e, panel, "FlyingCard", {720.0f, 400.0f}, "FLYING");
+    bind(close_button(e, card, "FlyingCloseButton"), flying, "HideFlyingSettings",
+         [](FlyingSettings& t) { t.HideFlyingSettings(); });
+
+    label(e, card, "InvertCaption", "INVERT PITCH", 28.0f, {0, 0}, {0, 0.5f}, {60.0f, 130.0f}, {380.0f, 40.0f}, white,
+          true, TextAlign::left);
+    label(e, card, "InvertNote", "Up on the keys and stick: nose down", 20.0f, {0, 0}, {0, 0.5f}, {60.0f, 166.0f},
+          {400.0f, 30.0f}, soft_text, false, TextAlign::left);
+    SceneObject& invert = text_button(e, card, "InvertPitchButton", "OFF", 28.0f, {1.0f, 0.0f}, {1.0f, 0.5f},
+                                      {-60.0f, 146.0f}, {200.0f, 76.0f}, slate);
+    bind(invert, flying, "switchInvertPitch", [](FlyingSettings& t) { t.switchInvertPitch(); });
+    flying.invertText = invert.get_in_children<TextLabel>();
+
+    label(e, card, "SensitivityCaption", "CONTROL SENSITIVITY", 28.0f, {0, 0}, {0, 0.5f}, {60.0f, 240.0f},
+          {420.0f, 40.0f}, white, true, TextAlign::left);
+    flying.sensitivityText = &label(e, card, "SensitivityValue", "100%", 28.0f, {1.0f, 0.0f}, {1.0f, 0.5f},
+                                    {-60.0f, 240.0f}, {160.0f, 40.0f}, gold, true, TextAlign::right);
+    SceneObject& slider_obj = e.create("SensitivitySlider", &card);
+    place(slider_obj, {0.5f, 0}, {0.5f, 0.5f}, {0.0f, 310.0f}, {560.0f, 48.0f});
+    auto& slider = slider_obj.add<Slider>();
+    slider.min = 0.25f;
+    slider.max = 1.5f;
+    slider.set_value(1.0f);
+    slider.on_change = [ref = Ref<FlyingSettings>(flying)](float v) {
+        if (FlyingSettings* t = ref.get()) t->ChangeSensitivity(v);
+    };
+    flying.sensitivitySlider = &slider;
+    panel.hide();
+}
+
 void build_settings(Engine& e, MainMenuManager& mm, SettingPanel& quality, Menu& m) {
     SceneObject& panel = screen_panel(e, *m.canvas, "SettingPanel", dim);
     m.setting_panel = &panel;
@@ -537,6 +578,7 @@ void build_settings(Engine& e, MainMenuManager& mm, SettingPanel& quality, Menu&
                                      {-60.0f, -36.0f}, {230.0f, 76.0f}, slate);
     bind(again, quality, "ShowControlsCards", [](SettingPanel& t) { t.ShowControlsCards(); });
     quality.controlsMark = choice_mark(e, again, "Controls", "");
+    build_flying_settings(e, *m.canvas, card);
     panel.hide();
 }
 

@@ -178,13 +178,13 @@ void UiSystem::navigate_focus(Engine& engine, bool& enter_taken, bool& a_taken) 
         if (pad_move != FocusMove::none || key_move(input) != FocusMove::none) focus_shown_ = true;
         return;
     }
-    collect_focusable();
-    if (focusable_.empty()) return;   // in flight: the keys keep their flying meanings
     FocusMove move = key_move(input);
     if (move == FocusMove::none) move = pad_move;
     const bool enter = input.key_pressed(Key::enter) && !(overlay_key && overlay_key(Key::enter));
     const bool a = input.pad_pressed(PadButton::a) && !(overlay_pad && overlay_pad(PadButton::a));
     if (move == FocusMove::none && !enter && !a) return;
+    collect_focusable();
+    if (focusable_.empty()) return;   // in flight: the keys keep their flying meanings
 
     std::optional<std::size_t> at;
     if (SceneObject* f = focused_.get())

@@ -63,6 +63,10 @@ ControlAxes merge_controls(float throttle, const KeyStates& keys, const GamepadS
     axes.forward = strongest(key_axis(keys, Key::down, Key::s, Key::up, Key::w), left.y, screen.y);
     axes.pitch = settings.invert_pitch ? -axes.forward : axes.forward;
     axes.yaw = strongest(key_axis(keys, Key::q, Key::q, Key::e, Key::e), right.x, touch.rudder);
+    const float gain = std::isfinite(settings.sensitivity) ? std::clamp(settings.sensitivity, 0.25f, 1.5f) : 1.0f;
+    axes.roll = std::clamp(axes.roll * gain, -1.0f, 1.0f);
+    axes.pitch = std::clamp(axes.pitch * gain, -1.0f, 1.0f);
+    axes.yaw = std::clamp(axes.yaw * gain, -1.0f, 1.0f);
     axes.drive = strongest(axes.forward, triggers, 0.0f);
     axes.brake = keys[Key::space] || (pad.connected && pad.b) || touch.brake;
 

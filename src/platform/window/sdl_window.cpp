@@ -138,8 +138,11 @@ struct SdlWindow::Impl {
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        const int w = std::max(o.width >= 1 ? o.width : WindowOptions{}.width, min_width);
-        const int h = std::max(o.height >= 1 ? o.height : WindowOptions{}.height, min_height);
+        // A player's window is never smaller than the screens lay out in; a hidden one (a test's,
+        // a screenshot's) keeps the size asked for.
+        const int least_w = o.hidden ? 1 : min_width, least_h = o.hidden ? 1 : min_height;
+        const int w = std::max(o.width >= 1 ? o.width : WindowOptions{}.width, least_w);
+        const int h = std::max(o.height >= 1 ? o.height : WindowOptions{}.height, least_h);
         const int display = o.display >= 0 && o.display < SDL_GetNumVideoDisplays() ? o.display : 0;
         window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                                   SDL_WINDOWPOS_CENTERED_DISPLAY(display), w, h, flags);
@@ -147,7 +150,7 @@ struct SdlWindow::Impl {
             error = std::string("cannot create the window: ") + SDL_GetError();
             return false;
         }
-        SDL_SetWindowMinimumSize(window, min_width, min_height);
+        if (!o.hidden) SDL_SetWindowMinimumSize(window, min_width, min_height);
         context = SDL_GL_CreateContext(window);
         if (!context) {
             error = std::string(es ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") + SDL_GetError();

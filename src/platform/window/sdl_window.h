@@ -76,7 +76,7 @@ public:
     bool in_background() const;
     int display() const;   // the index of the display the window is on
 
-    // The smallest window the game's screens lay out in; a smaller one is held at this.
+    // The smallest window the game's screens lay out in; a shown window is held at this.
     static constexpr int min_width = 480, min_height = 360;
 
     // GL function lookup for Renderer::create while this window's context is current.

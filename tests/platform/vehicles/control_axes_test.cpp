@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <initializer_list>
 #include <string>
 
@@ -155,6 +157,27 @@ TEST(ControlAxes, InvertedPitchFlipsTheNoseButNotTheCar) {
     EXPECT_FLOAT_EQ(up.pitch, -1.0f);
     EXPECT_FLOAT_EQ(to_flight_input(up).pitch, -1.0f);
     EXPECT_FLOAT_EQ(to_drive_input(up).throttle, 1.0f);
+}
+
+TEST(ControlAxes, SensitivityScalesEveryWayOfSteeringAndNeverPastFullTravel) {
+    struct Case { float sensitivity; float key; float half_stick; };
+    const Case cases[] = {
+        {1.0f, 1.0f, 0.5f}, {0.5f, 0.5f, 0.25f}, {1.5f, 1.0f, 0.75f},
+        {0.1f, 0.25f, 0.125f},                              // held to its least
+        {std::nanf(""), 1.0f, 0.5f},                        // a broken value: as set out
+    };
+    for (const Case& c : cases) {
+        ControlSettings s;
+        s.sensitivity = c.sensitivity;
+        s.stick_deadzone = 0.0f;
+        const ControlAxes keys = merge_controls(0.0f, holding({Key::right, Key::up, Key::e}), {}, {}, kDt, s);
+        EXPECT_FLOAT_EQ(keys.roll, c.key) << c.sensitivity;
+        EXPECT_FLOAT_EQ(keys.pitch, c.key);
+        EXPECT_FLOAT_EQ(keys.yaw, c.key);
+        const ControlAxes stick = merge_controls(0.0f, {}, pad({0.0f, -0.5f}), {}, kDt, s);
+        EXPECT_NEAR(stick.pitch, -c.half_stick, 1e-5f);
+        EXPECT_FLOAT_EQ(stick.drive, -0.5f) << "driving on the ground keeps its own travel";
+    }
 }
 
 TEST(ControlAxes, CarsDriveFromTheSameControls) {
