@@ -6,7 +6,8 @@
 namespace nq {
 
 void AdsOverlay::draw(const UiSystem& ui, UiDrawList& d) const {
-    const AdsDrawList list = ads_.draw_list();
+    ads_.draw_list(list_);
+    const AdsDrawList& list = list_;
     const float s = ui.scale();
     const float sx = ui.screen().x / ad_screen_size.x;   // ads lay out on 1280 reference pixels
     auto px = [&](const AdRect& a) { return UiRect{a.pos.x * sx * s, a.pos.y * s, a.size.x * sx * s, a.size.y * s}; };

@@ -105,7 +105,7 @@ public:
     void close();
 
 private:
-    void write(const std::string& line);
+    void write(std::string_view line);
     void end_run();
 
     std::FILE* out_ = nullptr;
