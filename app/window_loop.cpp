@@ -186,6 +186,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     FrameGovernor governor(display_rate);
     CalmDraws calm_draws(display_rate);
     FrameStats stats;
+    FrameTimeLog frame_log(o.frame_times.empty() ? 0 : 1 << 16);
     if (o.frame_stats)
         std::fprintf(stderr, "frame-stats: %s; display %d Hz, vsync %s, frames %s, adaptive quality %s\n",
                      screen.renderer->gl_version().c_str(), refresh, screen.window->vsync() ? "on" : "off",
@@ -304,6 +305,8 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         times.swap = std::chrono::duration<double>(frame_end - swap_start).count();
         if (frames == 1) game->engine().trace("render", "first frame");
         if (!calm) governor.add_frame(std::chrono::duration<double>(frame_end - frame_start).count());
+        if (!o.frame_times.empty())
+            frame_log.add(game->engine().time(), std::chrono::duration<double>(frame_end - frame_start).count(), times.triangles);
         if (o.frame_stats) {
             if (game->engine().scene_name() != stats_scene) {
                 stats.restart(seconds_since_start());
@@ -322,6 +325,10 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         ok = write_screenshot(screen, o.screenshot);
     }
     game->shutdown();
+    if (!o.frame_times.empty() && !frame_log.write(o.frame_times)) {
+        std::fprintf(stderr, "quendral: could not write %s\n", o.frame_times.c_str());
+        ok = false;
+    }
     return ok ? 0 : 1;
 }
 
