@@ -62,6 +62,7 @@ const char* usage_text() {
            "  --size WxH            window size (default 1280x720)\n"
            "  --trace               one line per scene load, log line and ad call on standard output\n"
            "  --frame-stats         median times of a frame's stages (logic, frame build, render, swap) every 5 s\n"
+           "  --pass-timing         with --frame-stats: each render pass waits for the GPU, so each has its own time (slower)\n"
            "  --frame-times FILE    in a window: every frame's game time, working time and triangles into FILE at the end\n"
            "  --uncapped            no vsync and no frame cap (to measure how fast frames can go)\n"
            "  --no-adaptive-quality keep the quality's resolution and detail even when frames run long\n"
@@ -97,6 +98,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         else if (a == "--trace") o.trace = true;
         else if (a == "--frame-stats") o.frame_stats = true;
         else if (a == "--uncapped") o.uncapped = true;
+        else if (a == "--pass-timing") o.pass_timing = true;
         else if (a == "--no-adaptive-quality") o.adaptive_quality = false;
         else if (a == "--seconds") {
             auto v = value(a);

@@ -23,6 +23,7 @@ struct Options {
     std::optional<int> quality;        // 0..2
     int width = 1280, height = 720;
     bool frame_stats = false;          // median stage times on standard error every few seconds
+    bool pass_timing = false;          // each render pass waits for the GPU: its own time in the stats
     std::string frame_times;           // every frame's time written into this file at the end
     bool uncapped = false;             // no vsync and no frame cap: as many frames as the machine draws
     bool adaptive_quality = true;      // the governor trims resolution and detail when frames run long

@@ -145,6 +145,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     if (game->refuse_second_copy()) return 1;
     Screen screen;
     if (!screen.open(o, false)) return 1;
+    screen.renderer->set_pass_timing(o.pass_timing);
     auto audio = AudioDevice::open([&](const std::string& line) { game->engine().log_line(line); });
     auto audio_system = std::make_unique<AudioSystem>(*audio);
     game->engine().add_system(audio_system.get());
