@@ -8,7 +8,8 @@
 namespace nq {
 
 void AdsOverlay::draw(const UiSystem& ui, UiDrawList& d) const {
-    const AdsDrawList list = ads_.draw_list();
+    ads_.draw_list(list_);
+    const AdsDrawList& list = list_;
     const float s = ui.scale();
     // Ads lay out on 1280x720 reference pixels: placed on this screen's shape, then scaled.
     auto px = [&](const AdRect& ad) {

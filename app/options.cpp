@@ -66,6 +66,8 @@ const char* usage_text() {
            "                        Alt+Enter switches)\n"
            "  --trace               one line per scene load, log line and ad call on standard output\n"
            "  --frame-stats         median times of a frame's stages (logic, frame build, render, swap) every 5 s\n"
+           "  --pass-timing         with --frame-stats: each render pass waits for the GPU, so each has its own time (slower)\n"
+           "  --frame-times FILE    in a window: every frame's game time, working time and triangles into FILE at the end\n"
            "  --uncapped            no vsync and no frame cap (to measure how fast frames can go)\n"
            "  --no-adaptive-quality keep the quality's resolution and detail even when frames run long\n"
            "  --verbose             every log line on the terminal too (it always goes to the log file:\n"
@@ -107,6 +109,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         else if (a == "--uncapped") o.uncapped = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--windowed") o.fullscreen = false;
+        else if (a == "--pass-timing") o.pass_timing = true;
         else if (a == "--no-adaptive-quality") o.adaptive_quality = false;
         else if (a == "--seconds") {
             auto v = value(a);
@@ -188,6 +191,16 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                 return std::nullopt;
             }
             o.plane = static_cast<int>(p);
+        } else if (a == "--frame-times") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            std::error_code ec;
+            const std::filesystem::path folder = std::filesystem::path(*v).parent_path();
+            if (v->empty() || std::filesystem::is_directory(*v, ec) || (!folder.empty() && !std::filesystem::is_directory(folder, ec))) {
+                error = "--frame-times: '" + *v + "' is not a file name in a folder that exists";
+                return std::nullopt;
+            }
+            o.frame_times = *v;
         } else if (a == "--record" || a == "--replay") {
             auto v = value(a);
             if (!v) return std::nullopt;

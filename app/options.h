@@ -27,6 +27,8 @@ struct Options {
     bool size_given = false;           // --size: overrides the window size the store remembers
     std::optional<bool> fullscreen;    // --fullscreen / --windowed: override the remembered choice
     bool frame_stats = false;          // median stage times on standard error every few seconds
+    bool pass_timing = false;          // each render pass waits for the GPU: its own time in the stats
+    std::string frame_times;           // every frame's time written into this file at the end
     bool uncapped = false;             // no vsync and no frame cap: as many frames as the machine draws
     bool adaptive_quality = true;      // the governor trims resolution and detail when frames run long
     std::vector<std::string> prefs_command;   // "prefs ..." arguments after "prefs"

@@ -151,6 +151,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     const bool habits = !hooks.run_frame;
     if (!screen.open(o, false, habits ? &game->store() : nullptr)) return 1;
     auto audio = AudioDevice::open([&](const std::string& line) { game->engine().log_warning(line); });
+    screen.renderer->set_pass_timing(o.pass_timing);
     auto audio_system = std::make_unique<AudioSystem>(*audio);
     game->engine().add_system(audio_system.get());
     if (o.quality) app.set_quality_level(*o.quality);
@@ -191,6 +192,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     FrameGovernor governor(display_rate);
     CalmDraws calm_draws(display_rate);
     FrameStats stats;
+    FrameTimeLog frame_log(o.frame_times.empty() ? 0 : 1 << 16);
     if (o.frame_stats)
         std::fprintf(stderr, "frame-stats: %s; display %d Hz, vsync %s, frames %s, adaptive quality %s\n",
                      screen.renderer->gl_version().c_str(), refresh, screen.window->vsync() ? "on" : "off",
@@ -310,6 +312,8 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         times.swap = std::chrono::duration<double>(frame_end - swap_start).count();
         if (frames == 1) game->engine().trace("render", "first frame");
         if (!calm) governor.add_frame(std::chrono::duration<double>(frame_end - frame_start).count());
+        if (!o.frame_times.empty())
+            frame_log.add(game->engine().time(), std::chrono::duration<double>(frame_end - frame_start).count(), times.triangles);
         if (o.frame_stats) {
             if (game->engine().scene_name() != stats_scene) {
                 stats.restart(seconds_since_start());
@@ -331,6 +335,10 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     if (habits) remember_window(game->store(), *screen.window);
     if (resume) resume->close_in_order();
     game->shutdown();
+    if (!o.frame_times.empty() && !frame_log.write(o.frame_times)) {
+        std::fprintf(stderr, "quendral: could not write %s\n", o.frame_times.c_str());
+        ok = false;
+    }
     return with_recording_status(*game, ok ? 0 : 1);
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 
 namespace nq::test {
@@ -264,6 +265,34 @@ TEST(Program, TheWindowReadsTheAdaptiveQualitySwitchAtStartAndTheFlagOverridesIt
         EXPECT_NE(r.output.find(c.says), std::string::npos) << (c.stored ? c.stored : "-") << " " << c.flags << "\n"
                                                            << r.output;
     }
+}
+
+// The benchmarks' frame log: one line a drawn frame, its game time rising, written when the
+// run ends; a log that cannot be written fails the run.
+TEST(Program, TheWindowWritesEveryFramesTimeIntoTheFrameLog) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display to open a window on (run under scripts/test, which starts Xvfb)";
+    TempDir dir;
+    const std::string log = dir.file("frames.txt");
+    const ProgramResult r = run_quendral("--frames 5 --uncapped --scene GamePlay --frame-times '" + log + "' --prefs '" +
+                                         dir.file("p.db") + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(log);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "# game_s frame_ms triangles");
+    double game_s = 0, frame_ms = 0, last = -1;
+    long triangles = 0;
+    int frames = 0;
+    while (in >> game_s >> frame_ms >> triangles) {
+        EXPECT_GT(game_s, last);
+        EXPECT_GT(frame_ms, 0.0);
+        last = game_s;
+        ++frames;
+    }
+    EXPECT_EQ(frames, 5);
+    EXPECT_NE(run_quendral("--frames 1 --frame-times '" + dir.file("no-folder/frames.txt") + "'").status, 0)
+        << "a log in a folder that does not exist is refused before the window opens";
 }
 
 TEST(Program, HeadlessRunTracesTheFirstSceneAndStops) {

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -35,12 +36,6 @@ std::string number(float v) {
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc{} ? std::string(buf, end) : "0";
-}
-
-std::string hex(std::uint64_t v) {
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
-    return buf;
 }
 
 std::string pad_words(const GamepadState& g) {
@@ -512,7 +507,7 @@ void ReplayWriter::open_in_memory() {
     pad_ = {};
 }
 
-void ReplayWriter::write(const std::string& line) {
+void ReplayWriter::write(std::string_view line) {
     if (in_memory_) {
         memory_ += line;
         memory_ += '\n';
@@ -542,9 +537,22 @@ void ReplayWriter::start(const ReplayStart& s) {
     write("frames");
 }
 
+// The lines written every second of play (a run of quiet frames, a check) are built in a buffer
+// on the stack: a steady frame allocates nothing.
 void ReplayWriter::end_run() {
     if (run_count_ == 0) return;
-    write("f " + number(run_dt_) + (run_count_ > 1 ? " x" + std::to_string(run_count_) : ""));
+    std::array<char, 64> buf{};
+    char* at = buf.data();
+    *at++ = 'f';
+    *at++ = ' ';
+    auto [end, ec] = std::to_chars(at, buf.data() + 40, run_dt_);
+    at = ec == std::errc{} ? end : (*at = '0', at + 1);
+    if (run_count_ > 1) {
+        *at++ = ' ';
+        *at++ = 'x';
+        at = std::to_chars(at, buf.data() + buf.size(), run_count_).ptr;
+    }
+    write(std::string_view(buf.data(), static_cast<std::size_t>(at - buf.data())));
     run_count_ = 0;
 }
 
@@ -586,8 +594,12 @@ void ReplayWriter::frame(const ReplayFrame& f) {
 
 void ReplayWriter::check(const ReplayCheck& c) {
     end_run();
-    write("h " + std::to_string(c.second) + " " + std::to_string(c.frame) + " " + hex(c.hash.transforms) + " " +
-          hex(c.hash.clocks) + " " + hex(c.hash.store) + " " + hex(c.hash.scene));
+    std::array<char, 128> buf{};
+    const int n = std::snprintf(buf.data(), buf.size(), "h %ld %llu %016llx %016llx %016llx %016llx", c.second,
+                                static_cast<unsigned long long>(c.frame), static_cast<unsigned long long>(c.hash.transforms),
+                                static_cast<unsigned long long>(c.hash.clocks), static_cast<unsigned long long>(c.hash.store),
+                                static_cast<unsigned long long>(c.hash.scene));
+    write(std::string_view(buf.data(), static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(buf.size()) - 1))));
 }
 
 void ReplayWriter::level(const LevelMark& mark) {

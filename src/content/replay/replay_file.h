@@ -119,7 +119,7 @@ public:
     void close();
 
 private:
-    void write(const std::string& line);
+    void write(std::string_view line);
     void end_run();
     void failed(int error_number);
 

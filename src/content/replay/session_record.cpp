@@ -56,7 +56,7 @@ StateHash hash_state(const Engine& engine, const PrefStore& store) {
         scene.text(o.tag());
         scene.value(o.shown_self());
     });
-    for (const std::string& call : engine.pending_calls()) scene.text(call);
+    engine.scheduler().each_pending_call([&](const std::string& call) { scene.text(call); });
 
     Hasher clocks;
     clocks.value(engine.time());
@@ -66,11 +66,11 @@ StateHash hash_state(const Engine& engine, const PrefStore& store) {
     clocks.value(engine.wall_clock_ms());
 
     Hasher stored;
-    for (const PrefStore::Entry& e : store.entries()) {
-        stored.text(e.key);
-        stored.value(e.type);
-        stored.text(e.value);
-    }
+    store.each_entry([&](std::string_view key, PrefType type, std::string_view value) {
+        stored.text(key);
+        stored.value(type);
+        stored.text(value);
+    });
     return {transforms.result(), clocks.result(), stored.result(), scene.result()};
 }
 

@@ -146,9 +146,22 @@ void AdsCore::close_overlay() {
 
 AdsDrawList AdsCore::draw_list() const {
     AdsDrawList list;
-    for (const auto& weak : banners_)
-        if (auto banner = weak.lock(); banner && banner->on_screen()) list.banners.push_back({banner->rect(), ad_label});
+    draw_list(list);
+    return list;
+}
 
+void AdsCore::draw_list(AdsDrawList& list) const {
+    std::size_t shown = 0;
+    for (const auto& weak : banners_) {
+        auto banner = weak.lock();
+        if (!banner || !banner->on_screen()) continue;
+        if (shown == list.banners.size()) list.banners.emplace_back();
+        AdBannerDraw& b = list.banners[shown++];
+        b.rect = banner->rect();
+        b.label = ad_label;
+    }
+    list.banners.resize(shown);
+    list.overlay.reset();
     if (overlay_) {
         AdOverlayDraw draw;
         draw.screen = ad_overlay_rect();
@@ -167,7 +180,6 @@ AdsDrawList AdsCore::draw_list() const {
         if (close_shown()) draw.close = ad_close_rect();
         list.overlay = std::move(draw);
     }
-    return list;
 }
 
 bool AdsCore::handle_press(glm::vec2 ref_pos) {

@@ -46,6 +46,7 @@ public:
 
     void update(double real_now);
     AdsDrawList draw_list() const;
+    void draw_list(AdsDrawList& out) const;   // into a list kept from frame to frame
     bool handle_press(glm::vec2 ref_pos);
     bool handle_back();
 

@@ -32,6 +32,8 @@ void AdsService::update(double real_now) { core_->update(real_now); }
 
 AdsDrawList AdsService::draw_list() const { return core_->draw_list(); }
 
+void AdsService::draw_list(AdsDrawList& out) const { core_->draw_list(out); }
+
 bool AdsService::handle_press(glm::vec2 ref_pos) { return core_->handle_press(ref_pos); }
 
 bool AdsService::handle_back() { return core_->handle_back(); }

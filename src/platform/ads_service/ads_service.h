@@ -43,6 +43,8 @@ public:
 
     // What to draw over the UI this frame.
     AdsDrawList draw_list() const;
+    // The same into a list kept by the caller from frame to frame: its room is reused.
+    void draw_list(AdsDrawList& out) const;
     // A press at a reference-pixel position. True when the ads took it: a full-screen ad takes
     // every press (its close control closes it), a banner on screen takes the presses on it.
     bool handle_press(glm::vec2 ref_pos);

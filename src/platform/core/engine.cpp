@@ -22,6 +22,11 @@ Engine::Engine() : scheduler_({&game_time_, &real_time_, &frame_}, [this] { flus
     destroy_stack_.reserve(64);
     dead_.reserve(64);
     contact_scratch_.reserve(16);
+    shown_stack_.reserve(64);
+    shown_order_.reserve(256);
+    shown_scratch_.reserve(32);
+    pending_setup_.reserve(64);
+    setup_batch_.reserve(64);
     joined_line_.reserve(256);
 }
 
@@ -191,24 +196,31 @@ void Engine::register_component(Component& c) {
 }
 
 void Engine::object_shown_changed(SceneObject& obj, bool now_shown) {
-    // Walk the subtree whose visibility changed with this object.
-    std::vector<SceneObject*> stack{&obj};
-    std::vector<SceneObject*> order;
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        order.push_back(o);
+    // Walk the subtree whose visibility changed with this object. The lists are the engine's own,
+    // kept from call to call; a hook that shows or hides another object comes back here and uses
+    // the part past where this call's began.
+    const std::size_t order_base = shown_order_.size();
+    const std::size_t stack_base = shown_stack_.size();
+    shown_stack_.push_back(&obj);
+    while (shown_stack_.size() > stack_base) {
+        SceneObject* o = shown_stack_.back();
+        shown_stack_.pop_back();
+        shown_order_.push_back(o);
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
-            if ((*it)->shown_self_) stack.push_back(*it);
+            if ((*it)->shown_self_) shown_stack_.push_back(*it);
     }
-    for (SceneObject* o : order) {
+    const std::size_t order_end = shown_order_.size();
+    for (std::size_t n = order_base; n < order_end; ++n) {
+        SceneObject* o = shown_order_[n];
         if (o->destroyed_) continue;
         const bool awaiting = o->awaiting_create_;
-        // Copy: hooks may add components.
-        std::vector<Behaviour*> bs;
+        // Listed first: hooks may add components.
+        const std::size_t base = shown_scratch_.size();
         for (auto& c : o->components_)
-            if (c->is_behaviour()) bs.push_back(static_cast<Behaviour*>(c.get()));
-        for (Behaviour* b : bs) {
+            if (c->is_behaviour()) shown_scratch_.push_back(static_cast<Behaviour*>(c.get()));
+        const std::size_t end = shown_scratch_.size();
+        for (std::size_t i = base; i < end; ++i) {
+            Behaviour* b = shown_scratch_[i];
             if (o->destroyed_) break;
             if (now_shown) {
                 if (!b->created_) {
@@ -221,7 +233,9 @@ void Engine::object_shown_changed(SceneObject& obj, bool now_shown) {
                 deactivate(*b);
             }
         }
+        shown_scratch_.resize(base);
     }
+    shown_order_.resize(order_base);
 }
 
 void Engine::activate(Behaviour& b) {
@@ -261,15 +275,21 @@ void Engine::run_pending_creations() {
 }
 
 void Engine::run_pending_setups() {
-    auto batch = std::move(pending_setup_);
+    // The batch goes into a list kept from call to call (a setup that sets up more comes back
+    // here and uses the part past where this call's began).
+    const std::size_t base = setup_batch_.size();
+    setup_batch_.insert(setup_batch_.end(), pending_setup_.begin(), pending_setup_.end());
     pending_setup_.clear();
-    for (Behaviour* b : batch) {
+    const std::size_t end = setup_batch_.size();
+    for (std::size_t i = base; i < end; ++i) {
+        Behaviour* b = setup_batch_[i];
         b->setup_queued_ = false;
         if (b->object().destroyed_ || b->setup_done_) continue;
         if (!b->active()) continue;   // queued again when it becomes active
         b->setup_done_ = true;
         b->on_setup();
     }
+    setup_batch_.resize(base);
 }
 
 void Engine::flush_pending() {

@@ -274,8 +274,11 @@ private:
     std::vector<SceneObject*> destroy_stack_;
     std::vector<std::shared_ptr<SceneObject>> dead_;
     std::vector<Behaviour*> contact_scratch_;
+    std::vector<SceneObject*> shown_stack_, shown_order_;   // object_shown_changed's walk
+    std::vector<Behaviour*> shown_scratch_;
     std::vector<ObjectHandle> pending_create_;   // objects whose behaviours await their creation step
     std::vector<Behaviour*> pending_setup_;
+    std::vector<Behaviour*> setup_batch_;        // run_pending_setups' batch
 
     std::vector<Contact> began_;                             // the contacts of one physics step
     Scheduler scheduler_;                                    // after the clocks it reads

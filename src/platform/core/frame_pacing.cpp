@@ -78,6 +78,14 @@ std::string FrameStats::take_report(double now) {
     return line;
 }
 
+bool FrameTimeLog::write(const std::string& path) const {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    std::fprintf(f, "# game_s frame_ms triangles\n");
+    for (const Frame& fr : frames_) std::fprintf(f, "%.4f %.3f %ld\n", fr.game_time, fr.seconds * 1000.0, fr.triangles);
+    return std::fclose(f) == 0;
+}
+
 void FrameGovernor::set_rate(double fps) { budget_ = 1.0 / (fps > 0.0 ? fps : 60.0); }
 
 void FrameGovernor::reset() {

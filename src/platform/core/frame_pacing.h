@@ -96,6 +96,27 @@ private:
     std::vector<FrameTimes> frames_;
 };
 
+// Every frame's working time beside the game time it ended at, for the benchmarks to cut a
+// stretch of play out of (a level from its first checkpoint to its end) and take percentiles;
+// written to a file when the run ends, so the frames themselves build no text.
+class FrameTimeLog {
+public:
+    struct Frame {
+        double game_time;   // seconds of game time when the frame was done
+        double seconds;     // its working time (everything but the pacer's wait)
+        long triangles;
+    };
+    explicit FrameTimeLog(std::size_t room = 1 << 16) { frames_.reserve(room); }
+    void add(double game_time, double seconds, long triangles) { frames_.push_back({game_time, seconds, triangles}); }
+    const std::vector<Frame>& frames() const { return frames_; }
+    // One line a frame, "GAME_S FRAME_MS TRIANGLES", after a header line starting with '#'.
+    // False when the file cannot be written.
+    bool write(const std::string& path) const;
+
+private:
+    std::vector<Frame> frames_;
+};
+
 class FrameGovernor {
 public:
     struct Trim {

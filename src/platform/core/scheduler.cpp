@@ -297,6 +297,11 @@ std::vector<std::string> Scheduler::pending_calls() const {
     return out;
 }
 
+void Scheduler::each_pending_call(const std::function<void(const std::string&)>& visit) const {
+    for (const ScheduledItem* item : items_)
+        if (!item->dead && item->type == ScheduledItem::Type::deferred && item->owner_object.alive()) visit(item->name);
+}
+
 std::size_t Scheduler::scheduled_count() const {
     std::size_t n = 0;
     for (const ScheduledItem* item : items_)

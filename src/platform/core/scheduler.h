@@ -76,6 +76,8 @@ public:
     void clear();
 
     std::vector<std::string> pending_calls() const;   // names of the live deferred calls
+    // The same names handed to `visit` one by one, nothing copied.
+    void each_pending_call(const std::function<void(const std::string& name)>& visit) const;
     std::size_t scheduled_count() const;              // live calls and routines
     std::size_t listed_count() const { return items_.size(); }   // live and not yet purged
 

@@ -53,6 +53,7 @@ namespace nq::gl {
     X(PFNGLGENTEXTURESPROC, GenTextures)                                                            \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                    \
     X(PFNGLGETERRORPROC, GetError)                                                                  \
+    X(PFNGLFINISHPROC, Finish)                                                                      \
     X(PFNGLGETINTEGERVPROC, GetIntegerv)                                                            \
     X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                                                \
     X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                          \

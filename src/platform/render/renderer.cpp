@@ -202,6 +202,7 @@ struct Renderer::Impl {
     UiGeometry ui;
     ChangedArea changes;   // of the 3D view in the kept target
     bool partial_redraw = false;
+    bool pass_timing = false;
 
     // Scratch kept between frames to avoid reallocating.
     std::vector<Sorted> sorted;
@@ -828,6 +829,7 @@ QualityPreset Renderer::preset(int level) { return quality_presets[std::clamp(le
 void Renderer::set_quality(int level) { impl_->quality = std::clamp(level, 0, 2); }
 int Renderer::quality() const { return impl_->quality; }
 void Renderer::set_partial_redraw(bool on) { impl_->partial_redraw = on; }
+void Renderer::set_pass_timing(bool on) { impl_->pass_timing = on; }
 
 void Renderer::set_resolution_trim(float trim) { impl_->resolution_trim = std::clamp(trim, 0.5f, 1.0f); }
 const RenderStats& Renderer::stats() const { return impl_->stats; }
@@ -884,9 +886,13 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 
 
     using clock = std::chrono::steady_clock;
     auto seconds = [](clock::time_point a, clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
-    const auto t_shadow = clock::now();
+    auto pass_done = [&] {
+        if (r.pass_timing) gl.Finish();
+        return clock::now();
+    };
+    const auto t_shadow = pass_done();
     if (shadows) r.draw_shadow_map(light_view_proj);
-    const auto t_scene = clock::now();
+    const auto t_scene = pass_done();
     r.stats.shadow_seconds = seconds(t_shadow, t_scene);
     r.stats.shadow_triangles = r.stats.triangles;
 
@@ -933,7 +939,7 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 
         r.draw_particles(frame, view_proj);
         if (redraw) gl.Disable(GL_SCISSOR_TEST);   // the passes below cover the whole target
     }
-    const auto t_resolve = clock::now();
+    const auto t_resolve = pass_done();
     r.stats.scene_seconds = seconds(t_scene, t_resolve);
 
     if (smooth) {
@@ -946,10 +952,10 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
         gl.Viewport(0, 0, drawable.x, drawable.y);
     }
-    const auto t_ui = clock::now();
+    const auto t_ui = pass_done();
     r.stats.resolve_seconds = seconds(t_resolve, t_ui);
     r.draw_ui(frame, drawable, window);
-    r.stats.ui_seconds = seconds(t_ui, clock::now());
+    r.stats.ui_seconds = seconds(t_ui, pass_done());
     gl.BindVertexArray(0);
     for (GLenum err = gl.GetError(); err != GL_NO_ERROR && r.stats.gl_errors < 16; err = gl.GetError()) {
         if (!r.logged_gl_error) std::fprintf(stderr, "render: GL error 0x%04x during a frame\n", err);

@@ -63,6 +63,10 @@ public:
     // screen: the turntable turns, the hangar around it stands still). Off (the default): every
     // frame is drawn whole, as play and the benchmarks need.
     void set_partial_redraw(bool on);
+    // On: each pass waits until the GPU has drawn it, so the stats give every pass its own time
+    // (a software GL draws a pass only when a later one, or the swap, needs it). Slows the frame:
+    // for measuring only.
+    void set_pass_timing(bool on);
 
     // Draws into the default framebuffer, drawable_size pixels. The UI is given in window
     // pixels; window_size maps it onto the drawable (they differ on high-density screens).

@@ -71,9 +71,14 @@ void collect(const SceneObject& o, const glm::mat4& parent, DetailView& view, st
     for (const SceneObject* c : o.children()) collect(*c, world, view, items);
 }
 
+// Whether text is drawn as it is: it fits `width` pixels, breaks its own lines, or has no width to fit.
+bool drawn_as_is(const std::string& text, float px, FontWeight weight, float width) {
+    return width <= 0.0f || text.find('\n') != std::string::npos || measure_text(text, px, weight) <= width;
+}
+
 // Breaks text at spaces so that no line is wider than `width` pixels (a single long word stays whole).
 std::string wrap_text(const std::string& text, float px, FontWeight weight, float width) {
-    if (width <= 0.0f || text.find('\n') != std::string::npos || measure_text(text, px, weight) <= width) return text;
+    if (drawn_as_is(text, px, weight, width)) return text;
     std::string out, line, word;
     auto flush_word = [&] {
         if (word.empty()) return;
@@ -351,7 +356,10 @@ void SceneFrameBuilder::build_ui(const UiSystem& ui, UiDrawList& d) const {
             const FontWeight wt = t->bold ? FontWeight::bold : FontWeight::regular;
             glm::vec4 c = t->color;
             if (button && !button->interactable) c.a *= 0.6f;
-            const std::string text = wrap_text(t->text, t->size * s, wt, r.w);
+            // Wrapped into a new string only when it must be: the label's own text otherwise.
+            std::string wrapped;
+            std::string_view text = t->text;
+            if (!drawn_as_is(t->text, t->size * s, wt, r.w)) text = wrapped = wrap_text(t->text, t->size * s, wt, r.w);
             if (t->shadow)
                 d.text({r.x + 1.5f * s, r.y + 2.0f * s, r.w, r.h}, text, t->size * s, {0, 0, 0, 0.45f * c.a}, ax, UiAlign::middle, wt);
             d.text(r, text, t->size * s, c, ax, UiAlign::middle, wt);

@@ -76,18 +76,17 @@ void UiDrawList::image(UiRect r, std::shared_ptr<const Texture> texture, glm::ve
     add(std::move(c));
 }
 
-void UiDrawList::text(UiRect r, std::string utf8, float size, glm::vec4 color, UiAlign align_x, UiAlign align_y,
+void UiDrawList::text(UiRect r, std::string_view utf8, float size, glm::vec4 color, UiAlign align_x, UiAlign align_y,
                       FontWeight weight) {
     UiCommand c;
     c.shape = UiShape::text;
     c.rect = r;
     c.color = c.color_bottom = color;
-    c.text = std::move(utf8);
     c.text_size = size;
     c.align_x = align_x;
     c.align_y = align_y;
     c.weight = weight;
-    add(std::move(c));
+    add(std::move(c)).text.assign(utf8);   // into the room the slot's text had
 }
 
 void UiDrawList::push_clip(UiRect r) {
@@ -98,13 +97,26 @@ void UiDrawList::pop_clip() {
     if (!clips_.empty()) clips_.pop_back();
 }
 
-void UiDrawList::add(UiCommand command) {
+UiCommand& UiDrawList::add(UiCommand command) {
     if (!clips_.empty()) command.clip = command.clip ? intersect(*command.clip, clips_.back()) : clips_.back();
-    commands_.push_back(std::move(command));
+    if (used_ == commands_.size()) {
+        commands_.push_back(std::move(command));
+        return commands_[used_++];
+    }
+    UiCommand& slot = commands_[used_++];
+    std::string room = std::move(slot.text);
+    slot = std::move(command);
+    if (slot.text.empty()) {
+        room.clear();
+        slot.text = std::move(room);
+    }
+    return slot;
 }
 
 void UiDrawList::clear() {
-    commands_.clear();
+    // The slots keep their text's room; the textures they showed are let go.
+    for (std::size_t i = 0; i < used_; ++i) commands_[i].texture.reset();
+    used_ = 0;
     clips_.clear();
 }
 

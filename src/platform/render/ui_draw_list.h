@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nq {
@@ -64,17 +66,21 @@ public:
     void triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color);
     void image(UiRect r, std::shared_ptr<const Texture> texture, glm::vec4 tint = glm::vec4(1.0f),
                glm::vec2 uv_min = glm::vec2(0.0f), glm::vec2 uv_max = glm::vec2(1.0f));
-    void text(UiRect r, std::string utf8, float size, glm::vec4 color, UiAlign align_x = UiAlign::start,
+    void text(UiRect r, std::string_view utf8, float size, glm::vec4 color, UiAlign align_x = UiAlign::start,
               UiAlign align_y = UiAlign::start, FontWeight weight = FontWeight::regular);
     void push_clip(UiRect r);
     void pop_clip();
 
-    void add(UiCommand command);  // the current clip applies to it as well
+    // The current clip applies to it as well. The command goes into the list's next slot.
+    UiCommand& add(UiCommand command);
     void clear();
-    const std::vector<UiCommand>& commands() const { return commands_; }
+    std::span<const UiCommand> commands() const { return {commands_.data(), used_}; }
 
 private:
+    // The slots stay from frame to frame (cleared, only `used_` of them in the list), so that a
+    // text drawn again reuses its slot's room: a steady frame allocates nothing.
     std::vector<UiCommand> commands_;
+    std::size_t used_ = 0;
     std::vector<UiRect> clips_;
 };
 

@@ -1249,6 +1249,28 @@ std::vector<PrefStore::Entry> PrefStore::entries() const {
     return out;
 }
 
+void PrefStore::each_entry(const std::function<void(std::string_view, PrefType, std::string_view)>& visit) const {
+    for (const auto& [key, v] : impl_->values) {
+        // The text value_text() gives, written into the stack (an int or a float is short).
+        std::array<char, 64> buf{};
+        std::string_view text;
+        switch (type_of(v)) {
+            case PrefType::Int: {
+                auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), std::get<int>(v));
+                text = std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data()));
+                break;
+            }
+            case PrefType::Float: {
+                auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), std::get<float>(v));
+                text = ec == std::errc{} ? std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())) : "nan";
+                break;
+            }
+            case PrefType::String: text = std::get<std::string>(v); break;
+        }
+        visit(key, type_of(v), text);
+    }
+}
+
 void PrefStore::set_save_watch(SaveWatch watch) { impl_->save_watch = std::move(watch); }
 
 bool PrefStore::saved() const { return impl_->db && impl_->pending.empty(); }

@@ -140,6 +140,9 @@ public:
 
     // Every entry, sorted by key.
     std::vector<Entry> entries() const;
+    // The same entries, each handed to `visit` as entries() gives it (the value as text) without
+    // copying the store: for what reads every entry each second of play.
+    void each_entry(const std::function<void(std::string_view key, PrefType type, std::string_view value)>& visit) const;
 
     // What a save to the file carries: each key as it is being written, or removed.
     struct SavedKey {

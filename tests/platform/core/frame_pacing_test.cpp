@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -123,6 +124,25 @@ TEST(FrameGovernor, GivesDetailBackOnlyAfterLastingRoomSoItDoesNotFlicker) {
     EXPECT_EQ(g.step(), trimmed) << "a long window starts the count of room afresh";
     g.reset();
     EXPECT_EQ(g.step(), 0u);
+}
+
+// The log of frame times is a file the benchmarks read: one line a frame, in game time order,
+// in milliseconds; a file that cannot be written says so.
+TEST(FrameTimeLog, WritesEveryFrameInMillisecondsAfterItsHeader) {
+    FrameTimeLog log;
+    log.add(32.95, 0.0125, 41000);
+    log.add(32.9667, 0.0311, 39500);
+    const std::string path = ::testing::TempDir() + "frame_times.txt";
+    ASSERT_TRUE(log.write(path));
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char line[128];
+    std::string text;
+    while (std::fgets(line, sizeof line, f)) text += line;
+    std::fclose(f);
+    std::remove(path.c_str());
+    EXPECT_EQ(text, "# game_s frame_ms triangles\n32.9500 12.500 41000\n32.9667 31.100 39500\n");
+    EXPECT_FALSE(log.write(::testing::TempDir() + "no-such-folder/frame_times.txt"));
 }
 
 }  // namespace

@@ -128,5 +128,27 @@ TEST(UiGeometryShapes, InvisibleAndDegenerateShapesAddNothing) {
     EXPECT_TRUE(g.vertices().empty());
 }
 
+// The list keeps its slots from frame to frame: a slot once a long text or an image holds
+// nothing of it when the next frame puts another shape there.
+TEST(UiDrawListSlots, AFrameDrawnAgainShowsOnlyWhatItDrew) {
+    auto tex = std::make_shared<Texture>(make_solid_texture(2, 2, glm::vec4(1.0f)));
+    UiDrawList list;
+    list.text({0, 0, 100, 40}, "A label longer than a short string", 20.0f, glm::vec4(1.0f));
+    list.image({0, 50, 20, 20}, tex);
+    list.text({0, 0, 100, 40}, "Third", 20.0f, glm::vec4(1.0f));
+    list.clear();
+    EXPECT_TRUE(list.commands().empty());
+    EXPECT_EQ(tex.use_count(), 1) << "a cleared list lets go of the images it drew";
+
+    list.box({0, 0, 10, 10}, glm::vec4(1.0f));
+    list.text({0, 0, 100, 40}, "Play", 20.0f, glm::vec4(1.0f));
+    ASSERT_EQ(list.commands().size(), 2u);
+    EXPECT_EQ(list.commands()[0].shape, UiShape::box);
+    EXPECT_TRUE(list.commands()[0].text.empty());
+    EXPECT_EQ(list.commands()[1].shape, UiShape::text);
+    EXPECT_EQ(list.commands()[1].text, "Play");
+    EXPECT_EQ(list.commands()[1].texture, nullptr);
+}
+
 }  // namespace
 }  // namespace nq

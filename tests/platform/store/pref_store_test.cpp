@@ -92,6 +92,19 @@ TEST_F(PrefStoreFile, ValuesSurviveClosingAndReopening) {
     EXPECT_EQ(entries[5].value, "-2147483648");
     EXPECT_EQ(entries[6].value, "0.2");
     EXPECT_EQ(entries[6].type, PrefType::Float);
+
+    // The walk without a copy (what a replay's check hashes each second) gives the same entries,
+    // the NaN, the smallest float and the lowest int written as entries() writes them.
+    std::vector<PrefStore::Entry> walked;
+    store->each_entry([&](std::string_view key, PrefType type, std::string_view value) {
+        walked.push_back({std::string(key), type, std::string(value)});
+    });
+    ASSERT_EQ(walked.size(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(walked[i].key, entries[i].key);
+        EXPECT_EQ(walked[i].type, entries[i].type) << entries[i].key;
+        EXPECT_EQ(walked[i].value, entries[i].value) << entries[i].key;
+    }
 }
 
 TEST_F(PrefStoreFile, KeyReadAsAnotherTypeGivesTheReadersDefault) {
