@@ -14,6 +14,7 @@
 #include "platform/window/sdl_app_services.h"
 #include "platform/window/sdl_window.h"
 #include "session/saved_state.h"
+#include "web_page.h"
 
 #include <algorithm>
 #include <chrono>
@@ -136,15 +137,17 @@ bool write_screenshot(Screen& screen, const std::string& path) {
 
 }  // namespace
 
-int run_window(const Options& o, const WindowHooks& hooks) {
+// The window's loop, suspended once a frame (see FrameLoop). Its arguments are copies: on the page
+// the call that started it is gone by the second frame.
+FrameLoop window_frames(const Options o, const WindowHooks hooks) {
     // The store first: a second copy of the game on it stops here, before a window opens.
     SdlAppServices app;
     GameConfig cfg = game_config(o);
     if (hooks.configure) hooks.configure(cfg);
     auto game = std::make_unique<GameApp>(cfg, &app);
-    if (game->refuse_second_copy()) return 1;
+    if (game->refuse_second_copy()) co_return 1;
     Screen screen;
-    if (!screen.open(o, false)) return 1;
+    if (!screen.open(o, false)) co_return 1;
     auto audio = AudioDevice::open([&](const std::string& line) { game->engine().log_line(line); });
     auto audio_system = std::make_unique<AudioSystem>(*audio);
     game->engine().add_system(audio_system.get());
@@ -157,7 +160,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         std::string error;
         if (!game->record(o.record, error)) {
             std::fprintf(stderr, "quendral: --record: %s\n", error.c_str());
-            return 1;
+            co_return 1;
         }
     }
     // A level the last run was killed in is offered in the menu (read before this run's own record
@@ -195,6 +198,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     std::string stats_scene;
     bool shot = false;   // the screenshot is written
     while (!app.quit_requested() && !game->engine().quit_requested()) {
+        co_await next_frame_due();
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && run_is_over(game->engine(), *o.seconds)) break;
         const auto frame_start = clock::now();
@@ -239,13 +243,14 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         last = now;
         if (dt > 0.1f) dt = 0.1f;   // a stall (a drag of the window) does not jump the game
         if (game->engine().in_background()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!browser_paced) std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
         FrameTimes times;
         game->engine().frame(dt);
         times.logic = std::chrono::duration<double>(clock::now() - now).count();
         ++frames;
+        page_frame_done(game->saves_landed(), seconds_since_start());
         if (resume) {
             if (auto next = resume->after_frame(*game, &app)) {
                 // The resumed level takes over: the sound goes with it.
@@ -275,7 +280,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         if (picture_lost || !calm) calm_draws.forget();
         const FrameLook look = screen.build(*game, quality, &times);
         auto wait_for_next_frame = [&] {
-            if (o.uncapped) return;
+            if (o.uncapped || browser_paced) return;
             pacer.set_rate(calm ? calm_draws.rate(seconds_since_start()) : display_rate);
             const double now_s = seconds_since_start();
             const double wait = pacer.wait_after_frame(now_s);
@@ -322,7 +327,15 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         ok = write_screenshot(screen, o.screenshot);
     }
     game->shutdown();
-    return ok ? 0 : 1;
+    co_return ok ? 0 : 1;
+}
+
+int run_window(const Options& o, const WindowHooks& hooks) {
+    FrameLoop loop = window_frames(o, hooks);
+    if (browser_paced) hand_to_browser(std::move(loop));   // returns only where frames are ours to pace
+    while (loop.next()) {
+    }
+    return loop.status();
 }
 
 int render_last_frame_headless(const Options& o) {

@@ -1,6 +1,7 @@
 #include "content/replay/replay_file.h"
 
 #include "platform/core/escaped_word.h"
+#include "platform/core/float_chars.h"
 
 #include <unistd.h>
 
@@ -26,7 +27,7 @@ static_assert(std::size(key_names_list) == static_cast<std::size_t>(Key::count))
 
 std::string number(float v) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = float_to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc{} ? std::string(buf, end) : "0";
 }
 
@@ -87,7 +88,7 @@ public:
         auto w = word(field);
         if (!w) return std::nullopt;
         float v = 0.0f;
-        auto [end, ec] = std::from_chars(w->data(), w->data() + w->size(), v);
+        auto [end, ec] = float_from_chars(w->data(), w->data() + w->size(), v);
         if (ec != std::errc{} || end != w->data() + w->size() || !std::isfinite(v))
             return fail(field, "'" + std::string(*w) + "' is not a number");
         return v;
