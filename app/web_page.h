@@ -21,6 +21,8 @@ void hand_to_browser(FrameLoop loop);
 // After every frame: `saves` counts the store's saves that landed so far. A new one, or a few
 // seconds gone by (the level's record is written as it plays), copies the store's folder to
 // IndexedDB.
-void page_frame_done(std::uint64_t saves, double seconds);
+// The game as it stands is what the page's probe (nq_probe, for the browser tests) reads.
+class GameApp;
+void page_frame_done(GameApp& game, double seconds);
 
 }  // namespace nq

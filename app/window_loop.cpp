@@ -250,7 +250,7 @@ FrameLoop window_frames(const Options o, const WindowHooks hooks) {
         game->engine().frame(dt);
         times.logic = std::chrono::duration<double>(clock::now() - now).count();
         ++frames;
-        page_frame_done(game->saves_landed(), seconds_since_start());
+        page_frame_done(*game, seconds_since_start());
         if (resume) {
             if (auto next = resume->after_frame(*game, &app)) {
                 // The resumed level takes over: the sound goes with it.
