@@ -34,7 +34,6 @@ function storeWith(values) {
     execFileSync(process.execPath, ['--no-experimental-fetch', path.join(repo, 'build-web/quendral-node.js'),
       '--prefs', file, 'prefs', 'set', key, 'int', String(value)]);
   }
-  execFileSync('sqlite3', [file, 'PRAGMA wal_checkpoint(TRUNCATE);']);
   return fs.readFileSync(file);
 }
 
@@ -95,6 +94,7 @@ test('two fingers at once steer and throttle the plane in flight, and Escape pau
     await until(page, 'the main menu', mainMenu);
     await startLevel(page, fingers, 3);
     await tapButton(page, fingers, 'PressOk');
+    for (const op of ['pressDoor', 'pressPressure', 'pressStart']) await tapButton(page, fingers, op);   // the start-up, by taps
     const s = await until(page, 'the flight controls', (x) => x.flight &&
       x.buttons.some((b) => b.op === 'joystick') && x.buttons.some((b) => b.name === 'AirplaneBar'));
     const stick = s.buttons.find((b) => b.op === 'joystick');

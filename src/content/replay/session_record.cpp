@@ -80,6 +80,7 @@ StateHash hash_state(const Engine& engine, const PrefStore& store) {
 ReplayStart capture_start(GameApp& game, const std::string& scene, const std::string& build, std::uint64_t seed) {
     ReplayStart s;
     s.build = build;
+    s.platform = replay_platform();
     s.seed = seed;
     s.scene = scene;
     s.wall_ms = game.engine().wall_clock_ms();

@@ -63,8 +63,9 @@ std::from_chars_result parse(const char* first, const char* last, T& value) {
     // would skip or take besides (space, '+', a hex prefix).
     const char* p = first;
     if (p != last && *p == '-') ++p;
-    if (p == last || *p == '+' || *p == ' ' || (*p == '0' && p + 1 != last && (p[1] == 'x' || p[1] == 'X')))
-        return {first, std::errc::invalid_argument};
+    if (p == last || *p == '+' || *p == ' ') return {first, std::errc::invalid_argument};
+    // "0x1p3" is hex to strtod but a plain 0 followed by other text to from_chars.
+    if (*p == '0' && p + 1 != last && (p[1] == 'x' || p[1] == 'X')) last = p + 1;
     if (!(std::isdigit(static_cast<unsigned char>(*p)) || *p == '.' || *p == 'i' || *p == 'I' || *p == 'n' ||
           *p == 'N'))
         return {first, std::errc::invalid_argument};
