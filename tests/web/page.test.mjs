@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {
   serve, launch, tempProfile, gameReady, canvasVariety, probe, until, centre, Fingers, tapButton, startLevel,
-  seedStore, repo,
+  seedStore, nodeGame,
 } from './support.mjs';
 
 const shots = process.env.NQ_WEB_SHOTS || fs.mkdtempSync(path.join(os.tmpdir(), 'nq-web-shots-'));
@@ -31,7 +31,7 @@ function storeWith(values) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'nq-web-store-'));
   const file = path.join(dir, 'prefs.db');
   for (const [key, value] of Object.entries(values)) {
-    execFileSync(process.execPath, ['--no-experimental-fetch', path.join(repo, 'build-web/quendral-node.js'),
+    execFileSync(process.execPath, ['--no-experimental-fetch', nodeGame,
       '--prefs', file, 'prefs', 'set', key, 'int', String(value)]);
   }
   return fs.readFileSync(file);
@@ -147,6 +147,26 @@ test('coins won in a level are there after a reload and after the browser is clo
   }
 });
 
+test('a level left by closing the browser mid-level is offered again, and continues', async () => {
+  const profile = tempProfile();
+  let { context, page } = await open(profile, '', phone);
+  try {
+    let fingers = await Fingers.of(page);
+    await until(page, 'the main menu', mainMenu);
+    await startLevel(page, fingers, 1);
+    await tapButton(page, fingers, 'PressOk');
+    await until(page, 'the walk', (x) => x.robot && x.buttons.some((b) => b.name === 'robot_forward'));
+    await page.waitForTimeout(5000);   // the store's folder is copied on every 2 s of play
+    await context.close();             // no pagehide of the game's own: the browser simply goes
+    ({ context, page } = await open(profile, '', phone));
+    fingers = await Fingers.of(page);
+    await tapButton(page, fingers, 'ContinueLevel');
+    await until(page, 'level 1 again', (x) => x.scene === 'GamePlay' && x.robot, 120000);
+  } finally {
+    await context.close();
+  }
+});
+
 test('a second tab on the same save is refused with the game\'s message', async () => {
   const { context, page } = await open(tempProfile());
   try {
@@ -202,7 +222,7 @@ test('a phone held upright is asked to turn; held sideways, every control lies i
 
 test('the Node build plays every level with the autopilot and wins them all', () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'nq-web-node-'));
-  const out = execFileSync(process.execPath, ['--no-experimental-fetch', path.join(repo, 'build-web/quendral-node.js'),
+  const out = execFileSync(process.execPath, ['--no-experimental-fetch', nodeGame,
     '--headless', '--prefs', path.join(dir, 'prefs.db'), '--autoplay', 'all'], { encoding: 'utf8', maxBuffer: 1 << 26 });
   const won = out.split('\n').filter((l) => /^\d+:\d+ won\b/.test(l));
   assert.equal(won.length, 20, out.split('\n').filter((l) => /^\d+:\d+ /.test(l)).join('\n'));

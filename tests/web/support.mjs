@@ -8,7 +8,9 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const pageDir = process.env.NQ_WEB_PAGE || path.join(repo, 'build-web/page');
+export const buildDir = path.resolve(repo, process.env.NQ_WEB_BUILD || 'build-web');
+export const pageDir = path.join(buildDir, 'page');
+export const nodeGame = path.join(buildDir, 'quendral-node.js');
 
 // The game's server for the built page; resolves to { url, stop }.
 export function serve({ threads = false } = {}) {
