@@ -35,6 +35,7 @@ void browser_frame(void* arg) {
     }
     if (more) return;
     const int status = loop->status();
+    probed = nullptr;   // the game goes with its loop
     emscripten_cancel_main_loop();
     delete loop;
     // The page shows why the game ended (a second tab on the save is refused this way).

@@ -250,7 +250,6 @@ FrameLoop window_frames(const Options o, const WindowHooks hooks) {
         game->engine().frame(dt);
         times.logic = std::chrono::duration<double>(clock::now() - now).count();
         ++frames;
-        page_frame_done(*game, seconds_since_start());
         if (resume) {
             if (auto next = resume->after_frame(*game, &app)) {
                 // The resumed level takes over: the sound goes with it.
@@ -262,6 +261,7 @@ FrameLoop window_frames(const Options o, const WindowHooks hooks) {
                 picture_lost = true;
             }
         }
+        page_frame_done(*game, seconds_since_start());   // after a resumed level has taken over
         const int quality = o.quality ? *o.quality : app.quality_level();
         if (quality != governed_quality) {
             governor.reset();   // a quality button pressed: its own picture first

@@ -55,6 +55,21 @@ test('the menu appears, drawn, and the first frame is timed', async () => {
   }
 });
 
+test('a link of the menu opens in a new tab', async () => {
+  const { context, page } = await open(tempProfile(), '', phone);
+  try {
+    const fingers = await Fingers.of(page);
+    await until(page, 'the main menu', mainMenu);
+    const opened = context.waitForEvent('page', { timeout: 20000 });
+    await tapButton(page, fingers, 'GotoPrivacyPolicy');
+    const tab = await opened;
+    assert.notEqual(tab, page);
+    assert.ok(mainMenu(await probe(page)), 'the game stays on its menu');
+  } finally {
+    await context.close();
+  }
+});
+
 test('taps start level 1, and the walk buttons held by a finger walk the robot', async () => {
   const { context, page } = await open(tempProfile(), '', phone);
   try {
@@ -202,6 +217,9 @@ test('a phone held upright is asked to turn; held sideways, every control lies i
   try {
     assert.ok(!(await page.locator('#turn').isVisible()), 'no request to turn');
     const fingers = await Fingers.of(page);
+    await until(page, 'the main menu', mainMenu);
+    await fingers.tap({ x: 600, y: 200 });   // nothing there: the page offers full screen
+    assert.ok(await page.locator('#fullscreen').isVisible(), 'a tap offers full screen');
     const inside = (s, where) => {
       for (const b of s.buttons) {
         assert.ok(b.x >= -0.5 && b.y >= -0.5 && b.x + b.w <= 844.5 && b.y + b.h <= 390.5,
