@@ -194,6 +194,22 @@ test('a second tab on the same save is refused with the game\'s message', async 
     assert.match(text, /another copy of the game is playing on this save/);
     assert.deepEqual(Object.keys(await probe(second)).length, 0, 'the second tab runs no game');
     assert.ok(mainMenu(await probe(page)), 'the first tab plays on');
+    // What the first tab saves after the second opened survives the second tab going away.
+    const fingers = await Fingers.of(page);
+    await startLevel(page, fingers, 1);
+    await page.waitForTimeout(3000);   // copied to IndexedDB meanwhile
+    await second.close({ runBeforeUnload: true });
+    await page.waitForTimeout(1000);
+    const kept = await page.evaluate(() => new Promise((resolve) => {
+      const folder = '/home/web_user/.local/share/new-quendral-airport';
+      const open = indexedDB.open(folder);
+      open.onsuccess = () => {
+        const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+        get.onsuccess = () => resolve(get.result);
+      };
+    }));
+    assert.ok(kept.includes('/home/web_user/.local/share/new-quendral-airport/prefs.db.level'),
+      `the first tab's level record is still in IndexedDB: ${kept.join(', ')}`);
   } finally {
     await context.close();
   }
