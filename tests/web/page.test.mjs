@@ -144,19 +144,35 @@ test('two fingers at once steer and throttle the plane in flight, and Escape pau
 
 test('coins won in a level are there after a reload and after the browser is closed and opened again', async () => {
   const profile = tempProfile();
-  let { context, page } = await open(profile, '?autoplay=1:1');
+  let context = await launch(profile);
+  let page = context.pages()[0] || await context.newPage();
   try {
-    const won = await until(page, 'level 1 won', (x) => x.scene === 'GameEnd' && x.cash > 0, 240000);
-    await page.waitForTimeout(1500);
-    await page.screenshot({ path: path.join(shots, 'level-end.png') });
+    // The autopilot plays level 1 through the page's own input and prints what it won.
+    let won = null;
+    let shot = false;
+    page.on('console', (m) => { const r = /^1:1 won .*coins=(\d+)/.exec(m.text()); if (r) won = Number(r[1]); });
+    await page.goto(server.url + '?autoplay=1:1');
+    await gameReady(page);
+    await until(page, 'level 1 won', (x) => {
+      if (x.scene === 'GameEnd' && !shot) {
+        shot = true;   // the level end, once its panel is up
+        setTimeout(() => page.screenshot({ path: path.join(shots, 'level-end.png') }).catch(() => {}), 2500);
+      }
+      return won !== null;
+    }, 240000);
+    assert.ok(won > 0, `won ${won} coins`);
+    await page.locator('#ended').waitFor({ state: 'visible', timeout: 30000 });   // the autopilot's run is over
     await page.reload();
     await gameReady(page);
     const reloaded = await until(page, 'the store read back', (x) => x.scene === 'GameMenu' && x.cash !== undefined);
-    assert.equal(reloaded.cash, won.cash, 'after a reload');
+    assert.equal(reloaded.cash, won, 'after a reload');
     await context.close();
-    ({ context, page } = await open(profile));
+    context = await launch(profile);
+    page = context.pages()[0] || await context.newPage();
+    await page.goto(server.url);
+    await gameReady(page);
     const restarted = await until(page, 'the store read back', (x) => x.scene === 'GameMenu' && x.cash !== undefined);
-    assert.equal(restarted.cash, won.cash, 'after the browser was closed and opened again');
+    assert.equal(restarted.cash, won, 'after the browser was closed and opened again');
   } finally {
     await context.close();
   }
