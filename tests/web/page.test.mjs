@@ -115,21 +115,21 @@ test('two fingers at once steer and throttle the plane in flight, and Escape pau
     const stick = s.buttons.find((b) => b.op === 'joystick');
     const bar = s.buttons.find((b) => b.name === 'AirplaneBar');
     const throttleBefore = s.flight.throttle;
-    // Finger 1 pushes the stick right and back (nose up); finger 2 drags the throttle bar to its top.
+    // Finger 1 pushes the stick right and down; finger 2 drags the throttle bar (full in the air) to its foot.
     const c = centre(stick);
     await fingers.press(1, c);
-    await fingers.press(2, { x: bar.x + bar.w / 2, y: bar.y + bar.h - 2 });
+    await fingers.press(2, { x: bar.x + bar.w / 2, y: bar.y + 2 });
     for (let i = 1; i <= 5; i++) {
       await fingers.move(1, { x: c.x + (stick.w / 2) * (i / 5), y: c.y + (stick.h / 2) * (i / 5) });
-      await fingers.move(2, { x: bar.x + bar.w / 2, y: bar.y + bar.h - (bar.h - 4) * (i / 5) });
+      await fingers.move(2, { x: bar.x + bar.w / 2, y: bar.y + 2 + (bar.h - 4) * (i / 5) });
     }
     const held = await until(page, 'both fingers taking effect', (x) => x.flight && x.flight.roll > 0.5 &&
-      Math.abs(x.flight.pitch) > 0.5 && x.flight.throttle > 0.9, 10000);
+      Math.abs(x.flight.pitch) > 0.5 && x.flight.throttle < throttleBefore - 0.5, 10000);
     await page.screenshot({ path: path.join(shots, 'flight.png') });
     await fingers.lift(1);
     await fingers.lift(2);
     const let_go = await until(page, 'the stick let go', (x) => x.flight && Math.abs(x.flight.roll) < 0.05, 10000);
-    assert.ok(let_go.flight.throttle > 0.9, 'the throttle stays where the finger left it');
+    assert.ok(Math.abs(let_go.flight.throttle - held.flight.throttle) < 0.1, 'the throttle stays where the finger left it');
     console.log(`throttle ${throttleBefore.toFixed(2)} -> ${held.flight.throttle.toFixed(2)}, roll ${held.flight.roll.toFixed(2)}, pitch ${held.flight.pitch.toFixed(2)}`);
 
     await page.keyboard.press('Escape');
