@@ -1,5 +1,14 @@
 #include "build_id.h"
 
+#if defined(__EMSCRIPTEN__)
+// The page has no program headers to read a build id from: the build names itself, by a digest
+// of the sources and the data it was made from (cmake/web.cmake).
+#include "web_build_id.h"
+
+namespace nq {
+std::string program_build_id() { return kWebBuildId; }
+}  // namespace nq
+#else
 #include <elf.h>
 #include <link.h>
 
@@ -56,3 +65,4 @@ std::string program_build_id() {
 std::string program_version_line() { return std::string("quendral ") + NQ_VERSION + " (build " + program_build_id() + ")"; }
 
 }  // namespace nq
+#endif

@@ -154,6 +154,14 @@ int run_replay(const Options& o) {
         std::fprintf(stderr, "quendral: --replay: %s\n", error.c_str());
         return 2;
     }
+    // Another platform's arithmetic gives other states from the same input: its checks say nothing here.
+    if (!replay->start.platform.empty() && replay->start.platform != replay_platform()) {
+        std::fprintf(stderr,
+                     "quendral: --replay: %s was recorded on %s and this game runs on %s; a replay is checked "
+                     "only on the platform that recorded it\n",
+                     o.replay.c_str(), replay->start.platform.c_str(), replay_platform().c_str());
+        return 2;
+    }
     if (!replay->start.build.empty() && replay->start.build != program_build_id())
         std::fprintf(stderr, "quendral: %s was recorded by another build of the game (%s); it may differ\n",
                      o.replay.c_str(), replay->start.build.c_str());

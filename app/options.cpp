@@ -4,6 +4,7 @@
 
 #include "platform/store/pref_store.h"
 #include "session/saved_state.h"
+#include "platform/core/float_chars.h"
 
 #include <charconv>
 #include <cmath>
@@ -29,7 +30,7 @@ bool parse_seed(const std::string& s, unsigned long& out) {
 
 bool parse_double(const std::string& s, double& out) {
     const char* last = s.data() + s.size();
-    auto [end, ec] = std::from_chars(s.data(), last, out, std::chars_format::general);
+    auto [end, ec] = float_from_chars(s.data(), last, out);
     return !s.empty() && ec == std::errc{} && end == last && std::isfinite(out);
 }
 

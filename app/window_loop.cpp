@@ -16,6 +16,7 @@
 #include "platform/window/sdl_app_services.h"
 #include "platform/window/sdl_window.h"
 #include "session/saved_state.h"
+#include "web_page.h"
 
 #include <algorithm>
 #include <chrono>
@@ -139,17 +140,19 @@ bool write_screenshot(Screen& screen, const std::string& path) {
 
 }  // namespace
 
-int run_window(const Options& o, const WindowHooks& hooks) {
+// The window's loop, suspended once a frame (see FrameLoop). Its arguments are copies: on the page
+// the call that started it is gone by the second frame.
+FrameLoop window_frames(const Options o, const WindowHooks hooks) {
     // The store first: a second copy of the game on it stops here, before a window opens.
     SdlAppServices app;
     GameConfig cfg = game_config(o);
     if (hooks.configure) hooks.configure(cfg);
     auto game = std::make_unique<GameApp>(cfg, &app);
-    if (game->refuse_second_copy()) return 1;
+    if (game->refuse_second_copy()) co_return 1;
     Screen screen;
     // A replay's window is the replay's: it neither takes nor changes the player's window habits.
     const bool habits = !hooks.run_frame;
-    if (!screen.open(o, false, habits ? &game->store() : nullptr)) return 1;
+    if (!screen.open(o, false, habits ? &game->store() : nullptr)) co_return 1;
     auto audio = AudioDevice::open([&](const std::string& line) { game->engine().log_warning(line); });
     screen.renderer->set_pass_timing(o.pass_timing);
     auto audio_system = std::make_unique<AudioSystem>(*audio);
@@ -163,7 +166,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         std::string error;
         if (!game->record(o.record, error)) {
             std::fprintf(stderr, "quendral: --record: %s\n", error.c_str());
-            return 1;
+            co_return 1;
         }
     }
     // A level the last run was killed in is offered in the menu (read before this run's own record
@@ -202,6 +205,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
     std::string stats_scene;
     bool shot = false;   // the screenshot is written
     while (!app.quit_requested() && !game->engine().quit_requested()) {
+        co_await next_frame_due();
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && run_is_over(game->engine(), *o.seconds)) break;
         const auto frame_start = clock::now();
@@ -247,7 +251,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         last = now;
         if (dt > 0.1f) dt = 0.1f;   // a stall (a drag of the window) does not jump the game
         if (game->engine().in_background()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!browser_paced) std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
         FrameTimes times;
@@ -265,6 +269,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
                 picture_lost = true;
             }
         }
+        page_frame_done(*game, seconds_since_start());   // after a resumed level has taken over
         const int quality = o.quality ? *o.quality : app.quality_level();
         if (quality != governed_quality) {
             governor.reset();   // a quality button pressed: its own picture first
@@ -283,7 +288,7 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         if (picture_lost || !calm) calm_draws.forget();
         const FrameLook look = screen.build(*game, quality, &times);
         auto wait_for_next_frame = [&] {
-            if (o.uncapped) return;
+            if (o.uncapped || browser_paced) return;
             pacer.set_rate(calm ? calm_draws.rate(seconds_since_start()) : display_rate);
             const double now_s = seconds_since_start();
             const double wait = pacer.wait_after_frame(now_s);
@@ -339,7 +344,15 @@ int run_window(const Options& o, const WindowHooks& hooks) {
         std::fprintf(stderr, "quendral: could not write %s\n", o.frame_times.c_str());
         ok = false;
     }
-    return with_recording_status(*game, ok ? 0 : 1);
+    co_return with_recording_status(*game, ok ? 0 : 1);
+}
+
+int run_window(const Options& o, const WindowHooks& hooks) {
+    FrameLoop loop = window_frames(o, hooks);
+    if (browser_paced) hand_to_browser(std::move(loop));   // returns only where frames are ours to pace
+    while (loop.next()) {
+    }
+    return loop.status();
 }
 
 int with_recording_status(GameApp& game, int status) {

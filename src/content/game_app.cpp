@@ -104,6 +104,7 @@ void GameApp::watch_store() {
             if (recorder_) recorder_->flush(false);
             if (level_record_) level_record_->flush(false);
         }
+        if (stage == PrefStore::SaveStage::landed) ++saves_landed_;
         if (!tracing_) return;
         // "store save begins KEY=TYPE:VALUE ... / landed / refused": which state the file holds at any moment.
         switch (stage) {

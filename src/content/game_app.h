@@ -11,6 +11,7 @@
 #include "platform/store/store_system.h"
 #include "platform/ui/ui_system.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -98,6 +99,8 @@ public:
     // True (and one line on standard error) when another copy of the game has the store and
     // this one was told to refuse it: the program stops then.
     bool refuse_second_copy();
+    // How many of the store's saves have landed in its file so far (the page copies the file on).
+    std::uint64_t saves_landed() const { return saves_landed_; }
 
 private:
     Engine engine_;
@@ -117,6 +120,7 @@ private:
     std::unique_ptr<SessionRecorder> tape_;
     std::filesystem::path level_record_file_;
     bool tracing_ = false;
+    std::uint64_t saves_landed_ = 0;
     std::string build_;
     std::uint64_t seed_ = 0;
     bool shut_down_ = false;

@@ -304,5 +304,34 @@ TEST(ReplayProgram, AFailedAutoplayLeavesItsReplayAndAPassingMonkeyNone) {
     EXPECT_EQ(monkey.output.find("replay of this run"), std::string::npos) << monkey.output;
 }
 
+// A replay names the platform it was recorded on. One from another platform is refused plainly
+// (its states cannot match here), and an older file that names none still plays and checks.
+TEST(ReplayProgram, AReplayFromAnotherPlatformSaysSoAndAnOlderOneWithoutAPlatformStillChecks) {
+    TempDir dir;
+    const std::string file = dir.file("run.replay");
+    ProgramResult r = run_quendral("--headless --seconds 3 --prefs '" + dir.file("p.db") + "' --record '" + file + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string text = read_text(file);
+    const std::string ours = "\nplatform " + replay_platform() + "\n";
+    const auto at = text.find(ours);
+    ASSERT_NE(at, std::string::npos) << text.substr(0, 300);
+
+    std::string foreign = text;
+    foreign.replace(at, ours.size(), "\nplatform web-wasm32\n");
+    std::ofstream(dir.file("foreign.replay")) << foreign;
+    r = run_quendral("--headless --replay '" + dir.file("foreign.replay") + "'");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("was recorded on web-wasm32 and this game runs on " + replay_platform()), std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("differs"), std::string::npos) << r.output;
+
+    std::string older = text;
+    older.replace(at, ours.size(), "\n");
+    std::ofstream(dir.file("older.replay")) << older;
+    r = run_quendral("--headless --replay '" + dir.file("older.replay") + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("matched"), std::string::npos) << r.output;
+}
+
 }  // namespace
 }  // namespace nq::test

@@ -2,6 +2,7 @@
 
 #include "platform/core/components.h"
 #include "platform/core/engine.h"
+#include "platform/core/threads.h"
 
 #include <glm/geometric.hpp>
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <system_error>
+#include <tuple>
 
 namespace nq {
 
@@ -550,7 +552,8 @@ struct ModelKey {
     Airframe airframe;
     std::array<float, 7> figures;   // the livery's six colour parts, the gear height
 
-    auto operator<=>(const ModelKey&) const = default;
+    // Spelled out: the page's standard library has no <=> on std::array.
+    bool operator<(const ModelKey& o) const { return std::tie(airframe, figures) < std::tie(o.airframe, o.figures); }
 };
 
 ModelKey key_of(const PlaneRecord& r) {
@@ -615,6 +618,7 @@ void prepare_plane_models(const PlaneList& planes) {
     // Each model on its own thread: the models share nothing while they are made.
     std::vector<std::future<void>> made;
     for (std::size_t i = 1; i < planes.size(); ++i) {
+        if (!kHasThreads) break;
         try {
             made.push_back(std::async(std::launch::async, [&planes, i] { plane_meshes(planes[i]); }));
         } catch (const std::system_error&) {

@@ -1,6 +1,7 @@
 #include "content/replay/replay_file.h"
 
 #include "platform/core/escaped_word.h"
+#include "platform/core/float_chars.h"
 #include "platform/core/side_file.h"
 #include "session/saved_state.h"
 
@@ -34,7 +35,7 @@ std::string quote(std::string_view word) { return "'" + side_file::excerpt(word)
 
 std::string number(float v) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = float_to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc{} ? std::string(buf, end) : "0";
 }
 
@@ -89,7 +90,7 @@ public:
         auto w = word(field);
         if (!w) return std::nullopt;
         float v = 0.0f;
-        auto [end, ec] = std::from_chars(w->data(), w->data() + w->size(), v);
+        auto [end, ec] = float_from_chars(w->data(), w->data() + w->size(), v);
         if (ec != std::errc{} || end != w->data() + w->size() || !std::isfinite(v))
             return fail(field, quote(*w) + " is not a number");
         return v;
@@ -216,6 +217,26 @@ bool read_events(Words& w, ReplayFrame& f, GamepadState& pad, long& repeat) {
 
 }  // namespace
 
+std::string replay_platform() {
+#if defined(__EMSCRIPTEN__)
+    const char* system = "web";
+#elif defined(__linux__)
+    const char* system = "linux";
+#else
+    const char* system = "other";
+#endif
+#if defined(__wasm32__)
+    const char* cpu = "wasm32";
+#elif defined(__x86_64__)
+    const char* cpu = "x86_64";
+#elif defined(__aarch64__)
+    const char* cpu = "aarch64";
+#else
+    const char* cpu = "cpu";
+#endif
+    return std::string(system) + "-" + cpu;
+}
+
 std::string describe_difference(const StateHash& a, const StateHash& b) {
     std::string out;
     auto add = [&](bool differs, const char* name) {
@@ -300,6 +321,10 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
                 auto b = w.word("build");
                 if (!b) return fail();
                 r.start.build = *b == "-" ? std::string() : std::string(*b);
+            } else if (head == "platform") {
+                auto p = w.word("platform");
+                if (!p) return fail();
+                r.start.platform = std::string(*p);
             } else if (head == "seed") {
                 auto v = w.integer<std::uint64_t>("seed");
                 if (!v) return fail();
@@ -526,6 +551,7 @@ void ReplayWriter::failed(int error_number) {
 void ReplayWriter::start(const ReplayStart& s) {
     write(std::string(magic) + " " + std::to_string(replay_format_version));
     write("build " + escape_word(s.build.empty() ? "-" : s.build));
+    if (!s.platform.empty()) write("platform " + escape_word(s.platform));
     write("seed " + std::to_string(s.seed));
     write("scene " + escape_word(s.scene));
     write("wall " + std::to_string(s.wall_ms));

@@ -38,11 +38,17 @@ struct StateHash {
     bool operator==(const StateHash&) const = default;
 };
 
+// The platform this program runs on, as a replay names it ("linux-x86_64", "web-wasm32"). The
+// same input gives the same state only on the same platform: floating-point code and the standard
+// library's arithmetic differ between them.
+std::string replay_platform();
+
 // The parts that differ, as words ("transforms, store"); empty when they match.
 std::string describe_difference(const StateHash& recorded, const StateHash& now);
 
 struct ReplayStart {
     std::string build;                        // the program that wrote it (told apart, not required)
+    std::string platform;                     // where it was recorded (replay_platform()); empty in older files
     std::uint64_t seed = 0;                   // the engine's random numbers
     std::string scene = "GameMenu";
     std::int64_t wall_ms = 0;                 // the device clock at the start

@@ -2,6 +2,7 @@
 
 #include "content/game_app.h"
 #include "session/saved_state.h"
+#include "platform/core/float_chars.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,7 +13,8 @@ namespace nq {
 
 namespace {
 
-// FNV-1a, 64 bits: the same bytes give the same hash on every machine of this kind.
+// FNV-1a, 64 bits, over fixed-width values only: the same state gives the same hash on every
+// machine of this byte order, whatever the width of its size_t.
 class Hasher {
 public:
     void bytes(const void* data, std::size_t n) {
@@ -25,12 +27,13 @@ public:
     template <class T>
     void value(const T& v) {
         static_assert(std::is_trivially_copyable_v<T>);
+        static_assert(!std::is_same_v<T, std::size_t> || sizeof(std::size_t) == 8, "hash a fixed-width type");
         unsigned char raw[sizeof(T)];
         std::memcpy(raw, &v, sizeof(T));
         bytes(raw, sizeof(T));
     }
     void text(std::string_view s) {
-        value(s.size());
+        value(static_cast<std::uint64_t>(s.size()));   // fixed width: size_t is 4 bytes in the page
         bytes(s.data(), s.size());
     }
     std::uint64_t result() const { return h_; }
@@ -43,7 +46,7 @@ private:
 
 StateHash hash_state(const Engine& engine, const PrefStore& store) {
     Hasher transforms, scene;
-    scene.value(engine.scene());
+    scene.value(static_cast<std::int32_t>(engine.scene()));
     scene.text(engine.scene_name());
     engine.each_object([&](const SceneObject& o) {
         transforms.value(o.id());
@@ -68,7 +71,7 @@ StateHash hash_state(const Engine& engine, const PrefStore& store) {
     Hasher stored;
     store.each_entry([&](std::string_view key, PrefType type, std::string_view value) {
         stored.text(key);
-        stored.value(type);
+        stored.value(static_cast<std::int32_t>(type));
         stored.text(value);
     });
     return {transforms.result(), clocks.result(), stored.result(), scene.result()};
@@ -77,6 +80,7 @@ StateHash hash_state(const Engine& engine, const PrefStore& store) {
 ReplayStart capture_start(GameApp& game, const std::string& scene, const std::string& build, std::uint64_t seed) {
     ReplayStart s;
     s.build = build;
+    s.platform = replay_platform();
     s.seed = seed;
     s.scene = scene;
     s.wall_ms = game.engine().wall_clock_ms();
@@ -100,7 +104,7 @@ void load_entries(PrefStore& store, const std::vector<PrefStore::Entry>& entries
             }
             case PrefType::Float: {
                 float v = 0.0f;
-                std::from_chars(first, last, v);
+                float_from_chars(first, last, v);
                 store.set_float(e.key, v);
                 break;
             }

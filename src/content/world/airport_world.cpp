@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/texture.h"
 #include "platform/core/environment.h"
+#include "platform/core/threads.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -203,10 +204,10 @@ void build_terrain(Builder& b, const TerrainShape& shape) {
         // The two chunks are worked out side by side: the shape is read only, each writes its own parts.
         std::future<void> east;
         try {
-            east = std::async(std::launch::async, make_chunk, 1);
+            if (kHasThreads) east = std::async(std::launch::async, make_chunk, 1);
         } catch (const std::system_error&) {
-            make_chunk(1);   // no thread to be had: one after the other
         }
+        if (!east.valid()) make_chunk(1);   // no thread to be had: one after the other
         make_chunk(0);
         if (east.valid()) east.get();
     }

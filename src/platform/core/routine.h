@@ -5,7 +5,23 @@
 // stay exact whatever the frame length.
 #include "platform/core/inline_function.h"
 
+// libc++ 13 (the page's standard library) has the coroutine types only under their old names.
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace nq::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace nq::coro
+#else
+#include <experimental/coroutine>
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"   // the only names it has
+#endif
+namespace nq::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace nq::coro
+#endif
 
 namespace nq {
 
@@ -17,13 +33,13 @@ class Routine {
 public:
     struct promise_type {
         ScheduledItem* item = nullptr;   // set by the scheduler when the routine starts
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}

@@ -12,6 +12,10 @@
 #include <string_view>
 #include <utility>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace nq {
 namespace fs = std::filesystem;
 
@@ -66,6 +70,16 @@ fs::path CopyLock::path_for(const fs::path& store) {
 CopyLock CopyLock::take(const fs::path& store, bool wait, const std::function<void(const std::string&)>& waiting,
                         Result& result, std::string& holder) {
     CopyLock lock;
+#if defined(__EMSCRIPTEN__)
+    // Each tab of the page has a file system of its own, so no file lock can see another tab.
+    // The page takes a lock of the browser's on the save before the game starts, for as long as
+    // the tab stays open, and tells here whether it got it.
+    if (EM_ASM_INT({ return Module.nqSaveHeldElsewhere ? 1 : 0; }) != 0) {
+        holder = "another tab of this browser";
+        result = Result::held_elsewhere;
+        return lock;
+    }
+#endif
     const fs::path path = path_for(store);
     bool told = false;
     // A holder removes the lock file as it lets go; one that was removed while we waited on it

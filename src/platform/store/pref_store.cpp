@@ -4,6 +4,7 @@
 #include "platform/store/fault_vfs.h"
 #include "platform/store/held_file.h"
 #include "platform/core/escaped_word.h"
+#include "platform/core/float_chars.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -51,7 +52,7 @@ PrefType type_of(const Value& v) { return static_cast<PrefType>(v.index()); }
 
 std::string float_text(float f) {
     std::array<char, 64> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), f);
+    auto [end, ec] = float_to_chars(buf.data(), buf.data() + buf.size(), f);
     return ec == std::errc{} ? std::string(buf.data(), end) : std::string("nan");
 }
 
@@ -507,7 +508,7 @@ std::string held_line(const std::string& key, const Op& op) {
 
 template <class T>
 bool parse_number(std::string_view text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = number_from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc{} && end == text.data() + text.size();
 }
 

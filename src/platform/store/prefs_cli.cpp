@@ -1,4 +1,5 @@
 #include "platform/store/prefs_cli.h"
+#include "platform/core/float_chars.h"
 
 #include <algorithm>
 #include <charconv>
@@ -28,7 +29,7 @@ std::optional<T> parse_number(const std::string& text, std::string& why) {
     const char* first = text.data();
     const char* last = text.data() + text.size();
     if (first != last && *first == '+') ++first;   // from_chars takes no plus sign
-    auto [end, ec] = std::from_chars(first, last, value);
+    auto [end, ec] = number_from_chars(first, last, value);
     if (ec == std::errc::result_out_of_range) {
         why = "out of range";
         return std::nullopt;
