@@ -4,6 +4,7 @@
 #include "session/gameplay_session.h"
 
 #include "content/gameplay/goal_pointer.h"
+#include "content/gameplay/goal_watch.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/ui_system.h"
 #include "platform/vehicles/attitude.h"
@@ -167,6 +168,51 @@ TEST_F(GoalGuidance, TakenRingMovesTheBeaconOnAndSoundsACueFromTheNextRingsSide)
     EXPECT_GT(std::abs(cue.pan), 0.02f);
     EXPECT_EQ(cue.pan > 0.0f, right > 0.0f) << "pan " << cue.pan;
     EXPECT_TRUE(marker_shown() || arrow_shown());
+}
+
+// A ring flown past is said under the clock with its number, the edge arrow says which way to turn
+// and how far round, and both go once the plane turns back toward it.
+TEST_F(GoalGuidance, RingFlownPastIsSaidWithItsNumberUntilThePlaneTurnsBack) {
+    start({1, 2});
+    confirm_goal();
+    seconds(1.0);
+    GoalWatch& watch = *engine().find_all<GoalWatch>().front();
+    const auto prompt_shown = [&] { return shown(watch.prompt); };
+    SceneObject& plane = flying_plane();
+    // Through ring 1, so that the one missed is ring 2.
+    const ObjectHandle first = const_cast<SceneObject*>(pointer().goal());
+    plane.set_position(first.get()->position() - first.get()->forward() * 40.0f);
+    plane.set_rotation(first.get()->rotation());
+    for (int i = 0; i < 180 && first.alive(); ++i) frames(1);
+    ASSERT_FALSE(first.alive());
+    frames(2);
+    EXPECT_FALSE(prompt_shown());
+    const SceneObject& second = *pointer().goal();
+    EXPECT_EQ(watch.now().next_goal, 2);
+    EXPECT_TRUE(watch.now().rings);
+    EXPECT_GE(watch.now().goals, 3);
+
+    // Past ring 2, 50 m to its right: it falls behind.
+    const glm::vec3 along = second.forward();
+    const glm::vec3 right = glm::normalize(glm::cross(along, glm::vec3(0.0f, 1.0f, 0.0f)));
+    plane.set_position(second.position() - along * 60.0f + right * 50.0f);
+    plane.set_rotation(second.rotation());
+    for (int i = 0; i < 60 * 6 && !prompt_shown(); ++i) frames(1);
+    ASSERT_TRUE(prompt_shown()) << "the ring fell behind unsaid";
+    EXPECT_EQ(text(watch.prompt_text), "MISSED RING 2 \u2014 TURN BACK");
+    seconds(1.0);
+    ASSERT_TRUE(arrow_shown());
+    const std::string turn = text(pointer().arrow_turn);
+    EXPECT_EQ(turn.rfind("TURN LEFT ", 0), 0u) << turn;
+    EXPECT_TRUE(shown(pointer().arrow_turn.object()));
+    EXPECT_LT(pointer().arrow_head.get()->get<Image>()->angle, 0.0f) << "the arrow points to the left";
+
+    // Turned back toward it: the notice goes, and the arrow (or the marker) points ahead again.
+    const glm::vec3 back = glm::normalize(second.position() - plane.position());
+    plane.set_rotation(orientation_from(std::atan2(back.x, back.z), 0.0f));
+    frames(10);
+    EXPECT_FALSE(prompt_shown());
+    EXPECT_FALSE(shown(pointer().arrow_turn.object()));
 }
 
 }  // namespace

@@ -535,9 +535,13 @@ void build_gameend_scene(Engine& engine, const LevelReplaySource& source) {
     subtitle(engine, fail_card, "Fail", level, 150.0f);
     SceneObject& note_box = inset(engine, fail_card, "Fail");
     SceneObject& note = inset_row_at(engine, note_box, "FailNote", 0.0f);
+    // What was left, over the tip.
+    SceneObject& left_text = engine.create("FailLeftText", &note);
+    place(left_text, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 4.0f}, {inset_width - 24.0f, 34.0f});
+    screen.failLeftText = &text(left_text, "", 26.0f, white);
     SceneObject& note_text = engine.create("FailNoteText", &note);
-    fill_parent(note_text);
-    screen.failTipText = &text(note_text, "No coins this time", 26.0f, muted);
+    place(note_text, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -4.0f}, {inset_width - 24.0f, 32.0f});
+    screen.failTipText = &text(note_text, "No coins this time", 22.0f, muted);
     offer_row(engine, fail_card, on, watch, "Fail");
     button_row(engine, fail_card, on, "Fail", false, nullptr);
     fail.hide();

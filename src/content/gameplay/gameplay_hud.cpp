@@ -24,8 +24,8 @@ void answer_pause_keys(Button& b) {
     b.pad_buttons = {PadButton::start};
 }
 
-// Enter and the gamepad's A press the button that moves the level on: the goal's OK, the start-up
-// button whose turn it is, the cut scene's skip. Only one of them takes a tap at a time.
+// Enter and the gamepad's A press the button that moves the level on: the goal's OK (or, while the
+// goal types itself out, its panel), the start-up button whose turn it is, the cut scene's skip.
 void answer_go_on_keys(Button& b) {
     b.keys = {Key::enter};
     b.pad_buttons = {PadButton::a};
@@ -187,8 +187,19 @@ void goal_pointer_widgets(Engine& e, GameplayHud& h) {
                                      parts::accent_colour, Shape::pointer);
     h.goal_arrow_distance = &parts::label(e, "goal_arrow_distance", arrow, {centre, centre, {0, 0}, {150, 30}}, "",
                                           24.0f, TextAlign::centre, true);
+    h.goal_arrow_turn = &parts::label(e, "goal_arrow_turn", arrow, {centre, centre, {0, 0}, {230, 30}}, "", 22.0f,
+                                      TextAlign::centre, true, parts::accent_colour);
+    h.goal_arrow_turn.object()->hide();
     arrow.hide();
     h.goal_arrow = arrow;
+
+    // Under the clock and clear of the controls card beside it.
+    SceneObject& missed = parts::image(e, "MissedRing", canvas, {top, top, {0, 180}, {560, 56}}, parts::stop_colour);
+    missed.get<Image>()->blocks_presses = false;
+    h.missed_ring_text = &parts::label(e, "t_missedRing", missed, {centre, centre, {0, 0}, {540, 48}}, "", 30.0f,
+                                       TextAlign::centre, true);
+    missed.hide();
+    h.missed_ring = missed;
     h.goal_cue = &parts::sound(e, "goal_cue", &canvas, "chime");
 }
 
@@ -234,6 +245,10 @@ void goal_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
     answer_go_on_keys(ok);
     ok.object().hide();   // shown once the goal has been typed
     h.ok_button = ok.object();
+    // A tap on the panel, Enter or A while the goal types itself out brings the whole goal and OK.
+    Button& whole = panel.add<Button>();
+    answer_go_on_keys(whole);
+    whole.pressed_color = whole.normal_color;
     h.instruction_panel = panel;
 }
 

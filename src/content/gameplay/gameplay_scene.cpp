@@ -3,6 +3,7 @@
 #include "content/gameplay/camera_views.h"
 #include "content/gameplay/controls_card.h"
 #include "content/gameplay/goal_pointer.h"
+#include "content/gameplay/goal_watch.h"
 #include "content/gameplay/startup_buttons_mirror.h"
 #include "content/planes/plane_model.h"
 #include "content/models/scenery_models.h"
@@ -138,6 +139,7 @@ void bind_buttons(const GameplayScene& s) {
     bind(button_of(h.retry_button), "PressRetryButton", s.pui, &GamePUI::PressRetryButton);
     bind(button_of(h.menu_button), "GotoMenu", s.pui, &GamePUI::GotoMenu);
     bind(button_of(h.skip_button), "SkipCutScene", s.manager, &GameManager::SkipCutScene);
+    bind(button_of(h.instruction_panel), "ShowWholeGoal", s.manager, &GameManager::ShowWholeGoal);
     bind(*h.cockpit.buttons[0].get(), "pressDoor", s.pui, &GamePUI::pressDoor);
     bind(*h.cockpit.buttons[1].get(), "pressPressure", s.pui, &GamePUI::pressPressure);
     bind(*h.cockpit.buttons[2].get(), "pressStart", s.pui, &GamePUI::pressStart);
@@ -187,10 +189,11 @@ void point_to_goals(Engine& engine, const GameplayScene& s) {
     p.arrow = h.goal_arrow;
     p.arrow_head = h.goal_arrow_head;
     p.arrow_distance = h.goal_arrow_distance;
+    p.arrow_turn = h.goal_arrow_turn;
     p.cue = h.goal_cue;
     p.keep_clear = {h.level_badge,  h.coin_badge,     h.clock_panel,     h.pause_button,   h.camera_button,
                     h.flag_bar,     h.altitude_bar,   h.airspeed_bar,    h.throttle_bar,   h.flight_joystick,
-                    h.walk_joystick, h.cargo_slider,  h.controls_card};
+                    h.walk_joystick, h.cargo_slider,  h.controls_card,   h.missed_ring};
     p.keep_clear.insert(p.keep_clear.end(), h.robot_buttons.begin(), h.robot_buttons.end());
     for (const DirectionButtons* b : {&h.taxi_buttons, &h.level1_taxi_buttons, &h.vehicle_buttons})
         for (const ObjectHandle& button : {b->left, b->right, b->forward, b->back}) p.keep_clear.push_back(button);
@@ -245,6 +248,17 @@ void controls_cards(Engine& engine, const GameplayScene& s) {
     c.actions = h.controls_actions;
 }
 
+// After the controls cards: the watch asks them what is in hand.
+void watch_goals(Engine& engine, const GameplayScene& s) {
+    auto& w = engine.create("GoalWatch").add<GoalWatch>();
+    w.levels = s.levels.mode1;
+    w.levels.insert(w.levels.end(), s.levels.mode2.begin(), s.levels.mode2.end());
+    w.flying = s.planes.fly;
+    if (SceneObject* cards = engine.find("ControlsCards")) w.activities = cards->get<ControlsCard>();
+    w.prompt = s.hud.missed_ring;
+    w.prompt_text = s.hud.missed_ring_text;
+}
+
 }  // namespace
 
 GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts, const PlaneList& planes) {
@@ -275,6 +289,7 @@ GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts, const 
     point_to_goals(engine, s);
     plane_views(engine, s);
     controls_cards(engine, s);
+    watch_goals(engine, s);
     return s;
 }
 

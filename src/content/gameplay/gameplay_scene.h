@@ -101,7 +101,9 @@ struct GameplayHud {
     // The way to the goal, beneath every other widget so it never takes a tap: a marker over it and
     // an arrow near the edge, each with its distance, and the cue that follows a checkpoint.
     ObjectHandle goal_canvas, goal_marker, goal_arrow, goal_arrow_head;
-    Ref<TextLabel> goal_marker_distance, goal_arrow_distance;
+    Ref<TextLabel> goal_marker_distance, goal_arrow_distance, goal_arrow_turn;
+    ObjectHandle missed_ring;           // "MISSED RING 3 — TURN BACK" under the clock
+    Ref<TextLabel> missed_ring_text;
     Ref<SoundSource> goal_cue;
     // The first-use controls card, left of the clock: a title, how it closes, and its lines.
     ObjectHandle controls_canvas, controls_card;
