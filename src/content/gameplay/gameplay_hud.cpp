@@ -194,7 +194,7 @@ void goal_pointer_widgets(Engine& e, GameplayHud& h) {
     h.goal_arrow = arrow;
 
     // Under the clock and clear of the controls card beside it.
-    SceneObject& missed = parts::image(e, "MissedRing", canvas, {top, top, {0, 180}, {560, 56}}, parts::stop_colour);
+    SceneObject& missed = parts::image(e, "MissedRing", canvas, {top, top, {0, 196}, {560, 56}}, parts::stop_colour);
     missed.get<Image>()->blocks_presses = false;
     h.missed_ring_text = &parts::label(e, "t_missedRing", missed, {centre, centre, {0, 0}, {540, 48}}, "", 30.0f,
                                        TextAlign::centre, true);
@@ -213,17 +213,21 @@ void controls_card(Engine& e, GameplayHud& h) {
     Image& look = *card.get<Image>();
     look.outline = parts::accent_colour;
     look.blocks_presses = false;
-    h.controls_title = &parts::label(e, "controls_title", card, {top_left, top_left, {14, 7}, {210, 26}}, "", 17.0f,
+    // The title has the card's width to itself; how to close it and the flying card's take-off
+    // speed share the bottom row.
+    h.controls_title = &parts::label(e, "controls_title", card, {top_left, top_left, {14, 7}, {290, 26}}, "", 17.0f,
                                      TextAlign::left, true, parts::accent_colour);
-    h.controls_close = &parts::label(e, "controls_close", card, {top_right, top_right, {-12, 8}, {90, 24}}, "", 14.0f,
-                                     TextAlign::right, false, {1.0f, 1.0f, 1.0f, 0.6f});
+    h.controls_close = &parts::label(e, "controls_close", card, {bottom_right, bottom_right, {-12, -6}, {100, 20}}, "",
+                                     14.0f, TextAlign::right, false, {1.0f, 1.0f, 1.0f, 0.6f});
+    h.controls_note = &parts::label(e, "controls_note", card, {bottom_left, bottom_left, {14, -6}, {190, 20}}, "",
+                                    15.0f, TextAlign::left, true, parts::accent_colour);
     for (int i = 0; i < 6; ++i) {
-        const float y = 34.0f + 18.0f * static_cast<float>(i);
+        const float y = 32.0f + 17.0f * static_cast<float>(i);
         const std::string n = std::to_string(i);
         h.controls_inputs.push_back(&parts::label(e, "controls_input" + n, card, {top_left, top_left, {14, y}, {128, 20}},
-                                                  "", 16.0f, TextAlign::left, true));
+                                                  "", 15.0f, TextAlign::left, true));
         h.controls_actions.push_back(&parts::label(e, "controls_action" + n, card,
-                                                   {top_left, top_left, {146, y}, {160, 20}}, "", 16.0f,
+                                                   {top_left, top_left, {146, y}, {160, 20}}, "", 15.0f,
                                                    TextAlign::left, false, {1.0f, 1.0f, 1.0f, 0.85f}));
     }
     card.hide();

@@ -244,6 +244,7 @@ void controls_cards(Engine& engine, const GameplayScene& s) {
     c.card = h.controls_card;
     c.title = h.controls_title;
     c.close_hint = h.controls_close;
+    c.note = h.controls_note;
     c.inputs = h.controls_inputs;
     c.actions = h.controls_actions;
 }

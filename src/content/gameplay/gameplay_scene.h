@@ -107,7 +107,7 @@ struct GameplayHud {
     Ref<SoundSource> goal_cue;
     // The first-use controls card, left of the clock: a title, how it closes, and its lines.
     ObjectHandle controls_canvas, controls_card;
-    Ref<TextLabel> controls_title, controls_close;
+    Ref<TextLabel> controls_title, controls_close, controls_note;
     std::vector<Ref<TextLabel>> controls_inputs, controls_actions;
 };
 

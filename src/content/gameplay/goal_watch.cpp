@@ -2,6 +2,7 @@
 
 #include "content/gameplay/checkpoint_guide.h"
 #include "content/gameplay/controls_card.h"
+#include "content/gameplay/takeoff_speed.h"
 #include "platform/core/scene_object.h"
 #include "platform/vehicles/flight_controller.h"
 
@@ -23,12 +24,6 @@ int goals_left(const SceneObject& level) {
     for (const SceneObject* c : level.children())
         if (c->tag() == "checkpoint" && c->shown() && !c->destroyed()) ++n;
     return n;
-}
-
-// The take-off speed shown to the player: the speed the nose may lift at, rounded up to 5 km/h.
-int takeoff_kmh(FlightController& fc) {
-    const float kmh = fc.model().params().rotation_speed * fc.airspeed_unit;
-    return static_cast<int>(std::ceil(kmh / 5.0f)) * 5;
 }
 
 }  // namespace
@@ -64,7 +59,7 @@ void GoalWatch::on_frame(float dt) {
         break;
     case Activity::none: break;   // a cut scene or the level decided: what was in hand still holds
     }
-    now_.takeoff_kmh = fc ? takeoff_kmh(*fc) : 0;
+    now_.takeoff_kmh = fc ? takeoff_speed_shown(*fc) : 0;
     session::note_standing(now_);
 
     if (plane && goal && is_ring(*goal) && now_.doing == PlayerDoing::flying)
