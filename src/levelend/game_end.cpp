@@ -60,28 +60,27 @@ std::string fail_tip(FailReason why, const LevelStanding& left) {
     switch (why) {
     case FailReason::time_out:
         switch (left.doing) {
-        case PlayerDoing::walking: return "Tip: walk the robot straight to the marker by the plane";
+        case PlayerDoing::walking: return "Tip: walk the robot straight to the marker";
         case PlayerDoing::taxiing:
-        case PlayerDoing::driving: return "Tip: hold GO and steer for the marker; brake only near the pad";
+        case PlayerDoing::driving: return "Tip: hold GO and steer for the marker";
         case PlayerDoing::on_runway: {
             if (left.takeoff_kmh <= 0) return "Tip: full throttle, then pull up to lift off";
             char buf[80];
-            std::snprintf(buf, sizeof buf, "Tip: full throttle, then pull up once SPD passes %d km/h",
-                          left.takeoff_kmh);
+            std::snprintf(buf, sizeof buf, "Tip: full throttle; pull up once SPD passes %d km/h", left.takeoff_kmh);
             return buf;
         }
         case PlayerDoing::flying:
             if (left.rings && left.next_goal > 0)
-                return "Tip: turn for each ring early, and turn back at once for a missed one";
+                return "Tip: turn back at once for a missed ring";
             return {};
         case PlayerDoing::unknown: return {};
         }
         return {};
     case FailReason::sea:
-        return on_wheels ? "Tip: brake before the edge of the apron: the sea lies beyond it" : std::string();
+        return on_wheels ? "Tip: brake before the edge of the apron" : std::string();
     case FailReason::crash:
-        if (on_wheels) return "Tip: keep to the taxiway and brake early near parked planes";
-        if (left.doing == PlayerDoing::on_runway) return "Tip: line up on the runway before you open the throttle";
+        if (on_wheels) return "Tip: brake early near parked planes";
+        if (left.doing == PlayerDoing::on_runway) return "Tip: line up on the runway before full throttle";
         return {};
     case FailReason::none: break;
     }

@@ -209,7 +209,7 @@ TEST_F(LevelFailure, FailurePanelNamesWhatWasLeftWithATipForWhatWasInHand) {
 
 TEST(FailureTip, TakeOffSpeedAndGoalsLeftAreStatedAsTheyStood) {
     LevelStanding runway{PlayerDoing::on_runway, 1, 5, true, 95};
-    EXPECT_EQ(fail_tip(FailReason::time_out, runway), "Tip: full throttle, then pull up once SPD passes 95 km/h");
+    EXPECT_EQ(fail_tip(FailReason::time_out, runway), "Tip: full throttle; pull up once SPD passes 95 km/h");
     EXPECT_EQ(goal_left_text(runway), "Ring 1 of 5 was not reached");
     EXPECT_EQ(goal_left_text({PlayerDoing::driving, 2, 3, false, 0}), "Pad 2 of 3 was not reached");
     EXPECT_EQ(goal_left_text({PlayerDoing::unknown, 0, 0, false, 0}), "") << "nothing known to be left";

@@ -54,7 +54,7 @@ public:
     std::vector<Ref<TextLabel>> inputs, actions;   // one pair per line, top to bottom
     double seconds = 8.0;                          // game seconds a card stays up
     // The card grows with its lines (reference pixels).
-    float height_without_lines = 52.0f, height_per_line = 17.0f;
+    float height_without_lines = 56.0f, height_per_line = 17.0f;
 
     Activity activity() const;
     // The scheme of the card on screen, if one is.

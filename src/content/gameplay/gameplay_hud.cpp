@@ -116,6 +116,24 @@ void status_badges(Engine& e, SceneObject& hud, GameplayHud& h) {
     parts::label(e, "airspeed_unit", speed, {right, right, {-14, 2}, {50, 30}}, "km/h", 17.0f, TextAlign::right, true,
                  parts::accent_colour);
     h.airspeed_bar = speed;
+    // Left of SPD until the plane lifts off: the speed it lifts off at.
+    SceneObject& mark = parts::image(e, "TakeoffMark", speed, {right, left, {-10, 0}, {150, 40}}, parts::badge_colour);
+    h.takeoff_text = &parts::label(e, "t_takeoffSpeed", mark, {centre, centre, {0, 0}, {140, 34}}, "", 18.0f,
+                                   TextAlign::centre, true, parts::accent_colour);
+    mark.hide();
+    h.takeoff_mark = mark;
+
+    // SPD on the ground, in the altitude bar's place: taxiing, the tanker, the pickup.
+    SceneObject& ground = parts::image(e, "GroundSpeedBar", hud, {top_right, top_right, {-24, 194}, {200, 52}},
+                                       parts::badge_colour);
+    parts::label(e, "ground_speed_caption", ground, {left, left, {14, 0}, {60, 40}}, "SPD", 20.0f, TextAlign::left,
+                 true, parts::accent_colour);
+    h.ground_speed_text = &parts::label(e, "t_groundSpeed", ground, {right, right, {-70, 0}, {90, 44}}, "0", 30.0f,
+                                        TextAlign::right, true);
+    parts::label(e, "ground_speed_unit", ground, {right, right, {-14, 2}, {50, 30}}, "km/h", 17.0f, TextAlign::right,
+                 true, parts::accent_colour);
+    ground.hide();
+    h.ground_speed_bar = ground;
 }
 
 void flight_controls(Engine& e, SceneObject& hud, GameplayHud& h) {
@@ -193,6 +211,16 @@ void goal_pointer_widgets(Engine& e, GameplayHud& h) {
     arrow.hide();
     h.goal_arrow = arrow;
 
+    // The flight-path marker: a circle with wings and a fin, where the plane is going.
+    SceneObject& path = parts::widget(e, "FlightPathMarker", canvas, {top_left, centre, {0, 0}, {64, 32}});
+    const glm::vec4 path_colour{0.35f, 1.0f, 0.45f, 0.95f};
+    parts::image(e, "path_marker_ring", path, {centre, centre, {0, 0}, {22, 22}}, path_colour, Shape::ring);
+    parts::image(e, "path_marker_left", path, {centre, centre, {-20, 0}, {18, 3}}, path_colour, Shape::rect);
+    parts::image(e, "path_marker_right", path, {centre, centre, {20, 0}, {18, 3}}, path_colour, Shape::rect);
+    parts::image(e, "path_marker_fin", path, {centre, centre, {0, -14}, {3, 9}}, path_colour, Shape::rect);
+    path.hide();
+    h.flight_path_marker = path;
+
     // Under the clock and clear of the controls card beside it.
     SceneObject& missed = parts::image(e, "MissedRing", canvas, {top, top, {0, 196}, {560, 56}}, parts::stop_colour);
     missed.get<Image>()->blocks_presses = false;
@@ -217,9 +245,9 @@ void controls_card(Engine& e, GameplayHud& h) {
     // speed share the bottom row.
     h.controls_title = &parts::label(e, "controls_title", card, {top_left, top_left, {14, 7}, {290, 26}}, "", 17.0f,
                                      TextAlign::left, true, parts::accent_colour);
-    h.controls_close = &parts::label(e, "controls_close", card, {bottom_right, bottom_right, {-12, -6}, {100, 20}}, "",
+    h.controls_close = &parts::label(e, "controls_close", card, {bottom_right, bottom_right, {-12, -3}, {100, 18}}, "",
                                      14.0f, TextAlign::right, false, {1.0f, 1.0f, 1.0f, 0.6f});
-    h.controls_note = &parts::label(e, "controls_note", card, {bottom_left, bottom_left, {14, -6}, {190, 20}}, "",
+    h.controls_note = &parts::label(e, "controls_note", card, {bottom_left, bottom_left, {14, -3}, {190, 18}}, "",
                                     15.0f, TextAlign::left, true, parts::accent_colour);
     for (int i = 0; i < 6; ++i) {
         const float y = 32.0f + 17.0f * static_cast<float>(i);

@@ -3,7 +3,9 @@
 #include "content/gameplay/camera_views.h"
 #include "content/gameplay/controls_card.h"
 #include "content/gameplay/goal_pointer.h"
+#include "content/gameplay/flight_path_marker.h"
 #include "content/gameplay/goal_watch.h"
+#include "content/gameplay/live_readouts.h"
 #include "content/gameplay/startup_buttons_mirror.h"
 #include "content/planes/plane_model.h"
 #include "content/models/scenery_models.h"
@@ -193,7 +195,7 @@ void point_to_goals(Engine& engine, const GameplayScene& s) {
     p.cue = h.goal_cue;
     p.keep_clear = {h.level_badge,  h.coin_badge,     h.clock_panel,     h.pause_button,   h.camera_button,
                     h.flag_bar,     h.altitude_bar,   h.airspeed_bar,    h.throttle_bar,   h.flight_joystick,
-                    h.walk_joystick, h.cargo_slider,  h.controls_card,   h.missed_ring};
+                    h.walk_joystick, h.cargo_slider,  h.controls_card,   h.missed_ring,     h.takeoff_mark,   h.ground_speed_bar};
     p.keep_clear.insert(p.keep_clear.end(), h.robot_buttons.begin(), h.robot_buttons.end());
     for (const DirectionButtons* b : {&h.taxi_buttons, &h.level1_taxi_buttons, &h.vehicle_buttons})
         for (const ObjectHandle& button : {b->left, b->right, b->forward, b->back}) p.keep_clear.push_back(button);
@@ -203,6 +205,11 @@ void point_to_goals(Engine& engine, const GameplayScene& s) {
     p.views = s.planes.fly_camera;
     p.views.insert(p.views.end(), s.planes.drive_camera.begin(), s.planes.drive_camera.end());
     for (const ObjectHandle& v : {l.robot_camera, l.vehicle_cam, l.level7_vehicle_cam}) p.views.push_back(v);
+
+    auto& path = engine.create("FlightPathWatch").add<FlightPathMarker>();
+    path.flying = s.planes.fly;
+    path.views = s.planes.fly_camera;
+    path.marker = h.flight_path_marker;
 }
 
 // The planes' views, flying and taxiing: the cockpit seat near the nose, over the fuselage's top,
@@ -260,6 +267,26 @@ void watch_goals(Engine& engine, const GameplayScene& s) {
     w.prompt_text = s.hud.missed_ring_text;
 }
 
+void live_readouts(Engine& engine, const GameplayScene& s) {
+    auto& r = engine.create("LiveReadouts").add<LiveReadouts>();
+    r.flying = s.planes.fly;
+    r.taxiing = s.planes.drive;
+    r.vehicles = {s.levels.tanker, s.levels.pickup};
+    for (const ObjectHandle& h : s.planes.land_cut_scene)
+        r.landing_planes.emplace_back(h.get() ? h.get()->find_child("landing_plane") : nullptr);
+    for (const ObjectHandle& h : s.planes.fly_away_cut_scene)
+        r.fly_away_planes.emplace_back(h.get() ? h.get()->find_child("fly_away_plane") : nullptr);
+    if (SceneObject* cards = engine.find("ControlsCards")) r.activities = cards->get<ControlsCard>();
+    const GameplayHud& h = s.hud;
+    r.altitude_bar = h.altitude_bar;
+    r.altitude = h.altitude_text;
+    r.airspeed = h.airspeed_text;
+    r.ground_speed_bar = h.ground_speed_bar;
+    r.ground_speed = h.ground_speed_text;
+    r.takeoff_mark = h.takeoff_mark;
+    r.takeoff_text = h.takeoff_text;
+}
+
 }  // namespace
 
 GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts, const PlaneList& planes) {
@@ -291,6 +318,7 @@ GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts, const 
     plane_views(engine, s);
     controls_cards(engine, s);
     watch_goals(engine, s);
+    live_readouts(engine, s);
     return s;
 }
 

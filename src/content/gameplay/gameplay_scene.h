@@ -102,6 +102,9 @@ struct GameplayHud {
     // an arrow near the edge, each with its distance, and the cue that follows a checkpoint.
     ObjectHandle goal_canvas, goal_marker, goal_arrow, goal_arrow_head;
     Ref<TextLabel> goal_marker_distance, goal_arrow_distance, goal_arrow_turn;
+    ObjectHandle takeoff_mark, ground_speed_bar;   // beside SPD until lift-off; SPD on the ground
+    Ref<TextLabel> takeoff_text, ground_speed_text;
+    ObjectHandle flight_path_marker;    // where the plane is going, in flight
     ObjectHandle missed_ring;           // "MISSED RING 3 — TURN BACK" under the clock
     Ref<TextLabel> missed_ring_text;
     Ref<SoundSource> goal_cue;
