@@ -4,6 +4,10 @@
 
 #include "platform/core/scene_object.h"
 
+#include <glm/geometric.hpp>
+
+#include <utility>
+
 namespace nq::gallery {
 namespace {
 
@@ -75,6 +79,32 @@ TEST(GuiGallery, GoalMarkersEdgeArrowAndCameras) {
         press_key(g, Key::c);
         run(g, 0.5);
         shots.shoot(g, "32_camera_far_chase");
+    }
+    // The cockpit of each family of plane, in level 2's air: trainer, biplane, twin, airliner.
+    for (const auto& [plane, shot] : {std::pair{0, "30a_cockpit_light"}, std::pair{2, "30b_cockpit_open"},
+                                      std::pair{4, "30c_cockpit_turboprop"}, std::pair{7, "30d_cockpit_jet"}}) {
+        Session s("guide5.db");
+        GameApp g(s.cfg);
+        begin_level(g, 1, 2, plane, 1, 7.0);
+        g.engine().input().push_key({Key::shift, true});
+        run(g, 6.0);
+        g.engine().input().push_key({Key::shift, false});
+        press_key(g, Key::c);
+        run(g, 1.0);
+        shots.shoot(g, shot);
+    }
+    {   // A ring flown past: the notice under the clock and the arrow saying which way to turn.
+        Session s("guide6.db");
+        GameApp g(s.cfg);
+        begin_level(g, 1, 2, 0, 1, 7.0);
+        SceneObject* ring = g.engine().find("checkpoint_1");
+        SceneObject* plane = g.engine().find("AirPlaneFly_0");
+        ASSERT_TRUE(ring && plane);
+        const glm::vec3 right = glm::normalize(glm::cross(ring->forward(), glm::vec3(0.0f, 1.0f, 0.0f)));
+        plane->set_position(ring->position() - ring->forward() * 60.0f + right * 50.0f);
+        plane->set_rotation(ring->rotation());
+        run(g, 4.0);
+        shots.shoot(g, "25b_missed_ring");
     }
     const struct { int level; const char* shot; double before_ok, after_start; } grounds[] = {
         {3, "26_marker_landing_runway", 7.0, 3.0},

@@ -117,7 +117,7 @@ void status_badges(Engine& e, SceneObject& hud, GameplayHud& h) {
                  parts::accent_colour);
     h.airspeed_bar = speed;
     // Left of SPD until the plane lifts off: the speed it lifts off at.
-    SceneObject& mark = parts::image(e, "TakeoffMark", speed, {right, left, {-10, 0}, {150, 40}}, parts::badge_colour);
+    SceneObject& mark = parts::image(e, "TakeoffMark", speed, {left, right, {-10, 0}, {150, 40}}, parts::badge_colour);
     h.takeoff_text = &parts::label(e, "t_takeoffSpeed", mark, {centre, centre, {0, 0}, {140, 34}}, "", 18.0f,
                                    TextAlign::centre, true, parts::accent_colour);
     mark.hide();
@@ -262,6 +262,64 @@ void controls_card(Engine& e, GameplayHud& h) {
     h.controls_card = card;
 }
 
+// The cockpit frames, one per family of plane, under every other part of the HUD.
+void cockpit_frames(Engine& e, GameplayHud& h) {
+    SceneObject& canvas = parts::canvas(e, "CockpitCanvas", -2);
+    struct Style {
+        const char* name;
+        glm::vec4 frame, panel, face, value;
+        float roof, pillar;   // reference pixels; 0: none
+        Shape face_shape;
+    };
+    const Style styles[4] = {
+        {"light", {0.17f, 0.18f, 0.20f, 1.0f}, {0.24f, 0.24f, 0.26f, 1.0f}, {0.05f, 0.05f, 0.06f, 1.0f},
+         {1.0f, 1.0f, 1.0f, 1.0f}, 56.0f, 46.0f, Shape::circle},
+        {"open", {0.30f, 0.18f, 0.09f, 1.0f}, {0.45f, 0.28f, 0.14f, 1.0f}, {0.93f, 0.89f, 0.78f, 1.0f},
+         {0.12f, 0.08f, 0.05f, 1.0f}, 0.0f, 0.0f, Shape::circle},
+        {"turboprop", {0.21f, 0.23f, 0.27f, 1.0f}, {0.15f, 0.17f, 0.21f, 1.0f}, {0.04f, 0.05f, 0.06f, 1.0f},
+         {1.0f, 1.0f, 1.0f, 1.0f}, 70.0f, 58.0f, Shape::circle},
+        {"jet", {0.12f, 0.13f, 0.15f, 1.0f}, {0.07f, 0.07f, 0.09f, 1.0f}, {0.03f, 0.07f, 0.16f, 1.0f},
+         {0.45f, 1.0f, 0.85f, 1.0f}, 84.0f, 70.0f, Shape::rounded},
+    };
+    const char* captions[4] = {"SPD", "ALT", "HDG", "THR"};
+    const char* units[4] = {"km/h", "m", "\u00b0", "%"};
+    for (std::size_t f = 0; f < 4; ++f) {
+        const Style& st = styles[f];
+        const std::string n = std::string("cockpit_") + st.name;
+        SceneObject& frame = parts::widget(e, n, canvas, {});
+        frame.get<Widget>()->stretch = true;
+        const auto piece = [&](const char* part, const Box& box, glm::vec4 colour, Shape shape) -> SceneObject& {
+            SceneObject& o = parts::image(e, n + part, frame, box, colour, shape);
+            o.get<Image>()->blocks_presses = false;
+            return o;
+        };
+        if (st.roof > 0.0f) {
+            piece("_roof", {top, top, {0, 0}, {1400, st.roof}}, st.frame, Shape::rect);
+            piece("_left_pillar", {top_left, top_left, {0, 0}, {st.pillar, 720}}, st.frame, Shape::rect);
+            piece("_right_pillar", {top_right, top_right, {0, 0}, {st.pillar, 720}}, st.frame, Shape::rect);
+        } else {
+            piece("_screen", {bottom, bottom, {0, -176}, {420, 40}}, {0.75f, 0.85f, 0.9f, 0.25f}, Shape::rounded);
+        }
+        piece("_panel", {bottom, bottom, {0, 0}, {1400, 184}}, st.panel, Shape::rect);
+        piece("_glare_shield", {bottom, bottom, {0, -176}, {1400, 14}}, st.frame, Shape::rect);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const float x = -255.0f + 170.0f * static_cast<float>(i);
+            SceneObject& face = piece(("_" + std::string(captions[i])).c_str(), {bottom, bottom, {x, -22}, {134, 134}},
+                                      st.face, st.face_shape);
+            face.get<Image>()->outline = st.frame * 1.6f;
+            parts::label(e, n + "_caption" + std::to_string(i), face, {top, top, {0, 16}, {110, 22}}, captions[i],
+                         17.0f, TextAlign::centre, true, parts::accent_colour);
+            h.cockpit_looks[f].values[i] = &parts::label(e, n + "_value" + std::to_string(i), face,
+                                                         {centre, centre, {0, 4}, {124, 44}}, "0", 34.0f,
+                                                         TextAlign::centre, true, st.value);
+            parts::label(e, n + "_unit" + std::to_string(i), face, {bottom, bottom, {0, -16}, {110, 20}}, units[i],
+                         15.0f, TextAlign::centre, false, st.value);
+        }
+        frame.hide();
+        h.cockpit_looks[f].frame = frame;
+    }
+}
+
 void goal_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
     // Narrow enough to leave the status badges on both sides in view.
     SceneObject& panel = parts::image(e, "InstructionPanel", canvas, {centre, centre, {0, -20}, {800, 330}},
@@ -354,6 +412,7 @@ GameplayHud build_gameplay_hud(Engine& engine) {
     h.vehicle_controls = vehicle;
     cargo_progress(engine, hud, h);
     controls_card(engine, h);
+    cockpit_frames(engine, h);
 
     SceneObject& panels = parts::canvas(engine, "PanelCanvas", 10);
     h.panel_canvas = panels;

@@ -212,6 +212,22 @@ void point_to_goals(Engine& engine, const GameplayScene& s) {
     path.marker = h.flight_path_marker;
 }
 
+CockpitFamily cockpit_family(Airframe a) {
+    switch (a) {
+    case Airframe::biplane: return CockpitFamily::open;
+    case Airframe::twin:
+    case Airframe::regional: return CockpitFamily::turboprop;
+    case Airframe::bizjet:
+    case Airframe::airliner:
+    case Airframe::cargo:
+    case Airframe::jumbo: return CockpitFamily::jet;
+    case Airframe::trainer:
+    case Airframe::sport:
+    case Airframe::seaplane: break;
+    }
+    return CockpitFamily::light;
+}
+
 // The planes' views, flying and taxiing: the cockpit seat near the nose, over the fuselage's top,
 // and the far chase for the planes that fill the chase view.
 void plane_views(Engine& engine, const GameplayScene& s) {
@@ -235,6 +251,13 @@ void plane_views(Engine& engine, const GameplayScene& s) {
         }
     }
     bind(button_of(s.hud.camera_button), "NextView", Ref<CameraViews>(&views), &CameraViews::NextView);
+
+    // Around the seat: the cockpit of the plane's family, with its instruments.
+    auto& cockpit = engine.create("CockpitPanel").add<CockpitPanel>();
+    for (const CameraViews::Rig& rig : views.rigs) cockpit.cameras.push_back(rig.camera);
+    for (const PlaneRecord& plane : s.planes.records)
+        for (int role = 0; role < 2; ++role) cockpit.families.push_back(cockpit_family(plane.airframe));
+    cockpit.looks = s.hud.cockpit_looks;
 }
 
 // The first-use controls cards watch the planes, the vehicles and the robot to know what is in hand.

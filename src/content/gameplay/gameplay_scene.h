@@ -3,6 +3,7 @@
 // controllers, the objects of both modes' levels laid out from the level files, the cut scenes and
 // finishes, the flight screen, wired into GameManager, GamePUI and the mission objects. Each
 // builder returns handles to what it made, for the wiring here and for tests.
+#include "content/gameplay/cockpit_panel.h"
 #include "content/gameplay/level_data.h"
 #include "content/planes/plane_record.h"
 #include "content/world/airport_world.h"
@@ -104,6 +105,7 @@ struct GameplayHud {
     Ref<TextLabel> goal_marker_distance, goal_arrow_distance, goal_arrow_turn;
     ObjectHandle takeoff_mark, ground_speed_bar;   // beside SPD until lift-off; SPD on the ground
     Ref<TextLabel> takeoff_text, ground_speed_text;
+    std::array<CockpitPanel::Look, 4> cockpit_looks;   // the cockpit view's frame and instruments, by family
     ObjectHandle flight_path_marker;    // where the plane is going, in flight
     ObjectHandle missed_ring;           // "MISSED RING 3 — TURN BACK" under the clock
     Ref<TextLabel> missed_ring_text;
