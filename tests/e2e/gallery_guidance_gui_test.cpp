@@ -5,6 +5,7 @@
 #include "platform/core/scene_object.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <utility>
 
@@ -105,6 +106,27 @@ TEST(GuiGallery, GoalMarkersEdgeArrowAndCameras) {
         plane->set_rotation(ring->rotation());
         run(g, 4.0);
         shots.shoot(g, "25b_missed_ring");
+    }
+    {   // A cloud seen from its own height, then from inside it.
+        Session s("guide7.db");
+        GameApp g(s.cfg);
+        begin_level(g, 1, 2, 0, 1, 7.0);
+        SceneObject* field = g.engine().find("Clouds");
+        SceneObject* plane = g.engine().find("AirPlaneFly_0");
+        ASSERT_TRUE(field && plane);
+        SceneObject* big = nullptr;
+        for (SceneObject* c : field->children())
+            if (c->local_scale().x > 100.0f && (!big || c->position().z < big->position().z)) big = c;
+        ASSERT_TRUE(big);
+        const float height = big->local_scale().y * big->children().front()->local_scale().y;
+        const glm::vec3 heart = big->position() + glm::vec3(0.0f, height * 0.5f, 0.0f);
+        plane->set_position(heart - glm::vec3(0.0f, 0.0f, big->local_scale().x * 0.5f + 160.0f));
+        plane->set_rotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        run(g, 1.2);
+        shots.shoot(g, "42_cloud_level");
+        plane->set_position(heart - glm::vec3(0.0f, 0.0f, 20.0f));
+        run(g, 0.3);
+        shots.shoot(g, "43_cloud_inside");
     }
     const struct { int level; const char* shot; double before_ok, after_start; } grounds[] = {
         {3, "26_marker_landing_runway", 7.0, 3.0},

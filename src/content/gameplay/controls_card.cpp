@@ -55,6 +55,7 @@ constexpr ControlsLine touch_walk[] = {
 constexpr ControlsLine touch_taxi[] = {
     {"\u25c0 \u25b6 buttons", "steer"},
     {"GO", "accelerate"},
+    {"GO dragged \u25c0 \u25b6", "steer with one finger"},
     {"BRAKE", "brake, then reverse"},
     {"camera button", "view"},
     {"pause button", "pause"},
