@@ -76,7 +76,11 @@ SceneObject& make_ads_manager(Engine& engine, SceneObject& ui_canvas) {
     SceneObject& panel = engine.create("AdMayAppearPanel", &notice_canvas);
     fill_parent(panel);
     image(panel, dim, Shape::rect, 0.0f);   // opaque to taps: nothing beneath is pressed meanwhile
-    label(engine, panel, "AdMayAppearText", "Ad may appear", 46.0f);
+    // Under the middle, in the band every loading screen leaves free between its title and its bar.
+    SceneObject& notice = engine.create("AdMayAppearBadge", &panel);
+    place(notice, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 64.0f}, {420.0f, 56.0f});
+    image(notice, panel_blue, Shape::rounded, 28.0f);
+    label(engine, notice, "AdMayAppearText", "Ad may appear", 36.0f);
     panel.hide();
     manager.AdMayAppearPanel = panel;
     return root;

@@ -8,6 +8,7 @@
 #include "session/game_manager.h"
 #include "session/level_stars.h"
 
+#include <cstdio>
 #include <string>
 
 namespace nq {
@@ -41,6 +42,50 @@ void show_if(const ObjectHandle& o, bool shown) {
 }
 
 }  // namespace
+
+std::string goal_left_text(const LevelStanding& left) {
+    if (left.goals <= 0 || left.next_goal < 1 || left.next_goal > left.goals) return {};
+    char buf[64];
+    if (left.rings)
+        std::snprintf(buf, sizeof buf, "Ring %d of %d was not reached", left.next_goal, left.goals);
+    else if (left.goals == 1)
+        std::snprintf(buf, sizeof buf, "The pad was not reached");
+    else
+        std::snprintf(buf, sizeof buf, "Pad %d of %d was not reached", left.next_goal, left.goals);
+    return buf;
+}
+
+std::string fail_tip(FailReason why, const LevelStanding& left) {
+    const bool on_wheels = left.doing == PlayerDoing::taxiing || left.doing == PlayerDoing::driving;
+    switch (why) {
+    case FailReason::time_out:
+        switch (left.doing) {
+        case PlayerDoing::walking: return "Tip: walk the robot straight to the marker";
+        case PlayerDoing::taxiing:
+        case PlayerDoing::driving: return "Tip: hold GO and steer for the marker";
+        case PlayerDoing::on_runway: {
+            if (left.takeoff_kmh <= 0) return "Tip: full throttle, then pull up to lift off";
+            char buf[80];
+            std::snprintf(buf, sizeof buf, "Tip: full throttle; pull up once SPD passes %d km/h", left.takeoff_kmh);
+            return buf;
+        }
+        case PlayerDoing::flying:
+            if (left.rings && left.next_goal > 0)
+                return "Tip: turn back at once for a missed ring";
+            return {};
+        case PlayerDoing::unknown: return {};
+        }
+        return {};
+    case FailReason::sea:
+        return on_wheels ? "Tip: brake before the edge of the apron" : std::string();
+    case FailReason::crash:
+        if (on_wheels) return "Tip: brake early near parked planes";
+        if (left.doing == PlayerDoing::on_runway) return "Tip: line up on the runway before full throttle";
+        return {};
+    case FailReason::none: break;
+    }
+    return {};
+}
 
 void GameEnd::on_create() {
     Instance = this;
@@ -80,8 +125,13 @@ void GameEnd::ShowResult() {
         show_if(levelCompletePanel, false);
         show_if(levelFailPannel, true);
         const FailNote note = fail_note(GameManager::LevelFailReason);
+        const LevelStanding& left = session::standing();
         if (TextLabel* t = failReasonText.get()) t->text = note.reason;
-        if (TextLabel* t = failTipText.get()) t->text = note.tip;
+        if (TextLabel* t = failLeftText.get()) t->text = goal_left_text(left);
+        if (TextLabel* t = failTipText.get()) {
+            const std::string fitting = fail_tip(GameManager::LevelFailReason, left);
+            t->text = fitting.empty() ? note.tip : fitting;
+        }
         i_total = saved::credit_coins(store, 0);   // a lost level pays nothing
     }
     store.flush();   // a quiet moment: the journal is folded back into the store

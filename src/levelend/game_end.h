@@ -7,11 +7,20 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
 #include "platform/ui/widgets.h"
+#include "session/level_outcome.h"
 #include "session/saved_state.h"
 
+#include <string>
 #include <vector>
 
 namespace nq {
+
+// "Ring 3 of 5 was not reached" (or the pad) for a level lost with goals left; empty when nothing
+// is known to be left.
+std::string goal_left_text(const LevelStanding& left);
+// The tip that fits how the level was lost and what was in hand; empty where the reason's own
+// tip fits best.
+std::string fail_tip(FailReason why, const LevelStanding& left);
 
 class GameEnd final : public Behaviour, public RewardSink {
 public:
@@ -31,6 +40,7 @@ public:
     std::vector<ObjectHandle> earnedStars;   // the gold face of each star on the success panel, left to right
     int starsEarned = 0;            // stars this win earned by the time left, 1..3
     Ref<TextLabel> failReasonText;  // on the failure panel: why the level was lost
+    Ref<TextLabel> failLeftText;    // what was left: "Ring 3 of 5 was not reached"
     Ref<TextLabel> failTipText;     // and one tip for the next try
 
     void GoToNextLevel();

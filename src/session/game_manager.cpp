@@ -264,6 +264,18 @@ void GameManager::showInstrString() {
 
 void GameManager::showOKButton() { okBtn->show(); }
 
+void GameManager::ShowWholeGoal() {
+    if (okBtn->shown_self()) return;   // the goal is up whole already
+    cancel("showInstrString");
+    cancel("showOKButton");
+    instrStr_l = static_cast<int>(instrStr.size());
+    instrStr2 = instrStr;
+    set_text(t_instructionText, instrStr2);
+    set_text(t_hintText, hintStr);
+    if (SoundSource* s = typingSound.get()) s->stop();
+    showOKButton();
+}
+
 void GameManager::ShowlevelNo() { set_text(LevelNoText, two_digits(levelNo)); }
 
 void GameManager::ShowCoinText(int coins) {
@@ -304,11 +316,11 @@ void GameManager::showLevel1CutScene() { start(StartCutScene()); }
 Routine GameManager::StartCutScene() {
     const int run = ++cutSceneRun;
     cutSceneRunning = true;
-    // From the second viewing on the player may skip it; the count outlives the session.
+    // The player may skip it from the first viewing on; the count of viewings outlives the session.
     PrefStore& store = engine().prefs();
     const int views = saved::read(store, saved::Level1CutSceneViews);
     if (views < INT_MAX) saved::write(store, saved::Level1CutSceneViews, std::max(views, 0) + 1);
-    if (views > 0) SkipButton->show();
+    SkipButton->show();
     const int plane = AirplaneSelected;
     // 0 s: the parked plane; the robot's part is over.
     show_entry(Level1StaticPlane, plane);

@@ -76,7 +76,7 @@ public:
 
     // Level-1 cut scene
     ObjectHandle Level1Cam1Anim, Level1Cam2Anim, Level1VFrwdAnim, Level1VbackAnim, Level1Character, Level1interior;
-    ObjectHandle SkipButton;            // offered during the cut scene from its second viewing on
+    ObjectHandle SkipButton;            // offered all through the cut scene
 
     // Both modes' levels as the level files give them, filled by the scene.
     LevelTable levelTable;
@@ -99,6 +99,9 @@ public:
     // One typing step of the goal text; schedules the next one 0.1 s later.
     void showInstrString();
     void showOKButton();
+    // A tap on the goal panel, Enter or A while the goal types itself out: the whole text and its
+    // OK button at once. The level clock is not touched. Nothing once OK is up.
+    void ShowWholeGoal();
     void ShowlevelNo();
     // Adds `coins` to the stored in-flight counter and shows the total.
     void ShowCoinText(int coins);

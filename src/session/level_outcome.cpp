@@ -9,6 +9,7 @@ namespace nq {
 
 namespace {
 bool level_end_reported = false;   // the running level's end has been traced
+LevelStanding last_standing;       // kept for the level end, like the session flags
 }  // namespace
 
 std::string_view fail_word(FailReason why) {
@@ -26,7 +27,15 @@ namespace session {
 void start_level() {
     GameManager::LevelFailReason = FailReason::none;
     level_end_reported = false;
+    last_standing = {};
 }
+
+void note_standing(const LevelStanding& now) {
+    if (GameManager::LevelFailReason != FailReason::none || GameManager::LevelCompleted) return;
+    last_standing = now;
+}
+
+const LevelStanding& standing() { return last_standing; }
 
 void record_failure(FailReason why) {
     if (GameManager::LevelFailReason == FailReason::none) GameManager::LevelFailReason = why;

@@ -36,12 +36,33 @@ void write(PrefStore& store, Key<std::string_view> key, std::string_view value) 
     store.set_string(key.name, value);
 }
 
-bool controls_card_due(const PrefStore& store, ControlScheme scheme) {
-    return read(store, ControlsCardKeys[static_cast<size_t>(scheme)]) != 1;
+namespace {
+
+constexpr int all_cards = 0b1111;
+
+// The cards of a scheme already shown; a value out of range shows none.
+int cards_shown(const PrefStore& store, ControlScheme scheme) {
+    const int v = read(store, ControlsCardKeys[static_cast<size_t>(scheme)]);
+    return v >= 0 && v <= all_cards ? v : 0;
 }
 
+int card_bit(int activity) { return activity >= 1 && activity <= 4 ? 1 << (activity - 1) : 0; }
+
+}  // namespace
+
+bool controls_card_due(const PrefStore& store, ControlScheme scheme, int activity) {
+    const int bit = card_bit(activity);
+    return bit != 0 && (cards_shown(store, scheme) & bit) == 0;
+}
+
+void mark_controls_card_shown(PrefStore& store, ControlScheme scheme, int activity) {
+    write(store, ControlsCardKeys[static_cast<size_t>(scheme)], cards_shown(store, scheme) | card_bit(activity));
+}
+
+bool controls_card_due(const PrefStore& store, ControlScheme scheme) { return cards_shown(store, scheme) == 0; }
+
 void mark_controls_card_shown(PrefStore& store, ControlScheme scheme) {
-    write(store, ControlsCardKeys[static_cast<size_t>(scheme)], 1);
+    write(store, ControlsCardKeys[static_cast<size_t>(scheme)], all_cards);
 }
 
 void forget_controls_cards(PrefStore& store) {

@@ -145,8 +145,13 @@ void write(PrefStore& store, Key<int> key, int value);
 void write(PrefStore& store, Key<float> key, float value);
 void write(PrefStore& store, Key<std::string_view> key, std::string_view value);
 
-// Whether the controls card of a scheme is still to be shown; marking it keeps it from coming up
-// again until the settings panel forgets all three.
+// Each scheme's key holds one bit per activity whose controls card has come: walking 1, taxiing 2,
+// driving 4, flying 8 (`activity` 1..4 names them in that order). A store from before the cards came
+// per activity holds 1 for a card once shown, and reads as the walking card shown. A marked card
+// does not come up again until the settings panel forgets them all.
+bool controls_card_due(const PrefStore& store, ControlScheme scheme, int activity);
+void mark_controls_card_shown(PrefStore& store, ControlScheme scheme, int activity);
+// Whether no card of a scheme has come yet; marking a scheme marks all its cards.
 bool controls_card_due(const PrefStore& store, ControlScheme scheme);
 void mark_controls_card_shown(PrefStore& store, ControlScheme scheme);
 void forget_controls_cards(PrefStore& store);

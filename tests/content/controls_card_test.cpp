@@ -89,7 +89,7 @@ TEST(ControlsCards, FirstKeyInFlightShowsTheKeyboardCardAndTheKeyStillSteers) {
     p.app.step(30);
     EXPECT_EQ(p.title(), "KEYBOARD \u00b7 FLYING");
     EXPECT_EQ(p.cards().inputs.front().get()->text, "\u2190 \u2192 or A D");
-    EXPECT_EQ(saved::read(p.app.store(), saved::ControlsCardKeyboard), 1);
+    EXPECT_EQ(saved::read(p.app.store(), saved::ControlsCardKeyboard), 8) << "the flying card's bit";
     EXPECT_TRUE(p.due(ControlScheme::Touch) && p.due(ControlScheme::Gamepad));
     // The key was not taken by the card, and the game runs on.
     EXPECT_GT(p.engine().find("AirplaneBar")->get<ScrollBar>()->value(), throttle_before);
@@ -139,7 +139,7 @@ TEST(ControlsCards, TheCardGoesByItselfAtEnterOrATapOnItAndWaitsOutAPause) {
     }
 }
 
-TEST(ControlsCards, ASecondSessionOnTheSameStoreShowsNoKeyboardCard) {
+TEST(ControlsCards, ASecondSessionShowsOnlyTheCardsNotYetShown) {
     TempFolder dir;
     GameConfig cfg;
     cfg.prefs_file = dir / "prefs.db";
@@ -150,9 +150,19 @@ TEST(ControlsCards, ASecondSessionOnTheSameStoreShowsNoKeyboardCard) {
         EXPECT_EQ(p.title(), "KEYBOARD \u00b7 FLYING");
         p.app.shutdown();
     }
+    {
+        Play p(cfg);
+        p.start(1, 2);   // flying by keyboard again: that card has come
+        p.key(Key::up);
+        EXPECT_FALSE(p.card_up());
+        p.app.shutdown();
+    }
     Play p(cfg);
-    p.start(1, 1);   // another level, another activity: still once per way of playing
+    p.start(1, 1);   // walking is new: its keyboard card comes, once
     p.confirm_goal();
+    p.key(Key::w);
+    EXPECT_EQ(p.title(), "KEYBOARD \u00b7 WALKING");
+    p.key(Key::enter);
     p.key(Key::w);
     EXPECT_FALSE(p.card_up());
     p.hold("robot_forward");   // touch has not been used yet

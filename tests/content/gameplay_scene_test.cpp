@@ -4,9 +4,12 @@
 #include "session/gameplay_session.h"
 
 #include "content/gameplay/airport_layout.h"
+#include "platform/ads_service/ad_layout.h"
 #include "session/level_table.h"
 #include "platform/vehicles/chase_camera.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace nq::test {
@@ -369,6 +372,30 @@ TEST_F(GameplayContent, TheRightCameraRendersAtEachStageOfALevel) {
     pui().pressStart();
     frames(1);
     EXPECT_EQ(name_of(rendering_camera(engine())), "AirPlaneCamera_5") << "mode 2 after the start";
+}
+
+// A thumb's width (80 px at 720 p) lies between the interstitial's close control and the flight
+// screen's pause and view buttons (and the pause panel's resume).
+TEST_F(GameplayContent, AdCloseControlLiesAThumbAwayFromThePauseAndViewButtons) {
+    start({1, 3});
+    const AdRect close = ad_close_rect();
+    const auto gap = [](const AdRect& a, const Widget::Rect& b) {
+        const float dx = std::max({0.0f, b.min.x - (a.pos.x + a.size.x), a.pos.x - b.max.x});
+        const float dy = std::max({0.0f, b.min.y - (a.pos.y + a.size.y), a.pos.y - b.max.y});
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    for (const Button* b : engine().find_all<Button>())
+        if (b->object().name() == "CameraButton") b->object().show();   // as in flight
+    pui().PauseGame();
+    app.ui().layout(engine());
+    int checked = 0;
+    for (const Button* b : engine().find_all<Button>()) {
+        const std::string& name = b->object().name();
+        if (name != "PauseButton" && name != "CameraButton" && name != "resume_button") continue;
+        ++checked;
+        EXPECT_GE(gap(close, widget_rect(b->object())), 80.0f) << name;
+    }
+    EXPECT_EQ(checked, 3);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "menu/setting_panel.h"
 #include "menu/sounds_manager.h"
 #include "menu/url_manager.h"
+#include "platform/ads_service/ad_layout.h"
 #include "platform/rewards/daily_rewards.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,36 @@ TEST(MenuScene, DailyPrizeClaimedTwiceOnOneDayPaysOnceThroughTheCoinPanel) {
     EXPECT_EQ(w.text_of("DailyRewardMessage"), daily.ready_text);
     w.tap("DailyRewardClaimButton");
     EXPECT_EQ(w.cash(), 450);
+}
+
+// The loading screen's title, its bar and its tip stay clear of the notice "Ad may appear" and of
+// the 50-px banner at the bottom.
+TEST(MenuScene, AdNoticeAndBannerCoverNothingOfTheLoadingScreen) {
+    MenuWorld w;
+    w.start();
+    const auto object = [&](const char* name) -> SceneObject* {
+        for (const Widget* wd : w.engine().find_all<Widget>())
+            if (wd->object().name() == name) return &wd->object();
+        return nullptr;
+    };
+    for (const char* name : {"LoadingPannel", "AdMayAppearPanel"}) {
+        SceneObject* o = object(name);
+        ASSERT_TRUE(o) << name;
+        for (SceneObject* a = o; a; a = a->parent()) a->show();
+    }
+    w.game.ui().layout(w.engine());
+    const auto overlap = [](const Widget::Rect& a, const Widget::Rect& b) {
+        return a.max.x > b.min.x && a.min.x < b.max.x && a.max.y > b.min.y && a.min.y < b.max.y;
+    };
+    const AdRect banner = banner_rect(AdSize::banner(), AdPosition::bottom);
+    const Widget::Rect banner_box{banner.pos, banner.pos + banner.size};
+    const Widget::Rect notice = widget_rect(*object("AdMayAppearBadge"));
+    for (const char* name : {"LoadingTitle", "LoadingSubtitle", "LoadingText", "LoadingTrack", "LoadingTip"}) {
+        SceneObject* o = object(name);
+        ASSERT_TRUE(o) << name;
+        EXPECT_FALSE(overlap(widget_rect(*o), notice)) << "the notice covers " << name;
+        EXPECT_FALSE(overlap(widget_rect(*o), banner_box)) << "the banner covers " << name;
+    }
 }
 
 }  // namespace

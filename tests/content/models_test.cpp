@@ -138,7 +138,7 @@ TEST(Scenery, CloudPuffsFitTheUnitBoxTheCloudFieldScales) {
     EXPECT_EQ(cloud_mesh(4), cloud_mesh(1));
     Engine engine;
     SceneObject& cloud = make_cloud_model(engine, 2);
-    EXPECT_EQ(engine.instantiate(cloud).get<MeshRenderer>()->mesh, cloud.get<MeshRenderer>()->mesh);
+    EXPECT_EQ(engine.instantiate(cloud).get_in_children<MeshRenderer>()->mesh, cloud.get_in_children<MeshRenderer>()->mesh);
 }
 
 TEST(Scenery, GrovesPlaceEveryTrunkOnItsOwnSpot) {

@@ -67,7 +67,9 @@ TEST(Replay, RecordedFlightPlaysBackWithEveryCheckMatching) {
     EXPECT_FALSE(p.difference) << *p.difference;
     EXPECT_EQ(p.frames, r.frames.size());
     EXPECT_EQ(p.matched, r.checks.size());
-    EXPECT_EQ(p.cash, 1234);   // the starting store came back with it
+    // The starting store came back with it, and the first level, won inside the 50 s now that its
+    // cut scene is skipped, paid its 300 again.
+    EXPECT_EQ(p.cash, 1234 + 300);
 }
 
 TEST(Replay, ChangedInputIsReportedAtTheFirstSecondItShowsIn) {

@@ -60,22 +60,22 @@ TEST(Autoplay, FirstFlightOfModeTwoWinsOnAFreshStoreAndPaysItsScore) {
     EXPECT_EQ(s.highest_m2, 1);
 }
 
-// On a retry of level 1 the autopilot skips the cut scene through its button, as a player would,
-// and wins with the cut scene's time still on the clock.
-TEST(Autoplay, LevelOneRetrySkipsTheCutSceneThroughItsButtonAndStillWins) {
+// Level 1's cut scene offers its skip from the first viewing: the autopilot skips it through its
+// button, as a player would, and wins.
+TEST(Autoplay, LevelOneSkipsTheCutSceneThroughItsButtonFromTheFirstViewingAndStillWins) {
     TempDir dir;
     const std::string prefs = dir.file("p.db");
-    const ProgramResult first = run_quendral("--headless --autoplay 1:1 --trace --prefs '" + prefs + "'");
-    const ProgramResult retry = run_quendral("--headless --autoplay 1:1 --trace --prefs '" + prefs + "'");
-    const auto first_lines = outcome_lines(first.output), retry_lines = outcome_lines(retry.output);
-    ASSERT_EQ(first_lines.size(), 1u) << first.output;
-    ASSERT_EQ(retry_lines.size(), 1u) << retry.output;
-    EXPECT_EQ(first.output.find("tap SkipCutScene"), std::string::npos) << "no skip on the first viewing";
-    EXPECT_EQ(retry_lines[0].result, "won") << retry.output;
-    EXPECT_NE(retry.output.find("autopilot tap SkipCutScene"), std::string::npos) << retry.output;
-    EXPECT_TRUE(std::regex_search(retry.output, std::regex(R"(\n\d+\.\d\d skip\n)"))) << retry.output;
-    EXPECT_GE(retry_lines[0].time_left, first_lines[0].time_left + 30) << "the 38 s cut scene was skipped";
-    EXPECT_EQ(retry.status, 0) << retry.output;
+    // The first viewing and a retry on the same store alike.
+    for (int viewing = 1; viewing <= 2; ++viewing) {
+        SCOPED_TRACE("viewing " + std::to_string(viewing));
+        const ProgramResult r = run_quendral("--headless --autoplay 1:1 --trace --prefs '" + prefs + "'");
+        const auto lines = outcome_lines(r.output);
+        ASSERT_EQ(lines.size(), 1u) << r.output;
+        EXPECT_EQ(lines[0].result, "won") << r.output;
+        EXPECT_NE(r.output.find("autopilot tap SkipCutScene"), std::string::npos) << r.output;
+        EXPECT_TRUE(std::regex_search(r.output, std::regex(R"(\n\d+\.\d\d skip\n)"))) << r.output;
+        EXPECT_EQ(r.status, 0) << r.output;
+    }
 }
 
 // Every level of both modes in order on one store: each won with a fifth of its clock to spare, each

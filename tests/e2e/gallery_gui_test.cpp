@@ -96,21 +96,38 @@ TEST(GuiGallery, EveryScreenAPlayerMeets) {
         shots.shoot(g, "19_pause");
     }
 
-    for (bool won : {true, false}) {
+    // The success panel, then each way of losing with what was left and its tip.
+    const struct {
+        const char* shot;
+        FailReason why;
+        LevelStanding left;
+    } ends[] = {
+        {"20_success", FailReason::none, {}},
+        {"21_failure", FailReason::sea, {PlayerDoing::flying, 3, 5, true, 90}},
+        {"21b_failure_clock_rings_left", FailReason::time_out, {PlayerDoing::flying, 3, 5, true, 90}},
+        {"21c_failure_clock_on_runway", FailReason::time_out, {PlayerDoing::on_runway, 1, 5, true, 90}},
+        {"21d_failure_clock_taxiing", FailReason::time_out, {PlayerDoing::taxiing, 2, 3, false, 0}},
+        {"21e_failure_taxi_into_plane", FailReason::crash, {PlayerDoing::taxiing, 1, 3, false, 0}},
+        {"21f_failure_walking", FailReason::time_out, {PlayerDoing::walking, 1, 1, false, 0}},
+    };
+    for (const auto& end : ends) {
+        const bool won = end.why == FailReason::none;
         Session s("end.db");
         GameApp g(s.cfg);
         saved::write(g.store(), saved::AdsStatus, 1);
         saved::write(g.store(), saved::SelectMode, 1);
         saved::write(g.store(), saved::SelectLevel, 3);
         saved::write(g.store(), saved::TotalCash, 2400);
+        session::start_level();
+        session::note_standing(end.left);
         GameManager::LevelCompleted = won;
-        GameManager::LevelFailReason = won ? FailReason::none : FailReason::sea;   // the reason under the title
+        GameManager::LevelFailReason = end.why;   // the reason under the title
         GameManager::LevelScore = 300;
         GameManager::LevelClockLength = 150.0f;
         GameManager::LevelTimeLeft = 40.0f;   // two stars of three
         g.start("GameEnd");
         run(g, 3.0);
-        shots.shoot(g, won ? "20_success" : "21_failure");
+        shots.shoot(g, end.shot);
     }
     GameManager::LevelCompleted = false;
     GameManager::LevelFailReason = FailReason::none;

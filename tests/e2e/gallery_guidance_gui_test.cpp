@@ -4,6 +4,11 @@
 
 #include "platform/core/scene_object.h"
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <utility>
+
 namespace nq::gallery {
 namespace {
 
@@ -75,6 +80,53 @@ TEST(GuiGallery, GoalMarkersEdgeArrowAndCameras) {
         press_key(g, Key::c);
         run(g, 0.5);
         shots.shoot(g, "32_camera_far_chase");
+    }
+    // The cockpit of each family of plane, in level 2's air: trainer, biplane, twin, airliner.
+    for (const auto& [plane, shot] : {std::pair{0, "30a_cockpit_light"}, std::pair{2, "30b_cockpit_open"},
+                                      std::pair{4, "30c_cockpit_turboprop"}, std::pair{7, "30d_cockpit_jet"}}) {
+        Session s("guide5.db");
+        GameApp g(s.cfg);
+        begin_level(g, 1, 2, plane, 1, 7.0);
+        g.engine().input().push_key({Key::shift, true});
+        run(g, 6.0);
+        g.engine().input().push_key({Key::shift, false});
+        press_key(g, Key::c);
+        run(g, 1.0);
+        shots.shoot(g, shot);
+    }
+    {   // A ring flown past: the notice under the clock and the arrow saying which way to turn.
+        Session s("guide6.db");
+        GameApp g(s.cfg);
+        begin_level(g, 1, 2, 0, 1, 7.0);
+        SceneObject* ring = g.engine().find("checkpoint_1");
+        SceneObject* plane = g.engine().find("AirPlaneFly_0");
+        ASSERT_TRUE(ring && plane);
+        const glm::vec3 right = glm::normalize(glm::cross(ring->forward(), glm::vec3(0.0f, 1.0f, 0.0f)));
+        plane->set_position(ring->position() - ring->forward() * 60.0f + right * 50.0f);
+        plane->set_rotation(ring->rotation());
+        run(g, 4.0);
+        shots.shoot(g, "25b_missed_ring");
+    }
+    {   // A cloud seen from its own height, then from inside it.
+        Session s("guide7.db");
+        GameApp g(s.cfg);
+        begin_level(g, 1, 2, 0, 1, 7.0);
+        SceneObject* field = g.engine().find("Clouds");
+        SceneObject* plane = g.engine().find("AirPlaneFly_0");
+        ASSERT_TRUE(field && plane);
+        SceneObject* big = nullptr;
+        for (SceneObject* c : field->children())
+            if (c->local_scale().x > 100.0f && (!big || c->position().z < big->position().z)) big = c;
+        ASSERT_TRUE(big);
+        const float height = big->local_scale().y * big->children().front()->local_scale().y;
+        const glm::vec3 heart = big->position() + glm::vec3(0.0f, height * 0.5f, 0.0f);
+        plane->set_position(heart - glm::vec3(0.0f, 0.0f, big->local_scale().x * 0.5f + 160.0f));
+        plane->set_rotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        run(g, 1.2);
+        shots.shoot(g, "42_cloud_level");
+        plane->set_position(heart - glm::vec3(0.0f, 0.0f, 20.0f));
+        run(g, 0.3);
+        shots.shoot(g, "43_cloud_inside");
     }
     const struct { int level; const char* shot; double before_ok, after_start; } grounds[] = {
         {3, "26_marker_landing_runway", 7.0, 3.0},

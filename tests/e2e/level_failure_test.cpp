@@ -10,6 +10,7 @@
 #include "session/level_table.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace nq::test {
 namespace {
@@ -137,6 +138,82 @@ TEST_F(LevelFailure, ClockRunOutIsATimeOutUnlessACrashCameFirst) {
     ASSERT_TRUE(ended()) << "the clock ends the level before the wreck does";
     expect_failure_panel("sea", "YOU CRASHED INTO THE SEA");
     EXPECT_EQ(traced_count("fail time_out"), 0);
+}
+
+// The failure panel names the goal that was left and gives the tip that fits what was in hand.
+TEST_F(LevelFailure, FailurePanelNamesWhatWasLeftWithATipForWhatWasInHand) {
+    const auto wait_out_the_clock = [this] {
+        for (int i = 0; i < 60 * 400 && !ended(); ++i) frames(1);
+    };
+    const struct Case {
+        const char* what;
+        int mode, level;
+        std::function<void()> play;
+        const char* reason;
+        const char* left;   // how the second line starts
+        std::string tip;    // what the tip says, in part
+    } cases[] = {
+        {"walked nowhere", 1, 1, [&] { wait_out_the_clock(); }, "THE CLOCK RAN OUT", "The pad was not reached",
+         "walk the robot"},
+        {"taxied nowhere", 1, 5, [&] { seconds(6.1); start_up(); wait_out_the_clock(); }, "THE CLOCK RAN OUT",
+         "The pad was not reached", "hold GO"},
+        {"never took off", 2, 1, [&] { start_up(); wait_out_the_clock(); }, "THE CLOCK RAN OUT", "Ring 1 of ",
+         "pull up once SPD passes "},
+        {"flew about", 1, 2,
+         [&] {
+             SceneObject& fly = *gm().AirPlaneFly[0].get();
+             const glm::vec3 at = fly.position();
+             const glm::quat facing = fly.rotation();
+             for (int i = 0; i < 60 * 400 && !ended(); ++i) {
+                 if (i % 120 == 0) {   // kept aloft, away from every ring
+                     fly.set_position(at + glm::vec3(0.0f, 60.0f, 0.0f));
+                     fly.set_rotation(facing * glm::angleAxis(3.14159f, glm::vec3(0.0f, 1.0f, 0.0f)));
+                 }
+                 frames(1);
+             }
+         },
+         "THE CLOCK RAN OUT", "Ring 1 of ", "turn back at once"},
+        {"tanker into the plane", 1, 6,
+         [&] {
+             seconds(8.1);
+             gm().Level6Tanker.get()->set_position(level_hurdle(6)->position());
+             seconds(4.0);
+         },
+         "YOU HIT A PLANE OR A BUILDING", "The pad was not reached", "brake early near parked planes"},
+        {"flown into the sea", 2, 1,
+         [&] {
+             start_up();
+             seconds(1.0);
+             SceneObject& fly = *gm().AirPlaneFly[0].get();
+             fly.set_position(scene.world.sea.get()->position() + glm::vec3(0.0f, -3.0f, 2300.0f));
+             seconds(4.0);
+         },
+         "YOU CRASHED INTO THE SEA", "Ring 1 of ", "keep the nose up over the water"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start({c.mode, c.level, 0});
+        confirm_goal();
+        c.play();
+        seconds(2.5);
+        ASSERT_TRUE(ended());
+        ASSERT_TRUE(GameEnd::Instance->levelFailPannel->shown());
+        EXPECT_EQ(failure_text("reason"), c.reason);
+        const std::string left = text(GameEnd::Instance->failLeftText);
+        EXPECT_EQ(left.rfind(c.left, 0), 0u) << left;
+        const std::string tip = failure_text("tip");
+        EXPECT_EQ(tip.rfind("Tip: ", 0), 0u) << tip;
+        EXPECT_NE(tip.find(c.tip), std::string::npos) << tip;
+    }
+}
+
+TEST(FailureTip, TakeOffSpeedAndGoalsLeftAreStatedAsTheyStood) {
+    LevelStanding runway{PlayerDoing::on_runway, 1, 5, true, 95};
+    EXPECT_EQ(fail_tip(FailReason::time_out, runway), "Tip: full throttle; pull up once SPD passes 95 km/h");
+    EXPECT_EQ(goal_left_text(runway), "Ring 1 of 5 was not reached");
+    EXPECT_EQ(goal_left_text({PlayerDoing::driving, 2, 3, false, 0}), "Pad 2 of 3 was not reached");
+    EXPECT_EQ(goal_left_text({PlayerDoing::unknown, 0, 0, false, 0}), "") << "nothing known to be left";
+    EXPECT_EQ(goal_left_text({PlayerDoing::flying, 6, 5, true, 0}), "") << "past the last goal";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ struct AdHoldTest : GameplaySession {
         ASSERT_TRUE(app.ads().service().overlay_shown());
     }
     void close_ad() {
+        frames(30);   // the close control takes the back key half a second after the ad opens
         engine().input().push_key({Key::escape, true});
         frames(1);
         engine().input().push_key({Key::escape, false});

@@ -6,10 +6,12 @@
 #include "content/planes/plane_model.h"
 #include "platform/vehicles/attitude.h"
 #include "platform/vehicles/chase_camera.h"
+#include "platform/vehicles/flight_controller.h"
 
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <string>
 
 namespace nq::test {
 namespace {
@@ -98,6 +100,34 @@ TEST_F(CameraViewsTest, TaxiChaseKeepsThePlanesHeadingInATurn) {
         worst = std::max(worst, std::abs(wrap_angle(plane - camera)));
     }
     EXPECT_LT(glm::degrees(worst), 6.0f) << "the view trails the plane's heading by " << glm::degrees(worst) << " degrees";
+}
+
+// The cockpit view is never a bare camera: each family of plane has its cockpit around the seat,
+// and its instruments read the plane's own figures; back in the chase it goes.
+TEST_F(CameraViewsTest, CockpitViewShowsTheFamilysCockpitWithLiveInstruments) {
+    struct Case { int plane; const char* family; };
+    for (const Case c : {Case{0, "light"}, Case{2, "open"}, Case{4, "turboprop"}, Case{7, "jet"}}) {
+        SCOPED_TRACE(c.family);
+        plane_index = c.plane;
+        fly(c.plane);
+        const std::string frame = std::string("cockpit_") + c.family;
+        EXPECT_FALSE(engine().find(frame)) << "not in the chase view";
+        press(Key::c);
+        ASSERT_TRUE(engine().find(frame)) << "no cockpit around the seat";
+        for (const char* other : {"cockpit_light", "cockpit_open", "cockpit_turboprop", "cockpit_jet"})
+            if (frame != other) {
+                EXPECT_FALSE(engine().find(other));
+            }
+        seconds(1.0);
+        const FlightController& fc = *plane().get<FlightController>();
+        const int speed = static_cast<int>(std::lround(fc.snapshot().speed * fc.airspeed_unit));
+        EXPECT_NEAR(std::stoi(engine().find(frame + "_value0")->get<TextLabel>()->text), speed, 1);
+        EXPECT_EQ(engine().find(frame + "_value3")->get<TextLabel>()->text,
+                  std::to_string(static_cast<int>(std::lround(fc.snapshot().throttle * 100.0f))));
+        while (views().view() != CameraViews::View::chase) press(Key::c);
+        EXPECT_FALSE(engine().find(frame));
+        engine().input().push_key({Key::shift, false});
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The level-1 cut scene's skip: offered from the second viewing on, counted in the store, and landing
+// The level-1 cut scene's skip: offered from the first viewing on, viewings counted in the store, landing
 // in the state the cut scene ends in, with the level clock untouched and the start-up sequence
 // still handing over the taxiing plane.
 #include "session/gameplay_session.h"
@@ -48,24 +48,18 @@ struct CutSceneSkip : GameplaySession {
     }
 };
 
-TEST_F(CutSceneSkip, FirstViewingHasNoSkipAndTheSecondOffersItUntilTheCockpit) {
-    begin();
-    for (int i = 0; i < 39 * 60; ++i) {
-        step();
-        ASSERT_FALSE(shown(gm().SkipButton)) << "first viewing, frame " << i;
+TEST_F(CutSceneSkip, EveryViewingOffersTheSkipFromItsFirstStepUntilTheCockpitAndIsCounted) {
+    for (int viewing = 1; viewing <= 2; ++viewing) {
+        SCOPED_TRACE("viewing " + std::to_string(viewing));
+        begin();   // a retry is the second viewing
+        EXPECT_TRUE(shown(gm().SkipButton));
+        step_seconds(37.5);
+        EXPECT_TRUE(shown(gm().SkipButton));
+        step_seconds(1.0);
+        EXPECT_TRUE(shown(gm().Level1interior));
+        EXPECT_FALSE(shown(gm().SkipButton)) << "gone with the cut scene it skips";
+        EXPECT_EQ(saved::read(store(), saved::Level1CutSceneViews), viewing);
     }
-    ASSERT_TRUE(shown(gm().Level1interior));
-    EXPECT_EQ(saved::read(store(), saved::Level1CutSceneViews), 1);
-
-    // A retry is the second viewing: the skip is there from its first step to its last.
-    begin();
-    EXPECT_TRUE(shown(gm().SkipButton));
-    step_seconds(37.5);
-    EXPECT_TRUE(shown(gm().SkipButton));
-    step_seconds(1.0);
-    EXPECT_TRUE(shown(gm().Level1interior));
-    EXPECT_FALSE(shown(gm().SkipButton)) << "gone with the cut scene it skips";
-    EXPECT_EQ(saved::read(store(), saved::Level1CutSceneViews), 2);
 }
 
 TEST_F(CutSceneSkip, SkippingAtAnyStepLandsWhereWatchingToTheEndDoes) {

@@ -126,6 +126,36 @@ TEST_F(FlightSession, GoalTypesAtATenthOfASecondAndOkFollowsTwoSecondsLater) {
     EXPECT_TRUE(shown(gm().okBtn)) << "at 4.6 s";
 }
 
+// A tap on the goal panel, Enter or the gamepad's A while the goal types itself out: the whole goal
+// and its OK at once, the typing sound stopped; the clock runs on as it did; OK then takes the next.
+TEST_F(FlightSession, GoalShownWholeAndOkAtOnceByATapEnterOrA) {
+    const auto press_for_a_frame = [this](Key key, bool pad) {
+        if (pad) engine().input().set_gamepad({.connected = true, .a = true});
+        else engine().input().push_key({key, true});
+        frames(1);
+        if (pad) engine().input().set_gamepad({.connected = true});
+        else engine().input().push_key({key, false});
+    };
+    for (const char* way : {"tap", "Enter", "A"}) {
+        SCOPED_TRACE(way);
+        start({1, 1});
+        frames(30);   // half a second: "GET R"
+        ASSERT_FALSE(shown(gm().okBtn));
+        if (way == std::string("tap")) tap(pui().InstructionPanel);
+        else press_for_a_frame(Key::enter, way == std::string("A"));
+        EXPECT_EQ(text(gm().t_instructionText), "GET READY FOR FIRST FLIGHT");
+        EXPECT_EQ(text(gm().t_hintText), "Walk to the green pad");
+        EXPECT_TRUE(shown(gm().okBtn));
+        EXPECT_FALSE(gm().typingSound.get()->playing());
+        EXPECT_TRUE(shown(pui().InstructionPanel)) << "the goal still waits for its OK";
+        frames(60 * 3);   // the typing's own steps, had they been left, would have come by now
+        EXPECT_EQ(text(gm().t_instructionText), "GET READY FOR FIRST FLIGHT");
+        EXPECT_EQ(text(gm().t_timeText), "02:26") << "the clock ran on all the while";
+        tap(gm().okBtn);
+        EXPECT_FALSE(shown(pui().InstructionPanel));
+    }
+}
+
 TEST_F(FlightSession, HintUnderTheGoalSaysWhatToDoOnceTheGoalIsTyped) {
     struct HintCase { int mode, level; const char* hint; };
     const HintCase cases[] = {

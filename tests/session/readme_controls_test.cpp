@@ -263,7 +263,7 @@ protected:
             seconds(1.0);
             ASSERT_TRUE(ad->is_loaded());
             ad->show();
-            frames(1);
+            frames(31);   // its close control takes the back key half a second after it opens
             ASSERT_TRUE(app.ads().service().overlay_shown());
         }
     }

@@ -45,12 +45,39 @@ TEST(SavedState, EachControlsCardIsRememberedOnItsOwnUntilForgotten) {
     EXPECT_TRUE(controls_card_due(*store, ControlScheme::Touch));
     EXPECT_EQ(key_type("ControlsCardKeyboard"), PrefType::Int);
 
-    // a stray value in the store is "not shown yet": the card comes up again, nothing breaks
-    write(*store, ControlsCardGamepad, 7);
-    EXPECT_TRUE(controls_card_due(*store, ControlScheme::Gamepad));
+    // a stray value in the store is "not shown yet": the cards come up again, nothing breaks
+    for (int stray : {57, -3, 16}) {
+        write(*store, ControlsCardGamepad, stray);
+        EXPECT_TRUE(controls_card_due(*store, ControlScheme::Gamepad)) << stray;
+        EXPECT_TRUE(controls_card_due(*store, ControlScheme::Gamepad, 4)) << stray;
+    }
 
     forget_controls_cards(*store);
     EXPECT_TRUE(controls_card_due(*store, ControlScheme::Keyboard));
+}
+
+
+// Each activity's card of a way of playing comes once: walking, taxiing, driving and flying each
+// have their bit in the way's key. A store from before holds 1 for a card once shown: the walking
+// card has come, the others are still due.
+TEST(SavedState, ControlsCardsAreRememberedPerActivityAndOldStoresStillRead) {
+    auto store = PrefStore::in_memory();
+    write(*store, ControlsCardTouch, 1);   // as an earlier version left it
+    EXPECT_FALSE(controls_card_due(*store, ControlScheme::Touch, 1));
+    for (int activity : {2, 3, 4}) EXPECT_TRUE(controls_card_due(*store, ControlScheme::Touch, activity)) << activity;
+    EXPECT_FALSE(controls_card_due(*store, ControlScheme::Touch)) << "a card of the way has come";
+
+    mark_controls_card_shown(*store, ControlScheme::Keyboard, 4);
+    mark_controls_card_shown(*store, ControlScheme::Keyboard, 2);
+    EXPECT_EQ(read(*store, ControlsCardKeyboard), 0b1010);
+    EXPECT_TRUE(controls_card_due(*store, ControlScheme::Keyboard, 1));
+    EXPECT_FALSE(controls_card_due(*store, ControlScheme::Keyboard, 2));
+    EXPECT_FALSE(controls_card_due(*store, ControlScheme::Keyboard, 4));
+    EXPECT_TRUE(controls_card_due(*store, ControlScheme::Gamepad, 4)) << "each way on its own";
+    for (int nothing : {0, 5, -1}) EXPECT_FALSE(controls_card_due(*store, ControlScheme::Keyboard, nothing));
+
+    forget_controls_cards(*store);
+    for (int activity : {1, 2, 3, 4}) EXPECT_TRUE(controls_card_due(*store, ControlScheme::Keyboard, activity));
 }
 
 TEST(SavedState, PlaneKeysKeepTheirSavedNames) {

@@ -275,6 +275,14 @@ void stars(Engine& engine, SceneObject& card, GameEnd& screen) {
         star_icon(engine, card, name + "Empty", star_empty, {xs[i], ys[i]}, sizes[i]);
         screen.earnedStars.push_back(star_icon(engine, card, name, coin_gold, {xs[i], ys[i]}, sizes[i]));
     }
+    // What earns them, beside them: the share of the level's clock still left at the win.
+    const char* rule[] = {"\u2605\u2605\u2605  a third of the clock left", "\u2605\u2605  a sixth of the clock left",
+                          "\u2605  any win in time"};
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& line = engine.create("StarRule" + std::to_string(i), &card);
+        place(line, {0.5f, 0.0f}, {0.0f, 0.5f}, {124.0f, 70.0f + 20.0f * static_cast<float>(i)}, {250.0f, 20.0f});
+        text(line, rule[i], 15.0f, muted, TextAlign::left, false);
+    }
 }
 
 void loading_panel(Engine& engine, SceneObject& canvas, GameEnd& screen) {
@@ -535,9 +543,13 @@ void build_gameend_scene(Engine& engine, const LevelReplaySource& source) {
     subtitle(engine, fail_card, "Fail", level, 150.0f);
     SceneObject& note_box = inset(engine, fail_card, "Fail");
     SceneObject& note = inset_row_at(engine, note_box, "FailNote", 0.0f);
+    // What was left, over the tip.
+    SceneObject& left_text = engine.create("FailLeftText", &note);
+    place(left_text, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 4.0f}, {inset_width - 24.0f, 34.0f});
+    screen.failLeftText = &text(left_text, "", 26.0f, white);
     SceneObject& note_text = engine.create("FailNoteText", &note);
-    fill_parent(note_text);
-    screen.failTipText = &text(note_text, "No coins this time", 26.0f, muted);
+    place(note_text, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -4.0f}, {inset_width - 24.0f, 32.0f});
+    screen.failTipText = &text(note_text, "No coins this time", 21.0f, muted, TextAlign::centre, false);
     offer_row(engine, fail_card, on, watch, "Fail");
     button_row(engine, fail_card, on, "Fail", false, nullptr);
     fail.hide();

@@ -3,11 +3,13 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/ui_system.h"
+#include "content/gameplay/takeoff_speed.h"
 #include "session/game_manager.h"
 
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace nq {
@@ -53,6 +55,7 @@ constexpr ControlsLine touch_walk[] = {
 constexpr ControlsLine touch_taxi[] = {
     {"\u25c0 \u25b6 buttons", "steer"},
     {"GO", "accelerate"},
+    {"GO dragged \u25c0 \u25b6", "steer with one finger"},
     {"BRAKE", "brake, then reverse"},
     {"camera button", "view"},
     {"pause button", "pause"},
@@ -165,7 +168,9 @@ void ControlsCard::on_frame(float) {
     if (showing_ && now != shown_for_) hide();   // its lines no longer fit what is in hand
     // Paused, or behind a full-screen ad, nothing is being played.
     if (now == Activity::none || engine().time_scale() == 0.0f) return;
-    if (const std::optional<ControlScheme> used = used_now(); used && saved::controls_card_due(engine().prefs(), *used)) {
+    if (const std::optional<ControlScheme> used = used_now();
+        used && !(showing_ == used && shown_for_ == now) &&
+        saved::controls_card_due(engine().prefs(), *used, static_cast<int>(now))) {
         show(*used, now);
         return;
     }
@@ -218,6 +223,15 @@ void ControlsCard::show(ControlScheme scheme, Activity doing) {
     write(close_hint, scheme == ControlScheme::Keyboard ? "Enter: close"
                       : scheme == ControlScheme::Touch  ? "tap: close"
                                                         : "A: close");
+    write(note, "");
+    if (doing == Activity::fly)
+        for (const ObjectHandle& h : flying)
+            if (SceneObject* o = h.get(); o && o->shown())
+                if (FlightController* fc = o->get<FlightController>()) {
+                    char buf[40];
+                    std::snprintf(buf, sizeof buf, "lifts off at %d km/h", takeoff_speed_shown(*fc));
+                    write(note, buf);
+                }
     for (std::size_t i = 0; i < inputs.size() && i < actions.size(); ++i) {
         write(inputs[i], i < lines.size() ? lines[i].input : "");
         write(actions[i], i < lines.size() ? lines[i].action : "");
@@ -227,7 +241,7 @@ void ControlsCard::show(ControlScheme scheme, Activity doing) {
     if (Widget* w = c->get<Widget>())
         w->size.y = height_without_lines + height_per_line * static_cast<float>(std::min(lines.size(), inputs.size()));
     c->show();
-    saved::mark_controls_card_shown(engine().prefs(), scheme);
+    saved::mark_controls_card_shown(engine().prefs(), scheme, static_cast<int>(doing));
     showing_ = scheme;
     shown_for_ = doing;
     start(HideLater(++run_));

@@ -1,9 +1,10 @@
 #pragma once
-// The first-use controls cards: the first time the player steers with the keyboard, the on-screen
-// controls or a gamepad, a small card beside the clock lists that way's controls for what is in
-// hand (the robot, a taxiing plane, the tanker or pickup, a plane in the air). It neither pauses
-// the game nor takes the input that brought it; it goes after a few seconds, at Enter, the
-// gamepad's A or a tap on it. The store remembers each card once shown, so each comes once per
+// The first-use controls cards: the first time the player walks, taxis, drives or flies with the
+// keyboard, the on-screen controls or a gamepad, a small card beside the clock lists that way's
+// controls for what is in hand (the robot, a taxiing plane, the tanker or pickup, a plane in the
+// air); the flying card gives the plane's take-off speed too. It neither pauses the game nor takes
+// the input that brought it; it goes after a few seconds, at Enter, the gamepad's A or a tap on it.
+// The store remembers each card once shown, so each activity's card of each way comes once per
 // install until the settings panel forgets them.
 #include "platform/core/behaviour.h"
 #include "platform/core/handle.h"
@@ -49,10 +50,11 @@ public:
 
     ObjectHandle card;
     Ref<TextLabel> title, close_hint;
+    Ref<TextLabel> note;                           // the flying card's take-off speed
     std::vector<Ref<TextLabel>> inputs, actions;   // one pair per line, top to bottom
     double seconds = 8.0;                          // game seconds a card stays up
     // The card grows with its lines (reference pixels).
-    float height_without_lines = 44.0f, height_per_line = 18.0f;
+    float height_without_lines = 56.0f, height_per_line = 17.0f;
 
     Activity activity() const;
     // The scheme of the card on screen, if one is.

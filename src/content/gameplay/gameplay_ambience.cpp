@@ -2,6 +2,7 @@
 // island, the radar turning, ground crew on their rounds, baggage carts on the service road,
 // passengers finding their way across the apron, and the propellers of the planes at the stands.
 #include "content/gameplay/airport_layout.h"
+#include "content/gameplay/cloud_veil.h"
 #include "content/gameplay/gameplay_scene.h"
 #include "content/gameplay/scene_parts.h"
 #include "content/mission_objects.h"
@@ -35,8 +36,18 @@ void clouds(Engine& e) {
     s.end = {2000.0f, 0.0f, 4200.0f};
     s.density = 160.0f;
     s.templates = cloud_shapes(e, shapes);
-    make_cloud_field(e, s);
+    CloudsGenerator& field = make_cloud_field(e, s);
     shapes.hide();   // the templates stay out of sight; the field shows copies
+
+    // Flown into, a cloud whitens the view, under the cockpit and the HUD.
+    SceneObject& canvas = parts::canvas(e, "CloudVeilCanvas", -3);
+    SceneObject& veil = parts::image(e, "CloudVeil", canvas, {}, {0.90f, 0.92f, 0.95f, 0.0f}, Shape::rect);
+    veil.get<Widget>()->stretch = true;
+    veil.get<Image>()->blocks_presses = false;
+    veil.hide();
+    auto& watch = e.create("CloudVeilWatch").add<CloudVeil>();
+    watch.field = field.object();
+    watch.veil = veil;
 }
 
 const WorldMarker& bay(const AirportWorld& w, int n) {

@@ -24,8 +24,8 @@ void answer_pause_keys(Button& b) {
     b.pad_buttons = {PadButton::start};
 }
 
-// Enter and the gamepad's A press the button that moves the level on: the goal's OK, the start-up
-// button whose turn it is, the cut scene's skip. Only one of them takes a tap at a time.
+// Enter and the gamepad's A press the button that moves the level on: the goal's OK (or, while the
+// goal types itself out, its panel), the start-up button whose turn it is, the cut scene's skip.
 void answer_go_on_keys(Button& b) {
     b.keys = {Key::enter};
     b.pad_buttons = {PadButton::a};
@@ -122,6 +122,24 @@ void status_badges(Engine& e, SceneObject& hud, GameplayHud& h) {
     parts::label(e, "airspeed_unit", speed, {right, right, {-14, 2}, {50, 30}}, "km/h", 17.0f, TextAlign::right, true,
                  parts::accent_colour);
     h.airspeed_bar = speed;
+    // Left of SPD until the plane lifts off: the speed it lifts off at.
+    SceneObject& mark = parts::image(e, "TakeoffMark", speed, {left, right, {-10, 0}, {150, 40}}, parts::badge_colour);
+    h.takeoff_text = &parts::label(e, "t_takeoffSpeed", mark, {centre, centre, {0, 0}, {140, 34}}, "", 18.0f,
+                                   TextAlign::centre, true, parts::accent_colour);
+    mark.hide();
+    h.takeoff_mark = mark;
+
+    // SPD on the ground, in the altitude bar's place: taxiing, the tanker, the pickup.
+    SceneObject& ground = parts::image(e, "GroundSpeedBar", hud, {top_right, top_right, {-24, 194}, {200, 52}},
+                                       parts::badge_colour);
+    parts::label(e, "ground_speed_caption", ground, {left, left, {14, 0}, {60, 40}}, "SPD", 20.0f, TextAlign::left,
+                 true, parts::accent_colour);
+    h.ground_speed_text = &parts::label(e, "t_groundSpeed", ground, {right, right, {-70, 0}, {90, 44}}, "0", 30.0f,
+                                        TextAlign::right, true);
+    parts::label(e, "ground_speed_unit", ground, {right, right, {-14, 2}, {50, 30}}, "km/h", 17.0f, TextAlign::right,
+                 true, parts::accent_colour);
+    ground.hide();
+    h.ground_speed_bar = ground;
 }
 
 void flight_controls(Engine& e, SceneObject& hud, GameplayHud& h) {
@@ -194,8 +212,29 @@ void goal_pointer_widgets(Engine& e, GameplayHud& h) {
                                      parts::accent_colour, Shape::pointer);
     h.goal_arrow_distance = &parts::label(e, "goal_arrow_distance", arrow, {centre, centre, {0, 0}, {150, 30}}, "",
                                           24.0f, TextAlign::centre, true);
+    h.goal_arrow_turn = &parts::label(e, "goal_arrow_turn", arrow, {centre, centre, {0, 0}, {230, 30}}, "", 22.0f,
+                                      TextAlign::centre, true, parts::accent_colour);
+    h.goal_arrow_turn.object()->hide();
     arrow.hide();
     h.goal_arrow = arrow;
+
+    // The flight-path marker: a circle with wings and a fin, where the plane is going.
+    SceneObject& path = parts::widget(e, "FlightPathMarker", canvas, {top_left, centre, {0, 0}, {64, 32}});
+    const glm::vec4 path_colour{0.35f, 1.0f, 0.45f, 0.95f};
+    parts::image(e, "path_marker_ring", path, {centre, centre, {0, 0}, {22, 22}}, path_colour, Shape::ring);
+    parts::image(e, "path_marker_left", path, {centre, centre, {-20, 0}, {18, 3}}, path_colour, Shape::rect);
+    parts::image(e, "path_marker_right", path, {centre, centre, {20, 0}, {18, 3}}, path_colour, Shape::rect);
+    parts::image(e, "path_marker_fin", path, {centre, centre, {0, -14}, {3, 9}}, path_colour, Shape::rect);
+    path.hide();
+    h.flight_path_marker = path;
+
+    // Under the clock and clear of the controls card beside it.
+    SceneObject& missed = parts::image(e, "MissedRing", canvas, {top, top, {0, 196}, {560, 56}}, parts::stop_colour);
+    missed.get<Image>()->blocks_presses = false;
+    h.missed_ring_text = &parts::label(e, "t_missedRing", missed, {centre, centre, {0, 0}, {540, 48}}, "", 30.0f,
+                                       TextAlign::centre, true);
+    missed.hide();
+    h.missed_ring = missed;
     h.goal_cue = &parts::sound(e, "goal_cue", &canvas, "chime");
 }
 
@@ -209,21 +248,83 @@ void controls_card(Engine& e, GameplayHud& h) {
     Image& look = *card.get<Image>();
     look.outline = parts::accent_colour;
     look.blocks_presses = false;
-    h.controls_title = &parts::label(e, "controls_title", card, {top_left, top_left, {14, 7}, {210, 26}}, "", 17.0f,
+    // The title has the card's width to itself; how to close it and the flying card's take-off
+    // speed share the bottom row.
+    h.controls_title = &parts::label(e, "controls_title", card, {top_left, top_left, {14, 7}, {290, 26}}, "", 17.0f,
                                      TextAlign::left, true, parts::accent_colour);
-    h.controls_close = &parts::label(e, "controls_close", card, {top_right, top_right, {-12, 8}, {90, 24}}, "", 14.0f,
-                                     TextAlign::right, false, {1.0f, 1.0f, 1.0f, 0.6f});
+    h.controls_close = &parts::label(e, "controls_close", card, {bottom_right, bottom_right, {-12, -3}, {100, 18}}, "",
+                                     14.0f, TextAlign::right, false, {1.0f, 1.0f, 1.0f, 0.6f});
+    h.controls_note = &parts::label(e, "controls_note", card, {bottom_left, bottom_left, {14, -3}, {190, 18}}, "",
+                                    15.0f, TextAlign::left, true, parts::accent_colour);
     for (int i = 0; i < 6; ++i) {
-        const float y = 34.0f + 18.0f * static_cast<float>(i);
+        const float y = 32.0f + 17.0f * static_cast<float>(i);
         const std::string n = std::to_string(i);
         h.controls_inputs.push_back(&parts::label(e, "controls_input" + n, card, {top_left, top_left, {14, y}, {128, 20}},
-                                                  "", 16.0f, TextAlign::left, true));
+                                                  "", 15.0f, TextAlign::left, true));
         h.controls_actions.push_back(&parts::label(e, "controls_action" + n, card,
-                                                   {top_left, top_left, {146, y}, {160, 20}}, "", 16.0f,
+                                                   {top_left, top_left, {146, y}, {160, 20}}, "", 15.0f,
                                                    TextAlign::left, false, {1.0f, 1.0f, 1.0f, 0.85f}));
     }
     card.hide();
     h.controls_card = card;
+}
+
+// The cockpit frames, one per family of plane, under every other part of the HUD.
+void cockpit_frames(Engine& e, GameplayHud& h) {
+    SceneObject& canvas = parts::canvas(e, "CockpitCanvas", -2);
+    struct Style {
+        const char* name;
+        glm::vec4 frame, panel, face, value;
+        float roof, pillar;   // reference pixels; 0: none
+        Shape face_shape;
+    };
+    const Style styles[4] = {
+        {"light", {0.17f, 0.18f, 0.20f, 1.0f}, {0.24f, 0.24f, 0.26f, 1.0f}, {0.05f, 0.05f, 0.06f, 1.0f},
+         {1.0f, 1.0f, 1.0f, 1.0f}, 56.0f, 46.0f, Shape::circle},
+        {"open", {0.30f, 0.18f, 0.09f, 1.0f}, {0.45f, 0.28f, 0.14f, 1.0f}, {0.93f, 0.89f, 0.78f, 1.0f},
+         {0.12f, 0.08f, 0.05f, 1.0f}, 0.0f, 0.0f, Shape::circle},
+        {"turboprop", {0.21f, 0.23f, 0.27f, 1.0f}, {0.15f, 0.17f, 0.21f, 1.0f}, {0.04f, 0.05f, 0.06f, 1.0f},
+         {1.0f, 1.0f, 1.0f, 1.0f}, 70.0f, 58.0f, Shape::circle},
+        {"jet", {0.12f, 0.13f, 0.15f, 1.0f}, {0.07f, 0.07f, 0.09f, 1.0f}, {0.03f, 0.07f, 0.16f, 1.0f},
+         {0.45f, 1.0f, 0.85f, 1.0f}, 84.0f, 70.0f, Shape::rounded},
+    };
+    const char* captions[4] = {"SPD", "ALT", "HDG", "THR"};
+    const char* units[4] = {"km/h", "m", "\u00b0", "%"};
+    for (std::size_t f = 0; f < 4; ++f) {
+        const Style& st = styles[f];
+        const std::string n = std::string("cockpit_") + st.name;
+        SceneObject& frame = parts::widget(e, n, canvas, {});
+        frame.get<Widget>()->stretch = true;
+        const auto piece = [&](const char* part, const Box& box, glm::vec4 colour, Shape shape) -> SceneObject& {
+            SceneObject& o = parts::image(e, n + part, frame, box, colour, shape);
+            o.get<Image>()->blocks_presses = false;
+            return o;
+        };
+        if (st.roof > 0.0f) {
+            piece("_roof", {top, top, {0, 0}, {1400, st.roof}}, st.frame, Shape::rect);
+            piece("_left_pillar", {top_left, top_left, {0, 0}, {st.pillar, 720}}, st.frame, Shape::rect);
+            piece("_right_pillar", {top_right, top_right, {0, 0}, {st.pillar, 720}}, st.frame, Shape::rect);
+        } else {
+            piece("_screen", {bottom, bottom, {0, -176}, {420, 40}}, {0.75f, 0.85f, 0.9f, 0.25f}, Shape::rounded);
+        }
+        piece("_panel", {bottom, bottom, {0, 0}, {1400, 184}}, st.panel, Shape::rect);
+        piece("_glare_shield", {bottom, bottom, {0, -176}, {1400, 14}}, st.frame, Shape::rect);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const float x = -255.0f + 170.0f * static_cast<float>(i);
+            SceneObject& face = piece(("_" + std::string(captions[i])).c_str(), {bottom, bottom, {x, -22}, {134, 134}},
+                                      st.face, st.face_shape);
+            face.get<Image>()->outline = st.frame * 1.6f;
+            parts::label(e, n + "_caption" + std::to_string(i), face, {top, top, {0, 16}, {110, 22}}, captions[i],
+                         17.0f, TextAlign::centre, true, parts::accent_colour);
+            h.cockpit_looks[f].values[i] = &parts::label(e, n + "_value" + std::to_string(i), face,
+                                                         {centre, centre, {0, 4}, {124, 44}}, "0", 34.0f,
+                                                         TextAlign::centre, true, st.value);
+            parts::label(e, n + "_unit" + std::to_string(i), face, {bottom, bottom, {0, -16}, {110, 20}}, units[i],
+                         15.0f, TextAlign::centre, false, st.value);
+        }
+        frame.hide();
+        h.cockpit_looks[f].frame = frame;
+    }
 }
 
 void goal_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
@@ -241,6 +342,10 @@ void goal_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
     answer_go_on_keys(ok);
     ok.object().hide();   // shown once the goal has been typed
     h.ok_button = ok.object();
+    // A tap on the panel, Enter or A while the goal types itself out brings the whole goal and OK.
+    Button& whole = panel.add<Button>();
+    answer_go_on_keys(whole);
+    whole.pressed_color = whole.normal_color;
     h.instruction_panel = panel;
 }
 
@@ -315,6 +420,7 @@ GameplayHud build_gameplay_hud(Engine& engine) {
     h.vehicle_controls = vehicle;
     cargo_progress(engine, hud, h);
     controls_card(engine, h);
+    cockpit_frames(engine, h);
 
     SceneObject& panels = parts::canvas(engine, "PanelCanvas", 10);
     h.panel_canvas = panels;

@@ -131,6 +131,9 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
         follow.target = fly;
         // Farther back and higher for the longer planes: each fills about the same share of the view.
         follow.offset = {0.0f, 5.0f + style.length * 0.15f, -12.0f - style.length * 0.8f};
+        // Aimed far along the nose: what sits in the middle of the view is what the plane flies at,
+        // not a point above its path.
+        follow.look_ahead = 120.0f;
         follow.set_enabled(false);   // the session enables it when it hands the plane over
         p.fly_camera_rig.push_back(fly_rig);
         p.fly_camera.push_back(fly_cam);

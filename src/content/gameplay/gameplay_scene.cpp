@@ -3,6 +3,9 @@
 #include "content/gameplay/camera_views.h"
 #include "content/gameplay/controls_card.h"
 #include "content/gameplay/goal_pointer.h"
+#include "content/gameplay/flight_path_marker.h"
+#include "content/gameplay/goal_watch.h"
+#include "content/gameplay/live_readouts.h"
 #include "content/gameplay/startup_buttons_mirror.h"
 #include "content/planes/plane_model.h"
 #include "content/models/scenery_models.h"
@@ -138,6 +141,7 @@ void bind_buttons(const GameplayScene& s) {
     bind(button_of(h.retry_button), "PressRetryButton", s.pui, &GamePUI::PressRetryButton);
     bind(button_of(h.menu_button), "GotoMenu", s.pui, &GamePUI::GotoMenu);
     bind(button_of(h.skip_button), "SkipCutScene", s.manager, &GameManager::SkipCutScene);
+    bind(button_of(h.instruction_panel), "ShowWholeGoal", s.manager, &GameManager::ShowWholeGoal);
     bind(*h.cockpit.buttons[0].get(), "pressDoor", s.pui, &GamePUI::pressDoor);
     bind(*h.cockpit.buttons[1].get(), "pressPressure", s.pui, &GamePUI::pressPressure);
     bind(*h.cockpit.buttons[2].get(), "pressStart", s.pui, &GamePUI::pressStart);
@@ -187,10 +191,11 @@ void point_to_goals(Engine& engine, const GameplayScene& s) {
     p.arrow = h.goal_arrow;
     p.arrow_head = h.goal_arrow_head;
     p.arrow_distance = h.goal_arrow_distance;
+    p.arrow_turn = h.goal_arrow_turn;
     p.cue = h.goal_cue;
     p.keep_clear = {h.level_badge,  h.coin_badge,     h.clock_panel,     h.pause_button,   h.camera_button,
                     h.flag_bar,     h.altitude_bar,   h.airspeed_bar,    h.throttle_bar,   h.flight_joystick,
-                    h.walk_joystick, h.cargo_slider,  h.controls_card};
+                    h.walk_joystick, h.cargo_slider,  h.controls_card,   h.missed_ring,     h.takeoff_mark,   h.ground_speed_bar};
     p.keep_clear.insert(p.keep_clear.end(), h.robot_buttons.begin(), h.robot_buttons.end());
     for (const DirectionButtons* b : {&h.taxi_buttons, &h.level1_taxi_buttons, &h.vehicle_buttons})
         for (const ObjectHandle& button : {b->left, b->right, b->forward, b->back}) p.keep_clear.push_back(button);
@@ -200,6 +205,27 @@ void point_to_goals(Engine& engine, const GameplayScene& s) {
     p.views = s.planes.fly_camera;
     p.views.insert(p.views.end(), s.planes.drive_camera.begin(), s.planes.drive_camera.end());
     for (const ObjectHandle& v : {l.robot_camera, l.vehicle_cam, l.level7_vehicle_cam}) p.views.push_back(v);
+
+    auto& path = engine.create("FlightPathWatch").add<FlightPathMarker>();
+    path.flying = s.planes.fly;
+    path.views = s.planes.fly_camera;
+    path.marker = h.flight_path_marker;
+}
+
+CockpitFamily cockpit_family(Airframe a) {
+    switch (a) {
+    case Airframe::biplane: return CockpitFamily::open;
+    case Airframe::twin:
+    case Airframe::regional: return CockpitFamily::turboprop;
+    case Airframe::bizjet:
+    case Airframe::airliner:
+    case Airframe::cargo:
+    case Airframe::jumbo: return CockpitFamily::jet;
+    case Airframe::trainer:
+    case Airframe::sport:
+    case Airframe::seaplane: break;
+    }
+    return CockpitFamily::light;
 }
 
 // The planes' views, flying and taxiing: the cockpit seat near the nose, over the fuselage's top,
@@ -225,6 +251,13 @@ void plane_views(Engine& engine, const GameplayScene& s) {
         }
     }
     bind(button_of(s.hud.camera_button), "NextView", Ref<CameraViews>(&views), &CameraViews::NextView);
+
+    // Around the seat: the cockpit of the plane's family, with its instruments.
+    auto& cockpit = engine.create("CockpitPanel").add<CockpitPanel>();
+    for (const CameraViews::Rig& rig : views.rigs) cockpit.cameras.push_back(rig.camera);
+    for (const PlaneRecord& plane : s.planes.records)
+        for (int role = 0; role < 2; ++role) cockpit.families.push_back(cockpit_family(plane.airframe));
+    cockpit.looks = s.hud.cockpit_looks;
 }
 
 // The first-use controls cards watch the planes, the vehicles and the robot to know what is in hand.
@@ -241,8 +274,40 @@ void controls_cards(Engine& engine, const GameplayScene& s) {
     c.card = h.controls_card;
     c.title = h.controls_title;
     c.close_hint = h.controls_close;
+    c.note = h.controls_note;
     c.inputs = h.controls_inputs;
     c.actions = h.controls_actions;
+}
+
+// After the controls cards: the watch asks them what is in hand.
+void watch_goals(Engine& engine, const GameplayScene& s) {
+    auto& w = engine.create("GoalWatch").add<GoalWatch>();
+    w.levels = s.levels.mode1;
+    w.levels.insert(w.levels.end(), s.levels.mode2.begin(), s.levels.mode2.end());
+    w.flying = s.planes.fly;
+    if (SceneObject* cards = engine.find("ControlsCards")) w.activities = cards->get<ControlsCard>();
+    w.prompt = s.hud.missed_ring;
+    w.prompt_text = s.hud.missed_ring_text;
+}
+
+void live_readouts(Engine& engine, const GameplayScene& s) {
+    auto& r = engine.create("LiveReadouts").add<LiveReadouts>();
+    r.flying = s.planes.fly;
+    r.taxiing = s.planes.drive;
+    r.vehicles = {s.levels.tanker, s.levels.pickup};
+    for (const ObjectHandle& h : s.planes.land_cut_scene)
+        r.landing_planes.emplace_back(h.get() ? h.get()->find_child("landing_plane") : nullptr);
+    for (const ObjectHandle& h : s.planes.fly_away_cut_scene)
+        r.fly_away_planes.emplace_back(h.get() ? h.get()->find_child("fly_away_plane") : nullptr);
+    if (SceneObject* cards = engine.find("ControlsCards")) r.activities = cards->get<ControlsCard>();
+    const GameplayHud& h = s.hud;
+    r.altitude_bar = h.altitude_bar;
+    r.altitude = h.altitude_text;
+    r.airspeed = h.airspeed_text;
+    r.ground_speed_bar = h.ground_speed_bar;
+    r.ground_speed = h.ground_speed_text;
+    r.takeoff_mark = h.takeoff_mark;
+    r.takeoff_text = h.takeoff_text;
 }
 
 }  // namespace
@@ -275,6 +340,8 @@ GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts, const 
     point_to_goals(engine, s);
     plane_views(engine, s);
     controls_cards(engine, s);
+    watch_goals(engine, s);
+    live_readouts(engine, s);
     return s;
 }
 

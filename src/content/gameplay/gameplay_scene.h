@@ -3,6 +3,7 @@
 // controllers, the objects of both modes' levels laid out from the level files, the cut scenes and
 // finishes, the flight screen, wired into GameManager, GamePUI and the mission objects. Each
 // builder returns handles to what it made, for the wiring here and for tests.
+#include "content/gameplay/cockpit_panel.h"
 #include "content/gameplay/level_data.h"
 #include "content/planes/plane_record.h"
 #include "content/world/airport_world.h"
@@ -101,11 +102,17 @@ struct GameplayHud {
     // The way to the goal, beneath every other widget so it never takes a tap: a marker over it and
     // an arrow near the edge, each with its distance, and the cue that follows a checkpoint.
     ObjectHandle goal_canvas, goal_marker, goal_arrow, goal_arrow_head;
-    Ref<TextLabel> goal_marker_distance, goal_arrow_distance;
+    Ref<TextLabel> goal_marker_distance, goal_arrow_distance, goal_arrow_turn;
+    ObjectHandle takeoff_mark, ground_speed_bar;   // beside SPD until lift-off; SPD on the ground
+    Ref<TextLabel> takeoff_text, ground_speed_text;
+    std::array<CockpitPanel::Look, 4> cockpit_looks;   // the cockpit view's frame and instruments, by family
+    ObjectHandle flight_path_marker;    // where the plane is going, in flight
+    ObjectHandle missed_ring;           // "MISSED RING 3 — TURN BACK" under the clock
+    Ref<TextLabel> missed_ring_text;
     Ref<SoundSource> goal_cue;
     // The first-use controls card, left of the clock: a title, how it closes, and its lines.
     ObjectHandle controls_canvas, controls_card;
-    Ref<TextLabel> controls_title, controls_close;
+    Ref<TextLabel> controls_title, controls_close, controls_note;
     std::vector<Ref<TextLabel>> controls_inputs, controls_actions;
 };
 

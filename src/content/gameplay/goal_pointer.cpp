@@ -96,10 +96,11 @@ void GoalPointer::point(const Camera& view, const SceneObject& goal) {
     }
     if (m) m->hide();
     if (a) a->show();
-    // Toward the goal as the view sees it: straight down when it lies right behind.
+    // Toward the goal as the view sees it; a goal behind gets the arrow on the side to turn to,
+    // tipped a little down, and says how far round it lies.
     glm::vec2 dir{p.in_view.x, -p.in_view.y};
-    if (!p.in_front) dir = glm::length(dir) > 0.05f * std::abs(p.in_view.z) ? dir : glm::vec2(0.0f, 1.0f);
-    if (!p.in_front && dir.y < 0.0f && std::abs(dir.x) < std::abs(dir.y)) dir.y = -dir.y;   // behind: never up
+    if (!p.in_front) dir = {p.in_view.x < 0.0f ? -1.0f : 1.0f, 0.25f};
+    show_turn(p);
     const float len = glm::length(dir);
     dir = len > 1e-4f ? dir / len : glm::vec2(0.0f, 1.0f);
     const glm::vec2 centre = screen * 0.5f;
@@ -115,7 +116,27 @@ void GoalPointer::point(const Camera& view, const SceneObject& goal) {
         if (Image* img = h->get<Image>()) img->angle = std::atan2(dir.x, -dir.y);
     if (SceneObject* l = arrow_distance.object().get())
         if (Widget* w = l->get<Widget>()) w->offset = {0.0f, label_offset};
+    if (SceneObject* l = arrow_turn.object().get())
+        if (Widget* w = l->get<Widget>()) w->offset = {0.0f, -label_offset};
     write(arrow_distance, text);
+}
+
+void GoalPointer::show_turn(const ScreenPoint& p) {
+    SceneObject* l = arrow_turn.object().get();
+    if (!l) return;
+    l->set_shown(!p.in_front);
+    if (p.in_front) return;
+    // Degrees round from the view's heading, in steps of ten so the text changes seldom.
+    const float across = std::atan2(std::abs(p.in_view.x), p.in_view.z);
+    const int degrees = std::clamp(static_cast<int>(std::lround(glm::degrees(across) / 10.0f)) * 10, 90, 180);
+    const int side = degrees >= 180 ? 0 : p.in_view.x < 0.0f ? -1 : 1;
+    if (degrees == turn_degrees_ && side == turn_side_) return;
+    turn_degrees_ = degrees;
+    turn_side_ = side;
+    char buf[32];
+    if (side == 0) std::snprintf(buf, sizeof buf, "TURN BACK 180\u00b0");
+    else std::snprintf(buf, sizeof buf, "TURN %s %d\u00b0", side < 0 ? "LEFT" : "RIGHT", degrees);
+    if (TextLabel* t = arrow_turn.get()) t->text = buf;
 }
 
 bool GoalPointer::crowds_a_control(glm::vec2 at, float label_offset) const {
@@ -130,11 +151,15 @@ bool GoalPointer::crowds_a_control(glm::vec2 at, float label_offset) const {
     };
     const glm::vec2 arrow_half = half_size(arrow.get()) + spare;
     const glm::vec2 label_half = half_size(arrow_distance.object().get()) + spare;
+    const SceneObject* turn = arrow_turn.object().get();
+    const bool turn_shown = turn && turn->shown_self();
+    const glm::vec2 turn_half = half_size(turn) + spare;
     for (const ObjectHandle& h : keep_clear) {
         const SceneObject* o = h.get();
         if (!o || !o->shown()) continue;
         const Widget::Rect r = widget_rect(*o);
         if (overlaps(r, at, arrow_half) || overlaps(r, at + glm::vec2(0.0f, label_offset), label_half)) return true;
+        if (turn_shown && overlaps(r, at - glm::vec2(0.0f, label_offset), turn_half)) return true;
     }
     return false;
 }

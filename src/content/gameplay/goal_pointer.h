@@ -1,7 +1,7 @@
 #pragma once
 // Points the way to the current goal, the next checkpoint of the level in play: while it is on the
-// screen a marker sits over it, else an arrow near the screen's edge turns toward it (straight down
-// when it lies behind), each with how far away it is. Both show only through the player's own
+// screen a marker sits over it, else an arrow near the screen's edge turns toward it (to the side to
+// turn to when it lies behind, with how far round), each with how far away it is. Both show only through the player's own
 // cameras. When a checkpoint is taken and another follows, a short cue plays from the side where
 // the next one lies.
 #include "platform/core/behaviour.h"
@@ -26,6 +26,7 @@ public:
     ObjectHandle arrow;                 // near the edge, toward the goal
     ObjectHandle arrow_head;            // an Image of Shape::pointer on the arrow's rim
     Ref<TextLabel> arrow_distance;      // on the arrow's inner side
+    Ref<TextLabel> arrow_turn;          // on its other side while the goal lies behind: "TURN LEFT 140°"
     Ref<SoundSource> cue;               // a checkpoint taken, panned toward the next
     std::vector<ObjectHandle> keep_clear;   // the badges and controls the arrow and its distance stay off
 
@@ -44,6 +45,7 @@ public:
 private:
     void on_frame(float dt) override;
     void point(const Camera& view, const SceneObject& goal);
+    void show_turn(const ScreenPoint& p);
     bool crowds_a_control(glm::vec2 at, float label_offset) const;
     glm::vec3 aim_at(const SceneObject& goal) const;
     glm::vec3 player_position(const Camera& view) const;
@@ -53,6 +55,7 @@ private:
 
     ObjectHandle goal_;          // the goal of the last frame
     bool had_goal_ = false;
+    int turn_degrees_ = 0, turn_side_ = 2;   // what the turn label says now
 };
 
 // "240 m" below a kilometre, "1.2 km" from there on.

@@ -640,7 +640,7 @@ void build_loading(Engine& e, Menu& m) {
     bar.bar = image(fill_obj, gold, Shape::rounded, 9.0f);
     bar.seconds = static_cast<float>(MainMenuManager::banner_delay + MainMenuManager::menu_delay);
     label(e, panel, "LoadingTip", "Tip: line up with the runway's centre line before you touch down.", 22.0f,
-          {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {1100.0f, 30.0f}, soft_text, false);
+          {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -66.0f}, {1100.0f, 30.0f}, soft_text, false);   // over the 50-px banner
 }
 
 }  // namespace

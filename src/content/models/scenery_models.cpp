@@ -1,5 +1,7 @@
 #include "content/models/scenery_models.h"
 
+#include "content/models/cloud_body.h"
+
 #include "platform/core/components.h"
 #include "platform/core/engine.h"
 
@@ -98,7 +100,17 @@ MeshData cloud(int n, CloudDetail detail) {
     MeshData puffs;
     const int segments = detail == CloudDetail::full ? 12 : 7, rings = detail == CloudDetail::full ? 7 : 4;
     for (const Puff& p : shapes[n]) append(puffs, make_sphere(p.r, segments, rings), pose_matrix(p.at, {}, {1.0f, 0.9f, 1.0f}));
-    paint_faces(puffs, [=](vec3, vec3 nrm) { return nrm.y < -0.3f ? under : top; });
+    // Lit from high on one side and shaded underneath, face by face, so that a cloud seen from its
+    // own height has a rounded body rather than one flat white shape.
+    const vec3 sun = glm::normalize(vec3(0.45f, 0.75f, 0.35f));
+    paint_faces(puffs, [=](vec3, vec3 nrm) {
+        const float lit = std::clamp(glm::dot(nrm, sun), 0.0f, 1.0f);
+        const float below = std::clamp(-nrm.y, 0.0f, 1.0f);
+        vec4 c = glm::mix(top * 0.86f, top, lit);
+        c = glm::mix(c, under * 0.9f, below);
+        c.a = 1.0f;
+        return c;
+    });
     // Fitted into the unit box: x and z across -0.5..0.5, y from 0 to at most 1.
     const vec3 size = puffs.bounds_max - puffs.bounds_min;
     const float across = 1.0f / std::max(size.x, size.z);
@@ -184,7 +196,8 @@ SharedMesh cloud_mesh(int n, CloudDetail detail) {
 
 SceneObject& make_cloud_model(Engine& engine, int n, SceneObject* parent, std::string name) {
     SceneObject& o = engine.create(std::move(name), parent);
-    MeshRenderer& r = o.add<MeshRenderer>();
+    o.add<CloudBody>();   // the copies grow their body's depth to their width
+    MeshRenderer& r = engine.create("cloud_body", &o).add<MeshRenderer>();
     r.mesh = cloud_mesh(n);
     r.lods = {{cloud_mesh(n, CloudDetail::coarse), 350.0f}};
     r.scenery = true;

@@ -54,8 +54,6 @@ AdRect banner_rect(AdSize size, AdPosition position) {
 
 AdRect ad_overlay_rect() { return {{0.0f, 0.0f}, ad_screen_size}; }
 
-AdRect ad_close_rect() {
-    return {{ad_screen_size.x - close_margin - close_side, close_margin}, {close_side, close_side}};
-}
+AdRect ad_close_rect() { return {{close_margin, close_margin}, {close_side, close_side}}; }
 
 }  // namespace nq

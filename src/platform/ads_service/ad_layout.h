@@ -51,7 +51,8 @@ const char* to_string(AdPosition position);
 
 // The banner's size clamped to the screen (a negative side counts as 0), anchored at its position.
 AdRect banner_rect(AdSize size, AdPosition position);
-// A full-screen ad covers the whole screen; its close control sits at the top-right corner.
+// A full-screen ad covers the whole screen; its close control sits at the top-left corner, far from
+// the pause and view buttons the game keeps at the top right.
 AdRect ad_overlay_rect();
 AdRect ad_close_rect();
 

@@ -130,7 +130,9 @@ void AdsCore::update(double real_now) {
 }
 
 bool AdsCore::close_shown() const {
-    return overlay_ && (overlay_->interstitial || overlay_->watched);
+    if (!overlay_) return false;
+    if (overlay_->interstitial) return now_ >= overlay_->shown_at + settings_.close_guard_seconds;
+    return overlay_->watched;
 }
 
 void AdsCore::close_overlay() {
@@ -200,6 +202,7 @@ bool AdsCore::press_close() {
 
 bool AdsCore::handle_back() {
     if (!overlay_) return false;
+    if (overlay_->interstitial && !close_shown()) return true;   // too soon: the key was meant for the game
     close_overlay();
     return true;
 }

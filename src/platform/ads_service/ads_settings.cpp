@@ -13,6 +13,7 @@ AdsSettings AdsSettings::sanitized() const {
     out.fill_rate = fill_rate >= 0.0 ? (fill_rate <= 1.0 ? fill_rate : 1.0) : 0.0;
     out.load_seconds = at_least_zero(load_seconds);
     out.rewarded_seconds = at_least_zero(rewarded_seconds);
+    out.close_guard_seconds = at_least_zero(close_guard_seconds);
     return out;
 }
 

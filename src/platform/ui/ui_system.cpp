@@ -290,7 +290,11 @@ void UiSystem::pointer_down(int id, glm::vec2 p) {
     Component* c = hit(p);
     if (!c) return;
     captures_[id] = ObjectHandle(&c->object());
-    if (auto* b = dynamic_cast<Button*>(c)) b->held_ = true;
+    if (auto* b = dynamic_cast<Button*>(c)) {
+        b->held_ = true;
+        b->down_at_ = p;
+        b->drag_ = glm::vec2(0.0f);
+    }
     if (auto* j = dynamic_cast<Joystick*>(c)) j->held_ = true;
     if (Widget* w = c->object().get<Widget>()) drag(c, *w, p);
 }
@@ -301,6 +305,7 @@ void UiSystem::pointer_move(int id, glm::vec2 p) {
     SceneObject* o = it->second.get();
     if (!o || !o->shown()) return;
     Component* c = control_of(*o);
+    if (auto* b = dynamic_cast<Button*>(c)) b->drag_ = p - b->down_at_;
     if (Widget* w = o->get<Widget>(); c && w) drag(c, *w, p);
 }
 

@@ -86,6 +86,8 @@ public:
 
     // Held while a pointer that went down on it is still down (hold-to-drive buttons).
     bool held() const { return held_; }
+    // How far that pointer has moved since it went down, in reference pixels; 0 while not held.
+    glm::vec2 held_drag() const { return held_ ? drag_ : glm::vec2(0.0f); }
     int presses() const { return presses_; }
     void press();   // runs the operation (the UI calls it; so may a test or the autopilot)
 
@@ -93,6 +95,7 @@ private:
     friend class UiSystem;
     bool held_ = false;
     int presses_ = 0;
+    glm::vec2 down_at_{0.0f}, drag_{0.0f};
 };
 
 // A horizontal slider: value in [min, max]; a drag moves it and calls on_change.

@@ -3,6 +3,9 @@
 #include "platform/core/scene_object.h"
 #include "platform/ui/widgets.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace nq {
 
 KeyStates held_keys(const Input& input) {
@@ -21,10 +24,30 @@ bool button_held(const ObjectHandle& button) {
     return true;
 }
 
+namespace {
+
+constexpr float steer_dead_zone = 16.0f;   // reference pixels of drag that steer nothing
+constexpr float steer_full_drag = 90.0f;   // beyond the dead zone, this much drag steers fully
+
+// A go or brake button held by one pointer that is dragged sideways steers that way, so a mouse
+// (one pointer) can drive and steer at once.
+float steer_from_drag(const DirectionButtons& buttons) {
+    for (const ObjectHandle* h : {&buttons.forward, &buttons.back}) {
+        if (!button_held(*h)) continue;
+        const float across = h->get()->get<Button>()->held_drag().x;
+        const float beyond = std::abs(across) - steer_dead_zone;
+        if (beyond > 0.0f) return std::copysign(std::min(beyond / steer_full_drag, 1.0f), across);
+    }
+    return 0.0f;
+}
+
+}  // namespace
+
 TouchControls touch_from_buttons(const DirectionButtons& buttons) {
     TouchControls touch;
     touch.joystick.x = (button_held(buttons.right) ? 1.0f : 0.0f) - (button_held(buttons.left) ? 1.0f : 0.0f);
     touch.joystick.y = (button_held(buttons.forward) ? 1.0f : 0.0f) - (button_held(buttons.back) ? 1.0f : 0.0f);
+    if (touch.joystick.x == 0.0f) touch.joystick.x = steer_from_drag(buttons);
     return touch;
 }
 

@@ -21,7 +21,8 @@ KeyStates held_keys(const Input& input);
 // it is alive, shown, enabled and interactable, and the canvas it sits on is enabled.
 bool button_held(const ObjectHandle& button);
 
-// The buttons held, as the on-screen stick.
+// The buttons held, as the on-screen stick. A go or brake button held by a pointer dragged sideways
+// steers as well (one pointer, a mouse, can drive and steer); the steering buttons come first.
 TouchControls touch_from_buttons(const DirectionButtons& buttons);
 
 // The axes from keys and gamepad only, from touch only, or from both (throttle: the lever's last value).

@@ -172,6 +172,7 @@ TEST_F(AdsFixture, EventsAreDeliveredOnlyFromUpdate) {
     ads.update(now);
     EXPECT_EQ(events.opened, 1);
 
+    ads.update(now + 0.5);   // the close control takes taps from here on
     EXPECT_TRUE(ads.handle_press(ad_close_rect().pos + glm::vec2(1.0f)));
     EXPECT_FALSE(ads.overlay_shown()) << "closing takes effect at once";
     EXPECT_EQ(events.closed, 0);
@@ -218,6 +219,33 @@ TEST_F(AdsFixture, ShownInterstitialStaysUpAfterTheGameDropsItsHandle) {
     EXPECT_FALSE(ads.overlay_shown());
     EXPECT_FALSE(ads.handle_press({640.0f, 360.0f}));
     step_to(1.5);
+}
+
+// A tap or the back key meant for the game just as an interstitial opens does not close it: its
+// close control comes, and takes them, half a second after the ad is shown.
+TEST_F(AdsFixture, InterstitialCloseIgnoresTapsAndBackInItsFirstHalfSecond) {
+    auto ad = ads.create_interstitial("inter-unit");
+    EventCounts events;
+    count_events(*ad, events);
+    ad->load({});
+    step_to(0.5);
+    ad->show();
+    const double shown_at = now;
+    const glm::vec2 close = ad_close_rect().pos + ad_close_rect().size * 0.5f;
+    for (double after : {0.0, 0.34, 0.5 - frame}) {
+        SCOPED_TRACE(after);
+        step_to(shown_at + after);
+        EXPECT_FALSE(ads.draw_list().overlay->close) << "not drawn while it takes no tap";
+        EXPECT_TRUE(ads.handle_press(close)) << "the overlay still takes the press";
+        EXPECT_TRUE(ads.handle_back());
+        EXPECT_TRUE(ads.overlay_shown());
+    }
+    step_to(shown_at + 0.5);
+    ASSERT_TRUE(ads.draw_list().overlay->close);
+    EXPECT_TRUE(ads.handle_press(close));
+    EXPECT_FALSE(ads.overlay_shown());
+    step_to(now + frame);
+    EXPECT_EQ(events.closed, 1);
 }
 
 TEST_F(AdsFixture, RewardedVideoPaysOnceWhenWatchedToTheEnd) {
@@ -400,9 +428,9 @@ TEST_F(AdsFixture, TraceHasOneLinePerCallAndPerDeliveredEvent) {
     ad->load(npa());
     step_to(0.5);
     ad->show();
-    step_to(0.5 + frame);
+    step_to(1.0);
     ads.handle_back();
-    step_to(0.5 + 2 * frame);
+    step_to(1.0 + frame);
 
     const std::vector<std::string> expected = {
         "ads start ignored=already_started",

@@ -72,6 +72,7 @@ TEST_F(AdsSystemFixture, FullScreenAdTakesEveryPressAndTheBackKeyClosesIt) {
     auto ad = shown_interstitial();
     tap(centre);
     EXPECT_EQ(presses, 2) << "the button lies under the ad";
+    step(0.5);   // its close control takes the back key from half a second on
     back();
     EXPECT_TRUE(ads.back_taken());
     EXPECT_EQ(presses, 2) << "the back key that closed the ad pressed nothing beneath";
