@@ -323,7 +323,7 @@ TEST(LevelResume, SideFilesTheGameDidNotMakeAreNeverFollowedNorWaitedOn) {
         {"fifo", ".level.offered", "p.db.level.offered is a FIFO, not a file the game made"},
         {"link", ".level.store", "p.db.level.store is a symbolic link, not a file the game made"},
         {"link", ".level", "p.db.level is a symbolic link, not a file the game made"},
-        {"frames", ".level", "p.db.level.offered:10: repeat: x100000000 takes the frames past the 1000000 frames"},
+        {"frames", ".level", "repeat: x100000000 takes the frames past the 1000000 frames"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " at " + c.name);

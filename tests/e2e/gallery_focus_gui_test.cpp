@@ -111,6 +111,7 @@ void play_without_a_mouse(Gallery& shots, const char* prefix) {
     // The interstitial after choosing a level: its close by A or Enter.
     for (int i = 0; i < 60 * 5 && !g.ads().service().overlay_shown(); ++i) p.frames(1);
     ASSERT_TRUE(g.ads().service().overlay_shown()) << "an interstitial came";
+    p.wait(0.6);   // the close takes nothing in the ad's first half second
     p.gamepad() ? p.dpad(0, -1) : p.key(Key::down);   // a key shows the ring on its close
     shots.shoot(g, std::string(prefix) + "08_interstitial");
     p.press();
@@ -149,6 +150,7 @@ void play_without_a_mouse(Gallery& shots, const char* prefix) {
     ASSERT_EQ(g.engine().scene_name(), "GameEnd");
     for (int i = 0; i < 60 * 5 && !g.ads().service().overlay_shown(); ++i) p.frames(1);
     if (g.ads().service().overlay_shown()) {   // the level end's interstitial
+        p.wait(0.6);   // the close takes nothing in the ad's first half second
         p.gamepad() ? p.dpad(0, -1) : p.key(Key::down);
         shots.shoot(g, std::string(prefix) + "12_level_end_interstitial");
         p.press();
