@@ -7,6 +7,7 @@
 
 #include "content/autopilot/autoplay_run.h"
 #include "content/game_app.h"
+#include "content/game_data.h"
 #include "content/monkey.h"
 #include "content/replay/level_resume.h"
 #include "content/replay/session_record.h"
@@ -213,6 +214,7 @@ int run_headless(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    count_game_data();   // the options and the stored keys know the planes and levels from it
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = parse_options(args, error);
@@ -225,7 +227,7 @@ int main(int argc, char** argv) {
         std::fputs(usage_text(), stdout);
         return 0;
     }
-    if (o.is_prefs_command) return run_prefs_cli(o.prefs_command, prefs_file(o), saved::AllKeys, std::cout, std::cerr);
+    if (o.is_prefs_command) return run_prefs_cli(o.prefs_command, prefs_file(o), saved::all_keys(), std::cout, std::cerr);
     if (!o.replay.empty()) return run_replay(o);
     if (o.autoplay) return run_autoplay(o);
     if (!o.headless) return run_window(o);

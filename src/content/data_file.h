@@ -41,6 +41,10 @@ inline constexpr std::string_view whole_file = "(whole file)";
 // naming the line and column where it goes wrong.
 json parse(std::string_view text);
 
+// Stops the program with `why` on standard error (status 1): for the game's own built-in copy of a
+// data file, which it cannot play without.
+[[noreturn]] void stop(const std::string& why);
+
 // The whole text of a file, or nullopt when it cannot be read.
 std::optional<std::string> read_file(const std::filesystem::path& file);
 

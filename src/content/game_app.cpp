@@ -3,6 +3,7 @@
 #include "platform/core/escaped_word.h"
 #include "content/sounds/game_sounds.h"
 
+#include "content/game_data.h"
 #include "content/game_scenes.h"
 #include "content/store_notice.h"
 #include "content/replay/level_playback.h"
@@ -44,6 +45,7 @@ void reset_run_state() {
 }  // namespace
 
 GameApp::GameApp(const GameConfig& config, AppServices* app) : config_(config) {
+    count_game_data();   // the stored keys of the planes and levels are made from the counts
     install_game_sounds();   // before the audio device can ask for a clip
     // The log and the trace come first: opening the store may have something to say.
     if (config.trace) {

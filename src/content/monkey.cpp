@@ -36,13 +36,13 @@ struct WrittenRange {
     double min, max;
 };
 std::vector<WrittenRange> written_range_list() {
-    constexpr double last_plane = static_cast<double>(saved::PlaneKeys.size()) - 1.0;
+    const double last_plane = static_cast<double>(saved::plane_count()) - 1.0;
     std::vector<WrittenRange> ranges{
         {saved::SelectMode.name, false, 1, 2},
-        {saved::SelectLevel.name, false, 1, saved::levels_per_mode},
+        {saved::SelectLevel.name, false, 1, static_cast<double>(saved::most_levels())},
         {saved::SelectIem.name, false, 0, last_plane},
-        {saved::HighestLevelM1.name, false, 0, saved::levels_per_mode - 1},
-        {saved::HighestLevelM2.name, false, 0, saved::levels_per_mode - 1},
+        {saved::HighestLevelM1.name, false, 0, static_cast<double>(saved::levels_in(1)) - 1.0},
+        {saved::HighestLevelM2.name, false, 0, static_cast<double>(saved::levels_in(2)) - 1.0},
         {saved::Sound.name, false, 0, 1},
         {saved::QualitySet.name, false, 0, 2},
         {saved::AdaptiveQuality.name, false, 0, 1},
@@ -50,10 +50,14 @@ std::vector<WrittenRange> written_range_list() {
         {saved::Volume.name, true, 0, 1},
         {saved::FirstVolume.name, true, 0, 1},
     };
-    for (const auto& key : saved::PlaneKeys) ranges.push_back({key.name, false, 0, 1});   // owned or not
+    for (const auto& key : saved::plane_keys()) ranges.push_back({key.name, false, 0, 1});   // owned or not
     return ranges;
 }
-const std::vector<WrittenRange> written_ranges = written_range_list();
+// Made on first use: the plane and level counts are known once the game is made.
+const std::vector<WrittenRange>& written_ranges() {
+    static const std::vector<WrittenRange> ranges = written_range_list();
+    return ranges;
+}
 }  // namespace
 
 Monkey::Monkey(GameApp& game, std::uint64_t seed) : game_(game), rng_(seed) {
@@ -142,7 +146,7 @@ Monkey::Saved Monkey::read_saved() const {
     const PrefStore& store = game_.engine().prefs();
     Saved s;
     s.cash = saved::read(store, saved::TotalCash);
-    for (std::size_t i = 0; i < s.planes.size(); ++i) s.planes[i] = saved::read(store, saved::PlaneKeys[i]);
+    for (const auto& key : saved::plane_keys()) s.planes.push_back(saved::read(store, key));
     s.highest_m1 = saved::read(store, saved::HighestLevelM1);
     s.highest_m2 = saved::read(store, saved::HighestLevelM2);
     return s;
@@ -231,7 +235,7 @@ void Monkey::check(const Saved& before, const std::string& clock_before, bool wa
         if (now.planes[i] != 1 || before.planes[i] == 1) continue;
         bought = true;
         if (now.cash >= before.cash)
-            violation(std::string(saved::PlaneKeys[i].name) + " was unlocked without coins being taken");
+            violation(std::string(saved::plane_keys()[i].name) + " was unlocked without coins being taken");
     }
     if (now.cash < before.cash && !bought)
         violation("coins were taken (" + std::to_string(before.cash) + " -> " + std::to_string(now.cash) +
@@ -257,7 +261,7 @@ void Monkey::check(const Saved& before, const std::string& clock_before, bool wa
 
 void Monkey::check_written_ranges(bool baseline) {
     const PrefStore& store = game_.engine().prefs();
-    for (const auto& r : written_ranges) {
+    for (const auto& r : written_ranges()) {
         if (!store.has_key(r.key)) continue;
         const double v = r.is_float ? static_cast<double>(store.get_float(r.key, -1e30f))
                                     : static_cast<double>(store.get_int(r.key, -1000000000));

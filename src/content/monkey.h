@@ -46,7 +46,7 @@ private:
     // What the game keeps in the store that the checks follow from frame to frame.
     struct Saved {
         int cash = 0;
-        std::array<int, 10> planes{};
+        std::vector<int> planes;   // owned or not, by plane index
         int highest_m1 = 0, highest_m2 = 0;
     };
 

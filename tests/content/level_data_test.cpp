@@ -207,7 +207,7 @@ TEST(LevelFiles, BrokenFileNamesTheFieldAndOnlyWhatItSpoilsFallsBack) {
         read_level_file(text, c.file, l, errors);
         ASSERT_EQ(errors.size(), c.lines) << (errors.empty() ? "no error" : errors.back());
         EXPECT_EQ(errors[0].rfind(std::string(c.file) + ": " + c.field, 0), 0u) << errors[0];
-        for (int level = 1; level <= saved::levels_per_mode; ++level) {
+        for (int level = 1; level <= saved::levels_in(c.mode); ++level) {
             const bool changed = !same(l.level(c.mode, level), builtin.level(c.mode, level));
             if (c.level == 0 || c.level == level) {
                 EXPECT_FALSE(changed) << "level " << level << " keeps the built-in layout";
@@ -238,7 +238,7 @@ TEST(LevelFiles, MissingFolderPlaysTheBuiltInLevels) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("mode1.json: (whole file): cannot be read"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("mode2.json: (whole file): cannot be read"), std::string::npos) << errors[1];
-    for (int level = 1; level <= saved::levels_per_mode; ++level)
+    for (int level = 1; level <= saved::levels_in(2); ++level)
         EXPECT_TRUE(same(l.level(2, level), builtin_level_layouts().level(2, level)));
 }
 
@@ -308,7 +308,7 @@ TEST(LevelFiles, KindScoreAndGoalOfALevelComeFromItsEntry) {
 TEST(LevelFiles, EveryShippedLevelHasAHintWhoseCountMatchesItsCheckpoints) {
     const LevelLayouts& layouts = builtin_level_layouts();
     for (int mode : {1, 2}) {
-        for (int level = 1; level <= saved::levels_per_mode; ++level) {
+        for (int level = 1; level <= saved::levels_in(mode); ++level) {
             SCOPED_TRACE("mode " + std::to_string(mode) + " level " + std::to_string(level));
             const LevelSpec& spec = layouts.level(mode, level);
             ASSERT_FALSE(spec.row.hint.empty());

@@ -41,8 +41,8 @@ void write_played_store(const fs::path& file) {
     store->transaction([&] {
         saved::write(*store, saved::TotalCash, 4200);
         saved::write(*store, saved::HighestLevelM1, 4);
-        saved::write(*store, saved::PlaneKeys[0], 1);
-        saved::write(*store, saved::PlaneKeys[2], 1);
+        saved::write(*store, saved::plane_keys()[0], 1);
+        saved::write(*store, saved::plane_keys()[2], 1);
         saved::write(*store, saved::Volume, 0.6f);
         saved::write(*store, saved::Gdpr, "ShowRelevant");
         for (int day = 0; day < 200; ++day)

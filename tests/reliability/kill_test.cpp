@@ -125,7 +125,7 @@ void drive_purchases_and_payouts(const std::string& file, unsigned seed) {
             });
         } else if (roll < 7) {
             const int plane = static_cast<int>(rng() % 9) + 1;
-            const auto key = saved::PlaneKeys[static_cast<std::size_t>(plane)];
+            const auto key = saved::plane_keys()[static_cast<std::size_t>(plane)];
             const int price = 500 * plane;
             if (saved::read(store, key) == 0 && cash >= price) {
                 store.transaction([&] {

@@ -32,14 +32,14 @@ std::optional<std::vector<LevelPick>> parse_autoplay(std::string_view text) {
     std::vector<LevelPick> plan;
     if (text == "all") {
         for (int mode = 1; mode <= 2; ++mode)
-            for (int level = 1; level <= saved::levels_per_mode; ++level) plan.push_back({mode, level});
+            for (int level = 1; level <= saved::levels_in(mode); ++level) plan.push_back({mode, level});
         return plan;
     }
     const auto colon = text.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
     const auto mode = whole(text.substr(0, colon));
     const auto level = whole(text.substr(colon + 1));
-    if (!mode || !level || (*mode != 1 && *mode != 2) || *level < 1 || *level > saved::levels_per_mode)
+    if (!mode || !level || (*mode != 1 && *mode != 2) || *level < 1 || *level > saved::levels_in(*mode))
         return std::nullopt;
     plan.push_back({*mode, *level});
     return plan;
@@ -51,7 +51,7 @@ std::vector<LevelPick> reachable_plan(const std::vector<LevelPick>& wanted, cons
     for (int mode = 1; mode <= 2; ++mode) {
         const int highest = saved::read(store, mode == 1 ? saved::HighestLevelM1 : saved::HighestLevelM2);
         // Clamped before the + 1: a damaged store can hold any number, the largest int included.
-        open[mode] = std::clamp(highest, 0, saved::levels_per_mode - 1) + 1;
+        open[mode] = std::clamp(highest, 0, saved::levels_in(mode) - 1) + 1;
     }
     std::vector<LevelPick> plan;
     for (const LevelPick& pick : wanted) {
@@ -61,7 +61,7 @@ std::vector<LevelPick> reachable_plan(const std::vector<LevelPick>& wanted, cons
         }
         plan.push_back(pick);
         // Winning it opens the next one, as far as the plan is concerned; a loss is found at the panel.
-        open[pick.mode] = std::max(open[pick.mode], std::min(pick.level + 1, saved::levels_per_mode));
+        open[pick.mode] = std::max(open[pick.mode], std::min(pick.level + 1, saved::levels_in(pick.mode)));
     }
     return plan;
 }

@@ -56,7 +56,9 @@ constexpr bool played_once(LevelKind k) {
 }
 
 struct LevelLayouts {
-    std::array<LevelSpec, saved::levels_per_mode> mode1, mode2;   // entry n - 1 is level n
+    // Entry n - 1 is level n. How many levels a mode has is how many its built-in file lists; a
+    // file read over these may change levels, not add or remove them.
+    std::vector<LevelSpec> mode1, mode2;
     std::array<LevelPose, flight_start_slots> flight_starts;
     std::array<LevelPose, ground_start_slots> ground_starts;
 

@@ -112,7 +112,8 @@ void load_entries(PrefStore& store, const std::vector<PrefStore::Entry>& entries
 LevelMark level_in_progress(GameApp& game) {
     if (game.engine().scene() != static_cast<int>(saved::SceneId::GamePlay)) return {};
     const PrefStore& store = game.store();
-    return {std::clamp(saved::read(store, saved::SelectMode), 1, 2), std::clamp(saved::read(store, saved::SelectLevel), 1, 10)};
+    const int mode = std::clamp(saved::read(store, saved::SelectMode), 1, 2);
+    return {mode, std::clamp(saved::read(store, saved::SelectLevel), 1, saved::levels_in(mode))};
 }
 
 SessionRecorder::~SessionRecorder() {
