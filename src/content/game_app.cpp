@@ -9,6 +9,7 @@
 #include "content/replay/level_playback.h"
 #include "content/replay/replay_watch.h"
 #include "content/replay/session_record.h"
+#include "content/run_state.h"
 #include "menu/continue_offer.h"
 #include "menu/main_menu_manager.h"
 #include "mission/path_follower.h"
@@ -27,20 +28,8 @@ namespace nq {
 namespace {
 
 // The values the game's classes share for the whole run, as a new process starts them: a second
-// game in one process (a replay, a test) plays as the first one did.
-void reset_run_state() {
-    MainMenuManager::reset_for_new_run();
-    GameManager::Instance = {};
-    GameManager::LevelCompleted = false;
-    GameManager::levelCheckPoint = 0;
-    GameManager::TotalCheckPoints = 0;
-    GameManager::LevelScore = 0;
-    GameManager::LevelClockLength = 0.0f;
-    GameManager::LevelTimeLeft = 0.0f;
-    RobotWalk::speed = 0.0f;
-    pathFollower::speed = 0.0f;
-    ContinueOffer::reset_for_new_run();
-}
+// game in one process (a replay, a test) plays as the first one did. The one list of them is RunState's.
+void reset_run_state() { RunState::fresh().apply(); }
 
 }  // namespace
 
