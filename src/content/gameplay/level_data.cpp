@@ -189,12 +189,6 @@ LevelTable level_table(const LevelLayouts& layouts) {
     return table;
 }
 
-std::string_view kind_name(LevelKind kind) {
-    for (const auto& [name, k] : kind_names)
-        if (k == kind) return name;
-    return {};
-}
-
 std::filesystem::path level_folder() { return std::filesystem::path(NQ_SOURCE_DIR) / "assets" / "levels"; }
 
 void read_level_file(std::string_view text, const std::string& file, LevelLayouts& into,

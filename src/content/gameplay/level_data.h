@@ -76,9 +76,6 @@ struct LevelLayouts {
 // Both modes' rows, for GameManager.
 LevelTable level_table(const LevelLayouts& layouts);
 
-// The name a level file gives a kind ("walk_and_cut_scene", "flight", ...).
-std::string_view kind_name(LevelKind kind);
-
 // Rules every level file must keep, so that what it lays out can be won.
 inline constexpr float min_ring_radius = 10.0f;   // m
 inline constexpr float max_ring_radius = 60.0f;

@@ -76,12 +76,6 @@ PlaneRecord plane_of(const Field& f, std::size_t index) {
 
 }  // namespace
 
-std::string_view airframe_name(Airframe airframe) {
-    for (const auto& [n, a] : airframe_names)
-        if (a == airframe) return n;
-    return {};
-}
-
 std::size_t max_planes() { return static_cast<std::size_t>(saved::plane_count()); }
 
 std::optional<PlaneList> parse_planes(std::string_view json_text, std::string& error) {

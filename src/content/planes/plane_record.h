@@ -46,9 +46,6 @@ struct PlaneRecord {
 
 using PlaneList = std::vector<PlaneRecord>;
 
-// The spelling of an airframe in the file ("trainer", "jumbo").
-std::string_view airframe_name(Airframe airframe);
-
 // The most planes a list may hold: one ownership key each is stored, as many as the built-in list has.
 std::size_t max_planes();
 
