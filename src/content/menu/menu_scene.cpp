@@ -1,6 +1,7 @@
 #include "content/menu/menu_scene.h"
 
 #include "ads/coin_reward.h"
+#include "ads/daily_prize.h"
 #include "content/ads_objects.h"
 #include "content/menu/hangar_info.h"
 #include "content/menu/loading_progress_bar.h"
@@ -653,9 +654,7 @@ void build_game_menu(Engine& e) {
     build_settings(e, mm, quality, m);
     build_exit(e, mm, m);
     const DailyRewardPanels daily = build_daily_reward_panels(e, canvas, menu_daily_prizes());
-    daily.rewards->credit = [](int amount) {
-        if (CoinReward* coins = CoinReward::Instance.get()) coins->refershCoin(amount);
-    };
+    daily.rewards->credit = [&e](int amount) { credit_daily_prize(e, amount, "Coins"); };
     daily.rewards->badge = *m.daily_badge;
     daily.rewards->click = m.click;
     m.daily_panel = daily.panel;
