@@ -85,7 +85,7 @@ TEST(Autoplay, AllTwentyLevelsWinInOrderOnOneStore) {
     const std::string prefs = dir.file("p.db");
     const ProgramResult r = run_quendral("--headless --autoplay all --prefs '" + prefs + "'");
     const auto lines = outcome_lines(r.output);
-    ASSERT_EQ(lines.size(), 20u) << r.output;
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(saved::levels_in(1) + saved::levels_in(2))) << r.output;
     int paid = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];

@@ -231,7 +231,7 @@ TEST(KillAtAnyMoment, UncutAutoplayPaysEachWinOnce) {
             EXPECT_EQ(coins, cash) << line;
         }
     }
-    EXPECT_EQ(won.size(), 20u);
+    EXPECT_EQ(won.size(), static_cast<std::size_t>(saved::levels_in(1) + saved::levels_in(2)));
     EXPECT_EQ(paid, won);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/store/temp_folder.h"
 #include "platform/ui/widgets.h"
 #include "reliability/child_process.h"
+#include "content/gameplay/level_data.h"
 #include "session/saved_state.h"
 
 #include <gtest/gtest.h>
@@ -143,8 +144,10 @@ TEST_F(SmallDisk, TwoAutoplayRunsOnTheSmallDiskBothSave) {
     const std::string play = "1:1";
     const int per_run = 300;
 #else
-    const std::string play = "all";
-    const int per_run = 15000;
+    const std::string play = "all";   // every level won once pays every level's score
+    int per_run = 0;
+    for (const auto* mode : {&builtin_level_layouts().mode1, &builtin_level_layouts().mode2})
+        for (const LevelSpec& l : *mode) per_run += l.row.score;
 #endif
     for (int run = 1; run <= 2; ++run) {
         ChildProcess child(

@@ -416,7 +416,8 @@ TEST_F(FlightSession, StoredPlaneOutsideTheListsIsPlayedAsPlaneZero) {
 }
 
 TEST_F(FlightSession, LevelOrModeOutsideTheTableConfiguresNothingAndTimesOut) {
-    const Selection cases[] = {{1, 11}, {1, 0}, {1, -3}, {2, 11}, {2, 0}, {3, 1}, {-3, 2}, {0, 0}};
+    const int past1 = saved::levels_in(1) + 1, past2 = saved::levels_in(2) + 1;
+    const Selection cases[] = {{1, past1}, {1, 0}, {1, -3}, {2, past2}, {2, 0}, {3, 1}, {-3, 2}, {0, 0}};
     for (const Selection& s : cases) {
         SCOPED_TRACE("mode " + std::to_string(s.mode) + " level " + std::to_string(s.level));
         GameManager::LevelScore = 77;
