@@ -5,12 +5,12 @@
 #include "options.h"
 #include "window_loop.h"
 
-#include "content/autopilot/autoplay_run.h"
-#include "content/game_app.h"
+#include "driver/autopilot/autoplay_run.h"
+#include "driver/game_app.h"
 #include "content/game_data.h"
-#include "content/monkey.h"
-#include "content/replay/level_resume.h"
-#include "content/replay/session_record.h"
+#include "driver/monkey.h"
+#include "driver/replay/level_resume.h"
+#include "driver/replay/session_record.h"
 #include "platform/store/prefs_cli.h"
 #include "session/saved_state.h"
 

@@ -3,8 +3,8 @@
 #include "game_config.h"
 #include "screen_frame.h"
 
-#include "content/game_app.h"
-#include "content/replay/level_resume.h"
+#include "driver/game_app.h"
+#include "driver/replay/level_resume.h"
 #include "platform/ads_service/ads_service.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_system.h"

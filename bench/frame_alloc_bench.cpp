@@ -4,7 +4,7 @@
 // window draws. The game's own allocations go
 // through operator new, counted here; Bullet's and SQLite's go through malloc and are not seen.
 #include "ads_overlay.h"
-#include "content/game_app.h"
+#include "driver/game_app.h"
 #include "platform/core/input.h"
 #include "platform/render/scene_frame_builder.h"
 #include "session/game_p_u_i.h"

@@ -82,18 +82,18 @@ TEST(Seams, TheGuardNamesEachWrongWayInclude) {
         {"a relative path", "src/platform/core/probe.cpp", "#include \"../../session/level_table.h\"",
          "src/platform/core/probe.cpp:2: nq_core"},
         {"a third-party header by its package's folder", "src/content/music.cpp", "#include <stb/stb_easy_font.h>",
-         "src/content/music.cpp:2: nq_content (src/content) may not include <stb/stb_easy_font.h>: only a layer that keeps stb may"},
+         "src/content/music.cpp:2: nq_content (src/content,src/driver) may not include <stb/stb_easy_font.h>: only a layer that keeps stb may"},
         {"a behaviour before its turn", "src/session/probe.cpp", "#include \"ads/daily_prize.h\"",
          "src/session/probe.cpp:2: nq_session (src/session) may not include ads/daily_prize.h: nq_ads is not below it"},
-        {"a room of content before its turn", "src/content/gameplay/probe.cpp", "#include \"content/game_app.h\"",
-         "src/content/gameplay/probe.cpp:2: nq_content room gameplay may not include content/game_app.h: room driver comes after it"},
-        {"an include back against the one allowed the wrong way", "src/content/replay/replay_watch.h",
+        {"a room of content before its turn", "src/content/gameplay/probe.cpp", "#include \"driver/game_app.h\"",
+         "src/content/gameplay/probe.cpp:2: nq_content room gameplay may not include driver/game_app.h: room driver comes after it"},
+        {"an include back against the one allowed the wrong way", "src/driver/replay/replay_watch.h",
          "#include \"content/gameend/gameend_scene.h\"",
-         "src/content/replay/replay_watch.h:2: room driver includes room gameend back"},
+         "src/driver/replay/replay_watch.h:2: room driver includes room gameend back"},
     };
     const char* present[] = {"src/session/level_table.h", "src/ads/daily_prize.h", "src/content/music.cpp",
-                             "src/content/game_app.h", "src/content/replay/replay_watch.h",
-                             "src/content/replay/playback_opener.h", "src/content/gameend/gameend_scene.h",
+                             "src/driver/game_app.h", "src/driver/replay/replay_watch.h",
+                             "src/driver/replay/playback_opener.h", "src/content/gameend/gameend_scene.h",
                              "src/content/gameend/gameend_scene.cpp", "app/main.cpp"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,7 +103,7 @@ TEST(Seams, TheGuardNamesEachWrongWayInclude) {
             fs::create_directories((tree.path() / f).parent_path());
             std::ofstream(tree.path() / f) << "#pragma once\n";
         }
-        std::ofstream(tree.path() / "src/content/gameend/gameend_scene.cpp") << "#pragma once\n#include \"content/replay/replay_watch.h\"\n";
+        std::ofstream(tree.path() / "src/content/gameend/gameend_scene.cpp") << "#pragma once\n#include \"driver/replay/replay_watch.h\"\n";
         fs::create_directories((tree.path() / c.file).parent_path());
         std::ofstream(tree.path() / c.file) << "#pragma once\n" << c.text << "\n";
 

@@ -1,7 +1,7 @@
 // The level files: the shipped ones are what the game has built in and lay out every goal; a broken
 // file or entry is named in one line, field and all, and only what it spoils falls back to the
 // built-in layout.
-#include "content/game_app.h"
+#include "driver/game_app.h"
 #include "content/gameplay/gameplay_scene.h"
 #include "content/gameplay/level_data.h"
 #include "session/game_manager.h"

@@ -1,7 +1,7 @@
 // The values a run shares (the session's level flags, the walkers' shared speeds, the menu's flags,
 // the live managers and screens): a new game starts from them as a new process has them, and the
 // sandbox a level is watched again in swaps them with the player's, by the same list.
-#include "content/game_app.h"
+#include "driver/game_app.h"
 #include "content/run_state.h"
 #include "levelend/game_end.h"
 #include "menu/continue_offer.h"

@@ -1,8 +1,8 @@
 // A damaged store never stops the game: truncated, zeroed, byte-flipped and foreign files, a
 // read-only folder and a full disk. Each time the real program starts and plays a monkey run to its
 // end, the bad file is kept aside byte for byte, and one log line says what happened.
-#include "content/game_app.h"
-#include "content/monkey.h"
+#include "driver/game_app.h"
+#include "driver/monkey.h"
 #include "content/store_notice.h"
 #include "platform/store/write_faults.h"
 #include "reliability/child_process.h"

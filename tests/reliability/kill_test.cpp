@@ -2,10 +2,10 @@
 // after each kill the file passes SQLite's integrity check, opens without being moved aside, and
 // holds exactly what the last acknowledged save left (or that plus the save under way when the
 // kill came), and no save ever split coins from what they paid for.
-#include "content/autopilot/ui_driver.h"
-#include "content/game_app.h"
-#include "content/replay/level_resume.h"
-#include "content/replay/session_record.h"
+#include "driver/autopilot/ui_driver.h"
+#include "driver/game_app.h"
+#include "driver/replay/level_resume.h"
+#include "driver/replay/session_record.h"
 #include "content/gameplay/level_data.h"
 #include "reliability/child_process.h"
 #include "reliability/save_ledger.h"

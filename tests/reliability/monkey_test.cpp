@@ -1,7 +1,7 @@
 // Random play: the monkey gets round the whole game through its own buttons, and each promise it
 // checks is one it would catch broken (a small faulty screen for each).
-#include "content/game_app.h"
-#include "content/monkey.h"
+#include "driver/game_app.h"
+#include "driver/monkey.h"
 #include "platform/core/behaviour.h"
 #include "session/saved_state.h"
 

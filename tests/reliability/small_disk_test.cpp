@@ -1,7 +1,7 @@
 // The store on a real small file system, a 512 KiB tmpfs mounted for each test (as root, as CI
 // runs; skipped with a message where mounting is not allowed). The journal once grew with every
 // save until the disk was full, and then no save landed again, in that run or the next.
-#include "content/game_app.h"
+#include "driver/game_app.h"
 #include "content/store_notice.h"
 #include "platform/store/pref_store.h"
 #include "platform/store/temp_folder.h"

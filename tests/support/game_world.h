@@ -1,7 +1,7 @@
 #pragma once
 // The whole game headless with fixed 1/60 s frames (the real clock advances with them), its trace
 // kept: what the menu, ads and level-end worlds of the suite share. Each world adds how it starts.
-#include "content/game_app.h"
+#include "driver/game_app.h"
 #include "platform/ads_service/ads_service.h"
 #include "platform/ui/widgets.h"
 

@@ -5,7 +5,7 @@
 #include "content/ads_objects.h"
 #include "content/gameend/button_row.h"
 #include "content/gameend/loading_sweep.h"
-#include "content/replay/replay_watch.h"
+#include "driver/replay/replay_watch.h"
 #include "levelend/game_end.h"
 #include "menu/url_manager.h"
 #include "platform/core/components.h"

@@ -3,7 +3,7 @@
 // level's score, or failure), the coin total, the buttons next / replay / menu / rate and the
 // video that pays 500 coins, "Watch replay" of the level just played with the bar of its
 // playback, and the loading notice shown while the screen waits on an ad.
-#include "content/replay/playback_opener.h"
+#include "driver/replay/playback_opener.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 // What the autopilot is asked to play: the command line's MODE:LEVEL or "all", the levels a store
 // makes it play first to open a locked level, and the line it prints for each.
-#include "content/autopilot/autoplay_plan.h"
+#include "driver/autopilot/autoplay_plan.h"
 
 #include "session/saved_state.h"
 

@@ -1,7 +1,7 @@
-#include "content/autopilot/autopilot.h"
+#include "driver/autopilot/autopilot.h"
 
-#include "content/autopilot/flight_guidance.h"
-#include "content/autopilot/ground_guidance.h"
+#include "driver/autopilot/flight_guidance.h"
+#include "driver/autopilot/ground_guidance.h"
 #include "levelend/game_end.h"
 #include "mission/mission_common.h"
 #include "platform/core/ground.h"

@@ -3,7 +3,7 @@
 // through, the stick and lever a pilot would hold. Across the ground it steers down the runway's
 // heading towards the point and rotates at take-off speed; in the air it banks towards the point's
 // bearing and holds the climb angle to it, within what the plane's wing and engine give.
-#include "content/autopilot/pad_commands.h"
+#include "driver/autopilot/pad_commands.h"
 #include "platform/vehicles/flight_model.h"
 
 #include <glm/vec3.hpp>

@@ -1,4 +1,4 @@
-#include "content/game_app.h"
+#include "driver/game_app.h"
 
 #include "platform/core/escaped_word.h"
 #include "content/sounds/game_sounds.h"
@@ -6,9 +6,9 @@
 #include "content/game_data.h"
 #include "content/game_scenes.h"
 #include "content/store_notice.h"
-#include "content/replay/level_playback.h"
-#include "content/replay/replay_watch.h"
-#include "content/replay/session_record.h"
+#include "driver/replay/level_playback.h"
+#include "driver/replay/replay_watch.h"
+#include "driver/replay/session_record.h"
 #include "content/run_state.h"
 #include "menu/continue_offer.h"
 #include "menu/main_menu_manager.h"

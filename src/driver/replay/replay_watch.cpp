@@ -1,4 +1,4 @@
-#include "content/replay/replay_watch.h"
+#include "driver/replay/replay_watch.h"
 
 #include "ads/ads_manager.h"
 #include "platform/core/engine.h"

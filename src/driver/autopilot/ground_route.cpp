@@ -1,4 +1,4 @@
-#include "content/autopilot/ground_route.h"
+#include "driver/autopilot/ground_route.h"
 
 #include <glm/geometric.hpp>
 

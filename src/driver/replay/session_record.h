@@ -2,7 +2,7 @@
 // Recording a session as it plays, and playing one back: the recorder is the engine's frame tap
 // and writes each frame's outside input with a state check once a second of the real clock; the
 // player feeds the frames back and compares the checks.
-#include "content/replay/replay_file.h"
+#include "driver/replay/replay_file.h"
 #include "platform/core/engine.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
-#include "content/replay/session_record.h"
+#include "driver/replay/session_record.h"
 
-#include "content/game_app.h"
+#include "driver/game_app.h"
 #include "session/saved_state.h"
 
 #include <algorithm>

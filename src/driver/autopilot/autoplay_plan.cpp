@@ -1,4 +1,4 @@
-#include "content/autopilot/autoplay_plan.h"
+#include "driver/autopilot/autoplay_plan.h"
 
 #include "session/saved_state.h"
 

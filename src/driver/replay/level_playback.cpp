@@ -1,4 +1,4 @@
-#include "content/replay/level_playback.h"
+#include "driver/replay/level_playback.h"
 
 #include "content/gameplay/camera_views.h"
 #include "platform/core/components.h"

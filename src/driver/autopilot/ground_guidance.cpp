@@ -1,4 +1,4 @@
-#include "content/autopilot/ground_guidance.h"
+#include "driver/autopilot/ground_guidance.h"
 
 #include "platform/vehicles/attitude.h"
 

@@ -1,4 +1,4 @@
-#include "content/autopilot/pad_commands.h"
+#include "driver/autopilot/pad_commands.h"
 
 #include <glm/geometric.hpp>
 

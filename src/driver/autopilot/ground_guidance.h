@@ -2,7 +2,7 @@
 // The autopilot's hands on anything that rolls (a taxiing plane, the tanker, the pickup): the stick
 // that steers it along its route onto the next pad, with the turns the vehicle's own driving model
 // plans for it (a three-point turn when the point lies inside its turning circles).
-#include "content/autopilot/pad_commands.h"
+#include "driver/autopilot/pad_commands.h"
 #include "platform/vehicles/ground_vehicle_model.h"
 
 #include <glm/vec2.hpp>

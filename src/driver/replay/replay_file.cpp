@@ -1,4 +1,4 @@
-#include "content/replay/replay_file.h"
+#include "driver/replay/replay_file.h"
 
 #include "platform/core/escaped_word.h"
 

@@ -4,8 +4,8 @@
 // back as it was. What the bar shows and what the player presses are this screen's own; only the
 // picture and the bar's texts come from the playback, so the level end plays out the same whether
 // or not the playback could be made.
-#include "content/replay/level_playback.h"
-#include "content/replay/playback_opener.h"
+#include "driver/replay/level_playback.h"
+#include "driver/replay/playback_opener.h"
 #include "platform/ads_service/banner_ad.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/components.h"

@@ -1,4 +1,4 @@
-#include "content/autopilot/ui_driver.h"
+#include "driver/autopilot/ui_driver.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "content/replay/level_resume.h"
+#include "driver/replay/level_resume.h"
 
-#include "content/replay/session_record.h"
+#include "driver/replay/session_record.h"
 #include "menu/continue_offer.h"
 #include "session/saved_state.h"
 

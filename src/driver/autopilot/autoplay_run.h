@@ -1,7 +1,7 @@
 #pragma once
 // Runs the autopilot over a game: headless at fixed 1/60 s frames as fast as the machine goes, or
 // one frame at a time from a window's loop.
-#include "content/autopilot/autopilot.h"
+#include "driver/autopilot/autopilot.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "content/monkey.h"
+#include "driver/monkey.h"
 
 #include "session/game_manager.h"
 #include "session/saved_state.h"

@@ -1,4 +1,4 @@
-#include "content/autopilot/autoplay_run.h"
+#include "driver/autopilot/autoplay_run.h"
 
 namespace nq {
 

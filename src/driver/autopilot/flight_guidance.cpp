@@ -1,4 +1,4 @@
-#include "content/autopilot/flight_guidance.h"
+#include "driver/autopilot/flight_guidance.h"
 
 #include "platform/vehicles/attitude.h"
 

@@ -5,7 +5,7 @@
 // the game offers a player. The monkey learns which controls leave a screen and holds back from
 // them until it has stayed a while of its own choosing (so levels also run out, crash or finish),
 // and a screen it has tapped around for long without leaving gets its untried controls first.
-#include "content/game_app.h"
+#include "driver/game_app.h"
 
 #include <array>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // the player takes it, the record is played headless up to where it stopped, checked against the
 // store as the last run left it, and the new game takes over the store and hands the level back
 // paused. Anything that does not match is dropped with a log line and nothing of it is applied.
-#include "content/game_app.h"
-#include "content/replay/replay_file.h"
+#include "driver/game_app.h"
+#include "driver/replay/replay_file.h"
 
 #include <filesystem>
 #include <functional>

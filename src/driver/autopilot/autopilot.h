@@ -7,10 +7,10 @@
 // checkpoints; on the level end it reads the result and goes back to the menu for the next level.
 // It reads the screen and the scene (buttons by their bound operation, the level clock, the
 // checkpoints, the vehicles' states) but acts only through the engine's input.
-#include "content/autopilot/autoplay_plan.h"
-#include "content/autopilot/ground_route.h"
-#include "content/autopilot/ui_driver.h"
-#include "content/game_app.h"
+#include "driver/autopilot/autoplay_plan.h"
+#include "driver/autopilot/ground_route.h"
+#include "driver/autopilot/ui_driver.h"
+#include "driver/game_app.h"
 #include "platform/core/handle.h"
 
 #include <functional>

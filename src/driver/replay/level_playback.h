@@ -4,9 +4,9 @@
 // the level began on, and from there its frames are played at 1x, 2x or 4x the pace they were
 // recorded at, each check of the record compared as it comes. The sandbox has no store file, no
 // sound, no ads on screen and a run state of its own: nothing it does reaches the player's game.
-#include "content/game_app.h"
-#include "content/replay/replay_file.h"
-#include "content/replay/session_record.h"
+#include "driver/game_app.h"
+#include "driver/replay/replay_file.h"
+#include "driver/replay/session_record.h"
 #include "content/run_state.h"
 
 #include <glm/vec2.hpp>
