@@ -4,7 +4,7 @@
 // (window, headless, autopilot, monkey) starts here.
 #include "options.h"
 
-#include "content/game_app.h"
+#include "driver/game_app.h"
 
 namespace nq {
 

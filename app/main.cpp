@@ -6,11 +6,12 @@
 #include "program_log.h"
 #include "window_loop.h"
 
-#include "content/autopilot/autoplay_run.h"
-#include "content/game_app.h"
-#include "content/monkey.h"
-#include "content/replay/level_resume.h"
-#include "content/replay/session_record.h"
+#include "driver/autopilot/autoplay_run.h"
+#include "driver/game_app.h"
+#include "content/game_data.h"
+#include "driver/monkey.h"
+#include "driver/replay/level_resume.h"
+#include "driver/replay/session_record.h"
 #include "platform/core/program_folder.h"
 #include "platform/store/pref_store.h"
 #include "platform/store/prefs_cli.h"
@@ -262,6 +263,7 @@ void prepare_game_run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    count_game_data();   // the options and the stored keys know the planes and levels from it
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = parse_options(args, error);
@@ -278,7 +280,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", program_version_line().c_str());
         return 0;
     }
-    if (o.is_prefs_command) return run_prefs_cli(o.prefs_command, prefs_file(o), saved::AllKeys, std::cout, std::cerr);
+    if (o.is_prefs_command) return run_prefs_cli(o.prefs_command, prefs_file(o), saved::all_keys(), std::cout, std::cerr);
     if (!o.record.empty()) {
         const std::filesystem::path store = o.prefs.empty() ? PrefStore::default_path(nullptr) : std::filesystem::path(o.prefs);
         if (const std::string what = record_clash(o.record, store); !what.empty()) {

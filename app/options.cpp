@@ -40,7 +40,7 @@ bool valid_autoplay(const std::string& s) {
     if (colon == std::string::npos) return false;
     long mode = 0, level = 0;
     return parse_long(s.substr(0, colon), mode) && parse_long(s.substr(colon + 1), level) && (mode == 1 || mode == 2) &&
-           level >= 1 && level <= saved::levels_per_mode;
+           level >= 1 && level <= saved::levels_in(static_cast<int>(mode));
 }
 
 }  // namespace
@@ -55,8 +55,9 @@ const char* usage_text() {
            "  --prefs FILE          the preference file (default: the user's data folder)\n"
            "  --scene NAME|INDEX    the scene to start in: GameMenu (0), GamePlay (1), GameEnd (2)\n"
            "  --autoplay MODE:LEVEL the autopilot plays a level from the menu (MODE 1|2, LEVEL 1..") +
-                                    std::to_string(saved::levels_per_mode) + "), or 'all'\n"
-           "  --plane INDEX         with --autoplay: the plane it picks in the hangar when owned (0..9, default 0)\n"
+                                    std::to_string(saved::most_levels()) + "), or 'all'\n"
+           "  --plane INDEX         with --autoplay: the plane it picks in the hangar when owned (0.." +
+                                    std::to_string(saved::plane_count() - 1) + ", default 0)\n"
            "  --monkey SEED         random taps, drags and keys with invariant checks (with --headless)\n"
            "  --screenshot FILE.png write the last frame to FILE.png (in a window: the one on screen at quit)\n"
            "  --record FILE         write the session into a replay file as it plays\n"
@@ -155,7 +156,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             if (!v) return std::nullopt;
             if (!valid_autoplay(*v)) {
                 error = "--autoplay: '" + *v + "' is not MODE:LEVEL (mode 1 or 2, level 1 to " +
-                        std::to_string(saved::levels_per_mode) + ") or 'all'";
+                        std::to_string(saved::most_levels()) + ") or 'all'";
                 return std::nullopt;
             }
             o.autoplay = *v;
@@ -187,8 +188,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             auto v = value(a);
             long p = 0;
             if (!v) return std::nullopt;
-            if (!parse_long(*v, p) || p < 0 || p >= static_cast<long>(saved::PlaneKeys.size())) {
-                error = "--plane: '" + *v + "' is not a plane index from 0 to " + std::to_string(saved::PlaneKeys.size() - 1);
+            if (!parse_long(*v, p) || p < 0 || p >= static_cast<long>(saved::plane_count())) {
+                error = "--plane: '" + *v + "' is not a plane index from 0 to " + std::to_string(saved::plane_count() - 1);
                 return std::nullopt;
             }
             o.plane = static_cast<int>(p);

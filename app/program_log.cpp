@@ -2,7 +2,7 @@
 
 #include "crash_report.h"
 
-#include "content/game_app.h"
+#include "driver/game_app.h"
 
 #include <cstdio>
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "ads_overlay.h"
 
-#include "content/game_app.h"
-#include "content/replay/level_playback.h"
-#include "content/replay/replay_watch.h"
+#include "driver/game_app.h"
+#include "driver/replay/level_playback.h"
+#include "driver/replay/replay_watch.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -1,8 +1,8 @@
 #include "web_page.h"
 
 #if defined(__EMSCRIPTEN__)
-#include "content/autopilot/ui_driver.h"
-#include "content/game_app.h"
+#include "driver/autopilot/ui_driver.h"
+#include "driver/game_app.h"
 #include "platform/vehicles/flight_controller.h"
 #include "platform/vehicles/robot_mover.h"
 #include "session/saved_state.h"

@@ -4,9 +4,9 @@
 #include "screen_frame.h"
 #include "window_habits.h"
 
-#include "content/game_app.h"
-#include "content/replay/level_resume.h"
-#include "content/replay/session_record.h"
+#include "driver/game_app.h"
+#include "driver/replay/level_resume.h"
+#include "driver/replay/session_record.h"
 #include "platform/ads_service/ads_service.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_system.h"

@@ -1,7 +1,7 @@
 // Headless play of whole levels by the autopilot, from the menu to the level end, at 60 frames a
 // second of game time: how many times faster than real time the game runs, and what the autopilot's
 // own look at the screen costs in a frame of flight.
-#include "content/autopilot/autoplay_run.h"
+#include "driver/autopilot/autoplay_run.h"
 #include "session/saved_state.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // navigation) over a scene holding only the field, at the spacing the GamePlay scene uses over its
 // area, then with about 4 and 16 times as many clouds. Every cloud is a child of the generator,
 // so the cost must not grow with the count.
-#include "content/game_app.h"
+#include "driver/game_app.h"
 #include "content/mission_objects.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // from nothing, as when the player first presses Play. Later loads reuse what the first one built,
 // so each run here is a fresh process (forked); the parent times nothing but reads the child's
 // figures.
-#include "content/game_app.h"
+#include "driver/game_app.h"
 #include "session/game_manager.h"
 #include "session/saved_state.h"
 

@@ -10,7 +10,7 @@
 // (file and line need a build with debug information, as the default preset's; =raw keeps the
 // standard library's frames too).
 #include "ads_overlay.h"
-#include "content/game_app.h"
+#include "driver/game_app.h"
 #include "platform/core/input.h"
 #include "platform/render/scene_frame_builder.h"
 #include "session/game_p_u_i.h"

@@ -3,7 +3,7 @@
 // The busiest view is found first: the main menu, the level end and every level a few seconds
 // into play are each drawn at quality 1, and the slowest is then timed at every quality.
 // Needs a display.
-#include "content/game_app.h"
+#include "driver/game_app.h"
 #include "platform/core/input.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_frame_builder.h"

@@ -1,5 +1,5 @@
 // The flight session's cost: building the GamePlay scene, and one frame of a flight in progress.
-#include "content/game_app.h"
+#include "driver/game_app.h"
 #include "session/game_manager.h"
 #include "session/game_p_u_i.h"
 #include "session/saved_state.h"

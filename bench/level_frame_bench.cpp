@@ -3,8 +3,8 @@
 // timed on its own (the autopilot's own reading of the screen is not), and the median and 99th
 // percentile over the level's frames are reported. scripts/bench runs this on one core and names
 // the busiest level. The scene load itself is timed apart (gameplay_bench).
-#include "content/autopilot/autopilot.h"
-#include "content/game_app.h"
+#include "driver/autopilot/autopilot.h"
+#include "driver/game_app.h"
 #include "session/saved_state.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // The menu scene: building it (part of the start-up budget, start to first frame) and one frame
 // of it headless with the main menu up and the turntable turning.
-#include "content/game_app.h"
+#include "driver/game_app.h"
 #include "menu/main_menu_manager.h"
 #include "platform/render/scene_frame_builder.h"
 

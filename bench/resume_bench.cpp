@@ -2,8 +2,8 @@
 // the menu started) to the level handed back, for a level killed 149 s into its 150 s clock. The
 // menu's loading screen runs headless here, at the machine's pace; "catch_up_ms" is the part
 // spent playing the record back.
-#include "content/autopilot/ui_driver.h"
-#include "content/replay/level_resume.h"
+#include "driver/autopilot/ui_driver.h"
+#include "driver/replay/level_resume.h"
 #include "session/saved_state.h"
 
 #include <benchmark/benchmark.h>

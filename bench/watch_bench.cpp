@@ -2,8 +2,8 @@
 // autopilot, then the last one opened for watching. The figure is the time from the press to the
 // level's first frame ready to be shown (the sandbox made and the whole session before the level
 // played headless); the level end spreads it over its frames, a share of each.
-#include "content/autopilot/autoplay_run.h"
-#include "content/replay/level_playback.h"
+#include "driver/autopilot/autoplay_run.h"
+#include "driver/replay/level_playback.h"
 
 #include <benchmark/benchmark.h>
 

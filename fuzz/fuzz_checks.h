@@ -3,6 +3,7 @@
 // on a broken promise) and the test that replays the seed corpus. Each check returns an empty
 // string when the promise holds, else what broke.
 #include "ads/time_management.h"
+#include "content/game_data.h"
 #include "content/gameplay/level_data.h"
 #include "content/mission_objects.h"
 #include "content/planes/plane_record.h"
@@ -56,7 +57,8 @@ inline std::string check_prefs_cli(std::string_view input) {
     args.push_back(word);
     auto store = PrefStore::in_memory();
     std::ostringstream out, err;
-    const int status = run_prefs_cli(args, *store, saved::AllKeys, out, err);
+    count_game_data();
+    const int status = run_prefs_cli(args, *store, saved::all_keys(), out, err);
     if (status < 0 || status > 2) return "status " + std::to_string(status);
     if (status == 2 && err.str().empty()) return "refused without a message";
     if (status == 0 && args.size() == 4 && args[0] == "set") {

@@ -89,7 +89,7 @@ SceneObject& make_ads_manager(Engine& engine, SceneObject& ui_canvas) {
 SceneObject& make_url_manager(Engine& engine) {
     SceneObject& o = engine.create("URLManager");
     auto& links = o.add<URLManager>();
-    links.storeBaseAddress = "https://play.newquendral.example";
+    links.storeBaseAddress = "https://store.newquendral.example";
     links.developerPageName = "NewQuendralStudio";
     links.privacySiteAddress = "https://newquendral.example";
     links.privacyPageName = "privacy";

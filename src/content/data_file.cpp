@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -41,6 +43,12 @@ json parse(std::string_view text) {
         // e.g. a number too large for any type ("1e400")
         throw FieldError(std::string(whole_file), std::string("not readable JSON (") + e.what() + ")");
     }
+}
+
+void stop(const std::string& why) {
+    std::fprintf(stderr, "quendral: %s\n", why.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);   // mid start-up: nothing is saved or torn down
 }
 
 std::optional<std::string> read_file(const std::filesystem::path& file, std::string* why, std::size_t max_bytes) {

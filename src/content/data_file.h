@@ -41,6 +41,10 @@ inline constexpr std::string_view whole_file = "(whole file)";
 // naming the line and column where it goes wrong.
 json parse(std::string_view text);
 
+// Stops the program with `why` on standard error (status 1): for the game's own built-in copy of a
+// data file, which it cannot play without.
+[[noreturn]] void stop(const std::string& why);
+
 // The most a data file of the game may hold: the shipped ones are a few kilobytes.
 constexpr std::size_t max_data_file_bytes = 1u << 20;   // 1 MiB
 // The whole file, when it is a plain file of at most `max_bytes` (checked before it is read);

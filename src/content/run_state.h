@@ -3,7 +3,8 @@
 // the run-long managers and the live screens). A second game in the same process, the sandbox a
 // finished level is watched again in, runs on a set of its own: it is put in place before the
 // sandbox's frames and the player's set after them, so that nothing the sandbox does (a screen it
-// builds, a video it pays) reaches the player's game.
+// builds, a video it pays) reaches the player's game. A new game starts from a fresh set. The
+// values are listed once, in RunState::each: a value added there is saved, swapped and reset alike.
 #include "ads/ads_manager.h"
 #include "ads/coin_reward.h"
 #include "ads/time_management.h"
@@ -26,6 +27,11 @@ public:
     void apply() const;
 
 private:
+    // Calls `visit(mine, live)` for each shared value: this set's copy and the one the game uses.
+    template <class Visit>
+    static void each(RunState& s, Visit&& visit);
+
+    // As a new process starts them.
     Ref<GameManager> game_manager;
     bool level_completed = false;
     int level_check_point = 0;

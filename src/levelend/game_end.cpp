@@ -158,11 +158,19 @@ void GameEnd::UnlockLevel() {
     }
     highlevel = saved::read(store, highest);
     // The last level opens nothing, and neither does a level past it: the highest completed level
-    // stays within 0..9, so the level selection never opens a level that is not there.
-    if (selectlevel > highlevel && selectlevel < last_level) saved::raise_level(store, highest, selectlevel);
+    // stays below the mode's count, so the level selection never opens a level that is not there.
+    if (selectlevel > highlevel && selectlevel < last_level(selectmode)) saved::raise_level(store, highest, selectlevel);
 }
 
-bool GameEnd::HasNextLevel() const { return saved::read(engine().prefs(), saved::SelectLevel) < last_level; }
+int GameEnd::last_level(int mode) {
+    const int n = saved::levels_in(mode);
+    return n > 0 ? n : saved::most_levels();
+}
+
+bool GameEnd::HasNextLevel() const {
+    const PrefStore& store = engine().prefs();
+    return saved::read(store, saved::SelectLevel) < last_level(saved::read(store, saved::SelectMode));
+}
 
 void GameEnd::GoToNextLevel() {
     // After the last level there is no next one, and a second press must not skip a level.

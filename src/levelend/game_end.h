@@ -24,7 +24,8 @@ std::string fail_tip(FailReason why, const LevelStanding& left);
 
 class GameEnd final : public Behaviour, public RewardSink {
 public:
-    static constexpr int last_level = saved::levels_per_mode;   // there is no next one after it
+    // The last level of a mode, which has no next one (for a mode that is neither, the larger count).
+    static int last_level(int mode);
 
     static Ref<GameEnd> Instance;   // the live level end; absent once its scene is gone
     ObjectHandle levelCompletePanel;

@@ -36,11 +36,16 @@ void LevelSelection::SetLevelButton() {
         if (BestStars[i].alive()) BestStars[i]->set_shown(k < stars::best(store, sm, level));
     }
     if (sm != 1 && sm != 2) return;
-    if (LevelBtns.empty()) return;
+    // The panel has a button for each level of the mode with the most; the other mode's extra
+    // ones are not there at all.
+    const int count = std::min(saved::levels_in(sm), static_cast<int>(LevelBtns.size()));
+    for (std::size_t i = static_cast<std::size_t>(std::max(count, 0)); i < LevelLockBtns.size(); ++i)
+        if (LevelLockBtns[i].alive()) LevelLockBtns[i]->hide();
+    if (count <= 0) return;
     Open(0);
     hl = saved::read(store, sm == 1 ? saved::HighestLevelM1 : saved::HighestLevelM2);
     // A stored value past the last button opens every button and stops there.
-    const int last = std::min(hl, static_cast<int>(LevelBtns.size()) - 1);
+    const int last = std::min(hl, count - 1);
     for (int j = 1; j <= last; ++j) Open(static_cast<std::size_t>(j));
 }
 

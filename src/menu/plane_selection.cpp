@@ -27,7 +27,7 @@ void set_text(const ObjectHandle& h, const std::string& text) {
 }  // namespace
 
 PlaneSelection::PlaneSelection() {
-    for (const auto& key : saved::PlaneKeys) plane_data.emplace_back(key.name);
+    for (const auto& key : saved::plane_keys()) plane_data.emplace_back(key.name);
 }
 
 bool PlaneSelection::Owned(int plane) const {

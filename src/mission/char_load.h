@@ -1,23 +1,12 @@
 #pragma once
 // A ground-crew figure carrying a load along a route once; it vanishes at the last waypoint.
-#include "platform/core/behaviour.h"
-
-#include <vector>
+#include "mission/crew_walker.h"
 
 namespace nq {
 
-class CharLoad final : public Behaviour {
+class CharLoad final : public CrewWalker {
 public:
-    std::vector<ObjectHandle> path;   // waypoints, in order
-    float speed = 0.0f;               // world units per second, set by the scene
-    float reachDistance = 0.5f;       // world units
-
-private:
-    void on_setup() override;
-    void on_frame(float dt) override;
-
-    int currentPoint = 0;
-    bool is_stop = false;
+    CharLoad() : CrewWalker(false, waypoints::AtEnd::vanish) {}
 };
 
 }  // namespace nq

@@ -8,10 +8,9 @@ namespace nq {
 void pathFollower::on_setup() { speed = 5.0f; }
 
 void pathFollower::on_frame(float dt) {
-    const waypoints::Step step = waypoints::walk_straight(object(), path, currentPoint, reachDistance, true, speed, dt);
-    if (step == waypoints::Step::idle) return;
-    if (step == waypoints::Step::ended) currentPoint = 0;
-    if (GameManager::LevelCompleted) speed = 0.0f;
+    const waypoints::Route route{path, currentPoint, reachDistance, true, waypoints::AtEnd::loop};
+    if (waypoints::follow_straight(object(), route, speed, dt) == waypoints::Step::idle) return;
+    if (GameManager::LevelCompleted) speed = 0.0f;   // the level is won: every follower halts
 }
 
 }  // namespace nq

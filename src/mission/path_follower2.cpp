@@ -7,10 +7,10 @@ namespace nq {
 
 void pathFollower2::on_frame(float) {
     NavAgent* agent = object().get<NavAgent>();
-    const waypoints::Step step = waypoints::walk(object(), path, currentPoint, reachDistance, true, [&](glm::vec3 target) {
+    const waypoints::Route route{path, currentPoint, reachDistance, true, waypoints::AtEnd::loop};
+    waypoints::follow(object(), route, [&](glm::vec3 target) {
         if (agent) agent->set_destination(target);
     });
-    if (step == waypoints::Step::ended) currentPoint = 0;
 }
 
 }  // namespace nq

@@ -13,12 +13,9 @@ void RobotWalk::on_setup() {
 }
 
 void RobotWalk::on_frame(float dt) {
-    if (is_stop) return;
-    if (waypoints::walk_straight(object(), path, currentPoint, reachDistance, true, speed, dt) != waypoints::Step::ended)
-        return;
-    speed = 0.0f;
+    const waypoints::Route route{path, currentPoint, reachDistance, true, waypoints::AtEnd::stop, &is_stop, &speed};
+    if (waypoints::follow_straight(object(), route, speed, dt) != waypoints::Step::ended) return;
     if (auto* anim = object().get<Animator>()) anim->set_bool("is_walk", false);
-    is_stop = true;
 }
 
 }  // namespace nq

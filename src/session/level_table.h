@@ -1,7 +1,7 @@
 #pragma once
 // The level table of both modes: what the set-up gives each level (kind, score, checkpoint goal,
 // goal text, bars, start slot). The rows are data, read from the level files by the scene and
-// handed to GameManager; the session only looks them up. Levels are numbered 1..levels_per_mode;
+// handed to GameManager; the session only looks them up. Levels are numbered 1..saved::levels_in(mode);
 // any other number has no row.
 #include "session/saved_state.h"
 

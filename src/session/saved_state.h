@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nq::saved {
 
@@ -18,13 +19,24 @@ struct Key {
     T def;
 };
 
-inline constexpr int levels_per_mode = 10;   // each of the two modes has levels 1..10
+// How many planes the game has and how many levels each mode has, counted from the game's data
+// (the plane list and each mode's level file) by whoever starts the game, before any key below that
+// depends on them is made. Until then every count reads as 0 and asking for its keys stops the program.
+struct Counts {
+    int planes = 0;
+    std::array<int, 2> levels{};   // mode 1's, mode 2's
+};
+void set_counts(const Counts& counts);
+const Counts& counts();
+int plane_count();
+int levels_in(int mode);   // 0 for a mode other than 1 or 2
+int most_levels();         // the larger of the two modes' counts
 
 inline constexpr Key<int> SelectMode{"SelectMode", 0};           // chosen mode, 1 or 2
-inline constexpr Key<int> SelectLevel{"SelectLevel", 0};         // chosen level of the mode, 1..10
-inline constexpr Key<int> SelectIem{"SelectIem", 0};             // chosen plane index, 0..9
+inline constexpr Key<int> SelectLevel{"SelectLevel", 0};         // chosen level of the mode, 1..levels_in(mode)
+inline constexpr Key<int> SelectIem{"SelectIem", 0};             // chosen plane index, 0..plane_count() - 1
 inline constexpr Key<int> GameType{"GameType", 0};               // weather: 2 rain, 3 snow, else clear
-inline constexpr Key<int> HighestLevelM1{"HighestLevelM1", 0};   // highest completed level of mode 1, 0..9
+inline constexpr Key<int> HighestLevelM1{"HighestLevelM1", 0};   // highest completed level of mode 1, 0..levels - 1
 inline constexpr Key<int> HighestLevelM2{"HighestLevelM2", 0};   // the same for mode 2
 inline constexpr Key<int> TotalCash{"TotalCash", 0};             // spendable coin balance
 inline constexpr Key<int> TotalCoins{"TotalCoins", 0};           // in-flight counter, +100 a checkpoint
@@ -57,83 +69,34 @@ inline constexpr Key<int> ControlsCardTouch{"ControlsCardTouch", 0};
 inline constexpr Key<int> ControlsCardGamepad{"ControlsCardGamepad", 0};
 inline constexpr std::array<Key<int>, 3> ControlsCardKeys{{ControlsCardKeyboard, ControlsCardTouch, ControlsCardGamepad}};
 
-// Ownership of each plane, in plane-index order: 1 owned, 0 locked.
-inline constexpr std::array<Key<int>, 10> PlaneKeys{{
-    {"UnlockItem1", 0},
-    {"UnlockItem2", 0},
-    {"UnlockItem3", 0},
-    {"UnlockItemItem4", 0},
-    {"UnlockItemItem5", 0},
-    {"UnlockItemItem6", 0},
-    {"UnlockItemItem7", 0},
-    {"UnlockItem8", 0},
-    {"UnlockItem9", 0},
-    {"UnlockItem10", 0},
+// Ownership of each plane, in plane-index order: 1 owned, 0 locked. Plane n (from 1) is kept as
+// "UnlockItem<n>", but for the few the saved files spell otherwise (misspelt_plane_keys).
+struct MisspeltPlaneKey {
+    int plane_index;
+    std::string_view name;
+};
+inline constexpr std::array<MisspeltPlaneKey, 4> misspelt_plane_keys{{
+    {3, "UnlockItemItem4"},
+    {4, "UnlockItemItem5"},
+    {5, "UnlockItemItem6"},
+    {6, "UnlockItemItem7"},
 }};
+const std::vector<Key<int>>& plane_keys();
 
-// The best stars won on each level, 0 (never won) to 3: mode 1's levels 1..10, then mode 2's.
+// The best stars won on each level, 0 (never won) to 3, kept as "BestStarsM<mode>L<level>": mode
+// 1's levels in order, then mode 2's.
 inline constexpr int max_stars = 3;
-inline constexpr std::array<Key<int>, 2 * levels_per_mode> StarKeys{{
-    {"BestStarsM1L1", 0},
-    {"BestStarsM1L2", 0},
-    {"BestStarsM1L3", 0},
-    {"BestStarsM1L4", 0},
-    {"BestStarsM1L5", 0},
-    {"BestStarsM1L6", 0},
-    {"BestStarsM1L7", 0},
-    {"BestStarsM1L8", 0},
-    {"BestStarsM1L9", 0},
-    {"BestStarsM1L10", 0},
-    {"BestStarsM2L1", 0},
-    {"BestStarsM2L2", 0},
-    {"BestStarsM2L3", 0},
-    {"BestStarsM2L4", 0},
-    {"BestStarsM2L5", 0},
-    {"BestStarsM2L6", 0},
-    {"BestStarsM2L7", 0},
-    {"BestStarsM2L8", 0},
-    {"BestStarsM2L9", 0},
-    {"BestStarsM2L10", 0},
-}};
+const std::vector<Key<int>>& star_keys();
 
 // The best-stars key of a level of mode 1 or 2; nullopt for any other mode or level.
 std::optional<Key<int>> stars_key(int mode, int level);
 
-// The ownership key of a plane index; nullopt outside 0..9.
+// The ownership key of a plane index; nullopt outside 0..plane_count() - 1.
 std::optional<Key<int>> plane_key(int plane_index);
 
 // Every key above, and the daily-reward widget's own two, with its type, for listing and checking.
 using KeyInfo = PrefKey;
-inline constexpr std::array<KeyInfo, 59> AllKeys{{
-    {SelectMode.name, PrefType::Int},     {SelectLevel.name, PrefType::Int},
-    {SelectIem.name, PrefType::Int},      {GameType.name, PrefType::Int},
-    {HighestLevelM1.name, PrefType::Int}, {HighestLevelM2.name, PrefType::Int},
-    {TotalCash.name, PrefType::Int},      {TotalCoins.name, PrefType::Int},
-    {PlaneKeys[0].name, PrefType::Int},   {PlaneKeys[1].name, PrefType::Int},
-    {PlaneKeys[2].name, PrefType::Int},   {PlaneKeys[3].name, PrefType::Int},
-    {PlaneKeys[4].name, PrefType::Int},   {PlaneKeys[5].name, PrefType::Int},
-    {PlaneKeys[6].name, PrefType::Int},   {PlaneKeys[7].name, PrefType::Int},
-    {PlaneKeys[8].name, PrefType::Int},   {PlaneKeys[9].name, PrefType::Int},
-    {Sound.name, PrefType::Int},          {Volume.name, PrefType::Float},
-    {FirstVolume.name, PrefType::Float},  {QualitySet.name, PrefType::Int},
-    {AdaptiveQuality.name, PrefType::Int},
-    {AdsStatus.name, PrefType::Int},      {Gdpr.name, PrefType::String},
-    {DAILY_BONUS_LAST_TIME_.name, PrefType::String}, {DONT_SHOW_AGAIN_.name, PrefType::Int},
-    {DailyRewardCalendar::last_day_key, PrefType::Int}, {DailyRewardCalendar::last_prize_key, PrefType::Int},
-    {ControlsCardKeyboard.name, PrefType::Int}, {ControlsCardTouch.name, PrefType::Int},
-    {ControlsCardGamepad.name, PrefType::Int},
-    {Level1CutSceneViews.name, PrefType::Int},
-    {WindowFullscreen.name, PrefType::Int}, {WindowWidth.name, PrefType::Int},
-    {WindowHeight.name, PrefType::Int},     {WindowDisplay.name, PrefType::Int},
-    {InvertPitch.name, PrefType::Int},      {ControlSensitivity.name, PrefType::Float},
-    {StarKeys[0].name, PrefType::Int}, {StarKeys[1].name, PrefType::Int}, {StarKeys[2].name, PrefType::Int},
-    {StarKeys[3].name, PrefType::Int}, {StarKeys[4].name, PrefType::Int}, {StarKeys[5].name, PrefType::Int},
-    {StarKeys[6].name, PrefType::Int}, {StarKeys[7].name, PrefType::Int}, {StarKeys[8].name, PrefType::Int},
-    {StarKeys[9].name, PrefType::Int}, {StarKeys[10].name, PrefType::Int}, {StarKeys[11].name, PrefType::Int},
-    {StarKeys[12].name, PrefType::Int}, {StarKeys[13].name, PrefType::Int}, {StarKeys[14].name, PrefType::Int},
-    {StarKeys[15].name, PrefType::Int}, {StarKeys[16].name, PrefType::Int}, {StarKeys[17].name, PrefType::Int},
-    {StarKeys[18].name, PrefType::Int}, {StarKeys[19].name, PrefType::Int},
-}};
+const std::vector<KeyInfo>& all_keys();
 
 // The type a known key is kept as; nullopt for a name the game does not use.
 std::optional<PrefType> key_type(std::string_view name);

@@ -153,7 +153,7 @@ TEST(AdsManagerRemoveAds, BannerGoesSwitchIsOnDiskAtOnceAndHoldsAfterARestart) {
     test::TempFolder folder;
     const auto file = folder / "prefs.db";
     {
-        AdsWorld w(test::prefs_file_config(file));
+        AdsWorld w(test::file_config(file));
         w.game.start("GameMenu");
         w.manager().ShowBanner(0);
         w.run(1.0);
@@ -174,7 +174,7 @@ TEST(AdsManagerRemoveAds, BannerGoesSwitchIsOnDiskAtOnceAndHoldsAfterARestart) {
         w.run(1.0);
         EXPECT_TRUE(w.ads().draw_list().banners.empty());
     }
-    AdsWorld again(test::prefs_file_config(file));
+    AdsWorld again(test::file_config(file));
     again.game.start("GameMenu");
     again.run(1.0);
     EXPECT_EQ(again.manager().AdsStatus, 1);

@@ -1,6 +1,6 @@
 // Every sound the game synthesises is played somewhere: each clip is the clip of a sound source in
 // one of the three scenes, so no clip is made for nothing and no scene asks for one that is not made.
-#include "content/game_app.h"
+#include "driver/game_app.h"
 #include "platform/synth/synth.h"
 #include "platform/core/components.h"
 #include "platform/core/scene_object.h"

@@ -1,7 +1,7 @@
 // The first-use controls cards, on the real flight scene with real input: the first use of each
 // way of playing brings its card for what is in hand, once per store; the input goes through;
 // what is not steering brings none; the settings panel brings them back.
-#include "content/game_app.h"
+#include "driver/game_app.h"
 #include "content/gameplay/controls_card.h"
 #include "menu/menu_world.h"
 #include "platform/core/scene_object.h"

@@ -97,13 +97,18 @@ TEST_F(GameplayContent, EveryReferenceOfTheSessionIsFilled) {
         {"AirplaneDriveCameraPosition", &m.AirplaneDriveCameraPosition}, {"rain_particles", &m.rain_particles},
         {"snow_particles", &m.snow_particles}, {"RobotControllerButton", &m.RobotControllerButton},
     };
+    // One of each plane, one of each level, and the fixed sets of start poses.
+    const auto planes = static_cast<std::size_t>(saved::plane_count());
+    const auto mode1 = static_cast<std::size_t>(saved::levels_in(1));
+    const auto mode2 = static_cast<std::size_t>(saved::levels_in(2));
     const std::map<std::string, std::size_t> lengths = {
         {"mode1AirPlanePosition", 4}, {"mode1CameraPosition", 4}, {"AirplaneDrivePosition", 3},
-        {"AirplaneDriveCameraPosition", 3}, {"rain_particles", 0}, {"snow_particles", 0}, {"RobotControllerButton", 0}};
+        {"AirplaneDriveCameraPosition", 3}, {"rain_particles", 0}, {"snow_particles", 0}, {"RobotControllerButton", 0},
+        {"mode1Level", mode1}, {"mode2Level", mode2}, {"mode2AirPlanePosition", mode2}, {"mode2CameraPosition", mode2}};
     for (const auto& [name, list] : lists) {
         auto it = lengths.find(name);
         if (it == lengths.end())
-            EXPECT_EQ(list->size(), 10u) << name;   // ten planes, ten levels
+            EXPECT_EQ(list->size(), planes) << name;
         else if (it->second)
             EXPECT_EQ(list->size(), it->second) << name;
         else
@@ -158,15 +163,17 @@ TEST_F(GameplayContent, ReferencesCarryWhatTheSessionUsesOnThem) {
 TEST_F(GameplayContent, EachLevelHoldsTheCheckpointsItsGoalNeeds) {
     build();
     GameManager& m = gm();
-    for (int level = 1; level <= saved::levels_per_mode; ++level) {
+    for (int level = 1; level <= saved::levels_in(1); ++level) {
         const SceneObject& mode1 = *m.mode1Level[level - 1].get();
-        const SceneObject& mode2 = *m.mode2Level[level - 1].get();
-        EXPECT_EQ(checkpoints_under(mode2), m.levelTable.row(2, level)->checkpoints) << "mode 2 level " << level;
         const auto goal = m.levelTable.row(1, level)->checkpoints;
         if (goal)
             EXPECT_EQ(checkpoints_under(mode1), *goal) << "mode 1 level " << level;
         else
             EXPECT_GE(checkpoints_under(mode1), 1) << "mode 1 level " << level << " is finished at a checkpoint";
+    }
+    for (int level = 1; level <= saved::levels_in(2); ++level) {
+        const SceneObject& mode2 = *m.mode2Level[level - 1].get();
+        EXPECT_EQ(checkpoints_under(mode2), m.levelTable.row(2, level)->checkpoints) << "mode 2 level " << level;
         for (const SceneObject* c : mode2.children()) {
             const glm::vec3 at = c->position();
             const float below = std::max(scene.world.airport.ground_height(at.x, at.z), scene.world.airport.sea_level);
@@ -185,7 +192,7 @@ TEST_F(GameplayContent, NothingOfALevelIsLeftOutFarOff) {
     build();
     GameManager& m = gm();
     std::vector<const SceneObject*> levels;
-    for (int level = 1; level <= saved::levels_per_mode; ++level)
+    for (int level = 1; level <= saved::most_levels(); ++level)
         for (const SceneObject* l : {m.mode1Level[level - 1].get(), m.mode2Level[level - 1].get()}) levels.push_back(l);
     int scenery = 0;
     for (const SceneObject* o : engine().objects()) {

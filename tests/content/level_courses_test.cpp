@@ -43,7 +43,7 @@ struct LevelCourses : GameplaySession {
 TEST_F(LevelCourses, RingsStandClearOfGroundSeaBuildingsAndTrees) {
     const LevelLayouts& layouts = builtin_level_layouts();
     for (int mode : {1, 2})
-        for (int level = 1; level <= saved::levels_per_mode; ++level) {
+        for (int level = 1; level <= saved::levels_in(mode); ++level) {
             const LevelSpec& spec = layouts.level(mode, level);
             for (std::size_t i = 0; i < spec.checkpoints.size(); ++i) {
                 const CheckpointSpec& c = spec.checkpoints[i];
@@ -104,7 +104,7 @@ TEST_F(LevelCourses, StartsStandWhereTheirLevelsBegin) {
     const LevelLayouts& layouts = builtin_level_layouts();
     const glm::vec4 runway = world().runway_rect;
     auto on_runway = [&](glm::vec3 p) { return p.x > runway.x && p.x < runway.z && p.z > runway.y && p.z < runway.w; };
-    for (int level = 1; level <= saved::levels_per_mode; ++level)
+    for (int level = 1; level <= saved::levels_in(2); ++level)
         EXPECT_TRUE(on_runway(layouts.level(2, level).start->position)) << "mode 2 level " << level;
     EXPECT_TRUE(on_runway(layouts.flight_starts[0].position)) << "level 2 takes off";
     EXPECT_TRUE(on_runway(layouts.flight_starts[2].position)) << "level 8 takes off";

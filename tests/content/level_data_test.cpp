@@ -2,7 +2,7 @@
 // file or entry is named in one line, field and all, and only what it spoils falls back to the
 // built-in layout.
 #include "content/data_file.h"
-#include "content/game_app.h"
+#include "driver/game_app.h"
 #include "content/gameplay/gameplay_scene.h"
 #include "content/gameplay/level_data.h"
 #include "session/game_manager.h"
@@ -178,8 +178,8 @@ const BrokenFile broken_files[] = {
     {"mode2.json", [](json& j) { j["levels"][3].erase("start"); }, nullptr, "levels[3].start: missing", 2, 4},
     {"mode2.json", [](json& j) { j["levels"][5]["level"] = 1; }, nullptr, "levels[5].level: level 1 is given twice",
      2, 6, 2},
-    {"mode2.json", [](json& j) { j["levels"][8]["level"] = 11; }, nullptr,
-     "levels[8].level: expected a whole number from 1 to 10", 2, 9, 2},
+    {"mode2.json", [](json& j) { j["levels"][8]["level"] = j["levels"].size() + 1; }, nullptr,
+     "levels[8].level: expected a whole number from 1 to ", 2, 9, 2},
     {"mode2.json", [](json& j) { j["levels"][9]["checkpoints"][0]["colour"] = "red"; }, nullptr,
      "levels[9].checkpoints[0].colour: unknown field", 2, 10},
     {"mode1.json", [](json& j) { j["levels"][3]["checkpoints"][0]["radius"] = 12; }, nullptr,
@@ -214,7 +214,7 @@ TEST(LevelFiles, BrokenFileNamesTheFieldAndOnlyWhatItSpoilsFallsBack) {
         read_level_file(text, c.file, l, errors);
         ASSERT_EQ(errors.size(), c.lines) << (errors.empty() ? "no error" : errors.back());
         EXPECT_EQ(errors[0].rfind(std::string(c.file) + ": " + c.field, 0), 0u) << errors[0];
-        for (int level = 1; level <= saved::levels_per_mode; ++level) {
+        for (int level = 1; level <= saved::levels_in(c.mode); ++level) {
             const bool changed = !same(l.level(c.mode, level), builtin.level(c.mode, level));
             if (c.level == 0 || c.level == level) {
                 EXPECT_FALSE(changed) << "level " << level << " keeps the built-in layout";
@@ -245,7 +245,7 @@ TEST(LevelFiles, MissingFolderPlaysTheBuiltInLevels) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("mode1.json: (whole file): cannot be read"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("mode2.json: (whole file): cannot be read"), std::string::npos) << errors[1];
-    for (int level = 1; level <= saved::levels_per_mode; ++level)
+    for (int level = 1; level <= saved::levels_in(2); ++level)
         EXPECT_TRUE(same(l.level(2, level), builtin_level_layouts().level(2, level)));
 }
 
@@ -269,7 +269,7 @@ TEST(LevelFiles, AFileOverTheSizeLimitIsNotReadAndTheBuiltInLevelsArePlayed) {
                              "levels are played"),
               std::string::npos)
         << errors[0];
-    for (int level = 1; level <= saved::levels_per_mode; ++level)
+    for (int level = 1; level <= static_cast<int>(builtin_level_layouts().mode2.size()); ++level)
         EXPECT_TRUE(same(l.level(2, level), builtin_level_layouts().level(2, level)));
 }
 
@@ -339,7 +339,7 @@ TEST(LevelFiles, KindScoreAndGoalOfALevelComeFromItsEntry) {
 TEST(LevelFiles, EveryShippedLevelHasAHintWhoseCountMatchesItsCheckpoints) {
     const LevelLayouts& layouts = builtin_level_layouts();
     for (int mode : {1, 2}) {
-        for (int level = 1; level <= saved::levels_per_mode; ++level) {
+        for (int level = 1; level <= saved::levels_in(mode); ++level) {
             SCOPED_TRACE("mode " + std::to_string(mode) + " level " + std::to_string(level));
             const LevelSpec& spec = layouts.level(mode, level);
             ASSERT_FALSE(spec.row.hint.empty());

@@ -2,11 +2,11 @@
 // session's own record and follows it to the level's last frame, check for check; the player's
 // store file and coins are untouched by it, no ad shows while it plays, and the offer goes once
 // the next level starts.
-#include "content/autopilot/autopilot.h"
-#include "content/autopilot/ui_driver.h"
-#include "content/replay/level_playback.h"
-#include "content/replay/replay_watch.h"
-#include "content/replay/session_record.h"
+#include "driver/autopilot/autopilot.h"
+#include "driver/autopilot/ui_driver.h"
+#include "driver/replay/level_playback.h"
+#include "driver/replay/replay_watch.h"
+#include "driver/replay/session_record.h"
 #include "session/saved_state.h"
 #include "support/run_program.h"
 

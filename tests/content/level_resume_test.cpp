@@ -2,10 +2,10 @@
 // plays the kept record up to where it stopped and hands the level back paused as it was; a
 // declined offer, an orderly end, a record from another build or one the store has moved past
 // leave nothing of it behind.
-#include "content/autopilot/autoplay_run.h"
-#include "content/autopilot/ui_driver.h"
-#include "content/replay/level_resume.h"
-#include "content/replay/session_record.h"
+#include "driver/autopilot/autoplay_run.h"
+#include "driver/autopilot/ui_driver.h"
+#include "driver/replay/level_resume.h"
+#include "driver/replay/session_record.h"
 #include "session/game_manager.h"
 #include "session/saved_state.h"
 #include "support/run_program.h"

@@ -59,7 +59,7 @@ TEST(MenuScene, EveryReferenceTheMenuBehavioursNeedIsFilled) {
     EXPECT_TRUE(h.clickSound.alive());
 
     const LevelSelection& l = w.levels();
-    EXPECT_EQ(l.LevelBtns.size(), 10u);
+    EXPECT_EQ(l.LevelBtns.size(), static_cast<std::size_t>(saved::most_levels()));
     EXPECT_EQ(l.LevelLockBtns.size(), l.LevelBtns.size());
     for (std::size_t i = 0; i < l.LevelBtns.size(); ++i) {
         expect_filled(l.LevelBtns[i], "LevelBtns[i]");

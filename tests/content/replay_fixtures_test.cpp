@@ -1,8 +1,8 @@
 // The kept replays still play out as they were recorded. One that differs means the game now
 // plays differently for the same input: a fault, or a change made on purpose, after which
 // scripts/record-replays records them again.
-#include "content/game_app.h"
-#include "content/replay/session_record.h"
+#include "driver/game_app.h"
+#include "driver/replay/session_record.h"
 
 #include <gtest/gtest.h>
 

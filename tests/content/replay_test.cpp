@@ -1,9 +1,9 @@
 // Sessions written down and played back: the same start and the same input give the same game,
 // frame for frame, and a replay that no longer matches names the first second that differs.
 #include "ads/time_management.h"
-#include "content/autopilot/autoplay_run.h"
-#include "content/game_app.h"
-#include "content/replay/session_record.h"
+#include "driver/autopilot/autoplay_run.h"
+#include "driver/game_app.h"
+#include "driver/replay/session_record.h"
 #include "session/saved_state.h"
 #include "support/run_program.h"
 

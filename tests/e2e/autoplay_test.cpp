@@ -1,6 +1,8 @@
 // The autopilot end to end: the program plays from the menu, headless, at full speed, through the
 // same input a player gives, and the store afterwards holds what the level ends paid and opened.
+#include "content/game_data.h"
 #include "content/gameplay/level_data.h"
+#include "content/planes/plane_record.h"
 #include "session/saved_state.h"
 #include "support/run_program.h"
 
@@ -85,7 +87,7 @@ TEST(Autoplay, AllTwentyLevelsWinInOrderOnOneStore) {
     const std::string prefs = dir.file("p.db");
     const ProgramResult r = run_quendral("--headless --autoplay all --prefs '" + prefs + "'");
     const auto lines = outcome_lines(r.output);
-    ASSERT_EQ(lines.size(), 20u) << r.output;
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(saved::levels_in(1) + saved::levels_in(2))) << r.output;
     int paid = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
@@ -113,8 +115,9 @@ TEST_P(AutoplayEveryPlane, AllTwentyLevelsWinWithAFifthOfTheClockLeft) {
     TempDir dir;
     const std::string prefs = dir.file("p.db");
     {
+        count_game_data();
         auto store = PrefStore::open(prefs, {});
-        saved::write(*store, saved::PlaneKeys[static_cast<std::size_t>(plane)], 1);
+        saved::write(*store, *saved::plane_key(plane), 1);
     }
     const ProgramResult r =
         run_quendral("--headless --autoplay all --plane " + std::to_string(plane) + " --prefs '" + prefs + "'");
@@ -129,7 +132,7 @@ TEST_P(AutoplayEveryPlane, AllTwentyLevelsWinWithAFifthOfTheClockLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Planes, AutoplayEveryPlane,
-                         ::testing::Range(1, static_cast<int>(saved::PlaneKeys.size())));
+                         ::testing::Range(1, static_cast<int>(builtin_planes().size())));
 
 }  // namespace
 }  // namespace nq::test

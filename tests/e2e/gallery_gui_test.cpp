@@ -3,10 +3,10 @@
 #include "e2e/gallery_shots.h"
 
 #include "ads/ads_manager.h"
-#include "content/autopilot/autopilot.h"
-#include "content/autopilot/ui_driver.h"
-#include "content/replay/level_playback.h"
-#include "content/replay/replay_watch.h"
+#include "driver/autopilot/autopilot.h"
+#include "driver/autopilot/ui_driver.h"
+#include "driver/replay/level_playback.h"
+#include "driver/replay/replay_watch.h"
 #include "session/game_manager.h"
 #include "session/saved_state.h"
 

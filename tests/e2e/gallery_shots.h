@@ -2,7 +2,7 @@
 // What the gallery's tests share: a hidden window that renders the game's frames into PNG files
 // under NQ_GALLERY_DIR (default build/gallery), a store of its own for each session, and taps.
 #include "screen_frame.h"
-#include "content/game_app.h"
+#include "driver/game_app.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_frame_builder.h"
 #include "platform/window/sdl_window.h"

@@ -74,7 +74,7 @@ struct LevelPaths : GameplaySession {
 };
 
 TEST_F(LevelPaths, EveryFlightOfModeTwoEndsWonThroughItsRings) {
-    for (int level = 1; level <= saved::levels_per_mode; ++level) {
+    for (int level = 1; level <= saved::levels_in(2); ++level) {
         SCOPED_TRACE("mode 2 level " + std::to_string(level));
         const int plane = level - 1;
         begin({2, level, plane});

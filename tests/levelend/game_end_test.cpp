@@ -273,7 +273,7 @@ TEST(GameEndNextLevel, LastLevelOfAModeOffersNoNextLevel) {
         LevelEndWorld w;
         LevelResult r = won();
         r.mode = mode;
-        r.level = GameEnd::last_level;
+        r.level = GameEnd::last_level(mode);
         w.enter(r);
         w.game.run_for(2.1);
         ASSERT_TRUE(w.shown("levelCompletePanel"));
@@ -289,12 +289,12 @@ TEST(GameEndNextLevel, LastLevelOfAModeOffersNoNextLevel) {
 
         w.screen().GoToNextLevel();   // the operation itself, as the autopilot could call it
         w.game.run_for(8.0);
-        EXPECT_EQ(saved::read(w.store(), saved::SelectLevel), GameEnd::last_level);
+        EXPECT_EQ(saved::read(w.store(), saved::SelectLevel), GameEnd::last_level(mode));
         EXPECT_EQ(w.engine().scene_name(), "GameEnd");
     }
     LevelEndWorld w;
     LevelResult r = won();
-    r.level = GameEnd::last_level - 1;
+    r.level = GameEnd::last_level(r.mode) - 1;
     w.enter(r);
     w.game.run_for(2.1);
     EXPECT_TRUE(w.shown("CompleteNextButton")) << "level 9 leads on to level 10";

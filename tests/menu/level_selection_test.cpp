@@ -22,7 +22,14 @@ bool locked(const LevelSelection& l, std::size_t i) {
 }
 int open_count(const LevelSelection& l) {
     int n = 0;
+    // A mode with fewer levels than the panel has buttons shows neither face of the rest.
+    const int mode = saved::read(l.engine().prefs(), saved::SelectMode);
+    const std::size_t count = mode == 1 || mode == 2 ? static_cast<std::size_t>(saved::levels_in(mode)) : l.LevelBtns.size();
     for (std::size_t i = 0; i < l.LevelBtns.size(); ++i) {
+        if (i >= count) {
+            EXPECT_FALSE(l.LevelBtns[i]->shown_self() || l.LevelLockBtns[i]->shown_self()) << "button " << i;
+            continue;
+        }
         EXPECT_TRUE(open(l, i) || locked(l, i)) << "button " << i << " shows one face";
         n += open(l, i) ? 1 : 0;
     }

@@ -38,7 +38,7 @@ TEST(Hangar, FreshInstallShowsTheFirstPlaneOwnedAndReadyToGoOn) {
     MenuWorld w;
     in_hangar(w);
     PlaneSelection& h = w.hangar();
-    EXPECT_EQ(h.Planes.size(), 10u);
+    EXPECT_EQ(h.Planes.size(), static_cast<std::size_t>(saved::plane_count()));
     EXPECT_EQ(shown_plane(h), 0);
     EXPECT_EQ(w.store().get_int("UnlockItem1"), 1);
     EXPECT_EQ(saved::read(w.store(), saved::SelectIem), 0);
@@ -74,18 +74,19 @@ TEST(Hangar, BrowsingStopsAtBothEndsAndEachArrowHidesItselfThere) {
     MenuWorld w;
     in_hangar(w);
     PlaneSelection& h = w.hangar();
-    for (int i = 0; i < 8; ++i) w.tap("NextPlaneButton");
+    const int last = saved::plane_count() - 1;
+    for (int i = 0; i < last - 1; ++i) w.tap("NextPlaneButton");
     EXPECT_TRUE(self(h.nextBtn));
     w.tap("NextPlaneButton");
-    EXPECT_EQ(h.PlaneCounter, 9);
+    EXPECT_EQ(h.PlaneCounter, last);
     EXPECT_FALSE(self(h.nextBtn)) << "hidden on reaching the last plane";
     h.ShowNextPlane();   // a stray press at the end does not move
-    EXPECT_EQ(h.PlaneCounter, 9);
-    EXPECT_EQ(shown_plane(h), 9);
+    EXPECT_EQ(h.PlaneCounter, last);
+    EXPECT_EQ(shown_plane(h), last);
     w.tap("PreviousPlaneButton");
-    EXPECT_EQ(h.PlaneCounter, 8);
+    EXPECT_EQ(h.PlaneCounter, last - 1);
     EXPECT_TRUE(self(h.nextBtn));
-    for (int i = 0; i < 8; ++i) w.tap("PreviousPlaneButton");
+    for (int i = 0; i < last - 1; ++i) w.tap("PreviousPlaneButton");
     EXPECT_EQ(h.PlaneCounter, 0);
     EXPECT_FALSE(self(h.backBtn)) << "hidden on reaching the first plane";
     h.ShowPreviosPlane();

@@ -17,8 +17,8 @@ TEST(URLManagerLinks, EachButtonOpensItsPage) {
     URLManager::Instance->PrivacyPolicy();
     EXPECT_EQ(w.game.headless_app().opened_urls,
               (std::vector<std::string>{
-                  "https://play.newquendral.example/store/apps/details?id=com.newquendral.airport",
-                  "https://play.newquendral.example/store/apps/developer?id=NewQuendralStudio",
+                  "https://store.newquendral.example/store/apps/details?id=com.newquendral.airport",
+                  "https://store.newquendral.example/store/apps/developer?id=NewQuendralStudio",
                   "https://newquendral.example/view/privacy",
               }));
 }
@@ -36,7 +36,7 @@ TEST(URLManagerLinks, RateAddressEndsWithTheRunningAppsOwnIdentifier) {
         ASSERT_EQ(w.game.headless_app().opened_urls.size(), 1u);
         const std::string& url = w.game.headless_app().opened_urls[0];
         EXPECT_TRUE(url.ends_with(tail)) << url;
-        EXPECT_TRUE(url.starts_with("https://play.newquendral.example/store/apps/")) << url;
+        EXPECT_TRUE(url.starts_with("https://store.newquendral.example/store/apps/")) << url;
     }
 }
 

@@ -1,8 +1,8 @@
 // A damaged store never stops the game: truncated, zeroed, byte-flipped and foreign files, a
 // read-only folder and a full disk. Each time the real program starts and plays a monkey run to its
 // end, the bad file is kept aside byte for byte, and one log line says what happened.
-#include "content/game_app.h"
-#include "content/monkey.h"
+#include "driver/game_app.h"
+#include "driver/monkey.h"
 #include "content/store_notice.h"
 #include "platform/store/write_faults.h"
 #include "reliability/child_process.h"
@@ -41,8 +41,8 @@ void write_played_store(const fs::path& file) {
     store->transaction([&] {
         saved::write(*store, saved::TotalCash, 4200);
         saved::write(*store, saved::HighestLevelM1, 4);
-        saved::write(*store, saved::PlaneKeys[0], 1);
-        saved::write(*store, saved::PlaneKeys[2], 1);
+        saved::write(*store, saved::plane_keys()[0], 1);
+        saved::write(*store, saved::plane_keys()[2], 1);
         saved::write(*store, saved::Volume, 0.6f);
         saved::write(*store, saved::Gdpr, "ShowRelevant");
         for (int day = 0; day < 200; ++day)

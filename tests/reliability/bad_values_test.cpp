@@ -1,10 +1,10 @@
 // Every saved key out of range, of the wrong type or garbled: the game starts on each screen with
 // it, every screen still offers a control, and random play finds nothing broken. Under the
 // sanitizer build this also shows that no stored index reads outside a list.
-#include "content/autopilot/autoplay_plan.h"
-#include "content/autopilot/autoplay_run.h"
-#include "content/game_app.h"
-#include "content/monkey.h"
+#include "driver/autopilot/autoplay_plan.h"
+#include "driver/autopilot/autoplay_run.h"
+#include "driver/game_app.h"
+#include "driver/monkey.h"
 #include "platform/rewards/daily_reward_calendar.h"
 #include "session/game_manager.h"
 #include "session/saved_state.h"

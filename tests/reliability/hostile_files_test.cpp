@@ -3,7 +3,7 @@
 // recording into the store itself or onto a full disk. The real program meets each one and must
 // never hang, never write through a name it did not make, never read more than its limits, and
 // always say what went wrong with an exit status that tells.
-#include "content/replay/replay_file.h"
+#include "driver/replay/replay_file.h"
 #include "support/run_program.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // after each kill the file passes SQLite's integrity check, opens without being moved aside, and
 // holds exactly what the last acknowledged save left (or that plus the save under way when the
 // kill came), and no save ever split coins from what they paid for.
-#include "content/autopilot/ui_driver.h"
-#include "content/game_app.h"
-#include "content/replay/level_resume.h"
-#include "content/replay/session_record.h"
+#include "driver/autopilot/ui_driver.h"
+#include "driver/game_app.h"
+#include "driver/replay/level_resume.h"
+#include "driver/replay/session_record.h"
 #include "content/gameplay/level_data.h"
 #include "reliability/child_process.h"
 #include "reliability/save_ledger.h"
@@ -125,7 +125,7 @@ void drive_purchases_and_payouts(const std::string& file, unsigned seed) {
             });
         } else if (roll < 7) {
             const int plane = static_cast<int>(rng() % 9) + 1;
-            const auto key = saved::PlaneKeys[static_cast<std::size_t>(plane)];
+            const auto key = saved::plane_keys()[static_cast<std::size_t>(plane)];
             const int price = 500 * plane;
             if (saved::read(store, key) == 0 && cash >= price) {
                 store.transaction([&] {
@@ -231,7 +231,7 @@ TEST(KillAtAnyMoment, UncutAutoplayPaysEachWinOnce) {
             EXPECT_EQ(coins, cash) << line;
         }
     }
-    EXPECT_EQ(won.size(), 20u);
+    EXPECT_EQ(won.size(), static_cast<std::size_t>(saved::levels_in(1) + saved::levels_in(2)));
     EXPECT_EQ(paid, won);
 }
 

@@ -1,7 +1,7 @@
 // Random play: the monkey gets round the whole game through its own buttons, and each promise it
 // checks is one it would catch broken (a small faulty screen for each).
-#include "content/game_app.h"
-#include "content/monkey.h"
+#include "driver/game_app.h"
+#include "driver/monkey.h"
 #include "platform/core/behaviour.h"
 #include "session/saved_state.h"
 
@@ -63,7 +63,7 @@ TEST(RandomPlay, CatchesEachBrokenPromise) {
         {"coins taken for nothing", [&](Engine& e) { saved::write(e.prefs(), saved::TotalCash, cash(e) - 500); }, true,
          "coins were taken"},
         {"plane given away",
-         [](Engine& e) { saved::write(e.prefs(), saved::PlaneKeys[3], 1); }, true, "unlocked without coins"},
+         [](Engine& e) { saved::write(e.prefs(), saved::plane_keys()[3], 1); }, true, "unlocked without coins"},
         {"level opened unpaid",
          [](Engine& e) { saved::write(e.prefs(), saved::HighestLevelM2, 4); }, true, "without its coins"},
         {"level closed again",
@@ -72,7 +72,7 @@ TEST(RandomPlay, CatchesEachBrokenPromise) {
          [](Engine& e) {
              e.prefs().transaction([&] {
                  saved::write(e.prefs(), saved::TotalCash, -200);
-                 saved::write(e.prefs(), saved::PlaneKeys[5], 1);
+                 saved::write(e.prefs(), saved::plane_keys()[5], 1);
              });
          },
          true, "below zero"},

@@ -1,8 +1,8 @@
 // A pause holds everything that runs on game time, the level clock's time-out included: a level
 // end that started while paused would wait on a stopped clock with nothing on screen to resume it.
-#include "content/autopilot/autoplay_run.h"
-#include "content/game_app.h"
-#include "content/replay/session_record.h"
+#include "driver/autopilot/autoplay_run.h"
+#include "driver/game_app.h"
+#include "driver/replay/session_record.h"
 #include "levelend/game_end.h"
 #include "session/gameplay_session.h"
 #include "session/saved_state.h"

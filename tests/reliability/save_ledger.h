@@ -129,8 +129,8 @@ private:
             if (int_of(after, key.name) > int_of(before, key.name) && !cash_written)
                 faults_.push_back(std::string(key.name) + " rose in a save that paid nothing: " + line);
         bool unlocked = false;
-        for (std::size_t i = 1; i < saved::PlaneKeys.size(); ++i) {
-            const auto name = saved::PlaneKeys[i].name;
+        for (std::size_t i = 1; i < saved::plane_keys().size(); ++i) {
+            const auto name = saved::plane_keys()[i].name;
             if (int_of(after, name) == 1 && int_of(before, name) != 1) {
                 unlocked = true;
                 if (cash_after >= cash_before)

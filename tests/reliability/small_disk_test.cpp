@@ -1,12 +1,13 @@
 // The store on a real small file system, a 512 KiB tmpfs mounted for each test (as root, as CI
 // runs; skipped with a message where mounting is not allowed). The journal once grew with every
 // save until the disk was full, and then no save landed again, in that run or the next.
-#include "content/game_app.h"
+#include "driver/game_app.h"
 #include "content/store_notice.h"
 #include "platform/store/pref_store.h"
 #include "platform/store/temp_folder.h"
 #include "platform/ui/widgets.h"
 #include "reliability/child_process.h"
+#include "content/gameplay/level_data.h"
 #include "session/saved_state.h"
 
 #include <gtest/gtest.h>
@@ -143,8 +144,10 @@ TEST_F(SmallDisk, TwoAutoplayRunsOnTheSmallDiskBothSave) {
     const std::string play = "1:1";
     const int per_run = 300;
 #else
-    const std::string play = "all";
-    const int per_run = 15000;
+    const std::string play = "all";   // every level won once pays every level's score
+    int per_run = 0;
+    for (const auto* mode : {&builtin_level_layouts().mode1, &builtin_level_layouts().mode2})
+        for (const LevelSpec& l : *mode) per_run += l.row.score;
 #endif
     for (int run = 1; run <= 2; ++run) {
         ChildProcess child(

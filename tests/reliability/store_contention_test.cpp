@@ -2,8 +2,8 @@
 // a transaction), a second copy of the game on the same file, and two writers of one balance.
 // Saves never wait on a lock, what the lock refused is held whole and lands once it goes, and no
 // coin is lost or doubled.
-#include "content/autopilot/autoplay_run.h"
-#include "content/game_app.h"
+#include "driver/autopilot/autoplay_run.h"
+#include "driver/game_app.h"
 #include "platform/store/pref_store.h"
 #include "platform/store/temp_folder.h"
 #include "reliability/child_process.h"

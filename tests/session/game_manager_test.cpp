@@ -277,7 +277,7 @@ TEST_F(FlightSession, SetUpAndFirstFrameLayOutEachLevel) {
         frames(3);
         EXPECT_EQ(log_count("Planceeee"), 1);
         EXPECT_EQ(log_count("level 4 and 10"), c.landing ? 1 : 0);
-        for (int i = 0; i < saved::levels_per_mode; ++i) {
+        for (int i = 0; i < saved::levels_in(1); ++i) {
             EXPECT_EQ(shown(m.mode1Level, i), c.mode == 1 && i == c.level - 1) << "mode1Level " << i;
             EXPECT_FALSE(shown(m.mode2Level, i)) << "mode 2 shows its level objects at the start";
         }
@@ -429,7 +429,7 @@ TEST_F(FlightSession, SecondSessionKeepsTheFlagsItsLevelLeavesUnassigned) {
 }
 
 TEST_F(FlightSession, StoredPlaneOutsideTheListsIsPlayedAsPlaneZero) {
-    for (int stored : {57, 10, -1}) {
+    for (int stored : {57, saved::plane_count(), -1}) {
         start({1, 2, stored});
         // Placed by the set-up; from the first frame on its flight controller stands it on its wheels.
         EXPECT_TRUE(same_pose(at(gm().AirPlaneFly, 0), at(gm().mode1AirPlanePosition, 0)));
@@ -446,7 +446,8 @@ TEST_F(FlightSession, StoredPlaneOutsideTheListsIsPlayedAsPlaneZero) {
 }
 
 TEST_F(FlightSession, LevelOrModeOutsideTheTableConfiguresNothingAndTimesOut) {
-    const Selection cases[] = {{1, 11}, {1, 0}, {1, -3}, {2, 11}, {2, 0}, {3, 1}, {-3, 2}, {0, 0}};
+    const int past1 = saved::levels_in(1) + 1, past2 = saved::levels_in(2) + 1;
+    const Selection cases[] = {{1, past1}, {1, 0}, {1, -3}, {2, past2}, {2, 0}, {3, 1}, {-3, 2}, {0, 0}};
     for (const Selection& s : cases) {
         SCOPED_TRACE("mode " + std::to_string(s.mode) + " level " + std::to_string(s.level));
         GameManager::LevelScore = 77;
@@ -461,7 +462,7 @@ TEST_F(FlightSession, LevelOrModeOutsideTheTableConfiguresNothingAndTimesOut) {
         gm().ShowAirplaneDrive();
         frames(1);
         EXPECT_EQ(text(gm().t_timeText), "00:00");
-        for (int i = 0; i < saved::levels_per_mode; ++i) {
+        for (int i = 0; i < saved::levels_in(1); ++i) {
             EXPECT_FALSE(shown(gm().mode1Level, i));
             EXPECT_FALSE(shown(gm().mode2Level, i));
         }

@@ -1,6 +1,6 @@
 #pragma once
 // A flight session on the real "GamePlay" scene, headless, stepped in fixed 1/60 s frames.
-#include "content/game_app.h"
+#include "driver/game_app.h"
 #include "content/gameplay/gameplay_scene.h"
 #include "platform/core/scene_object.h"
 #include "session/game_manager.h"

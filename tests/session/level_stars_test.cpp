@@ -57,7 +57,7 @@ TEST(LevelStars, StoredValuesOutsideTheRangeReadAsNoBestAndAreReplacedByAWin) {
 
 TEST(LevelStars, EveryLevelHasItsOwnListedKey) {
     for (int mode = 1; mode <= 2; ++mode)
-        for (int level = 1; level <= saved::levels_per_mode; ++level) {
+        for (int level = 1; level <= saved::levels_in(mode); ++level) {
             const auto key = saved::stars_key(mode, level);
             ASSERT_TRUE(key);
             EXPECT_EQ(key->name, "BestStarsM" + std::to_string(mode) + "L" + std::to_string(level));

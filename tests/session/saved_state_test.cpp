@@ -16,7 +16,7 @@ TEST(SavedState, EmptyStoreAnswersEveryDefault) {
     EXPECT_EQ(read(*store, Volume), 0.0f);
     EXPECT_EQ(read(*store, Gdpr), "");
     EXPECT_EQ(read(*store, DAILY_BONUS_LAST_TIME_), "");
-    for (const auto& plane : PlaneKeys) EXPECT_EQ(read(*store, plane), 0) << plane.name;
+    for (const auto& plane : plane_keys()) EXPECT_EQ(read(*store, plane), 0) << plane.name;
 }
 
 TEST(SavedState, KeysKeepTheTypeTheyAreListedWith) {
@@ -31,7 +31,7 @@ TEST(SavedState, KeysKeepTheTypeTheyAreListedWith) {
 
     std::set<std::string_view> names;
     for (const auto& e : store->entries()) EXPECT_EQ(key_type(e.key), e.type) << e.key;
-    for (const auto& k : AllKeys) EXPECT_TRUE(names.insert(k.name).second) << "listed twice: " << k.name;
+    for (const auto& k : all_keys()) EXPECT_TRUE(names.insert(k.name).second) << "listed twice: " << k.name;
     EXPECT_EQ(key_type("SelectItem"), std::nullopt);
 }
 
@@ -84,14 +84,35 @@ TEST(SavedState, PlaneKeysKeepTheirSavedNames) {
     const char* saved_names[] = {"UnlockItem1",     "UnlockItem2",     "UnlockItem3", "UnlockItemItem4",
                                  "UnlockItemItem5", "UnlockItemItem6", "UnlockItemItem7", "UnlockItem8",
                                  "UnlockItem9",     "UnlockItem10"};
+    ASSERT_GE(plane_count(), 10);
     for (int i = 0; i < 10; ++i) {
         ASSERT_TRUE(plane_key(i)) << i;
         EXPECT_EQ(plane_key(i)->name, saved_names[i]);
     }
     EXPECT_EQ(SelectIem.name, "SelectIem");
-    EXPECT_EQ(plane_key(10), std::nullopt);
+    EXPECT_EQ(plane_key(plane_count()), std::nullopt);
     EXPECT_EQ(plane_key(57), std::nullopt);
     EXPECT_EQ(plane_key(-1), std::nullopt);
+}
+
+// The keys follow the counts the data gives: a twelfth plane is "UnlockItem12", a level 11
+// "BestStarsM1L11", and every key the game knows is listed once, the saved spellings kept.
+TEST(SavedState, KeysAreMadeFromTheCountsOfPlanesAndLevels) {
+    const Counts shipped = counts();
+    set_counts({12, {11, 10}});
+    EXPECT_EQ(plane_key(11)->name, "UnlockItem12");
+    EXPECT_EQ(plane_key(4)->name, "UnlockItemItem5");
+    EXPECT_EQ(plane_key(12), std::nullopt);
+    EXPECT_EQ(stars_key(1, 11)->name, "BestStarsM1L11");
+    EXPECT_EQ(stars_key(2, 1)->name, "BestStarsM2L1");
+    EXPECT_EQ(stars_key(2, 11), std::nullopt);
+    EXPECT_EQ(all_keys().size(), 8u + 12u + 21u + 21u);   // the run's keys, the planes, the settings, the stars
+    EXPECT_EQ(key_type("UnlockItem12"), PrefType::Int);
+    EXPECT_EQ(key_type("BestStarsM1L11"), PrefType::Int);
+    set_counts({10, {10, 10}});
+    EXPECT_EQ(key_type("BestStarsM1L11"), std::nullopt);
+    EXPECT_EQ(all_keys().size(), 59u);
+    set_counts(shipped);
 }
 
 TEST(SavedState, SceneNamesAndIndicesReachTheSameScene) {

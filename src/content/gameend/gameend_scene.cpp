@@ -5,7 +5,7 @@
 #include "content/ads_objects.h"
 #include "content/gameend/button_row.h"
 #include "content/gameend/loading_sweep.h"
-#include "content/replay/replay_watch.h"
+#include "driver/replay/replay_watch.h"
 #include "levelend/game_end.h"
 #include "menu/url_manager.h"
 #include "platform/core/components.h"
@@ -256,7 +256,7 @@ SceneObject& inset_row_at(Engine& engine, SceneObject& parent, const std::string
 std::string level_caption(const PrefStore& store) {
     const int mode = saved::read(store, saved::SelectMode);
     const int level = saved::read(store, saved::SelectLevel);
-    if ((mode != 1 && mode != 2) || level < 1 || level > GameEnd::last_level) return {};
+    if ((mode != 1 && mode != 2) || level < 1 || level > saved::levels_in(mode)) return {};
     return "MODE " + std::to_string(mode) + "  \xc2\xb7  LEVEL " + std::to_string(level);
 }
 

@@ -3,17 +3,13 @@
 // level's score, or failure), the coin total, the buttons next / replay / menu / rate and the
 // video that pays 500 coins, "Watch replay" of the level just played with the bar of its
 // playback, and the loading notice shown while the screen waits on an ad.
+#include "driver/replay/playback_opener.h"
+
 #include <functional>
-#include <memory>
-#include <string>
 
 namespace nq {
 
 class Engine;
-class LevelPlayback;
-
-// Opens the level that ended last for watching again; null (with why) when there is none.
-using PlaybackOpener = std::function<std::unique_ptr<LevelPlayback>(std::string& why)>;
 
 // The level just played, offered again by the level end.
 struct LevelReplaySource {

@@ -175,7 +175,7 @@ void cargo_level(Engine& e, SceneObject& level, const LevelSpec& entry, const Ga
 
 void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hud, const PlaneList& planes,
                    GameplayLevels& L) {
-    for (int level = 1; level <= saved::levels_per_mode; ++level) {
+    for (int level = 1; level <= static_cast<int>(layouts.mode1.size()); ++level) {
         SceneObject& obj = place(e, "mode1Level_" + std::to_string(level), nullptr, glm::vec3(0.0f), 0.0f,
                                  glm::vec3(1.0f), false);
         obj.add<CheckpointGuide>();
@@ -184,7 +184,7 @@ void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hu
     // The walk first, then the levels of rings and pads alone, then those with scenery of their
     // own: the order objects are made in is part of what a recorded session plays back.
     for (int pass = 0; pass < 3; ++pass) {
-        for (int n = 1; n <= saved::levels_per_mode; ++n) {
+        for (int n = 1; n <= static_cast<int>(layouts.mode1.size()); ++n) {
             SceneObject& level = *L.mode1[static_cast<std::size_t>(n - 1)].get();
             const LevelSpec& entry = layouts.level(1, n);
             const LevelKind kind = entry.row.kind;
@@ -219,7 +219,7 @@ void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hu
 }
 
 void mode2_objects(Engine& e, const LevelLayouts& layouts, GameplayLevels& L) {
-    for (int level = 1; level <= saved::levels_per_mode; ++level) {
+    for (int level = 1; level <= static_cast<int>(layouts.mode2.size()); ++level) {
         SceneObject& obj = place(e, "mode2Level_" + std::to_string(level), nullptr, glm::vec3(0.0f), 0.0f,
                                  glm::vec3(1.0f), false);
         obj.add<CheckpointGuide>();
@@ -233,7 +233,7 @@ void start_poses(Engine& e, const LevelLayouts& layouts, GameplayLevels& L) {
     auto marker = [&](const std::string& name, const LevelPose& p) -> ObjectHandle {
         return place(e, name, nullptr, p.position, p.heading);
     };
-    for (int level = 1; level <= saved::levels_per_mode; ++level) {
+    for (int level = 1; level <= static_cast<int>(layouts.mode2.size()); ++level) {
         const LevelPose& p = *layouts.level(2, level).start;
         L.mode2_plane_pose.push_back(marker("mode2AirPlanePosition_" + std::to_string(level), p));
         L.mode2_camera_pose.push_back(marker("mode2CameraPosition_" + std::to_string(level), camera_behind(p)));

@@ -151,7 +151,7 @@ LevelSpec read_level(const Field& f, int mode, const LevelLayouts& layouts) {
 
 // Mode 1 must hold the kinds the scene builds scenery for: one level of each kind played once, and
 // at least one landing and one parking level (the landing and parking scenes stand at the first).
-std::vector<std::string> missing_kinds(const std::array<LevelSpec, saved::levels_per_mode>& levels) {
+std::vector<std::string> missing_kinds(const std::vector<LevelSpec>& levels) {
     std::vector<std::string> problems;
     for (const auto& [name, kind] : kind_names) {
         if (kind == LevelKind::Flight) continue;
@@ -174,8 +174,9 @@ int mode_of(const std::string& file) {
 }  // namespace
 
 const LevelSpec& LevelLayouts::level(int mode, int level) const {
-    const auto i = static_cast<std::size_t>(std::clamp(level, 1, saved::levels_per_mode) - 1);
-    return mode == 2 ? mode2[i] : mode1[i];
+    const auto& levels = mode == 2 ? mode2 : mode1;
+    const auto i = static_cast<std::size_t>(std::clamp(level, 1, static_cast<int>(levels.size())) - 1);
+    return levels[i];
 }
 
 int LevelLayouts::first_of(LevelKind kind) const {
@@ -189,12 +190,6 @@ LevelTable level_table(const LevelLayouts& layouts) {
     for (const LevelSpec& l : layouts.mode1) table.mode1.push_back(l.row);
     for (const LevelSpec& l : layouts.mode2) table.mode2.push_back(l.row);
     return table;
-}
-
-std::string_view kind_name(LevelKind kind) {
-    for (const auto& [name, k] : kind_names)
-        if (k == kind) return name;
-    return {};
 }
 
 std::filesystem::path level_folder() { return data_file("levels"); }
@@ -239,7 +234,15 @@ void read_level_file(std::string_view text, const std::string& file, LevelLayout
         }))
         return;
     auto& target = mode == 1 ? into.mode1 : into.mode2;
+    // The built-in copy, read first, sets how many levels the mode has: as many as it lists.
+    const bool counting = target.empty();
+    if (counting && levels->value().empty()) {
+        report(FieldError("levels", "lists no level"));
+        return;
+    }
+    const int count = counting ? static_cast<int>(levels->value().size()) : static_cast<int>(target.size());
     auto read = target;   // kept only when the kinds it ends with make a whole mode
+    read.resize(static_cast<std::size_t>(count));
     std::set<int> seen;
     for (std::size_t i = 0; i < levels->value().size(); ++i) {
         const Field entry = (*levels)[i];
@@ -247,18 +250,18 @@ void read_level_file(std::string_view text, const std::string& file, LevelLayout
         if (!attempt([&] {
                 if (!entry.value().is_object()) throw FieldError(entry.path() + ".level", "missing");
                 const Field number = entry.need("level");
-                level = number.integer(1, saved::levels_per_mode);
+                level = number.integer(1, count);
                 if (!seen.insert(level).second)
                     number.fail("level " + std::to_string(level) + " is given twice; the first one is played");
             }))
             continue;
         attempt([&] { read[static_cast<std::size_t>(level - 1)] = read_level(entry, mode, into); });
     }
-    for (int level = 1; level <= saved::levels_per_mode; ++level)
+    for (int level = 1; level <= count; ++level)
         if (!seen.count(level)) report(FieldError("levels", "level " + std::to_string(level) + " is missing"));
     const std::vector<std::string> problems = mode == 1 ? missing_kinds(read) : std::vector<std::string>{};
     for (const std::string& problem : problems) report(FieldError("levels", problem));
-    if (problems.empty()) target = std::move(read);
+    if (problems.empty() && !(counting && seen.size() != read.size())) target = std::move(read);
 }
 
 const LevelLayouts& builtin_level_layouts() {
@@ -267,6 +270,12 @@ const LevelLayouts& builtin_level_layouts() {
         std::vector<std::string> errors;
         for (std::string_view name : {mode1_file_name, mode2_file_name})
             read_level_file(builtin_level_file(name), std::string(name), l, errors);
+        // The game's own copy is its last word on the levels: without it there is nothing to play.
+        if (!errors.empty() || l.mode1.empty() || l.mode2.empty()) {
+            std::string all;
+            for (const std::string& e : errors) all += "\n  " + e;
+            data::stop("the built-in level files cannot be read:" + all);
+        }
         return l;
     }();
     return layouts;

@@ -57,7 +57,9 @@ constexpr bool played_once(LevelKind k) {
 }
 
 struct LevelLayouts {
-    std::array<LevelSpec, saved::levels_per_mode> mode1, mode2;   // entry n - 1 is level n
+    // Entry n - 1 is level n. How many levels a mode has is how many its built-in file lists; a
+    // file read over these may change levels, not add or remove them.
+    std::vector<LevelSpec> mode1, mode2;
     std::array<LevelPose, flight_start_slots> flight_starts;
     std::array<LevelPose, ground_start_slots> ground_starts;
 
@@ -74,9 +76,6 @@ struct LevelLayouts {
 
 // Both modes' rows, for GameManager.
 LevelTable level_table(const LevelLayouts& layouts);
-
-// The name a level file gives a kind ("walk_and_cut_scene", "flight", ...).
-std::string_view kind_name(LevelKind kind);
 
 // Rules every level file must keep, so that what it lays out can be won.
 inline constexpr float min_ring_radius = 10.0f;   // m

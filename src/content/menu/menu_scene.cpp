@@ -1,6 +1,7 @@
 #include "content/menu/menu_scene.h"
 
 #include "ads/coin_reward.h"
+#include "ads/daily_prize.h"
 #include "content/ads_objects.h"
 #include "content/menu/hangar_info.h"
 #include "content/menu/loading_progress_bar.h"
@@ -417,28 +418,35 @@ void build_level_panel(Engine& e, Menu& m) {
     bind(back_button(e, panel, "LevelBackButton"), levels, "BackFromLevelSelection",
          [](LevelSelection& t) { t.BackFromLevelSelection(); });
 
-    constexpr float tile = 164.0f, gap = 28.0f;
+    // Five to a row; two rows fit at full size, more rows share the same height.
     constexpr int columns = 5;
+    constexpr float full_tile = 164.0f, row_gap = 30.0f;
+    const int count = saved::most_levels();
+    const int rows = std::max(1, (count + columns - 1) / columns);
+    const float tile = rows <= 2 ? full_tile : (2.0f * full_tile + row_gap - (rows - 1) * row_gap) / rows;
+    const float k = tile / full_tile;   // the labels and stars shrink with the tile
+    const float gap = 28.0f * k;
     const float left = -(columns * tile + (columns - 1) * gap) * 0.5f;
-    for (int i = 0; i < saved::levels_per_mode; ++i) {
+    for (int i = 0; i < count; ++i) {
         const int n = i + 1;
-        const glm::vec2 at{left + (i % columns) * (tile + gap), 176.0f + (i / columns) * (tile + 30.0f)};
+        const glm::vec2 at{left + (i % columns) * (tile + gap), 176.0f + (i / columns) * (tile + row_gap)};
 
         SceneObject& open = box(e, panel, "LevelButton" + std::to_string(n), {0.5f, 0.0f}, {0.0f, 0.0f}, at,
                                 {tile, tile}, blue, Shape::rounded, 28.0f);
         open.get<Image>()->outline = {1.0f, 1.0f, 1.0f, 0.45f};
         bind(open, levels, "SelectLevel", [n](LevelSelection& t) { t.SelectLevel(n); });
-        label(e, open, "LevelWord" + std::to_string(n), "LEVEL", 20.0f, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 16.0f},
-              {tile, 26.0f}, {1.0f, 1.0f, 1.0f, 0.8f});
-        label(e, open, "LevelNumber" + std::to_string(n), two_digits(n), 64.0f, {0.5f, 0.5f}, {0.5f, 0.5f},
-              {0.0f, 4.0f}, {tile, 80.0f});
+        label(e, open, "LevelWord" + std::to_string(n), "LEVEL", 20.0f * k, {0.5f, 0.0f}, {0.5f, 0.0f},
+              {0.0f, 16.0f * k}, {tile, 26.0f * k}, {1.0f, 1.0f, 1.0f, 0.8f});
+        label(e, open, "LevelNumber" + std::to_string(n), two_digits(n), 64.0f * k, {0.5f, 0.5f}, {0.5f, 0.5f},
+              {0.0f, 4.0f * k}, {tile, 80.0f * k});
         // The level's best stars along the bottom: dim places, gold ones over them as won.
-        for (int k = 0; k < saved::max_stars; ++k) {
-            const glm::vec2 star_at{(k - 1) * 34.0f, -14.0f};
-            const std::string star = "LevelStar" + std::to_string(n) + "_" + std::to_string(k);
-            box(e, open, star + "Empty", {0.5f, 1.0f}, {0.5f, 1.0f}, star_at, {30.0f, 30.0f}, star_place, Shape::star);
+        for (int s = 0; s < saved::max_stars; ++s) {
+            const glm::vec2 star_at = glm::vec2{(s - 1) * 34.0f, -14.0f} * k;
+            const glm::vec2 star_size = glm::vec2{30.0f, 30.0f} * k;
+            const std::string star = "LevelStar" + std::to_string(n) + "_" + std::to_string(s);
+            box(e, open, star + "Empty", {0.5f, 1.0f}, {0.5f, 1.0f}, star_at, star_size, star_place, Shape::star);
             SceneObject& gold_star =
-                box(e, open, star, {0.5f, 1.0f}, {0.5f, 1.0f}, star_at, {30.0f, 30.0f}, gold, Shape::star);
+                box(e, open, star, {0.5f, 1.0f}, {0.5f, 1.0f}, star_at, star_size, gold, Shape::star);
             gold_star.hide();
             levels.BestStars.push_back(gold_star);
         }
@@ -448,10 +456,10 @@ void build_level_panel(Engine& e, Menu& m) {
                                 locked, Shape::rounded, 28.0f);
         lock.get<Image>()->outline = {1.0f, 1.0f, 1.0f, 0.15f};
         bind(lock, levels, "PlayClickSound", [](LevelSelection& t) { t.PlayClickSound(); });
-        box(e, lock, "LevelLockIcon" + std::to_string(n), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -12.0f}, {70.0f, 70.0f},
-            {0.70f, 0.74f, 0.82f, 1.0f}, Shape::lock);
-        label(e, lock, "LevelLockNumber" + std::to_string(n), two_digits(n), 24.0f, {0.5f, 1.0f}, {0.5f, 1.0f},
-              {0.0f, -12.0f}, {tile, 30.0f}, {0.70f, 0.74f, 0.82f, 1.0f});
+        box(e, lock, "LevelLockIcon" + std::to_string(n), {0.5f, 0.5f}, {0.5f, 0.5f}, glm::vec2{0.0f, -12.0f} * k,
+            glm::vec2{70.0f, 70.0f} * k, {0.70f, 0.74f, 0.82f, 1.0f}, Shape::lock);
+        label(e, lock, "LevelLockNumber" + std::to_string(n), two_digits(n), 24.0f * k, {0.5f, 1.0f}, {0.5f, 1.0f},
+              {0.0f, -12.0f * k}, {tile, 30.0f * k}, {0.70f, 0.74f, 0.82f, 1.0f});
         lock.hide();
         levels.LevelLockBtns.push_back(lock);
     }
@@ -685,9 +693,7 @@ void build_game_menu(Engine& e) {
     build_settings(e, mm, quality, m);
     build_exit(e, mm, m);
     const DailyRewardPanels daily = build_daily_reward_panels(e, canvas, menu_daily_prizes());
-    daily.rewards->credit = [](int amount) {
-        if (CoinReward* coins = CoinReward::Instance.get()) coins->refershCoin(amount);
-    };
+    daily.rewards->credit = [&e](int amount) { credit_daily_prize(e, amount, "Coins"); };
     daily.rewards->badge = *m.daily_badge;
     daily.rewards->click = m.click;
     m.daily_panel = daily.panel;

@@ -173,7 +173,6 @@ std::vector<MeshLod> grove_lods(TreeKind kind, int variant) {
 }
 
 float tree_trunk_radius(TreeKind kind) { return kind == TreeKind::palm ? 0.25f : 0.3f; }
-float tree_crown_radius(TreeKind kind) { return kind == TreeKind::pine ? 2.6f : (kind == TreeKind::broadleaf ? 3.0f : 2.3f); }
 
 SceneObject& make_weather(Engine& engine, bool snow, SceneObject* parent, std::string name) {
     SceneObject& o = engine.create(std::move(name), parent);
@@ -246,8 +245,6 @@ const RingMeshes& ring_meshes(float radius) {
 }
 
 }  // namespace
-
-SharedMesh checkpoint_ring_mesh(float radius) { return ring_meshes(radius).ring; }
 
 SceneObject& make_checkpoint_ring(Engine& engine, float radius, SceneObject* parent, std::string name) {
     SceneObject& o = engine.create(std::move(name), parent);

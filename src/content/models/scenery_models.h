@@ -28,7 +28,6 @@ SharedMesh tree_mesh(TreeKind kind, TreeDetail detail = TreeDetail::full);
 // The coarser meshes of a tree, for its MeshRenderer.
 std::vector<MeshLod> tree_lods(TreeKind kind);
 float tree_trunk_radius(TreeKind kind);
-float tree_crown_radius(TreeKind kind);
 
 // A grove: several trees of one kind in one mesh, so a forest costs few objects. The layout gives
 // each trunk's place (x, z), radius and height, for colliders.
@@ -57,6 +56,5 @@ SceneObject& make_weather(Engine& engine, bool snow, SceneObject* parent = nullp
 // Tagged "checkpoint"; its halo is the child "glow". The mesh is shared by rings of one radius.
 SceneObject& make_checkpoint_ring(Engine& engine, float radius, SceneObject* parent = nullptr,
                                   std::string name = "checkpoint");
-SharedMesh checkpoint_ring_mesh(float radius);
 
 }  // namespace nq

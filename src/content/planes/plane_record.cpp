@@ -82,20 +82,17 @@ PlaneRecord plane_of(const Field& f, std::size_t index) {
 
 }  // namespace
 
-std::string_view airframe_name(Airframe airframe) {
-    for (const auto& [n, a] : airframe_names)
-        if (a == airframe) return n;
-    return {};
-}
-
-std::size_t max_planes() { return saved::PlaneKeys.size(); }
+std::size_t max_planes() { return static_cast<std::size_t>(saved::plane_count()); }
 
 std::optional<PlaneList> parse_planes(std::string_view json_text, std::string& error) {
     try {
         const data::json doc = data::parse(json_text);
         const Field planes = data::root(doc).need("planes");
         const std::size_t n = planes.list("planes");
-        if (n == 0 || n > max_planes()) planes.fail("must list 1 to " + std::to_string(max_planes()) + " planes");
+        // The built-in copy, parsed before the count is known, sets it; a file read later may hold
+        // no more planes than there are ownership keys for.
+        const std::size_t most = saved::plane_count() > 0 ? max_planes() : n;
+        if (n == 0 || n > most) planes.fail("must list 1 to " + std::to_string(std::max<std::size_t>(most, 1)) + " planes");
         PlaneList out;
         for (std::size_t i = 0; i < n; ++i) out.push_back(plane_of(planes[i], i));
         return out;
@@ -105,11 +102,15 @@ std::optional<PlaneList> parse_planes(std::string_view json_text, std::string& e
     }
 }
 
+PlaneList parse_builtin_planes(std::string_view json_text) {
+    std::string error;
+    std::optional<PlaneList> planes = parse_planes(json_text, error);
+    if (!planes) data::stop("the built-in planes cannot be read: " + error);
+    return std::move(*planes);
+}
+
 const PlaneList& builtin_planes() {
-    static const PlaneList planes = [] {
-        std::string error;
-        return parse_planes(builtin_planes_file(), error).value_or(PlaneList{});
-    }();
+    static const PlaneList planes = parse_builtin_planes(builtin_planes_file());
     return planes;
 }
 

@@ -56,10 +56,7 @@ struct PlaneRecord {
 
 using PlaneList = std::vector<PlaneRecord>;
 
-// The spelling of an airframe in the file ("trainer", "jumbo").
-std::string_view airframe_name(Airframe airframe);
-
-// The most planes a list may hold: one ownership key each is stored.
+// The most planes a list may hold: one ownership key each is stored, as many as the built-in list has.
 std::size_t max_planes();
 
 // Parses the file's text. On a fault returns nullopt and sets `error` to "<field>: <what is wrong>",
@@ -68,8 +65,10 @@ std::optional<PlaneList> parse_planes(std::string_view json_text, std::string& e
 
 // The shipped file as built into the game (made by scripts/embed-planes).
 std::string_view builtin_planes_file();
-// The planes of that copy.
+// The planes of that copy. The game cannot do without them: a copy that does not parse stops the
+// program with the reason (parse_builtin_planes).
 const PlaneList& builtin_planes();
+PlaneList parse_builtin_planes(std::string_view json_text);
 
 // Reads and parses `file`; on any fault logs "<file>: <field>: <what>; using the built-in planes"
 // and returns builtin_planes().

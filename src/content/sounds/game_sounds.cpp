@@ -667,8 +667,6 @@ const ClipRecipe recipes[] = {
 
 }  // namespace
 
-std::span<const ClipRecipe> game_clip_recipes() { return recipes; }
-
 void install_game_sounds() { set_clip_recipes(recipes); }
 
 }  // namespace nq

@@ -7,9 +7,6 @@
 
 namespace nq {
 
-// The game's clips by name: sound effects, the engine loops and the two music tracks.
-std::span<const ClipRecipe> game_clip_recipes();
-
 // Hands the game's clips to the synthesiser; the game does this once as it starts.
 void install_game_sounds();
 

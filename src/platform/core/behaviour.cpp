@@ -11,16 +11,9 @@ void Behaviour::defer(std::string_view name, double seconds, InlineFunction<void
     engine().schedule_deferred(*this, name, seconds, 0.0, std::move(fn), clock);
 }
 
-void Behaviour::defer_repeating(std::string_view name, double seconds, double period, InlineFunction<void()> fn,
-                                Clock clock) {
-    engine().schedule_deferred(*this, name, seconds, period > 0.0 ? period : 1e-3, std::move(fn), clock);
-}
-
 void Behaviour::cancel(std::string_view name) { engine().cancel_deferred(*this, name); }
-void Behaviour::cancel_all() { engine().cancel_owner(*this, true, false); }
 bool Behaviour::is_pending(std::string_view name) const { return engine().deferred_pending(*this, name); }
 void Behaviour::start(Routine routine) { engine().start_routine(*this, std::move(routine)); }
-void Behaviour::stop_routines() { engine().cancel_owner(*this, false, true); }
 ObjectHandle Behaviour::handle() const { return ObjectHandle(&object()); }
 
 void Behaviour::on_enabled_changed() {

@@ -47,16 +47,11 @@ public:
         T* self = static_cast<T*>(this);
         defer(name, seconds, [self, op] { (self->*op)(); }, clock);
     }
-    // Calls the operation after `seconds`, then every `period` seconds until cancelled.
-    void defer_repeating(std::string_view name, double seconds, double period, InlineFunction<void()> fn,
-                         Clock clock = Clock::game);
     void cancel(std::string_view name);
-    void cancel_all();
     bool is_pending(std::string_view name) const;
 
     // Starts a routine now: it runs up to its first wait before this call returns.
     void start(Routine routine);
-    void stop_routines();
 
     ObjectHandle handle() const;
 

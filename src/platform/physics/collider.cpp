@@ -16,13 +16,6 @@ Collider& Collider::set_box(glm::vec3 full_size, glm::vec3 offset) {
     return *this;
 }
 
-Collider& Collider::set_sphere(float r, glm::vec3 offset) {
-    shape = Shape::sphere;
-    radius = r;
-    center = offset;
-    return *this;
-}
-
 Collider& Collider::set_capsule(float r, float total_height, glm::vec3 offset) {
     shape = Shape::capsule;
     radius = r;

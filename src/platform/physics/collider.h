@@ -44,7 +44,6 @@ public:
     bool obstacle = false;
 
     Collider& set_box(glm::vec3 full_size, glm::vec3 offset = glm::vec3(0.0f));
-    Collider& set_sphere(float r, glm::vec3 offset = glm::vec3(0.0f));
     Collider& set_capsule(float r, float total_height, glm::vec3 offset = glm::vec3(0.0f));
     Collider& set_cylinder(float r, float total_height, glm::vec3 offset = glm::vec3(0.0f));
     Collider& set_mesh(std::shared_ptr<const TriangleMesh> triangles);

@@ -734,23 +734,6 @@ glm::vec3 PhysicsWorld::velocity(BodyId id) const {
     return body ? to_glm(body->rigid->getLinearVelocity()) : glm::vec3(0.0f);
 }
 
-void PhysicsWorld::set_angular_velocity(BodyId id, glm::vec3 velocity) {
-    if (btRigidBody* r = dynamic_rigid(impl_->find(id))) r->setAngularVelocity(to_bt(velocity));
-}
-
-glm::vec3 PhysicsWorld::angular_velocity(BodyId id) const {
-    const Body* body = impl_->find(id);
-    return body ? to_glm(body->rigid->getAngularVelocity()) : glm::vec3(0.0f);
-}
-
-void PhysicsWorld::apply_force(BodyId id, glm::vec3 force, glm::vec3 offset) {
-    if (btRigidBody* r = dynamic_rigid(impl_->find(id))) r->applyForce(to_bt(force), to_bt(offset));
-}
-
-void PhysicsWorld::apply_torque(BodyId id, glm::vec3 torque) {
-    if (btRigidBody* r = dynamic_rigid(impl_->find(id))) r->applyTorque(to_bt(torque));
-}
-
 void PhysicsWorld::apply_impulse(BodyId id, glm::vec3 impulse, glm::vec3 offset) {
     if (btRigidBody* r = dynamic_rigid(impl_->find(id))) r->applyImpulse(to_bt(impulse), to_bt(offset));
 }

@@ -148,10 +148,6 @@ public:
     // are world-space, from the body's origin.
     void set_velocity(BodyId id, glm::vec3 velocity);
     glm::vec3 velocity(BodyId id) const;
-    void set_angular_velocity(BodyId id, glm::vec3 velocity);  // radians per second
-    glm::vec3 angular_velocity(BodyId id) const;
-    void apply_force(BodyId id, glm::vec3 force, glm::vec3 offset = glm::vec3(0.0f));
-    void apply_torque(BodyId id, glm::vec3 torque);
     void apply_impulse(BodyId id, glm::vec3 impulse, glm::vec3 offset = glm::vec3(0.0f));
 
     void set_gravity(glm::vec3 gravity);  // (0, -9.81, 0) by default

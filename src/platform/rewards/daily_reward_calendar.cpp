@@ -4,16 +4,6 @@
 
 namespace nq {
 
-std::chrono::sys_days local_date(std::chrono::system_clock::time_point moment) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(moment);
-    std::tm local{};
-    localtime_r(&t, &local);
-    const std::chrono::year_month_day ymd{std::chrono::year(local.tm_year + 1900),
-                                          std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
-                                          std::chrono::day(static_cast<unsigned>(local.tm_mday))};
-    return std::chrono::sys_days(ymd);
-}
-
 std::int32_t local_utc_offset(std::chrono::system_clock::time_point moment) {
     const std::time_t t = std::chrono::system_clock::to_time_t(moment);
     std::tm local{};

@@ -21,8 +21,6 @@ struct DailyPrize {
     std::string unit;   // "Coins", or the prize's own text
 };
 
-// The player's local calendar date of a moment (as the device's time zone has it).
-std::chrono::sys_days local_date(std::chrono::system_clock::time_point moment);
 // Seconds the local time zone is ahead of UTC at `moment`.
 std::int32_t local_utc_offset(std::chrono::system_clock::time_point moment);
 // The date at a moment (unix milliseconds) in a zone `utc_offset` seconds ahead of UTC.

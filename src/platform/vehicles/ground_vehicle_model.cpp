@@ -37,13 +37,6 @@ const GroundVehicleParams& ground_vehicle_params(GroundVehicleKind kind) {
     return kPickup;
 }
 
-GroundVehicleInput GroundVehicleInput::from_buttons(bool accelerate, bool brake_or_reverse, float steer) {
-    GroundVehicleInput in;
-    in.throttle = (accelerate ? 1.0f : 0.0f) - (brake_or_reverse ? 1.0f : 0.0f);
-    in.steer = steer;
-    return in;
-}
-
 GroundVehicleModel::GroundVehicleModel(const GroundVehicleParams& params) : p_(params) {
     p_.max_speed = std::max(p_.max_speed, 0.1f);
     p_.reverse_speed = std::max(p_.reverse_speed, 0.0f);

@@ -40,8 +40,6 @@ struct GroundVehicleInput {
     float steer = 0.0f;     // -1..1, + right
     bool brake = false;     // brakes to a standstill, never reverses
 
-    // On-screen pedals: accelerate, and brake that reverses once stopped.
-    static GroundVehicleInput from_buttons(bool accelerate, bool brake_or_reverse, float steer);
 };
 
 struct GroundVehicleState {

@@ -2,7 +2,6 @@
 
 #include "platform/window/pointer_tracker.h"
 
-#include <GL/glcorearb.h>
 #include <SDL.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -108,7 +107,6 @@ struct SdlWindow::Impl {
     bool background = false;
     bool alt_enter_held = false;   // its key-up is swallowed with it
     PointerTracker pointers;
-    std::string description;
     bool vsync = false;   // the driver took a swap interval of 1
 
     ~Impl() {
@@ -168,10 +166,6 @@ struct SdlWindow::Impl {
         // A driver without vsync refuses; the main loop's own pacing holds the rate then.
         vsync = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
         if (!vsync) SDL_GL_SetSwapInterval(0);
-        if (auto get = reinterpret_cast<PFNGLGETSTRINGPROC>(SDL_GL_GetProcAddress("glGetString"))) {
-            const GLubyte* v = get(GL_VERSION);
-            description = v ? reinterpret_cast<const char*>(v) : "";
-        }
         return true;
     }
 
@@ -469,7 +463,6 @@ int SdlWindow::refresh_rate() const {
     if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
     return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
-std::string SdlWindow::context_description() const { return impl_->description; }
 
 bool SdlWindow::fullscreen() const {
     return (SDL_GetWindowFlags(impl_->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;

@@ -70,7 +70,6 @@ public:
     bool is_gles() const;
     bool vsync() const;          // swaps wait for the display's refresh (the driver offered it)
     int refresh_rate() const;    // Hz of the window's display; 0 when it reports none
-    std::string context_description() const;
     bool fullscreen() const;
     void set_fullscreen(bool on);
     bool in_background() const;

@@ -1,6 +1,6 @@
 // The autopilot in the menu: a level its mode has not opened is not played but reported locked,
 // and the run goes on with the next level of the plan that is open.
-#include "content/autopilot/autopilot.h"
+#include "driver/autopilot/autopilot.h"
 #include "session/saved_state.h"
 
 #include <gtest/gtest.h>

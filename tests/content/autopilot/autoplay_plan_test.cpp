@@ -1,6 +1,6 @@
 // What the autopilot is asked to play: the command line's MODE:LEVEL or "all", the levels a store
 // makes it play first to open a locked level, and the line it prints for each.
-#include "content/autopilot/autoplay_plan.h"
+#include "driver/autopilot/autoplay_plan.h"
 
 #include "session/saved_state.h"
 
@@ -15,11 +15,12 @@ TEST(AutoplayPlan, ParsesOneLevelOrAllAndRefusesTheRest) {
     EXPECT_EQ(*one, (std::vector<LevelPick>{{2, 7}}));
     const auto all = parse_autoplay("all");
     ASSERT_TRUE(all);
-    ASSERT_EQ(all->size(), 20u);
+    const int m1 = saved::levels_in(1), m2 = saved::levels_in(2);
+    ASSERT_EQ(all->size(), static_cast<std::size_t>(m1 + m2));
     EXPECT_EQ(all->front(), (LevelPick{1, 1}));
-    EXPECT_EQ((*all)[9], (LevelPick{1, 10}));
-    EXPECT_EQ((*all)[10], (LevelPick{2, 1}));
-    EXPECT_EQ(all->back(), (LevelPick{2, 10}));
+    EXPECT_EQ((*all)[static_cast<std::size_t>(m1 - 1)], (LevelPick{1, m1}));
+    EXPECT_EQ((*all)[static_cast<std::size_t>(m1)], (LevelPick{2, 1}));
+    EXPECT_EQ(all->back(), (LevelPick{2, m2}));
     for (const char* bad : {"", "1", "1:", ":1", "3:1", "0:1", "1:0", "1:11", "1:-1", "1:2:3", "a:b", " 1:1", "ALL"})
         EXPECT_FALSE(parse_autoplay(bad)) << "'" << bad << "'";
 }

@@ -1,7 +1,7 @@
 // The autopilot's flying through the game's own control path: its stick and triggers go through
 // the same merging as a player's controller, into each plane's flight model. Every plane must take
 // off and fly a climbing circuit of rings, and fly a descending approach through rings, in time.
-#include "content/autopilot/flight_guidance.h"
+#include "driver/autopilot/flight_guidance.h"
 
 #include "content/planes/plane_record.h"
 

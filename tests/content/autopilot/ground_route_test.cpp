@@ -1,6 +1,6 @@
 // The way round obstacles on the ground: clear of every grown footprint, no longer than needed,
 // and straight when nothing is in the way.
-#include "content/autopilot/ground_route.h"
+#include "driver/autopilot/ground_route.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // course through its hold buttons or its controller alone, with two pads close enough together
 // that the second only counts if it waits out the latch of the first, and an obstacle to go round
 // (touching it would end the session as a crash).
-#include "content/autopilot/autopilot.h"
+#include "driver/autopilot/autopilot.h"
 #include "content/gameplay/level_data.h"
 #include "content/mission_objects.h"
 #include "content/vehicle_objects.h"

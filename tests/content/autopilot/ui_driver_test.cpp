@@ -1,6 +1,6 @@
 // The autopilot's fingers: it finds buttons by their bound operation where a tap would reach them,
 // taps them through the pointer input in window pixels, and holds hold buttons down across frames.
-#include "content/autopilot/ui_driver.h"
+#include "driver/autopilot/ui_driver.h"
 
 #include <gtest/gtest.h>
 

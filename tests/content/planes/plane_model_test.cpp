@@ -35,6 +35,7 @@ int faces_against_normals(const MeshData& m) {
 TEST(PlaneModels, EveryPlaneStandsOnItsWheelsWithAPropOrANozzleForEachEngine) {
     Engine engine;
     std::set<std::pair<std::size_t, int>> shapes;
+    std::set<Airframe> airframes;
     for (const PlaneRecord& record : builtin_planes()) {
         SCOPED_TRACE(record.name);
         SceneObject& plane = make_plane(engine, record);
@@ -51,6 +52,7 @@ TEST(PlaneModels, EveryPlaneStandsOnItsWheelsWithAPropOrANozzleForEachEngine) {
         EXPECT_LT(shape.wingspan, 25.0f) << "wider than the airport's bays allow";
         EXPECT_EQ(shape.jet, airframe_is_jet(record.airframe));
         shapes.insert({body.vertices.size(), static_cast<int>(std::round(shape.length * 10))});
+        airframes.insert(record.airframe);
 
         const std::vector<SceneObject*> props = plane_props(plane);
         if (shape.jet) {
@@ -75,7 +77,7 @@ TEST(PlaneModels, EveryPlaneStandsOnItsWheelsWithAPropOrANozzleForEachEngine) {
             }
         }
     }
-    EXPECT_EQ(shapes.size(), builtin_planes().size()) << "two planes share a shape";
+    EXPECT_EQ(shapes.size(), airframes.size()) << "two airframes share a shape";
 }
 
 TEST(PlaneModels, TheAirframeShapesTheModelAndTheLiveryColoursIt) {

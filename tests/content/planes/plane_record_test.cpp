@@ -26,11 +26,22 @@ TEST(PlaneRecords, BuiltInCopyIsTheShippedFileAndPricesRise) {
     const auto planes = parse_planes(shipped_text(), error);
     ASSERT_TRUE(planes.has_value()) << error;
     ASSERT_EQ(planes->size(), builtin_planes().size());
-    ASSERT_EQ(planes->size(), saved::PlaneKeys.size()) << "one plane for each stored ownership key";
+    ASSERT_EQ(planes->size(), saved::plane_keys().size()) << "one plane for each stored ownership key";
     for (std::size_t i = 1; i < planes->size(); ++i) EXPECT_GT((*planes)[i].price, (*planes)[i - 1].price) << (*planes)[i].name;
     EXPECT_EQ(planes->front().price, 0);
     // Levels pay 200 to 1500: the second plane is in reach after about three levels.
     EXPECT_LE((*planes)[1].price, 3 * 200 + 100);
+}
+
+// The game cannot do without its own copy: one that does not parse stops the program with why,
+// before a list of no planes could be looked into.
+TEST(PlaneRecordsDeathTest, ABuiltInCopyThatDoesNotParseStopsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(parse_builtin_planes("{\"planes\": ["), testing::ExitedWithCode(1),
+                "quendral: the built-in planes cannot be read: \\(whole file\\)");
+    EXPECT_EXIT(parse_builtin_planes("{\"planes\": []}"), testing::ExitedWithCode(1),
+                "the built-in planes cannot be read: planes: must list 1 to");
+    EXPECT_EQ(parse_builtin_planes(builtin_planes_file()).size(), builtin_planes().size());
 }
 
 TEST(PlaneRecords, EveryFigureOfTheFileReachesTheRecord) {
@@ -88,8 +99,8 @@ std::string planes_of(int count) {
 INSTANTIATE_TEST_SUITE_P(
     Malformed, PlaneRecordFaults,
     ::testing::Values(BadFile{"{\"planes\": [", "(whole file): not valid JSON at line 1"}, BadFile{"[]", "(whole file): expected an object"},
-                      BadFile{"{}", "planes: missing"}, BadFile{"{\"planes\": []}", "planes: must list 1 to 10"},
-                      BadFile{planes_of(11), "planes: must list 1 to 10"},
+                      BadFile{"{}", "planes: missing"}, BadFile{"{\"planes\": []}", "planes: must list 1 to "},
+                      BadFile{planes_of(64), "planes: must list 1 to "},
                       BadFile{first_plane_with("\"price\": 0", "\"price\": 100"), "planes[0].price: must be 0"},
                       BadFile{first_plane_with("\"price\": 600", "\"price\": -5"), "planes[1].price:"},
                       BadFile{first_plane_with("\"price\": 600", "\"price\": 12.5"), "planes[1].price:"},
