@@ -571,7 +571,7 @@ void ReplayWriter::end_run() {
     char* at = buf.data();
     *at++ = 'f';
     *at++ = ' ';
-    auto [end, ec] = std::to_chars(at, buf.data() + 40, run_dt_);
+    auto [end, ec] = float_to_chars(at, buf.data() + 40, run_dt_);
     at = ec == std::errc{} ? end : (*at = '0', at + 1);
     if (run_count_ > 1) {
         *at++ = ' ';

@@ -1262,7 +1262,7 @@ void PrefStore::each_entry(const std::function<void(std::string_view, PrefType, 
                 break;
             }
             case PrefType::Float: {
-                auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), std::get<float>(v));
+                auto [end, ec] = float_to_chars(buf.data(), buf.data() + buf.size(), std::get<float>(v));
                 text = ec == std::errc{} ? std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())) : "nan";
                 break;
             }
