@@ -1,5 +1,9 @@
 #include "build_id.h"
 
+#ifndef NQ_VERSION
+#define NQ_VERSION "unknown"
+#endif
+
 #if defined(__EMSCRIPTEN__)
 // The page has no program headers to read a build id from: the build names itself, by a digest
 // of the sources and the data it was made from (cmake/web.cmake).
@@ -14,10 +18,6 @@ std::string program_build_id() { return kWebBuildId; }
 
 #include <cstdio>
 #include <cstring>
-
-#ifndef NQ_VERSION
-#define NQ_VERSION "unknown"
-#endif
 
 namespace nq {
 
@@ -62,7 +62,9 @@ std::string program_build_id() {
     return id;
 }
 
-std::string program_version_line() { return std::string("quendral ") + NQ_VERSION + " (build " + program_build_id() + ")"; }
-
 }  // namespace nq
 #endif
+
+namespace nq {
+std::string program_version_line() { return std::string("quendral ") + NQ_VERSION + " (build " + program_build_id() + ")"; }
+}  // namespace nq

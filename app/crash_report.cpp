@@ -12,6 +12,12 @@
 #define NQ_HAS_BACKTRACE 1
 #endif
 
+#if defined(__EMSCRIPTEN__)
+// A page has no signals to catch: the browser's console shows what went wrong.
+namespace nq {
+void install_crash_report(int) {}
+}  // namespace nq
+#else
 namespace nq {
 
 namespace {
@@ -25,7 +31,9 @@ constexpr std::array<Caught, 5> caught = {{
     {SIGILL, "quendral: crashed: SIGILL (illegal instruction); backtrace:\n"},
     {SIGFPE, "quendral: crashed: SIGFPE (arithmetic fault); backtrace:\n"},
 }};
+#ifdef NQ_HAS_BACKTRACE
 constexpr int frames_shown = 24;
+#endif
 
 volatile sig_atomic_t log_fd_for_crash = -1;
 std::array<struct sigaction, caught.size()> before{};
@@ -92,3 +100,4 @@ void install_crash_report(int log_fd) {
 }
 
 }  // namespace nq
+#endif
