@@ -111,6 +111,11 @@ TEST(Autoplay, AllTwentyLevelsWinInOrderOnOneStore) {
 class AutoplayEveryPlane : public ::testing::TestWithParam<int> {};
 
 TEST_P(AutoplayEveryPlane, AllTwentyLevelsWinWithAFifthOfTheClockLeft) {
+#if defined(__SANITIZE_ADDRESS__)
+    // A question of the planes' figures, not of memory: the sanitizer build flies the trainer's
+    // tour above, the same code, and nine more tours would cost it ten minutes on a small machine.
+    GTEST_SKIP() << "the planes' margins are measured by the normal build";
+#endif
     const int plane = GetParam();
     TempDir dir;
     const std::string prefs = dir.file("p.db");
