@@ -137,8 +137,14 @@ struct SdlWindow::Impl {
         flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         // A player's window is never smaller than the screens lay out in; a hidden one (a test's,
-        // a screenshot's) keeps the size asked for.
-        const int least_w = o.hidden ? 1 : min_width, least_h = o.hidden ? 1 : min_height;
+        // a screenshot's) keeps the size asked for, and so does a web page, whose size is the
+        // browser's (a phone held upright is narrower than the least window).
+#if defined(__EMSCRIPTEN__)
+        const bool held_at_least = false;
+#else
+        const bool held_at_least = !o.hidden;
+#endif
+        const int least_w = held_at_least ? min_width : 1, least_h = held_at_least ? min_height : 1;
         const int w = std::max(o.width >= 1 ? o.width : WindowOptions{}.width, least_w);
         const int h = std::max(o.height >= 1 ? o.height : WindowOptions{}.height, least_h);
         const int display = o.display >= 0 && o.display < SDL_GetNumVideoDisplays() ? o.display : 0;
@@ -148,7 +154,7 @@ struct SdlWindow::Impl {
             error = std::string("cannot create the window: ") + SDL_GetError();
             return false;
         }
-        if (!o.hidden) SDL_SetWindowMinimumSize(window, min_width, min_height);
+        if (held_at_least) SDL_SetWindowMinimumSize(window, min_width, min_height);
         context = SDL_GL_CreateContext(window);
         if (!context) {
             error = std::string(es ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") + SDL_GetError();
