@@ -192,8 +192,8 @@ TEST_F(GameplayContent, NothingOfALevelIsLeftOutFarOff) {
     build();
     GameManager& m = gm();
     std::vector<const SceneObject*> levels;
-    for (int level = 1; level <= saved::most_levels(); ++level)
-        for (const SceneObject* l : {m.mode1Level[level - 1].get(), m.mode2Level[level - 1].get()}) levels.push_back(l);
+    for (int level = 1; level <= saved::levels_in(1); ++level) levels.push_back(m.mode1Level[level - 1].get());
+    for (int level = 1; level <= saved::levels_in(2); ++level) levels.push_back(m.mode2Level[level - 1].get());
     int scenery = 0;
     for (const SceneObject* o : engine().objects()) {
         const MeshRenderer* r = o->get<MeshRenderer>();

@@ -218,6 +218,22 @@ TEST(Replay, ABrokenFileIsRefusedNamingTheLineAndTheField) {
     }
 }
 
+// A level mark names a level the game has: each mode's last level is read, the one past it refused.
+TEST(Replay, ALevelMarkIsReadUpToItsModesLastLevel) {
+    for (int mode : {1, 2}) {
+        const int last = saved::levels_in(mode);
+        auto text = [mode](int level) {
+            return "quendral-replay 1\nframes\nlevel " + std::to_string(mode) + " " + std::to_string(level) +
+                   "\nf 0.1\nend 1\n";
+        };
+        std::string error;
+        EXPECT_TRUE(parse_replay(text(last), "r", error)) << error;
+        EXPECT_FALSE(parse_replay(text(last + 1), "r", error));
+        EXPECT_EQ(error.rfind("r:3: level: " + std::to_string(mode) + ":" + std::to_string(last + 1) + " is not a level", 0), 0u)
+            << error;
+    }
+}
+
 TEST(Replay, ARecordCutOffByAKillReadsUpToItsLastWholeLine) {
     const std::string text = "quendral-replay 1\nframes\nf 0.1 x2\nf 0.1 p 0 d 1";
     std::string error;

@@ -82,16 +82,19 @@ TEST(Autoplay, LevelOneSkipsTheCutSceneThroughItsButtonFromTheFirstViewingAndSti
 
 // Every level of both modes in order on one store: each won with a fifth of its clock to spare, each
 // paying its score once, both modes opened up to their last level.
-TEST(Autoplay, AllTwentyLevelsWinInOrderOnOneStore) {
+TEST(Autoplay, EveryLevelOfBothModesWinsInOrderOnOneStore) {
     TempDir dir;
     const std::string prefs = dir.file("p.db");
     const ProgramResult r = run_quendral("--headless --autoplay all --prefs '" + prefs + "'");
     const auto lines = outcome_lines(r.output);
-    ASSERT_EQ(lines.size(), static_cast<std::size_t>(saved::levels_in(1) + saved::levels_in(2))) << r.output;
+    const int m1 = saved::levels_in(1), m2 = saved::levels_in(2);
+    ASSERT_GT(m1, 1);
+    ASSERT_GT(m2, 1);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(m1 + m2)) << r.output;
     int paid = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& l = lines[i];
-        const int mode = i < 10 ? 1 : 2, level = static_cast<int>(i % 10) + 1;
+    for (int i = 0; i < m1 + m2; ++i) {
+        const Line& l = lines[static_cast<std::size_t>(i)];
+        const int mode = i < m1 ? 1 : 2, level = i < m1 ? i + 1 : i - m1 + 1;
         ASSERT_EQ(l.mode, mode);
         ASSERT_EQ(l.level, level);
         EXPECT_EQ(l.result, "won") << mode << ":" << level;
@@ -102,15 +105,16 @@ TEST(Autoplay, AllTwentyLevelsWinInOrderOnOneStore) {
     EXPECT_EQ(r.status, 0) << r.output;
     const Stored s = stored(prefs);
     EXPECT_EQ(s.cash, paid) << "the autopilot buys nothing";
-    EXPECT_EQ(s.highest_m1, 9);
-    EXPECT_EQ(s.highest_m2, 9);
+    // The last level opens nothing, so each mode's highest completed level stops one short of it.
+    EXPECT_EQ(s.highest_m1, m1 - 1);
+    EXPECT_EQ(s.highest_m2, m2 - 1);
 }
 
 // Every plane of the hangar, owned on a fresh store, wins every level with a fifth of its clock left
 // (the trainer's run is the test above).
 class AutoplayEveryPlane : public ::testing::TestWithParam<int> {};
 
-TEST_P(AutoplayEveryPlane, AllTwentyLevelsWinWithAFifthOfTheClockLeft) {
+TEST_P(AutoplayEveryPlane, EveryLevelWinsWithAFifthOfTheClockLeft) {
 #if defined(__SANITIZE_ADDRESS__)
     // A question of the planes' figures, not of memory: the sanitizer build flies the trainer's
     // tour above, the same code, and nine more tours would cost it ten minutes on a small machine.
@@ -127,7 +131,7 @@ TEST_P(AutoplayEveryPlane, AllTwentyLevelsWinWithAFifthOfTheClockLeft) {
     const ProgramResult r =
         run_quendral("--headless --autoplay all --plane " + std::to_string(plane) + " --prefs '" + prefs + "'");
     const auto lines = outcome_lines(r.output);
-    ASSERT_EQ(lines.size(), 20u) << r.output;
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(saved::levels_in(1) + saved::levels_in(2))) << r.output;
     for (const Line& l : lines) {
         EXPECT_EQ(l.result, "won") << "plane " << plane << ", " << l.mode << ":" << l.level;
         EXPECT_GE(l.time_left, 0.2f * level_clock(l.mode)) << "plane " << plane << ", " << l.mode << ":" << l.level;

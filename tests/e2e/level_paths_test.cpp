@@ -6,6 +6,7 @@
 #include "session/gameplay_session.h"
 
 #include "content/gameplay/checkpoint_guide.h"
+#include "content/planes/plane_record.h"
 #include "mission/level_complete.h"
 #include "mission/player.h"
 #include "platform/vehicles/flight_controller.h"
@@ -76,7 +77,8 @@ struct LevelPaths : GameplaySession {
 TEST_F(LevelPaths, EveryFlightOfModeTwoEndsWonThroughItsRings) {
     for (int level = 1; level <= saved::levels_in(2); ++level) {
         SCOPED_TRACE("mode 2 level " + std::to_string(level));
-        const int plane = level - 1;
+        // A plane of the hangar for each level, round again past the last plane.
+        const int plane = (level - 1) % static_cast<int>(builtin_planes().size());
         begin({2, level, plane});
         confirm_goal();
         start_up();

@@ -12,6 +12,8 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
+#include <utility>
 
 namespace nq {
 namespace {
@@ -102,7 +104,7 @@ TEST(GameEndResultAds, ResultWaitsOnTheInterstitialAndLongerWhenNoneLoads) {
 // --- the unlock rule ---
 
 struct UnlockCase {
-    const char* what;
+    std::string what;
     int mode, level;
     int highest_m1, highest_m2;   // before
     int after_m1, after_m2;
@@ -110,10 +112,10 @@ struct UnlockCase {
 
 void PrintTo(const UnlockCase& c, std::ostream* os) { *os << c.what; }
 
-class GameEndUnlock : public ::testing::TestWithParam<UnlockCase> {};
-
-TEST_P(GameEndUnlock, RaisesOnlyTheModesHighestLevelAndNeverPastNine) {
-    const UnlockCase& c = GetParam();
+// A won level of the mode in play raises that mode's highest completed level, never lowers it, and
+// the last level of a mode (or one past it) opens nothing, so the highest stays below the mode's count.
+void expect_unlock(const UnlockCase& c) {
+    SCOPED_TRACE(c.what);
     LevelEndWorld w;
     saved::write(w.store(), saved::HighestLevelM1, c.highest_m1);
     saved::write(w.store(), saved::HighestLevelM2, c.highest_m2);
@@ -127,6 +129,10 @@ TEST_P(GameEndUnlock, RaisesOnlyTheModesHighestLevelAndNeverPastNine) {
     EXPECT_EQ(saved::read(w.store(), saved::HighestLevelM2), c.after_m2);
 }
 
+class GameEndUnlock : public ::testing::TestWithParam<UnlockCase> {};
+
+TEST_P(GameEndUnlock, RaisesOnlyTheModesHighestLevel) { expect_unlock(GetParam()); }
+
 INSTANTIATE_TEST_SUITE_P(
     GameEnd, GameEndUnlock,
     ::testing::Values(UnlockCase{"Mode1AboveHighest", 1, 3, 2, 4, 3, 4},
@@ -134,12 +140,33 @@ INSTANTIATE_TEST_SUITE_P(
                       UnlockCase{"Mode1EqualToHighest", 1, 5, 5, 0, 5, 0},
                       UnlockCase{"Mode2AboveHighest", 2, 3, 6, 2, 6, 3},
                       UnlockCase{"Mode2BelowHighest", 2, 2, 0, 5, 0, 5},
-                      UnlockCase{"Mode1LevelTen", 1, 10, 9, 0, 9, 0},
-                      UnlockCase{"Mode2LevelTen", 2, 10, 0, 9, 0, 9},
-                      UnlockCase{"Mode2LevelTenFromLow", 2, 10, 0, 3, 0, 3},
-                      UnlockCase{"LevelElevenOpensNothing", 1, 11, 9, 0, 9, 0},
                       UnlockCase{"UnknownModeOpensNothing", 3, 4, 1, 1, 1, 1}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& info) { return info.param.what; });
+
+// The end of each mode, wherever its level file puts it: the level before the last opens the last,
+// and the last, or a level past it, opens nothing.
+TEST(GameEndUnlockAtTheEnd, EachModesLastLevelOpensNothingAndTheOneBeforeItOpensTheLast) {
+    for (int mode : {1, 2}) {
+        const int n = saved::levels_in(mode);
+        ASSERT_GT(n, 3) << "mode " << mode;
+        const std::string m = "mode " + std::to_string(mode) + " ";
+        auto on = [mode](int highest, int other) {   // highest of the mode in play, the other mode's
+            return mode == 1 ? std::pair{highest, other} : std::pair{other, highest};
+        };
+        struct End {
+            std::string what;
+            int level, highest, after;
+        };
+        for (const End& e : {End{"level before the last", n - 1, n - 2, n - 1},
+                             End{"last level", n, n - 1, n - 1},
+                             End{"last level from low", n, 3, 3},
+                             End{"level past the last", n + 1, n - 1, n - 1}}) {
+            const auto [before_m1, before_m2] = on(e.highest, 2);
+            const auto [after_m1, after_m2] = on(e.after, 2);
+            expect_unlock({m + e.what, mode, e.level, before_m1, before_m2, after_m1, after_m2});
+        }
+    }
+}
 
 // --- paying once ---
 

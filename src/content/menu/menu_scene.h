@@ -1,5 +1,5 @@
 #pragma once
-// The "GameMenu" scene: the airport apron with the display stand and the ten planes, the two
+// The "GameMenu" scene: the airport apron with the display stand and the hangar's planes, the two
 // menu cameras, and the menu's screens (loading, main menu, hangar, mode, weather, levels,
 // settings, exit, daily reward, coins), with the run-long managers the first scene sets up.
 #include "platform/rewards/daily_reward_calendar.h"

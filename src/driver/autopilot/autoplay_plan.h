@@ -1,6 +1,7 @@
 #pragma once
-// What the autopilot is asked to play and what came of it: "MODE:LEVEL" or "all" (mode 1 levels 1
-// to 10, then mode 2 levels 1 to 10), and one line per level played.
+// What the autopilot is asked to play and what came of it: "MODE:LEVEL" or "all" (every level of
+// mode 1, then every level of mode 2, as many as each mode's level file holds), and one line per
+// level played.
 #include "platform/store/pref_store.h"
 #include "session/saved_state.h"
 
@@ -13,7 +14,7 @@ namespace nq {
 
 struct LevelPick {
     int mode = 1;    // 1 or 2
-    int level = 1;   // 1..10
+    int level = 1;   // 1..saved::levels_in(mode)
     bool operator==(const LevelPick&) const = default;
 };
 
@@ -33,7 +34,7 @@ struct LevelOutcome {
 // "MODE:LEVEL won time_left=S coins=N" (or lost); a locked level reads "MODE:LEVEL locked coins=N".
 std::string outcome_line(const LevelOutcome& outcome);
 
-// nullopt for anything but "all" or MODE:LEVEL with mode 1 or 2 and level 1 to 10.
+// nullopt for anything but "all" or MODE:LEVEL with mode 1 or 2 and a level of that mode.
 std::optional<std::vector<LevelPick>> parse_autoplay(std::string_view text);
 
 // The levels to play for `wanted` on this store: a level the store has not opened yet is reached as

@@ -447,8 +447,9 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
                 auto mode = w.integer<int>("level mode");
                 auto level = w.integer<int>("level number");
                 if (!mode || !level) return fail();
-                if (*mode < 1 || *mode > 2 || *level < 1 || *level > 10) {
-                    w.fail("level", std::to_string(*mode) + ":" + std::to_string(*level) + " is not mode 1..2, level 1..10");
+                if (*mode < 1 || *mode > 2 || *level < 1 || *level > saved::levels_in(*mode)) {
+                    w.fail("level", std::to_string(*mode) + ":" + std::to_string(*level) +
+                                        " is not a level of the game (mode 1..2, level 1..its mode's count)");
                     return fail();
                 }
                 r.level = {*mode, *level};

@@ -19,8 +19,8 @@ namespace nq {
 constexpr int replay_format_version = 1;
 
 // The most a replay (and the level record beside the store) may hold, checked before it is read:
-// far past a long session (all twenty levels played by the autopilot take some 100,000 frames,
-// 3 MB), and within what the game may take in memory to play it.
+// far past a long session (every level of both modes played by the autopilot takes some 100,000
+// frames, 3 MB), and within what the game may take in memory to play it.
 constexpr std::size_t replay_max_bytes = 64u << 20;          // 64 MiB
 constexpr std::size_t replay_max_frames = 1'000'000;         // 4 h 37 min at 60 frames a second
 // The device clock a replay may set: unix milliseconds from the year 1 to the end of the year 9999.
