@@ -109,19 +109,27 @@ int run_autoplay(const Options& options) {
     Options o = options;
     o.scene = "GameMenu";
     if (!o.headless) {
-        std::unique_ptr<Autopilot> pilot;
-        WindowHooks hooks;
-        hooks.started = [&](GameApp& game) {
-            pilot = std::make_unique<Autopilot>(game, reachable_plan(*plan, game.store()));
-            pilot->plane = o.plane;
-            pilot->on_outcome = [](const LevelOutcome& outcome) { print_line(outcome_line(outcome)); };
+        // The hooks own what they use: in a web page this function's frame is left behind while
+        // the browser runs the frames, so nothing on its stack may be reached from them.
+        struct WindowAutoplay {
+            std::vector<LevelPick> plan;
+            int plane = 0;
+            std::unique_ptr<Autopilot> pilot;
         };
-        hooks.before_frame = [&](GameApp&) {
-            if (pilot->finished()) return false;
-            pilot->act();
+        auto state = std::make_shared<WindowAutoplay>(WindowAutoplay{*plan, o.plane, nullptr});
+        WindowHooks hooks;
+        hooks.started = [state](GameApp& game) {
+            state->pilot = std::make_unique<Autopilot>(game, reachable_plan(state->plan, game.store()));
+            state->pilot->plane = state->plane;
+            state->pilot->on_outcome = [](const LevelOutcome& outcome) { print_line(outcome_line(outcome)); };
+        };
+        hooks.before_frame = [state](GameApp&) {
+            if (state->pilot->finished()) return false;
+            state->pilot->act();
             return true;
         };
         const int status = run_window(o, hooks);
+        const std::unique_ptr<Autopilot>& pilot = state->pilot;
         if (!pilot) return status == 0 ? 1 : status;
         if (!pilot->failure().empty()) print_line("autoplay stopped: " + pilot->failure());
         else if (!pilot->finished()) print_line("autoplay stopped: stopped before the last level was played");

@@ -82,7 +82,7 @@ function(nq_web_targets)
   # The page: assets and fonts packaged at the paths the game looks in on the desktop.
   target_link_options(quendral PRIVATE ${common} -lidbfs.js -sFORCE_FILESYSTEM=1
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString']" -sEXIT_RUNTIME=0
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"   # beside the program, whose folder in a page is /
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
     "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
   # The same game for Node, on the machine's own files: the headless runs (the autopilot, replays).
