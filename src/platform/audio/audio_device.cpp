@@ -6,6 +6,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -128,6 +132,11 @@ struct AudioDevice::Impl {
                 }
             }
             clip(name);
+#if defined(__GLIBC__)
+            // A track's making frees tens of megabytes of notes and mixing buffers this thread's
+            // heap would otherwise keep: hand them back before the game's next load needs room.
+            if (!made_ahead(name)) malloc_trim(0);
+#endif
         }
     }
 
