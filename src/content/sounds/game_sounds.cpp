@@ -752,7 +752,7 @@ Clip make_music_flight() {
     return t.finish(0.75, 0.3f, 0.25f, 0.72f);
 }
 
-const ClipRecipe recipes[] = {
+constexpr ClipRecipe recipes[] = {
     {"click", make_click},
     {"chime", make_chime},
     {"hiss", make_hiss},
