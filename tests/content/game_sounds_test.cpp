@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <numbers>
 #include <string>
@@ -108,6 +109,35 @@ TEST_F(GameSounds, RendersTheSameSamplesEveryTimeAndCachesOneCopy) {
         const Clip& cached = clip(name);
         EXPECT_EQ(&cached, &clip(name));
         EXPECT_EQ(render_clip(name).samples, cached.samples);
+    }
+}
+
+// The music tracks' samples as they were first made: a change to how a track is assembled
+// (its note cache, its buffers) must not change a single sample of what the player hears.
+std::uint64_t fnv1a(const std::vector<std::int16_t>& samples) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (std::int16_t s : samples) {
+        const auto u = static_cast<std::uint16_t>(s);
+        for (int b = 0; b < 2; ++b) {
+            h ^= (u >> (8 * b)) & 0xFFu;
+            h *= 0x100000001b3ull;
+        }
+    }
+    return h;
+}
+
+TEST_F(GameSounds, MusicTracksKeepTheirSamples) {
+    struct Golden {
+        const char* name;
+        std::size_t samples;
+        std::uint64_t hash;
+    };
+    for (const Golden& g : {Golden{"music_menu", 3763200, 7603688905242974545ull},
+                            Golden{"music_flight", 3386880, 6797858236666857678ull}}) {
+        SCOPED_TRACE(g.name);
+        const Clip c = render_clip(g.name);
+        EXPECT_EQ(c.samples.size(), g.samples);
+        EXPECT_EQ(fnv1a(c.samples), g.hash) << std::hex << fnv1a(c.samples);
     }
 }
 

@@ -297,15 +297,17 @@ std::vector<int> voicing(const Chord& c, int centre) {
 // Bass root between C2 and B2.
 int bass_root(const Chord& c) { return 36 + c.root % 12; }
 
-// One music loop in the making: notes are rendered into a buffer that runs on past the loop
-// so their tails can be folded onto its start. A note that comes back with the same pitch,
-// length and strength (most of the accompaniment) is synthesised once and copied.
+// One music loop in the making: notes are written down as they are placed, then mixed a block
+// at a time over a timeline that runs on past the loop, so their tails can be folded onto its
+// start. A note that sounds over several blocks, or comes back with the same pitch, length and
+// strength while it still sounds, is synthesised once; one that comes back later is made
+// again. Every frame sums its notes in the order they were placed, so the samples do not
+// depend on the block size; a track's making holds little more than its finished clip.
 class Track {
 public:
     Track(double bpm, int bars)
         : beat_frames_(static_cast<std::size_t>(std::lround(rate * 60.0 / bpm))),
-          loop_frames_(beat_frames_ * 4 * static_cast<std::size_t>(bars)),
-          l_(loop_frames_ + frames_of(tail_seconds)), r_(l_.size()), lead_l_(l_.size()), lead_r_(l_.size()) {}
+          loop_frames_(beat_frames_ * 4 * static_cast<std::size_t>(bars)) {}
 
     void ep(double beat, double beats, int note, float vel, float pan) {
         place({Instrument::ep, note, frames(beats), milli(vel)}, beat, pan, false);
@@ -365,36 +367,56 @@ public:
         }
     }
 
-    // Adds the lead with a ping-pong echo, folds the tails and makes the stereo clip. The echo
-    // keeps only its last `d` frames (a ring), and the notes and the lead are let go before the
-    // clip is made: a track's making needs little more than its four mixing buffers.
+    // Renders the notes, adds the lead with a ping-pong echo, folds the tail onto the loop's
+    // start and makes the stereo clip, scaled so its loudest sample reaches `peak`. The loop is
+    // mixed twice, a block at a time (first for its loudest sample, then for the samples), so
+    // besides the clip only the loop's head (for the tail to fold onto), a few blocks and the
+    // notes sounding in the current block are held.
     Clip finish(double echo_beats, float feedback, float wet, float peak) {
-        const std::size_t d = std::max<std::size_t>(frames(echo_beats), 1);
-        const std::size_t n = l_.size();
-        Buffer wl(d, 0.0f), wr(d, 0.0f);   // slot i % d: the echo at frame i - d, until frame i replaces it
-        for (std::size_t i = 0; i < n; ++i) {
-            float el = 0.0f, er = 0.0f;
-            if (i >= d) {
-                const std::size_t k = i % d;
-                el = 0.5f * (lead_l_[i - d] + lead_r_[i - d]) + feedback * wr[k];
-                er = feedback * wl[k];
-                wl[k] = el;
-                wr[k] = er;
+        const std::size_t tail = frames_of(tail_seconds);  // shorter than any loop
+        Buffer head_l(tail, 0.0f), head_r(tail, 0.0f);
+        float max_abs = 0.0f;
+        mix_loop(echo_beats, feedback, wet, [&](std::size_t i, float vl, float vr) {
+            if (i < tail) {
+                head_l[i] = vl;
+                head_r[i] = vr;
+                return;
             }
-            l_[i] += lead_l_[i] + wet * el;
-            r_[i] += lead_r_[i] + wet * er;
-        }
-        sounds_.clear();
-        Buffer().swap(lead_l_);
-        Buffer().swap(lead_r_);
-        fold_tail(l_, loop_frames_);
-        fold_tail(r_, loop_frames_);
-        return to_stereo_clip(l_, r_, true, peak);
+            if (i >= loop_frames_) {
+                const std::size_t j = i - loop_frames_;
+                vl = head_l[j] += vl;
+                vr = head_r[j] += vr;
+            }
+            max_abs = std::max({max_abs, std::abs(vl), std::abs(vr)});
+        });
+        const float gain = max_abs > 0.0f ? peak * 32767.0f / max_abs : 0.0f;
+        Clip c;
+        c.channels = 2;
+        c.loop = true;
+        c.samples.resize(2 * loop_frames_);
+        mix_loop(echo_beats, feedback, wet, [&](std::size_t i, float vl, float vr) {
+            if (i < tail) {
+                head_l[i] = vl;
+                head_r[i] = vr;
+                return;
+            }
+            std::size_t at = i;
+            if (i >= loop_frames_) {
+                at = i - loop_frames_;
+                vl = head_l[at] += vl;
+                vr = head_r[at] += vr;
+            }
+            c.samples[2 * at] = pcm16(vl, gain);
+            c.samples[2 * at + 1] = pcm16(vr, gain);
+        });
+        std::vector<Placement>().swap(placements_);
+        return c;
     }
 
 private:
     static constexpr double tail_seconds = 6.0;  // longest release plus its echoes
     static constexpr int takes = 4;
+    static constexpr std::size_t block = 16384;  // frames mixed at a time
 
     enum class Instrument : std::uint8_t { ep, pad, bass, lead, kick, snare, hat };
     struct NoteKey {
@@ -412,31 +434,116 @@ private:
     std::size_t at(double beat) const { return static_cast<std::size_t>(std::lround(beat * beat_frames_)); }
     std::size_t frames(double beats) const { return at(beats); }
 
+    struct Placement {
+        NoteKey key;
+        std::size_t start;  // frame
+        float pan;
+        bool to_lead;
+    };
+
     void place(const NoteKey& key, double beat, float pan, bool to_lead) {
-        auto it = sounds_.find(key);
-        if (it == sounds_.end()) it = sounds_.emplace(key, render(key)).first;
-        const Sound& s = it->second;
-        Buffer& l = to_lead ? lead_l_ : l_;
-        Buffer& r = to_lead ? lead_r_ : r_;
-        const std::size_t start = std::min(at(beat), l.size());
-        const std::size_t n = std::min(s.l.size(), l.size() - start);
-        if (s.r.empty()) {
-            const PanGains g = pan_gains(pan);
-            mix_into(l.data() + start, s.l.data(), n, g.l);
-            mix_into(r.data() + start, s.l.data(), n, g.r);
-        } else {
-            mix_into(l.data() + start, s.l.data(), n, 1.0f);
-            mix_into(r.data() + start, s.r.data(), n, 1.0f);
+        placements_.push_back({key, at(beat), pan, to_lead});
+    }
+
+    using NoteCache = std::map<NoteKey, Sound>;
+
+    // Hands emit(frame, left, right) every frame of the loop and its tail in order: the notes
+    // with the lead's ping-pong echo. The echo keeps only its last `d` frames (rings).
+    template <class Emit>
+    void mix_loop(double echo_beats, float feedback, float wet, Emit&& emit) const {
+        const std::size_t n = loop_frames_ + frames_of(tail_seconds);
+        const std::size_t d = std::max<std::size_t>(frames(echo_beats), 1);
+        Buffer bed_l(block), bed_r(block), lead_l(block), lead_r(block);
+        Buffer dry(d, 0.0f);               // slot i % d: both sides of the lead at frame i, read at i + d
+        Buffer wl(d, 0.0f), wr(d, 0.0f);   // slot i % d: the echo at frame i - d, until frame i replaces it
+        NoteCache bed_notes, lead_notes;
+        for (std::size_t b0 = 0; b0 < n; b0 += block) {
+            const std::size_t b1 = std::min(n, b0 + block);
+            mix_block(false, b0, b1, n, bed_l, bed_r, bed_notes);
+            mix_block(true, b0, b1, n, lead_l, lead_r, lead_notes);
+            for (std::size_t i = b0; i < b1; ++i) {
+                const std::size_t j = i - b0, k = i % d;
+                float el = 0.0f, er = 0.0f;
+                if (i >= d) {
+                    el = 0.5f * dry[k] + feedback * wr[k];
+                    er = feedback * wl[k];
+                    wl[k] = el;
+                    wr[k] = er;
+                }
+                dry[k] = lead_l[j] + lead_r[j];
+                emit(i, bed_l[j] + (lead_l[j] + wet * el), bed_r[j] + (lead_r[j] + wet * er));
+            }
         }
     }
+
+    // Mixes frames [b0, b1) of the lead (or the accompaniment) into l and r from their first
+    // frame, in the order the notes were placed; the timeline is n frames long. A note stays in
+    // `notes` while it sounds in consecutive blocks and is made again if it comes back later.
+    void mix_block(bool lead, std::size_t b0, std::size_t b1, std::size_t n, Buffer& l, Buffer& r,
+                   NoteCache& notes) const {
+        std::fill(l.begin(), l.end(), 0.0f);
+        std::fill(r.begin(), r.end(), 0.0f);
+        NoteCache sounding;
+        for (const Placement& p : placements_) {
+            if (p.to_lead != lead) continue;
+            const std::size_t start = std::min(p.start, n);
+            const std::size_t end = start + std::min(length_of(p.key), n - start);
+            if (end <= b0 || start >= b1) continue;
+            auto it = sounding.find(p.key);
+            if (it == sounding.end()) {
+                auto kept = notes.find(p.key);
+                it = kept != notes.end() ? sounding.emplace(p.key, std::move(kept->second)).first
+                                         : sounding.emplace(p.key, render(p.key)).first;
+            }
+            const Sound& s = it->second;
+            const std::size_t from = std::max(start, b0), to = std::min(end, b1);
+            const std::size_t at_note = from - start, count = to - from;
+            float* out_l = l.data() + (from - b0);
+            float* out_r = r.data() + (from - b0);
+            if (s.r.empty()) {
+                const PanGains g = pan_gains(p.pan);
+                mix_into(out_l, s.l.data() + at_note, count, g.l);
+                mix_into(out_r, s.l.data() + at_note, count, g.r);
+            } else {
+                mix_into(out_l, s.l.data() + at_note, count, 1.0f);
+                mix_into(out_r, s.r.data() + at_note, count, 1.0f);
+            }
+        }
+        notes.swap(sounding);
+    }
+
+    // Frames a note lasts: what render() makes for it.
+    static std::size_t length_of(const NoteKey& key) {
+        switch (key.instrument) {
+        case Instrument::ep:
+        case Instrument::pad:
+        case Instrument::bass:
+        case Instrument::lead: return envelope_of(key).length();
+        case Instrument::kick: return frames_of(kick_seconds);
+        case Instrument::snare: return frames_of(snare_seconds);
+        case Instrument::hat: return frames_of(hat_seconds);
+        }
+        return 0;
+    }
+
+    // The shape of a tonal note held for its gate.
+    static Envelope envelope_of(const NoteKey& key) {
+        switch (key.instrument) {
+        case Instrument::ep: return Envelope(0.003, 1.1, 0.0f, 0.12, key.gate);
+        case Instrument::pad: return Envelope(0.4, 1.0, 1.0f, 0.25, key.gate);
+        case Instrument::bass: return Envelope(0.005, 0.3, 0.6f, 0.04, key.gate);
+        default: return Envelope(0.03, 0.8, 0.75f, 0.1, key.gate);
+        }
+    }
+    static constexpr double kick_seconds = 0.4, snare_seconds = 0.3, hat_seconds = 0.08;
 
     static Sound render(const NoteKey& key) {
         const float vel = static_cast<float>(key.velocity) / 1000.0f;
         switch (key.instrument) {
-        case Instrument::ep: return render_ep(midi_hz(key.note), key.gate, vel);
-        case Instrument::pad: return render_pad(midi_hz(key.note), key.gate, vel);
-        case Instrument::bass: return render_bass(midi_hz(key.note), key.gate, vel);
-        case Instrument::lead: return render_lead(midi_hz(key.note), key.gate, vel);
+        case Instrument::ep: return render_ep(midi_hz(key.note), envelope_of(key), vel);
+        case Instrument::pad: return render_pad(midi_hz(key.note), envelope_of(key), vel);
+        case Instrument::bass: return render_bass(midi_hz(key.note), envelope_of(key), vel);
+        case Instrument::lead: return render_lead(midi_hz(key.note), envelope_of(key), vel);
         case Instrument::kick: return render_kick(vel);
         case Instrument::snare: return render_snare(static_cast<std::uint32_t>(key.note), vel);
         case Instrument::hat: return render_hat(static_cast<std::uint32_t>(key.note), vel);
@@ -445,8 +552,7 @@ private:
     }
 
     // Electric piano: a phase-modulated sine whose brightness fades after the strike.
-    static Sound render_ep(double hz, std::size_t gate, float vel) {
-        Envelope env(0.003, 1.1, 0.0f, 0.12, gate);
+    static Sound render_ep(double hz, Envelope env, float vel) {
         Sound s{Buffer(env.length()), {}};
         Osc mod(hz);
         float index = 1.7f;
@@ -462,8 +568,7 @@ private:
     }
 
     // Soft pad: a detuned pair spread across the stereo field, plus a faint octave.
-    static Sound render_pad(double hz, std::size_t gate, float vel) {
-        Envelope env(0.4, 1.0, 1.0f, 0.25, gate);
+    static Sound render_pad(double hz, Envelope env, float vel) {
         Sound s{Buffer(env.length()), Buffer(env.length())};
         Osc a(hz * 1.003), b(hz * 0.997), c(hz * 2.001);
         for (std::size_t i = 0; i < s.l.size(); ++i) {
@@ -475,8 +580,7 @@ private:
         return s;
     }
 
-    static Sound render_bass(double hz, std::size_t gate, float vel) {
-        Envelope env(0.005, 0.3, 0.6f, 0.04, gate);
+    static Sound render_bass(double hz, Envelope env, float vel) {
         Sound s{Buffer(env.length()), {}};
         Osc f1(hz), f2(hz * 2.0), f3(hz * 3.0), f4(hz * 4.0);
         float pluck = 0.25f;
@@ -489,8 +593,7 @@ private:
     }
 
     // Soft lead with a delayed vibrato; odd harmonics only, like a mellow flute.
-    static Sound render_lead(double hz, std::size_t gate, float vel) {
-        Envelope env(0.03, 0.8, 0.75f, 0.1, gate);
+    static Sound render_lead(double hz, Envelope env, float vel) {
         Sound s{Buffer(env.length()), {}};
         Osc vibrato(5.2);
         const std::size_t vib_start = frames_of(0.18), vib_ramp = frames_of(0.3);
@@ -507,7 +610,7 @@ private:
     }
 
     static Sound render_kick(float vel) {
-        Sound s{Buffer(frames_of(0.4)), {}};
+        Sound s{Buffer(frames_of(kick_seconds)), {}};
         double phase = 0.0;
         float env = vel, sweep = 85.0f;
         const float k = decay_factor(0.2), k_sweep = decay_factor(0.035);
@@ -522,7 +625,7 @@ private:
 
     // A soft brushed snare.
     static Sound render_snare(std::uint32_t take, float vel) {
-        Sound s{Buffer(frames_of(0.3)), {}};
+        Sound s{Buffer(frames_of(snare_seconds)), {}};
         Noise noise(0x5AE0 + take);
         BandPass bp(2400.0, 0.9);
         Osc body(190.0);
@@ -537,7 +640,7 @@ private:
     }
 
     static Sound render_hat(std::uint32_t take, float vel) {
-        Sound s{Buffer(frames_of(0.08)), {}};
+        Sound s{Buffer(frames_of(hat_seconds)), {}};
         Noise noise(0x4A70 + take);
         HighPass hp1(7000.0), hp2(7000.0);
         float env = vel;
@@ -551,8 +654,7 @@ private:
 
     std::size_t beat_frames_;
     std::size_t loop_frames_;
-    Buffer l_, r_, lead_l_, lead_r_;
-    std::map<NoteKey, Sound> sounds_;
+    std::vector<Placement> placements_;
     int take_ = 0;
 };
 
@@ -650,7 +752,7 @@ Clip make_music_flight() {
     return t.finish(0.75, 0.3f, 0.25f, 0.72f);
 }
 
-const ClipRecipe recipes[] = {
+constexpr ClipRecipe recipes[] = {
     {"click", make_click},
     {"chime", make_chime},
     {"hiss", make_hiss},
@@ -661,8 +763,8 @@ const ClipRecipe recipes[] = {
     {"engine_prop", make_engine_prop},
     {"engine_jet", make_engine_jet},
     {"truck_engine", make_truck_engine},
-    {"music_menu", make_music_menu},
-    {"music_flight", make_music_flight},
+    {"music_menu", make_music_menu, false},
+    {"music_flight", make_music_flight, false},
 };
 
 }  // namespace

@@ -6,10 +6,17 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <set>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -82,13 +89,22 @@ struct AudioDevice::Impl {
     float pending_volume = 1.0f;
     std::set<std::string, std::less<>> reported;  // unknown names already logged
     bool reported_full = false;
-    // Synthesises every clip ahead of its first use, so starting the music costs nothing.
-    // Without it (no thread could start) a clip is made when it is first asked for.
+    // Synthesises the sound effects ahead of their first use, and each music track once it is
+    // first asked for (before any effect still to make), so no frame waits for a track and a
+    // track nobody plays is never made. Without it (no thread could start) a clip is made when
+    // it is first asked for.
     std::thread warmer;
     std::atomic<bool> closing{false};
+    std::mutex warm_mutex;
+    std::condition_variable warm_wake;
+    std::vector<std::string_view> warm_requests;  // tracks asked for, names from clip_names()
 
     ~Impl() {
-        closing = true;
+        {
+            std::lock_guard lock(warm_mutex);
+            closing = true;
+        }
+        warm_wake.notify_all();
         if (warmer.joinable()) warmer.join();
         if (!open) return;
         Mix_HaltChannel(-1);  // removes every channel's effect under the mixer's lock
@@ -96,6 +112,45 @@ struct AudioDevice::Impl {
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         mixer_in_use = false;
+    }
+
+    void warm() {
+        const std::span<const std::string_view> names = clip_names();
+        std::size_t next = 0;  // the next effect to make ahead
+        for (;;) {
+            std::string_view name;
+            {
+                std::unique_lock lock(warm_mutex);
+                while (next < names.size() && !made_ahead(names[next])) ++next;
+                warm_wake.wait(lock, [&] { return closing.load() || !warm_requests.empty() || next < names.size(); });
+                if (closing.load()) return;
+                if (!warm_requests.empty()) {
+                    name = warm_requests.front();
+                    warm_requests.erase(warm_requests.begin());
+                } else {
+                    name = names[next++];
+                }
+            }
+            clip(name);
+#if defined(__GLIBC__)
+            // A track's making frees tens of megabytes of notes and mixing buffers this thread's
+            // heap would otherwise keep: hand them back before the game's next load needs room.
+            if (!made_ahead(name)) malloc_trim(0);
+#endif
+        }
+    }
+
+    // Has the warmer make the named track next (it is a clip name).
+    void ask_warmer(std::string_view name) {
+        const auto names = clip_names();
+        const auto it = std::find(names.begin(), names.end(), name);
+        if (it == names.end()) return;
+        {
+            std::lock_guard lock(warm_mutex);
+            if (std::find(warm_requests.begin(), warm_requests.end(), *it) == warm_requests.end())
+                warm_requests.push_back(*it);
+        }
+        warm_wake.notify_one();
     }
 
     void say(const std::string& line) const {
@@ -217,12 +272,7 @@ std::unique_ptr<AudioDevice> AudioDevice::open(LogFn log, const Options& options
     Mix_MasterVolume(MIX_MAX_VOLUME);
     impl->open = true;
     try {
-        impl->warmer = std::thread([closing = &impl->closing] {
-            for (std::string_view name : clip_names()) {
-                if (closing->load()) return;
-                clip(name);
-            }
-        });
+        impl->warmer = std::thread([warmer = impl.get()] { warmer->warm(); });
     } catch (const std::system_error&) {
         impl->say("audio: clips will be synthesised on first use (no thread to prepare them)");
     }
@@ -313,6 +363,7 @@ void AudioDevice::play_music(std::string_view clip, float volume) {
     if (c == nullptr) {
         impl_->pending_music = std::string(clip);
         impl_->pending_volume = volume;
+        impl_->ask_warmer(clip);
         return;
     }
     if (impl_->start(music_channel, *c, volume, true, 1.0f) != no_voice) ch.clip = std::string(clip);

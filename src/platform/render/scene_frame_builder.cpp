@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace nq {
@@ -241,29 +242,24 @@ void SceneFrameBuilder::build(Engine& engine, const UiSystem& ui, const UiOverla
     // a system that stops drawing leaves its list with the spares, for the next one that starts.
     const auto& effects = engine.all_of<ParticleEffect>();
     keep_particle_room(effects, out);
-    std::size_t systems = 0;
+    while (!out.particles.empty()) {
+        spare_draws_.push_back(std::move(out.particles.back()));
+        spare_draws_.back().sprites.clear();
+        out.particles.pop_back();
+    }
     for (auto* fx : effects) {
         if (!fx->object().shown() || fx->particles().empty()) continue;
-        if (systems == out.particles.size()) {
-            out.particles.push_back(std::move(spare_draws_.back()));
-            spare_draws_.pop_back();
-        }
-        ParticleDraw& pd = out.particles[systems++];
-        pd.sprites.clear();
-        pd.style = style_of(fx->kind);
         const auto& ps = fx->particles();
         const std::size_t step = density >= 1.0f ? 1 : std::max<std::size_t>(1, static_cast<std::size_t>(1.0f / density));
+        out.particles.push_back(take_particle_list((ps.size() + step - 1) / step));
+        ParticleDraw& pd = out.particles.back();
+        pd.style = style_of(fx->kind);
         for (std::size_t i = 0; i < ps.size(); i += step) {
             const Particle& p = ps[i];
             glm::vec4 c = p.color;
             if (p.life > 0.0f) c.a *= std::clamp(1.0f - p.age / p.life, 0.0f, 1.0f) * 1.4f;
             pd.sprites.push_back({p.position, p.size, glm::clamp(c, 0.0f, 1.0f)});
         }
-    }
-    while (out.particles.size() > systems) {
-        spare_draws_.push_back(std::move(out.particles.back()));
-        spare_draws_.back().sprites.clear();
-        out.particles.pop_back();
     }
 
     build_ui(ui, out.ui);
@@ -279,19 +275,49 @@ DetailLevel SceneFrameBuilder::detail_for(int quality) const {
 }
 
 void SceneFrameBuilder::keep_particle_room(const std::vector<ParticleEffect*>& effects, RenderFrame& out) {
-    // A list for every effect of the scene, shown or not, each with room for the most particles
-    // any of them holds: a burst that starts in play (a checkpoint's stars) allocates nothing.
-    std::size_t most = 0;
-    for (const ParticleEffect* fx : effects) most = std::max(most, static_cast<std::size_t>(std::max(fx->max_particles, 0)));
-    const std::size_t lists = effects.size();
-    if (lists <= room_lists_ && most <= room_sprites_ && out.particles.size() + spare_draws_.size() >= lists) return;
-    out.particles.reserve(lists);
-    spare_draws_.reserve(lists);
-    while (out.particles.size() + spare_draws_.size() < lists) spare_draws_.emplace_back();
-    for (ParticleDraw& pd : out.particles) pd.sprites.reserve(most);
-    for (ParticleDraw& pd : spare_draws_) pd.sprites.reserve(most);
-    room_lists_ = std::max(room_lists_, lists);
-    room_sprites_ = std::max(room_sprites_, most);
+    // A list for every effect of the scene, shown or not, with room for that effect's most
+    // particles: a burst that starts in play (a checkpoint's stars) allocates nothing, and a
+    // scene of many small effects beside one snowfall keeps one large list, not one each.
+    wanted_.clear();
+    for (const ParticleEffect* fx : effects) wanted_.push_back(static_cast<std::size_t>(std::max(fx->max_particles, 0)));
+    std::sort(wanted_.begin(), wanted_.end(), std::greater<>());
+    if (wanted_.size() <= room_.size() && std::equal(wanted_.begin(), wanted_.end(), room_.begin(),
+                                                     [](std::size_t want, std::size_t have) { return want <= have; }))
+        return;
+    while (!out.particles.empty()) {
+        spare_draws_.push_back(std::move(out.particles.back()));
+        out.particles.pop_back();
+    }
+    while (spare_draws_.size() < wanted_.size()) spare_draws_.emplace_back();
+    std::sort(spare_draws_.begin(), spare_draws_.end(),
+              [](const ParticleDraw& a, const ParticleDraw& b) { return a.sprites.capacity() > b.sprites.capacity(); });
+    room_.assign(spare_draws_.size(), 0);
+    for (std::size_t i = 0; i < spare_draws_.size(); ++i) {
+        if (i < wanted_.size()) spare_draws_[i].sprites.reserve(wanted_[i]);
+        room_[i] = spare_draws_[i].sprites.capacity();
+    }
+    out.particles.reserve(spare_draws_.size());
+}
+
+// The spare list with the least room for `sprites`, else the roomiest. Taking the tightest fit
+// for each system in turn always finds room while the systems drawing are among the effects the
+// lists were made for.
+ParticleDraw SceneFrameBuilder::take_particle_list(std::size_t sprites) {
+    if (spare_draws_.empty()) return {};
+    std::size_t pick = 0;
+    bool fits = false;
+    for (std::size_t i = 0; i < spare_draws_.size(); ++i) {
+        const std::size_t room = spare_draws_[i].sprites.capacity();
+        const std::size_t best = spare_draws_[pick].sprites.capacity();
+        if (room >= sprites ? (!fits || room < best) : (!fits && room > best)) {
+            pick = i;
+            fits = fits || room >= sprites;
+        }
+    }
+    ParticleDraw d = std::move(spare_draws_[pick]);
+    spare_draws_[pick] = std::move(spare_draws_.back());
+    spare_draws_.pop_back();
+    return d;
 }
 
 void SceneFrameBuilder::build_ui(const UiSystem& ui, UiDrawList& d) const {

@@ -39,11 +39,12 @@ public:
 
 private:
     void keep_particle_room(const std::vector<ParticleEffect*>& effects, RenderFrame& out);
+    ParticleDraw take_particle_list(std::size_t sprites);
     void build_ui(const UiSystem& ui, UiDrawList& out) const;
 
     std::vector<ParticleDraw> spare_draws_;   // particle lists no system draws into now, with their room
-    std::size_t room_lists_ = 0;               // effects the lists have been made for
-    std::size_t room_sprites_ = 0;             // sprites each list has room for
+    std::vector<std::size_t> room_;            // the most particles of each effect the lists were made for, largest first
+    std::vector<std::size_t> wanted_;          // the same for this frame's effects (kept to spare an allocation)
     int left_out_ = 0;
 };
 

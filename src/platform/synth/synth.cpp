@@ -64,6 +64,13 @@ bool is_clip_name(std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+bool made_ahead(std::string_view name) {
+    const ClipSet* set = current.load(std::memory_order_acquire);
+    std::size_t i = 0;
+    const ClipRecipe* recipe = set ? set->find(name, &i) : nullptr;
+    return recipe && recipe->ahead;
+}
+
 Clip render_clip(std::string_view name) {
     const ClipSet* set = current.load(std::memory_order_acquire);
     std::size_t i = 0;

@@ -26,6 +26,9 @@ struct Clip {
 struct ClipRecipe {
     std::string_view name;
     Clip (*make)();
+    // Made ahead of its first use (a short sound effect). A long track is made only once it is
+    // asked for, so the menu never pays for the flight's music.
+    bool ahead = true;
 };
 
 // Hands the synthesiser its clips (the span and the names it points at must outlive the
@@ -36,6 +39,8 @@ void set_clip_recipes(std::span<const ClipRecipe> recipes);
 // The names clip() knows, in the recipes' order.
 std::span<const std::string_view> clip_names();
 bool is_clip_name(std::string_view name);
+// Whether the named clip is one to make ahead of its first use (false for an unknown name).
+bool made_ahead(std::string_view name);
 
 // The named clip, synthesised on first use and kept for the life of the program (the
 // reference stays valid). An unknown name gives an empty clip. Safe from any thread.

@@ -208,6 +208,12 @@ inline Clip to_clip(const Buffer& b, int channels, bool loop, float peak) {
     return c;
 }
 
+// One sample scaled by `gain` (which keeps it within +-32767), rounded half away from zero.
+inline std::int16_t pcm16(float v, float gain) {
+    const float x = v * gain;
+    return static_cast<std::int16_t>(x + (x >= 0.0f ? 0.5f : -0.5f));
+}
+
 // The same for two channels, interleaved as they are written: no stereo float copy is made.
 inline Clip to_stereo_clip(const Buffer& l, const Buffer& r, bool loop, float peak) {
     float max_abs = 0.0f;

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace nq {
@@ -139,6 +142,41 @@ TEST_F(AudioDeviceTest, MusicAskedForBeforeItsTrackIsMadeStartsWhenItIsReady) {
     audio->update();
     EXPECT_FALSE(audio->music_sounding());
     EXPECT_EQ(audio->music(), "");
+}
+
+// Effects are made ahead; a music track only once it is asked for, so the menu never holds the
+// flight's track in memory.
+std::atomic<int> made_blip{0}, made_tune_a{0}, made_tune_b{0};
+Clip test_tone(std::atomic<int>& made, bool loop) {
+    ++made;
+    Clip c;
+    c.samples.assign(4410, 1000);
+    c.loop = loop;
+    return c;
+}
+const ClipRecipe warm_recipes[] = {
+    {"tune_a", [] { return test_tone(made_tune_a, true); }, false},
+    {"tune_b", [] { return test_tone(made_tune_b, true); }, false},
+    {"blip", [] { return test_tone(made_blip, false); }},
+};
+
+TEST_F(AudioDeviceTest, MusicTracksAreMadeOnlyOnceAskedFor) {
+    set_clip_recipes(warm_recipes);
+    {
+        auto audio = open();
+        ASSERT_FALSE(audio->is_silent());
+        audio->play_music("tune_a", 1.0f);
+        for (int i = 0; i < 500 && (!audio->music_sounding() || made_blip == 0); ++i) {
+            audio->update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(audio->music_sounding());
+        EXPECT_EQ(made_tune_a, 1);
+        EXPECT_EQ(made_blip, 1) << "effects are still made ahead";
+        EXPECT_EQ(made_tune_b, 0) << "a track nobody asked for is never made";
+        EXPECT_EQ(ready_clip("tune_b"), nullptr);
+    }
+    install_game_sounds();
 }
 
 TEST_F(AudioDeviceTest, MasterVolumeReachesTheMixerInRange) {

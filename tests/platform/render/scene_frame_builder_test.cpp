@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace nq {
 namespace {
 
@@ -101,6 +104,40 @@ TEST(SceneFrameBuilder, ParticleListsFollowSystemsThatStartAndStop) {
     EXPECT_EQ(frame.particles[0].sprites.size(), stars.particles().size());
     EXPECT_EQ(frame.particles[1].style, ParticleStyle::explosion);
     EXPECT_EQ(frame.particles[1].sprites.size(), blast.particles().size());
+}
+
+// Each effect's list has room for that effect's most particles, not the scene's largest: a
+// snowfall beside small bursts keeps one large list. Frames that draw them reuse the same room.
+TEST(SceneFrameBuilder, ParticleListsHoldEachEffectsOwnRoom) {
+    Engine engine;
+    UiSystem ui;
+    engine.add_system(&ui);
+    std::vector<ParticleEffect*> effects;
+    for (int most : {12, 1800, 30, 30}) {
+        auto& fx = engine.create("fx").add<ParticleEffect>();
+        fx.kind = ParticleKind::sparkle;
+        fx.max_particles = most;
+        effects.push_back(&fx);
+    }
+    engine.frame(1.0f / 60.0f);
+    SceneFrameBuilder builder;
+    RenderFrame frame;
+    builder.build(engine, ui, nullptr, 2, frame);
+    for (ParticleEffect* fx : effects) fx->play();
+    builder.build(engine, ui, nullptr, 2, frame);
+    ASSERT_EQ(frame.particles.size(), effects.size());
+    std::size_t room = 0;
+    std::vector<const ParticleSprite*> where;
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        EXPECT_EQ(frame.particles[i].sprites.size(), effects[i]->particles().size());
+        room += frame.particles[i].sprites.capacity();
+        where.push_back(frame.particles[i].sprites.data());
+    }
+    EXPECT_LT(room, 2u * 1800u) << "one list of the snowfall's size, not one each";
+    builder.build(engine, ui, nullptr, 2, frame);
+    for (std::size_t i = 0; i < effects.size(); ++i)
+        EXPECT_NE(std::find(where.begin(), where.end(), frame.particles[i].sprites.data()), where.end())
+            << "list " << i << " was made again";
 }
 
 }  // namespace
