@@ -49,6 +49,7 @@ std::vector<WrittenRange> written_range_list() {
         {saved::AdsStatus.name, false, 0, 1},
         {saved::Volume.name, true, 0, 1},
         {saved::FirstVolume.name, true, 0, 1},
+        {saved::EffectsVolume.name, true, 0, 1},
     };
     for (const auto& key : saved::plane_keys()) ranges.push_back({key.name, false, 0, 1});   // owned or not
     return ranges;

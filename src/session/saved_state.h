@@ -43,6 +43,7 @@ inline constexpr Key<int> TotalCoins{"TotalCoins", 0};           // in-flight co
 inline constexpr Key<int> Sound{"Sound", 0};                     // 1 on, 0 off
 inline constexpr Key<float> Volume{"Volume", 0.0f};              // music volume 0..1
 inline constexpr Key<float> FirstVolume{"FirstVolume", 0.0f};    // 1 once the music volume was set up
+inline constexpr Key<float> EffectsVolume{"EffectsVolume", 1.0f}; // every sound but the music, 0..1 (out of range: held to it)
 inline constexpr Key<int> QualitySet{"QualitySet", 1};           // graphics quality 0, 1 or 2
 inline constexpr Key<int> AdaptiveQuality{"AdaptiveQuality", 1}; // 1: detail eases off while frames run long, 0: never
 inline constexpr Key<int> AdsStatus{"AdsStatus", 0};             // 0 ads shown, 1 ads off

@@ -51,6 +51,9 @@ TEST(GuiGallery, EveryScreenAPlayerMeets) {
         tap(g, "FlyingSettingsButton");
         shots.shoot(g, "03_settings_flying");
         tap(g, "FlyingCloseButton");
+        tap(g, "SoundSettingsButton");
+        shots.shoot(g, "03_settings_sound");
+        tap(g, "SoundCloseButton");
         tap(g, "SettingCloseButton");
         tap(g, "PlayButton");
         run(g, 2.5);

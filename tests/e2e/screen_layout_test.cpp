@@ -75,6 +75,9 @@ TEST_P(Layout, EveryScreenKeepsItsControlsInsideTheWindowAndApart) {
         ASSERT_TRUE(press(g, "FlyingSettingsButton"));
         expect_laid_out(g, "flying settings");
         press(g, "FlyingCloseButton");
+        ASSERT_TRUE(press(g, "SoundSettingsButton"));
+        expect_laid_out(g, "sound settings");
+        press(g, "SoundCloseButton");
         press(g, "SettingCloseButton");
         ASSERT_TRUE(press(g, "ExitButton") || true);
         step(g, 0.3);

@@ -12,6 +12,7 @@
 #include "content/planes/plane_model.h"
 #include "menu/continue_offer.h"
 #include "menu/flying_settings.h"
+#include "menu/sound_settings.h"
 #include "menu/fps60.h"
 #include "menu/game_type.h"
 #include "menu/level_selection.h"
@@ -534,6 +535,39 @@ void build_flying_settings(Engine& e, SceneObject& canvas, SceneObject& settings
     panel.hide();
 }
 
+// The desktop player's sound-effects volume: a card over the settings, opened by the SOUND button at
+// the settings card's top right, closed by its own X (or Escape, B).
+void build_sound_settings(Engine& e, SceneObject& canvas, SceneObject& settings_card) {
+    auto& sound = e.create("SoundSettings").add<SoundSettings>();
+    SceneObject& open = text_button(e, settings_card, "SoundSettingsButton", "SOUND", 24.0f, {1, 0}, {1, 0},
+                                    {-60.0f, 24.0f}, {130.0f, 52.0f}, slate);
+    bind(open, sound, "ShowSoundSettings", [](SoundSettings& t) { t.ShowSoundSettings(); });
+
+    SceneObject& panel = screen_panel(e, canvas, "SoundPanel", dim);
+    sound.SoundPanel = panel;
+    SceneObject& card = overlay_card(e, panel, "SoundCard", {720.0f, 300.0f}, "SOUND");
+    bind(close_button(e, card, "SoundCloseButton"), sound, "HideSoundSettings",
+         [](SoundSettings& t) { t.HideSoundSettings(); });
+
+    label(e, card, "EffectsCaption", "EFFECTS VOLUME", 28.0f, {0, 0}, {0, 0.5f}, {60.0f, 130.0f}, {420.0f, 40.0f},
+          white, true, TextAlign::left);
+    sound.effectsText = &label(e, card, "EffectsValue", "100%", 28.0f, {1.0f, 0.0f}, {1.0f, 0.5f}, {-60.0f, 130.0f},
+                               {160.0f, 40.0f}, gold, true, TextAlign::right);
+    box(e, card, "EffectsIconLow", {0.5f, 0}, {0.5f, 0.5f}, {-300.0f, 210.0f}, {40.0f, 40.0f}, soft_text, Shape::speaker_off);
+    box(e, card, "EffectsIconHigh", {0.5f, 0}, {0.5f, 0.5f}, {300.0f, 210.0f}, {40.0f, 40.0f}, soft_text, Shape::speaker);
+    SceneObject& slider_obj = e.create("EffectsSlider", &card);
+    place(slider_obj, {0.5f, 0}, {0.5f, 0.5f}, {0.0f, 210.0f}, {500.0f, 48.0f});
+    auto& slider = slider_obj.add<Slider>();
+    slider.min = 0.0f;
+    slider.max = 1.0f;
+    slider.set_value(1.0f);
+    slider.on_change = [ref = Ref<SoundSettings>(sound)](float v) {
+        if (SoundSettings* t = ref.get()) t->ChangeEffectsVolume(v);
+    };
+    sound.effectsSlider = &slider;
+    panel.hide();
+}
+
 void build_settings(Engine& e, MainMenuManager& mm, SettingPanel& quality, Menu& m) {
     SceneObject& panel = screen_panel(e, *m.canvas, "SettingPanel", dim);
     m.setting_panel = &panel;
@@ -587,6 +621,7 @@ void build_settings(Engine& e, MainMenuManager& mm, SettingPanel& quality, Menu&
     bind(again, quality, "ShowControlsCards", [](SettingPanel& t) { t.ShowControlsCards(); });
     quality.controlsMark = choice_mark(e, again, "Controls", "");
     build_flying_settings(e, *m.canvas, card);
+    build_sound_settings(e, *m.canvas, card);
     panel.hide();
 }
 
