@@ -139,7 +139,7 @@ void Monkey::key() {
     const bool screen = std::uniform_int_distribution<int>(0, screen_key_share - 1)(rng_) == 0;
     const Key k = screen ? screen_keys[std::uniform_int_distribution<std::size_t>(0, std::size(screen_keys) - 1)(rng_)]
                          : play_keys[std::uniform_int_distribution<std::size_t>(0, std::size(play_keys) - 1)(rng_)];
-    const bool down = !game_.engine().input().key_down(k);
+    const bool down = !game_.engine().input().physical_key_down(k);
     game_.engine().input().push_key({k, down});
 }
 

@@ -61,6 +61,8 @@ inline constexpr Key<int> WindowDisplay{"WindowDisplay", 0};         // the disp
 // moves the controls, 0.25..1.5 (out of range: 1).
 inline constexpr Key<int> InvertPitch{"InvertPitch", 0};
 inline constexpr Key<float> ControlSensitivity{"ControlSensitivity", 1.0f};
+// The keyboard's bindings, "control=key" words (session/key_bindings.h); empty: the defaults.
+inline constexpr Key<std::string_view> KeyBindings{"KeyBindings", ""};
 
 // The first-use controls cards, one per way of playing: 1 once its card was shown. Any other
 // value (absent, 0, a stray number) means not shown yet, so the card comes up once more.

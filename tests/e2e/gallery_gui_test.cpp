@@ -50,6 +50,9 @@ TEST(GuiGallery, EveryScreenAPlayerMeets) {
         shots.shoot(g, "03_settings");
         tap(g, "FlyingSettingsButton");
         shots.shoot(g, "03_settings_flying");
+        tap(g, "KeySettingsButton");
+        shots.shoot(g, "03_settings_keys");
+        tap(g, "KeysCloseButton");
         tap(g, "FlyingCloseButton");
         tap(g, "SoundSettingsButton");
         shots.shoot(g, "03_settings_sound");
