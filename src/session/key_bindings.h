@@ -16,27 +16,29 @@ namespace nq {
 
 struct BoundControl {
     std::string_view name;      // its word in the store
-    std::string_view caption;   // its row on the keys card
+    std::string_view caption;   // its name on the keys card
+    std::string_view row;       // the keys card's row it is on (two controls may share one)
     Key key;                    // the game's key it stands for (and its default)
 };
 
-// In the controls table's order; the four steering ones have the letters beside the arrows.
+// In the controls table's order; the four steering ones have the letters beside the arrows, and the
+// rudder's and the throttle's two directions share a row.
 inline constexpr std::array<BoundControl, 15> bound_controls{{
-    {"bank_left", "BANK LEFT / STEER LEFT", Key::left},
-    {"bank_left_2", "BANK LEFT / STEER LEFT", Key::a},
-    {"bank_right", "BANK RIGHT / STEER RIGHT", Key::right},
-    {"bank_right_2", "BANK RIGHT / STEER RIGHT", Key::d},
-    {"nose_up", "NOSE UP / FORWARD", Key::up},
-    {"nose_up_2", "NOSE UP / FORWARD", Key::w},
-    {"nose_down", "NOSE DOWN / BACK", Key::down},
-    {"nose_down_2", "NOSE DOWN / BACK", Key::s},
-    {"rudder_left", "RUDDER LEFT", Key::q},
-    {"rudder_right", "RUDDER RIGHT", Key::e},
-    {"throttle_up", "THROTTLE UP", Key::shift},
-    {"throttle_down", "THROTTLE DOWN", Key::ctrl},
-    {"brakes", "WHEEL BRAKES", Key::space},
-    {"view", "PLANE'S VIEW", Key::c},
-    {"pause", "PAUSE", Key::p},
+    {"bank_left", "BANK LEFT / STEER LEFT", "BANK LEFT / STEER LEFT", Key::left},
+    {"bank_left_2", "BANK LEFT / STEER LEFT", "BANK LEFT / STEER LEFT", Key::a},
+    {"bank_right", "BANK RIGHT / STEER RIGHT", "BANK RIGHT / STEER RIGHT", Key::right},
+    {"bank_right_2", "BANK RIGHT / STEER RIGHT", "BANK RIGHT / STEER RIGHT", Key::d},
+    {"nose_up", "NOSE UP / FORWARD", "NOSE UP / FORWARD", Key::up},
+    {"nose_up_2", "NOSE UP / FORWARD", "NOSE UP / FORWARD", Key::w},
+    {"nose_down", "NOSE DOWN / BACK", "NOSE DOWN / BACK", Key::down},
+    {"nose_down_2", "NOSE DOWN / BACK", "NOSE DOWN / BACK", Key::s},
+    {"rudder_left", "RUDDER LEFT", "RUDDER LEFT / RIGHT", Key::q},
+    {"rudder_right", "RUDDER RIGHT", "RUDDER LEFT / RIGHT", Key::e},
+    {"throttle_up", "THROTTLE UP", "THROTTLE UP / DOWN", Key::shift},
+    {"throttle_down", "THROTTLE DOWN", "THROTTLE UP / DOWN", Key::ctrl},
+    {"brakes", "WHEEL BRAKES", "WHEEL BRAKES", Key::space},
+    {"view", "PLANE'S VIEW", "PLANE'S VIEW", Key::c},
+    {"pause", "PAUSE", "PAUSE", Key::p},
 }};
 
 // A key's word in the store ("left", "j") and its label on the card ("←", "J").

@@ -509,29 +509,30 @@ void build_key_settings(Engine& e, SceneObject& canvas, SceneObject& flying_card
     SceneObject& card = overlay_card(e, panel, "KeysCard", {720.0f, 660.0f}, "KEYS");
     bind(close_button(e, card, "KeysCloseButton"), keys, "HideKeySettings", [](KeySettings& t) { t.HideKeySettings(); });
 
-    // One row a control; the steering ones have two keys, as the arrows and their letters.
-    constexpr float row_top = 100.0f, row_step = 38.0f, key_width = 112.0f;
+    // One row a control, or two sharing one: the arrows and their letters, the rudder's and the
+    // throttle's two ways.
+    constexpr float row_top = 104.0f, row_step = 50.0f, key_width = 112.0f;
     int row = -1;
-    std::string_view last_caption;
+    std::string_view last_row;
     for (std::size_t i = 0; i < bound_controls.size(); ++i) {
         const BoundControl& c = bound_controls[i];
-        const bool second = c.caption == last_caption;
+        const bool second = c.row == last_row;
         if (!second) {
             ++row;
-            last_caption = c.caption;
-            label(e, card, "KeyCaption" + std::to_string(row), std::string(c.caption), 22.0f, {0, 0}, {0, 0.5f},
+            last_row = c.row;
+            label(e, card, "KeyCaption" + std::to_string(row), std::string(c.row), 22.0f, {0, 0}, {0, 0.5f},
                   {50.0f, row_top + row * row_step}, {400.0f, 32.0f}, white, true, TextAlign::left);
         }
-        const float x = second ? -50.0f : (i + 1 < bound_controls.size() && bound_controls[i + 1].caption == c.caption
+        const float x = second ? -50.0f : (i + 1 < bound_controls.size() && bound_controls[i + 1].row == c.row
                                                ? -50.0f - key_width - 12.0f
                                                : -50.0f);
         SceneObject& key = text_button(e, card, "KeyButton" + std::to_string(i), key_label(c.key), 20.0f, {1, 0},
-                                       {1, 0.5f}, {x, row_top + row * row_step}, {key_width, 34.0f}, slate);
+                                       {1, 0.5f}, {x, row_top + row * row_step}, {key_width, 48.0f}, slate);
         bind(key, keys, "ChooseControl", [i](KeySettings& t) { t.ChooseControl(i); });
         keys.keyTexts[i] = key.get_in_children<TextLabel>();
     }
     keys.statusText = &label(e, card, "KeysStatus", "Choose a control, then press its new key", 20.0f, {0.5f, 0},
-                             {0.5f, 0.5f}, {0.0f, row_top + (row + 1) * row_step + 6.0f}, {640.0f, 30.0f}, gold);
+                             {0.5f, 0.5f}, {0.0f, row_top + row * row_step + 48.0f}, {640.0f, 30.0f}, gold);
     SceneObject& reset = text_button(e, card, "KeysResetButton", "RESET", 24.0f, {0.5f, 1.0f}, {0.5f, 1.0f},
                                      {0.0f, -24.0f}, {200.0f, 56.0f}, slate);
     bind(reset, keys, "ResetKeys", [](KeySettings& t) { t.ResetKeys(); });
