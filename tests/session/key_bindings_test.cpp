@@ -3,8 +3,14 @@
 // cannot read on its first key; moving a control onto a key another one holds swaps the two.
 #include "session/gameplay_session.h"
 
+#include "driver/replay/replay_file.h"
+#include "driver/replay/session_record.h"
+#include "platform/vehicles/attitude.h"
 #include "platform/vehicles/flight_controller.h"
 #include "session/key_bindings.h"
+#include "support/run_program.h"
+
+#include <algorithm>
 
 namespace nq::test {
 namespace {
@@ -45,6 +51,46 @@ TEST_F(KeyBindingsFlight, AControlMovedToAnotherKeyFliesOnItAndNoLongerOnTheOldO
     EXPECT_EQ(held(Key::n).pitch, 1.0f);
     EXPECT_EQ(held(Key::up).pitch, 0.0f) << "a key no control is on does nothing";
     EXPECT_EQ(held(Key::e).yaw, 0.0f) << "rudder right left E";
+}
+
+// A replay keeps the keys as pressed and the bindings in its store: it plays back the same under
+// whatever bindings the player has now, and without its bindings it would not.
+TEST_F(KeyBindingsFlight, AReplayPlaysBackUnderTheBindingsItWasRecordedWith) {
+    TempDir dir;
+    const std::string file = dir.file("bound.replay");
+    std::string error;
+    auto bound = PrefStore::in_memory();
+    saved::write(*bound, saved::KeyBindings, "bank_left=j");
+    app.adopt_store(std::move(bound));
+    ASSERT_TRUE(app.record(file, error)) << error;
+    start({1, 3, 0});
+    confirm_goal();
+    for (const Ref<Button>* b : {&pui().DoorBtn, &pui().PressureBtn, &pui().StartButton}) tap(*b);
+    engine().input().push_key({Key::j, true});
+    seconds(1.5);
+    EXPECT_LT(attitude_of(plane().flight_state().orientation).bank, -0.1f) << "J banks the plane left";
+    engine().input().push_key({Key::j, false});
+    seconds(1.0);
+    app.shutdown();
+    auto replay = read_replay(file, error);
+    ASSERT_TRUE(replay) << error;
+
+    auto play = [](const Replay& r) {
+        GameConfig cfg;
+        apply_replay_config(r, cfg);
+        GameApp game(cfg);
+        start_replay(game, r);
+        ReplayPlayer player(game, r);
+        while (player.step()) {
+        }
+        return player.difference();
+    };
+    const auto same = play(*replay);
+    EXPECT_FALSE(same) << *same;
+    Replay unbound = *replay;
+    std::erase_if(unbound.start.store, [](const PrefStore::Entry& e) { return e.key == "KeyBindings"; });
+    ASSERT_LT(unbound.start.store.size(), replay->start.store.size()) << "the replay's store holds the bindings";
+    EXPECT_TRUE(play(unbound)) << "played without its bindings, J banks nothing and the flight differs";
 }
 
 TEST(KeyBindings, TheStoredLineIsReadDefensively) {
