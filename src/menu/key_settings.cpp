@@ -56,7 +56,7 @@ void KeySettings::PressKey(Key key) {
     if (!status) return;
     status->text = std::string(bound_controls[index].caption) + " on " + key_label(key);
     if (moved.swapped_with)
-        status->text += ", " + std::string(bound_controls[*moved.swapped_with].caption) + " moved to " +
+        status->text += ", " + std::string(bound_controls[*moved.swapped_with].caption) + " on " +
                         key_label(bindings_.keys[*moved.swapped_with]);
 }
 

@@ -16,7 +16,7 @@ namespace nq {
 
 struct BoundControl {
     std::string_view name;      // its word in the store
-    std::string_view caption;   // its name on the keys card
+    std::string_view caption;   // its name in the keys card's lines
     std::string_view row;       // the keys card's row it is on (two controls may share one)
     Key key;                    // the game's key it stands for (and its default)
 };
@@ -24,14 +24,14 @@ struct BoundControl {
 // In the controls table's order; the four steering ones have the letters beside the arrows, and the
 // rudder's and the throttle's two directions share a row.
 inline constexpr std::array<BoundControl, 15> bound_controls{{
-    {"bank_left", "BANK LEFT / STEER LEFT", "BANK LEFT / STEER LEFT", Key::left},
-    {"bank_left_2", "BANK LEFT / STEER LEFT", "BANK LEFT / STEER LEFT", Key::a},
-    {"bank_right", "BANK RIGHT / STEER RIGHT", "BANK RIGHT / STEER RIGHT", Key::right},
-    {"bank_right_2", "BANK RIGHT / STEER RIGHT", "BANK RIGHT / STEER RIGHT", Key::d},
-    {"nose_up", "NOSE UP / FORWARD", "NOSE UP / FORWARD", Key::up},
-    {"nose_up_2", "NOSE UP / FORWARD", "NOSE UP / FORWARD", Key::w},
-    {"nose_down", "NOSE DOWN / BACK", "NOSE DOWN / BACK", Key::down},
-    {"nose_down_2", "NOSE DOWN / BACK", "NOSE DOWN / BACK", Key::s},
+    {"bank_left", "BANK LEFT", "BANK LEFT / STEER LEFT", Key::left},
+    {"bank_left_2", "BANK LEFT", "BANK LEFT / STEER LEFT", Key::a},
+    {"bank_right", "BANK RIGHT", "BANK RIGHT / STEER RIGHT", Key::right},
+    {"bank_right_2", "BANK RIGHT", "BANK RIGHT / STEER RIGHT", Key::d},
+    {"nose_up", "NOSE UP", "NOSE UP / FORWARD", Key::up},
+    {"nose_up_2", "NOSE UP", "NOSE UP / FORWARD", Key::w},
+    {"nose_down", "NOSE DOWN", "NOSE DOWN / BACK", Key::down},
+    {"nose_down_2", "NOSE DOWN", "NOSE DOWN / BACK", Key::s},
     {"rudder_left", "RUDDER LEFT", "RUDDER LEFT / RIGHT", Key::q},
     {"rudder_right", "RUDDER RIGHT", "RUDDER LEFT / RIGHT", Key::e},
     {"throttle_up", "THROTTLE UP", "THROTTLE UP / DOWN", Key::shift},

@@ -38,7 +38,7 @@ TEST(KeySettings, TheCardMovesSwapsRefusesAndResets) {
     press(Key::e);
     EXPECT_EQ(w.text_of("KeyButton8Label"), "E");
     EXPECT_EQ(w.text_of("KeyButton9Label"), "Q") << "swapped";
-    EXPECT_EQ(w.text_of("KeysStatus"), "RUDDER LEFT on E, RUDDER RIGHT moved to Q");
+    EXPECT_EQ(w.text_of("KeysStatus"), "RUDDER LEFT on E, RUDDER RIGHT on Q");
 
     w.tap("KeyButton13");   // the view, onto Enter
     press(Key::enter);

@@ -531,8 +531,8 @@ void build_key_settings(Engine& e, SceneObject& canvas, SceneObject& flying_card
         bind(key, keys, "ChooseControl", [i](KeySettings& t) { t.ChooseControl(i); });
         keys.keyTexts[i] = key.get_in_children<TextLabel>();
     }
-    keys.statusText = &label(e, card, "KeysStatus", "Choose a control, then press its new key", 20.0f, {0.5f, 0},
-                             {0.5f, 0.5f}, {0.0f, row_top + row * row_step + 48.0f}, {640.0f, 30.0f}, gold);
+    keys.statusText = &label(e, card, "KeysStatus", "Choose a control, then press its new key", 19.0f, {0.5f, 0},
+                             {0.5f, 0.5f}, {0.0f, row_top + row * row_step + 48.0f}, {660.0f, 30.0f}, gold);
     SceneObject& reset = text_button(e, card, "KeysResetButton", "RESET", 24.0f, {0.5f, 1.0f}, {0.5f, 1.0f},
                                      {0.0f, -24.0f}, {200.0f, 56.0f}, slate);
     bind(reset, keys, "ResetKeys", [](KeySettings& t) { t.ResetKeys(); });
