@@ -17,6 +17,8 @@
 #include "platform/rewards/daily_reward_calendar.h"
 #include "session/game_manager.h"
 #include "session/saved_state.h"
+#include "session/key_bindings.h"
+#include "session/sound_switch.h"
 
 #include <chrono>
 
@@ -67,6 +69,8 @@ GameApp::GameApp(const GameConfig& config, AppServices* app) : config_(config) {
     seed_ = config.seed;
     engine_.random().seed(config.seed);
     engine_.set_prefs(store_.get());
+    engine_.set_effects_volume(stored_effects_volume(*store_));
+    engine_.input().set_key_map(stored_bindings(*store_).key_map());
     engine_.set_app(app ? app : &headless_app_);
     engine_.add_system(&ads_);   // before the UI: ad events and presses on ads come first
     ads_.attach(ui_);
@@ -120,6 +124,8 @@ std::unique_ptr<PrefStore> GameApp::release_store() {
     auto out = std::move(store_);
     store_ = PrefStore::in_memory();
     engine_.set_prefs(store_.get());
+    engine_.set_effects_volume(stored_effects_volume(*store_));
+    engine_.input().set_key_map(stored_bindings(*store_).key_map());
     return out;
 }
 
@@ -127,6 +133,8 @@ void GameApp::adopt_store(std::unique_ptr<PrefStore> store) {
     store_->set_save_watch({});
     store_ = std::move(store);
     engine_.set_prefs(store_.get());
+    engine_.set_effects_volume(stored_effects_volume(*store_));
+    engine_.input().set_key_map(stored_bindings(*store_).key_map());
     watch_store();
 }
 

@@ -49,6 +49,7 @@ std::vector<WrittenRange> written_range_list() {
         {saved::AdsStatus.name, false, 0, 1},
         {saved::Volume.name, true, 0, 1},
         {saved::FirstVolume.name, true, 0, 1},
+        {saved::EffectsVolume.name, true, 0, 1},
     };
     for (const auto& key : saved::plane_keys()) ranges.push_back({key.name, false, 0, 1});   // owned or not
     return ranges;
@@ -138,7 +139,7 @@ void Monkey::key() {
     const bool screen = std::uniform_int_distribution<int>(0, screen_key_share - 1)(rng_) == 0;
     const Key k = screen ? screen_keys[std::uniform_int_distribution<std::size_t>(0, std::size(screen_keys) - 1)(rng_)]
                          : play_keys[std::uniform_int_distribution<std::size_t>(0, std::size(play_keys) - 1)(rng_)];
-    const bool down = !game_.engine().input().key_down(k);
+    const bool down = !game_.engine().input().physical_key_down(k);
     game_.engine().input().push_key({k, down});
 }
 

@@ -61,6 +61,7 @@ void make_keys() {
         {WindowFullscreen.name, PrefType::Int}, {WindowWidth.name, PrefType::Int},
         {WindowHeight.name, PrefType::Int},     {WindowDisplay.name, PrefType::Int},
         {InvertPitch.name, PrefType::Int},      {ControlSensitivity.name, PrefType::Float},
+        {EffectsVolume.name, PrefType::Float},  {KeyBindings.name, PrefType::String},
     };
     k.all.insert(k.all.end(), std::begin(rest), std::end(rest));
     for (const auto& key : k.stars) k.all.push_back({key.name, PrefType::Int});

@@ -43,6 +43,7 @@ inline constexpr Key<int> TotalCoins{"TotalCoins", 0};           // in-flight co
 inline constexpr Key<int> Sound{"Sound", 0};                     // 1 on, 0 off
 inline constexpr Key<float> Volume{"Volume", 0.0f};              // music volume 0..1
 inline constexpr Key<float> FirstVolume{"FirstVolume", 0.0f};    // 1 once the music volume was set up
+inline constexpr Key<float> EffectsVolume{"EffectsVolume", 1.0f}; // every sound but the music, 0..1 (out of range: held to it)
 inline constexpr Key<int> QualitySet{"QualitySet", 1};           // graphics quality 0, 1 or 2
 inline constexpr Key<int> AdaptiveQuality{"AdaptiveQuality", 1}; // 1: detail eases off while frames run long, 0: never
 inline constexpr Key<int> AdsStatus{"AdsStatus", 0};             // 0 ads shown, 1 ads off
@@ -60,6 +61,8 @@ inline constexpr Key<int> WindowDisplay{"WindowDisplay", 0};         // the disp
 // moves the controls, 0.25..1.5 (out of range: 1).
 inline constexpr Key<int> InvertPitch{"InvertPitch", 0};
 inline constexpr Key<float> ControlSensitivity{"ControlSensitivity", 1.0f};
+// The keyboard's bindings, "control=key" words (session/key_bindings.h); empty: the defaults.
+inline constexpr Key<std::string_view> KeyBindings{"KeyBindings", ""};
 
 // The first-use controls cards, one per way of playing: 1 once its card was shown. Any other
 // value (absent, 0, a stray number) means not shown yet, so the card comes up once more.

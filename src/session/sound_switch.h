@@ -10,4 +10,7 @@ namespace nq {
 // the player turns it off, and every launch starts with it on.
 float sound_switch_volume(const PrefStore& store);
 
+// The stored sound-effects volume ("EffectsVolume", 1 when absent) held to 0..1; NaN reads as 1.
+float stored_effects_volume(const PrefStore& store);
+
 }  // namespace nq

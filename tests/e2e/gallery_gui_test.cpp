@@ -50,7 +50,19 @@ TEST(GuiGallery, EveryScreenAPlayerMeets) {
         shots.shoot(g, "03_settings");
         tap(g, "FlyingSettingsButton");
         shots.shoot(g, "03_settings_flying");
+        tap(g, "KeySettingsButton");
+        shots.shoot(g, "03_settings_keys");
+        tap(g, "KeyButton11");   // the throttle's down onto the brakes' Space: the longest line
+        g.engine().input().push_key({Key::space, true});
+        run(g, 0.05);
+        g.engine().input().push_key({Key::space, false});
+        shots.shoot(g, "03_settings_keys_moved");
+        tap(g, "KeysResetButton");
+        tap(g, "KeysCloseButton");
         tap(g, "FlyingCloseButton");
+        tap(g, "SoundSettingsButton");
+        shots.shoot(g, "03_settings_sound");
+        tap(g, "SoundCloseButton");
         tap(g, "SettingCloseButton");
         tap(g, "PlayButton");
         run(g, 2.5);

@@ -74,7 +74,13 @@ TEST_P(Layout, EveryScreenKeepsItsControlsInsideTheWindowAndApart) {
         expect_laid_out(g, "settings");
         ASSERT_TRUE(press(g, "FlyingSettingsButton"));
         expect_laid_out(g, "flying settings");
+        ASSERT_TRUE(press(g, "KeySettingsButton"));
+        expect_laid_out(g, "keys");
+        press(g, "KeysCloseButton");
         press(g, "FlyingCloseButton");
+        ASSERT_TRUE(press(g, "SoundSettingsButton"));
+        expect_laid_out(g, "sound settings");
+        press(g, "SoundCloseButton");
         press(g, "SettingCloseButton");
         ASSERT_TRUE(press(g, "ExitButton") || true);
         step(g, 0.3);

@@ -151,7 +151,8 @@ const char* activity_name(Activity a) {
 }
 const char* key_name(Key k) {
     const char* names[] = {"none", "left", "right", "up", "down", "w", "a", "s", "d", "q", "e",
-                           "space", "shift", "ctrl", "escape", "enter", "f11", "p", "c", "tab"};
+                           "space", "shift", "ctrl", "escape", "enter", "f11", "p", "c", "tab",
+                           "b", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "r", "t", "u", "v", "x", "y", "z"};
     static_assert(std::size(names) == static_cast<std::size_t>(Key::count));
     return names[static_cast<int>(k)];
 }

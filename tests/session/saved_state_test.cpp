@@ -106,12 +106,12 @@ TEST(SavedState, KeysAreMadeFromTheCountsOfPlanesAndLevels) {
     EXPECT_EQ(stars_key(1, 11)->name, "BestStarsM1L11");
     EXPECT_EQ(stars_key(2, 1)->name, "BestStarsM2L1");
     EXPECT_EQ(stars_key(2, 11), std::nullopt);
-    EXPECT_EQ(all_keys().size(), 8u + 12u + 21u + 21u);   // the run's keys, the planes, the settings, the stars
+    EXPECT_EQ(all_keys().size(), 8u + 12u + 23u + 21u);   // the run's keys, the planes, the settings, the stars
     EXPECT_EQ(key_type("UnlockItem12"), PrefType::Int);
     EXPECT_EQ(key_type("BestStarsM1L11"), PrefType::Int);
     set_counts({10, {10, 10}});
     EXPECT_EQ(key_type("BestStarsM1L11"), std::nullopt);
-    EXPECT_EQ(all_keys().size(), 59u);
+    EXPECT_EQ(all_keys().size(), 61u);
     set_counts(shipped);
 }
 

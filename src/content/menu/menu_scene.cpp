@@ -12,6 +12,8 @@
 #include "content/planes/plane_model.h"
 #include "menu/continue_offer.h"
 #include "menu/flying_settings.h"
+#include "menu/sound_settings.h"
+#include "menu/key_settings.h"
 #include "menu/fps60.h"
 #include "menu/game_type.h"
 #include "menu/level_selection.h"
@@ -494,6 +496,49 @@ SceneObject& choice_mark(Engine& e, SceneObject& button, const std::string& what
     return mark;
 }
 
+// The keyboard's controls and their keys: a card over the FLYING card, opened by its KEYS button at
+// the top left, closed by its own X (or Escape, B).
+void build_key_settings(Engine& e, SceneObject& canvas, SceneObject& flying_card) {
+    auto& keys = e.create("KeySettings").add<KeySettings>();
+    SceneObject& open = text_button(e, flying_card, "KeySettingsButton", "KEYS", 24.0f, {0, 0}, {0, 0},
+                                    {22.0f, 24.0f}, {130.0f, 52.0f}, slate);
+    bind(open, keys, "ShowKeySettings", [](KeySettings& t) { t.ShowKeySettings(); });
+
+    SceneObject& panel = screen_panel(e, canvas, "KeysPanel", dim);
+    keys.KeysPanel = panel;
+    SceneObject& card = overlay_card(e, panel, "KeysCard", {720.0f, 660.0f}, "KEYS");
+    bind(close_button(e, card, "KeysCloseButton"), keys, "HideKeySettings", [](KeySettings& t) { t.HideKeySettings(); });
+
+    // One row a control, or two sharing one: the arrows and their letters, the rudder's and the
+    // throttle's two ways.
+    constexpr float row_top = 104.0f, row_step = 50.0f, key_width = 112.0f;
+    int row = -1;
+    std::string_view last_row;
+    for (std::size_t i = 0; i < bound_controls.size(); ++i) {
+        const BoundControl& c = bound_controls[i];
+        const bool second = c.row == last_row;
+        if (!second) {
+            ++row;
+            last_row = c.row;
+            label(e, card, "KeyCaption" + std::to_string(row), std::string(c.row), 22.0f, {0, 0}, {0, 0.5f},
+                  {50.0f, row_top + row * row_step}, {400.0f, 32.0f}, white, true, TextAlign::left);
+        }
+        const float x = second ? -50.0f : (i + 1 < bound_controls.size() && bound_controls[i + 1].row == c.row
+                                               ? -50.0f - key_width - 12.0f
+                                               : -50.0f);
+        SceneObject& key = text_button(e, card, "KeyButton" + std::to_string(i), key_label(c.key), 20.0f, {1, 0},
+                                       {1, 0.5f}, {x, row_top + row * row_step}, {key_width, 48.0f}, slate);
+        bind(key, keys, "ChooseControl", [i](KeySettings& t) { t.ChooseControl(i); });
+        keys.keyTexts[i] = key.get_in_children<TextLabel>();
+    }
+    keys.statusText = &label(e, card, "KeysStatus", "Choose a control, then press its new key", 19.0f, {0.5f, 0},
+                             {0.5f, 0.5f}, {0.0f, row_top + row * row_step + 48.0f}, {660.0f, 30.0f}, gold);
+    SceneObject& reset = text_button(e, card, "KeysResetButton", "RESET", 24.0f, {0.5f, 1.0f}, {0.5f, 1.0f},
+                                     {0.0f, -24.0f}, {200.0f, 56.0f}, slate);
+    bind(reset, keys, "ResetKeys", [](KeySettings& t) { t.ResetKeys(); });
+    panel.hide();
+}
+
 // The desktop player's flying settings: a card over the settings, opened by the FLYING button at
 // the settings card's top left, closed by its own X (or Escape, B).
 void build_flying_settings(Engine& e, SceneObject& canvas, SceneObject& settings_card) {
@@ -531,6 +576,40 @@ void build_flying_settings(Engine& e, SceneObject& canvas, SceneObject& settings
         if (FlyingSettings* t = ref.get()) t->ChangeSensitivity(v);
     };
     flying.sensitivitySlider = &slider;
+    build_key_settings(e, canvas, card);
+    panel.hide();
+}
+
+// The desktop player's sound-effects volume: a card over the settings, opened by the SOUND button at
+// the settings card's top right, closed by its own X (or Escape, B).
+void build_sound_settings(Engine& e, SceneObject& canvas, SceneObject& settings_card) {
+    auto& sound = e.create("SoundSettings").add<SoundSettings>();
+    SceneObject& open = text_button(e, settings_card, "SoundSettingsButton", "SOUND", 24.0f, {1, 0}, {1, 0},
+                                    {-60.0f, 24.0f}, {130.0f, 52.0f}, slate);
+    bind(open, sound, "ShowSoundSettings", [](SoundSettings& t) { t.ShowSoundSettings(); });
+
+    SceneObject& panel = screen_panel(e, canvas, "SoundPanel", dim);
+    sound.SoundPanel = panel;
+    SceneObject& card = overlay_card(e, panel, "SoundCard", {720.0f, 300.0f}, "SOUND");
+    bind(close_button(e, card, "SoundCloseButton"), sound, "HideSoundSettings",
+         [](SoundSettings& t) { t.HideSoundSettings(); });
+
+    label(e, card, "EffectsCaption", "EFFECTS VOLUME", 28.0f, {0, 0}, {0, 0.5f}, {60.0f, 130.0f}, {420.0f, 40.0f},
+          white, true, TextAlign::left);
+    sound.effectsText = &label(e, card, "EffectsValue", "100%", 28.0f, {1.0f, 0.0f}, {1.0f, 0.5f}, {-60.0f, 130.0f},
+                               {160.0f, 40.0f}, gold, true, TextAlign::right);
+    box(e, card, "EffectsIconLow", {0.5f, 0}, {0.5f, 0.5f}, {-300.0f, 210.0f}, {40.0f, 40.0f}, soft_text, Shape::speaker_off);
+    box(e, card, "EffectsIconHigh", {0.5f, 0}, {0.5f, 0.5f}, {300.0f, 210.0f}, {40.0f, 40.0f}, soft_text, Shape::speaker);
+    SceneObject& slider_obj = e.create("EffectsSlider", &card);
+    place(slider_obj, {0.5f, 0}, {0.5f, 0.5f}, {0.0f, 210.0f}, {500.0f, 48.0f});
+    auto& slider = slider_obj.add<Slider>();
+    slider.min = 0.0f;
+    slider.max = 1.0f;
+    slider.set_value(1.0f);
+    slider.on_change = [ref = Ref<SoundSettings>(sound)](float v) {
+        if (SoundSettings* t = ref.get()) t->ChangeEffectsVolume(v);
+    };
+    sound.effectsSlider = &slider;
     panel.hide();
 }
 
@@ -587,6 +666,7 @@ void build_settings(Engine& e, MainMenuManager& mm, SettingPanel& quality, Menu&
     bind(again, quality, "ShowControlsCards", [](SettingPanel& t) { t.ShowControlsCards(); });
     quality.controlsMark = choice_mark(e, again, "Controls", "");
     build_flying_settings(e, *m.canvas, card);
+    build_sound_settings(e, *m.canvas, card);
     panel.hide();
 }
 

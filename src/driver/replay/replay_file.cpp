@@ -26,7 +26,8 @@ constexpr const char* magic = "quendral-replay";
 
 // By the order of Key; a key added there needs its name here.
 constexpr const char* key_names_list[] = {"none", "left", "right", "up",     "down",  "w",   "a", "s", "d", "q",
-                                          "e",    "space", "shift", "ctrl", "escape", "enter", "f11", "p", "c", "tab"};
+                                          "e",    "space", "shift", "ctrl", "escape", "enter", "f11", "p", "c", "tab",
+                                          "b", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "r", "t", "u", "v", "x", "y", "z"};
 constexpr std::span<const char* const> key_names(key_names_list);
 static_assert(std::size(key_names_list) == static_cast<std::size_t>(Key::count));
 

@@ -7,6 +7,7 @@ namespace nq {
 void AudioSystem::on_late_frame(Engine& engine) {
     backend_.update();
     backend_.set_master_volume(engine.master_volume());
+    const float effects = engine.effects_volume();
     for (SoundSource* s : engine.all_of<SoundSource>()) {
         auto [it, fresh] = tracks_.try_emplace(s);
         Track& t = it->second;
@@ -27,7 +28,7 @@ void AudioSystem::on_late_frame(Engine& engine) {
                     backend_.play_music(s->clip, s->volume);
                 } else {
                     t.voice.stop();
-                    t.voice = backend_.play(s->clip, s->volume, s->loop, s->pitch);
+                    t.voice = backend_.play(s->clip, s->volume * effects, s->loop, s->pitch);
                     if (s->pan != 0.0f) t.voice.set_pan(s->pan);
                 }
             }
@@ -41,7 +42,7 @@ void AudioSystem::on_late_frame(Engine& engine) {
         if (s->music) {
             backend_.set_music_volume(s->volume);
         } else if (t.voice.valid()) {
-            t.voice.set_volume(s->volume);
+            t.voice.set_volume(s->volume * effects);
             t.voice.set_pitch(s->pitch);
             if (!s->loop && !t.voice.is_playing()) {
                 t.voice = {};

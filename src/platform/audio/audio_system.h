@@ -1,7 +1,7 @@
 #pragma once
 // Plays what the scene's sound sources ask for on an audio backend (the SDL2_mixer device, or
 // NullAudio in tests): starts and stops voices as sources are played and stopped, follows their
-// volume and pitch, and applies the engine's master volume. Hidden or destroyed sources fall
+// volume and pitch, and applies the engine's master volume (and its effects volume to every voice but the music). Hidden or destroyed sources fall
 // silent. While the application is in the background everything is paused.
 #include "platform/core/audio_backend.h"
 #include "platform/core/components.h"

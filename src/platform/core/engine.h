@@ -113,6 +113,10 @@ public:
     // The engine's global listener volume, 0..1; scales every sound and the music.
     float master_volume() const { return master_volume_; }
     void set_master_volume(float v) { master_volume_ = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+    // The player's sound-effects volume, 0..1 (NaN reads as 1): scales every sound but the music,
+    // which keeps its own volume.
+    float effects_volume() const { return effects_volume_; }
+    void set_effects_volume(float v) { effects_volume_ = v != v ? 1.0f : (v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v)); }
 
     // Paused by the application (background, minimised): frames pass no game or real time.
     void set_background(bool b);
@@ -234,6 +238,7 @@ private:
     float time_scale_ = 1.0f;
     float physics_accum_ = 0.0f;
     float master_volume_ = 1.0f;
+    float effects_volume_ = 1.0f;
     std::uint64_t frame_ = 0;
     bool background_ = false;
     std::int64_t wall_base_ms_ = 0;

@@ -20,8 +20,11 @@ struct PointerEvent {
     glm::vec2 pos{0.0f};  // window pixels
 };
 
+// The keys the game knows. The letters after tab only mean something once the player binds a
+// control to one (the keys card); a replay names keys by this order's names, so new keys go last.
 enum class Key : std::uint8_t {
     none, left, right, up, down, w, a, s, d, q, e, space, shift, ctrl, escape, enter, f11, p, c, tab,
+    b, f, g, h, i, j, k, l, m, n, o, r, t, u, v, x, y, z,
     count,
 };
 

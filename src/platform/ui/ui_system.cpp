@@ -117,12 +117,14 @@ bool focusable_control(Component* c) {
     return false;
 }
 
+// The keyboard's own arrows and Tab, whatever controls the player moved onto them or off them.
 FocusMove key_move(const Input& input) {
-    if (input.key_pressed(Key::tab)) return input.key_down(Key::shift) ? FocusMove::previous : FocusMove::next;
-    if (input.key_pressed(Key::left)) return FocusMove::left;
-    if (input.key_pressed(Key::right)) return FocusMove::right;
-    if (input.key_pressed(Key::up)) return FocusMove::up;
-    if (input.key_pressed(Key::down)) return FocusMove::down;
+    if (input.physical_key_pressed(Key::tab))
+        return input.physical_key_down(Key::shift) ? FocusMove::previous : FocusMove::next;
+    if (input.physical_key_pressed(Key::left)) return FocusMove::left;
+    if (input.physical_key_pressed(Key::right)) return FocusMove::right;
+    if (input.physical_key_pressed(Key::up)) return FocusMove::up;
+    if (input.physical_key_pressed(Key::down)) return FocusMove::down;
     return FocusMove::none;
 }
 

@@ -48,6 +48,24 @@ Key map_key(SDL_Scancode code) {
     case SDL_SCANCODE_P: return Key::p;
     case SDL_SCANCODE_C: return Key::c;
     case SDL_SCANCODE_TAB: return Key::tab;
+    case SDL_SCANCODE_B: return Key::b;
+    case SDL_SCANCODE_F: return Key::f;
+    case SDL_SCANCODE_G: return Key::g;
+    case SDL_SCANCODE_H: return Key::h;
+    case SDL_SCANCODE_I: return Key::i;
+    case SDL_SCANCODE_J: return Key::j;
+    case SDL_SCANCODE_K: return Key::k;
+    case SDL_SCANCODE_L: return Key::l;
+    case SDL_SCANCODE_M: return Key::m;
+    case SDL_SCANCODE_N: return Key::n;
+    case SDL_SCANCODE_O: return Key::o;
+    case SDL_SCANCODE_R: return Key::r;
+    case SDL_SCANCODE_T: return Key::t;
+    case SDL_SCANCODE_U: return Key::u;
+    case SDL_SCANCODE_V: return Key::v;
+    case SDL_SCANCODE_X: return Key::x;
+    case SDL_SCANCODE_Y: return Key::y;
+    case SDL_SCANCODE_Z: return Key::z;
     default: return Key::none;
     }
 }
