@@ -13,7 +13,7 @@ public:
 
 private:
     const AdsService& ads_;
-    mutable AdsDrawList list_;   // kept from frame to frame: drawing the banners allocates nothing
+    mutable AdsDrawList list_;  // kept from frame to frame: drawing the banners allocates nothing
 };
 
 }  // namespace nq

@@ -25,7 +25,7 @@ namespace {
 
 int find_note(dl_phdr_info* info, size_t, void* data) {
     auto& out = *static_cast<std::string*>(data);
-    if (info->dlpi_name && info->dlpi_name[0] != '\0') return 0;   // the program itself comes first, unnamed
+    if (info->dlpi_name && info->dlpi_name[0] != '\0') return 0;  // the program itself comes first, unnamed
     for (int i = 0; i < info->dlpi_phnum; ++i) {
         const ElfW(Phdr)& ph = info->dlpi_phdr[i];
         if (ph.p_type != PT_NOTE) continue;
@@ -66,5 +66,7 @@ std::string program_build_id() {
 #endif
 
 namespace nq {
-std::string program_version_line() { return std::string("quendral ") + NQ_VERSION + " (build " + program_build_id() + ")"; }
+std::string program_version_line() {
+    return std::string("quendral ") + NQ_VERSION + " (build " + program_build_id() + ")";
+}
 }  // namespace nq

@@ -22,7 +22,10 @@ namespace nq {
 
 namespace {
 
-struct Caught { int signal; const char* line; };
+struct Caught {
+    int signal;
+    const char* line;
+};
 // The whole first line for each, so the handler writes a constant and formats nothing.
 constexpr std::array<Caught, 5> caught = {{
     {SIGSEGV, "quendral: crashed: SIGSEGV (bad memory access); backtrace:\n"},
@@ -71,8 +74,10 @@ void on_crash(int sig) {
         if (log_fd_for_crash >= 0) ::fsync(log_fd_for_crash);
     }
     // Hand the signal on to whoever had it before (the default: end the process with it).
-    if (which < caught.size()) ::sigaction(sig, &before[which], nullptr);
-    else ::signal(sig, SIG_DFL);
+    if (which < caught.size())
+        ::sigaction(sig, &before[which], nullptr);
+    else
+        ::signal(sig, SIG_DFL);
     ::raise(sig);
 }
 
@@ -92,7 +97,7 @@ void install_crash_report(int log_fd) {
     ss.ss_sp = alt_stack.data();
     ss.ss_size = alt_stack.size();
     ::sigaltstack(&ss, nullptr);
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = on_crash;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_ONSTACK;

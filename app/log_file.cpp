@@ -33,13 +33,15 @@ bool write_all(int fd, const char* p, std::size_t n) {
 
 std::optional<std::filesystem::path> LogFile::default_folder() {
     const std::filesystem::path leaf = "new-quendral-airport";
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/') return std::filesystem::path(state) / leaf;
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
+        return std::filesystem::path(state) / leaf;
     if (const char* home = std::getenv("HOME"); home && home[0] != '\0')
         return std::filesystem::path(home) / ".local" / "state" / leaf;
     return std::nullopt;
 }
 
-LogFile::LogFile(const std::filesystem::path& folder, std::size_t cap_bytes) : path_(folder / "quendral.log"), cap_(cap_bytes) {
+LogFile::LogFile(const std::filesystem::path& folder, std::size_t cap_bytes)
+    : path_(folder / "quendral.log"), cap_(cap_bytes) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {

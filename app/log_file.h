@@ -13,8 +13,8 @@ namespace nq {
 
 class LogFile {
 public:
-    static constexpr int kept = 3;                       // older files beside the current one
-    static constexpr std::size_t cap = 2u << 20;         // bytes a file may grow to
+    static constexpr int kept = 3;                // older files beside the current one
+    static constexpr std::size_t cap = 2u << 20;  // bytes a file may grow to
 
     // The folder from the environment as the XDG rules read it (a relative XDG_STATE_HOME is
     // ignored); nullopt when neither it nor HOME is set.

@@ -30,9 +30,7 @@ using namespace nq;
 namespace {
 
 // Game time stands still while the game is paused: the real clock ends the run then.
-bool run_is_over(const Engine& e, double limit) {
-    return e.time() + 1e-9 >= limit || e.real_time() + 1e-9 >= limit;
-}
+bool run_is_over(const Engine& e, double limit) { return e.time() + 1e-9 >= limit || e.real_time() + 1e-9 >= limit; }
 
 // The session goes into --record's file; a run that checks itself (the monkey, the autopilot)
 // records into a temporary one anyway, kept only when the run fails. False: no file to be had.
@@ -42,7 +40,7 @@ bool start_recording(GameApp& game, const Options& o, bool checked_run, const st
         if (!checked_run) return true;
         std::error_code ec;
         const auto folder = std::filesystem::temp_directory_path(ec);
-        if (ec) return true;   // nowhere to keep it: the run goes on without
+        if (ec) return true;  // nowhere to keep it: the run goes on without
         file = folder / ("quendral-" + what + "-" + std::to_string(::getpid()) + ".replay");
     }
     std::string error;
@@ -131,8 +129,10 @@ int run_autoplay(const Options& options) {
         const int status = run_window(o, hooks);
         const std::unique_ptr<Autopilot>& pilot = state->pilot;
         if (!pilot) return status == 0 ? 1 : status;
-        if (!pilot->failure().empty()) print_line("autoplay stopped: " + pilot->failure());
-        else if (!pilot->finished()) print_line("autoplay stopped: stopped before the last level was played");
+        if (!pilot->failure().empty())
+            print_line("autoplay stopped: " + pilot->failure());
+        else if (!pilot->finished())
+            print_line("autoplay stopped: stopped before the last level was played");
         return pilot->all_won() ? 0 : 1;
     }
     const GameConfig cfg = game_config(o);
@@ -140,7 +140,8 @@ int run_autoplay(const Options& options) {
     if (!start_recording(game, o, true, "autoplay")) return 1;
     // A killed run leaves its level to be resumed, as a player's does.
     std::string error;
-    if (!game.keep_level_record(level_record_path(cfg.prefs_file), error)) std::fprintf(stderr, "quendral: %s\n", error.c_str());
+    if (!game.keep_level_record(level_record_path(cfg.prefs_file), error))
+        std::fprintf(stderr, "quendral: %s\n", error.c_str());
     game.start(o.scene);
     long limit = o.frames ? *o.frames : 0;
     if (o.seconds) {
@@ -209,8 +210,7 @@ int run_replay(const Options& o) {
     game.allow_playback(false);
     start_replay(game, *replay);
     player = std::make_unique<ReplayPlayer>(game, *replay);
-    while (player->step()) {
-    }
+    while (player->step()) {}
     const int status = report();
     const int shot = write_last_frame(game, o, replay->start.quality);
     game.shutdown();
@@ -248,11 +248,12 @@ std::string record_clash(const std::filesystem::path& record, const std::filesys
     const std::string base_name = base.filename().string();
     if (rec.parent_path() == base.parent_path()) {
         const std::string name = rec.filename().string();
-        static constexpr const char* beside[] = {"", "-wal", "-shm", "-journal", "-lock", "-held", "-held.tmp",
-                                                 "-held.ignored", ".level", ".level.offered", ".level.store",
-                                                 ".level.store.tmp"};
+        static constexpr const char* beside[] = {"",       "-wal",           "-shm",         "-journal",
+                                                 "-lock",  "-held",          "-held.tmp",    "-held.ignored",
+                                                 ".level", ".level.offered", ".level.store", ".level.store.tmp"};
         for (const char* suffix : beside)
-            if (name == base_name + suffix) return *suffix ? "a file the game keeps beside the store " + store.string() : "the store";
+            if (name == base_name + suffix)
+                return *suffix ? "a file the game keeps beside the store " + store.string() : "the store";
         if (name.rfind(base_name + ".corrupt-", 0) == 0) return "a copy of the store " + store.string() + " set aside";
     }
     // Another name of the same file (a hard link, a link the path goes through).
@@ -271,7 +272,7 @@ void prepare_game_run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    count_game_data();   // the options and the stored keys know the planes and levels from it
+    count_game_data();  // the options and the stored keys know the planes and levels from it
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = parse_options(args, error);
@@ -288,9 +289,11 @@ int main(int argc, char** argv) {
         std::printf("%s\n", program_version_line().c_str());
         return 0;
     }
-    if (o.is_prefs_command) return run_prefs_cli(o.prefs_command, prefs_file(o), saved::all_keys(), std::cout, std::cerr);
+    if (o.is_prefs_command)
+        return run_prefs_cli(o.prefs_command, prefs_file(o), saved::all_keys(), std::cout, std::cerr);
     if (!o.record.empty()) {
-        const std::filesystem::path store = o.prefs.empty() ? PrefStore::default_path(nullptr) : std::filesystem::path(o.prefs);
+        const std::filesystem::path store =
+            o.prefs.empty() ? PrefStore::default_path(nullptr) : std::filesystem::path(o.prefs);
         if (const std::string what = record_clash(o.record, store); !what.empty()) {
             std::fprintf(stderr, "quendral: --record: '%s' is %s; a recording would overwrite it\n", o.record.c_str(),
                          what.c_str());

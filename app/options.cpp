@@ -40,49 +40,56 @@ bool valid_autoplay(const std::string& s) {
     if (colon == std::string::npos) return false;
     long mode = 0, level = 0;
     return parse_long(s.substr(0, colon), mode) && parse_long(s.substr(colon + 1), level) && (mode == 1 || mode == 2) &&
-           level >= 1 && level <= saved::levels_in(static_cast<int>(mode));
+        level >= 1 && level <= saved::levels_in(static_cast<int>(mode));
 }
 
 }  // namespace
 
 const char* usage_text() {
-    static const std::string text = std::string("usage: quendral [options]\n"
-           "       quendral [--prefs FILE] prefs list | get KEY | set [--any-key] KEY int|float|string VALUE | unset KEY\n"
-           "options:\n"
-           "  --headless            no window and no sound; 60 frames a second of game time, as fast as it runs\n"
-           "  --seconds S           stop after S seconds of game time\n"
-           "  --frames N            stop after N frames\n"
-           "  --prefs FILE          the preference file (default: the user's data folder)\n"
-           "  --scene NAME|INDEX    the scene to start in: GameMenu (0), GamePlay (1), GameEnd (2)\n"
-           "  --autoplay MODE:LEVEL the autopilot plays a level from the menu (MODE 1|2, LEVEL 1..") +
-                                    std::to_string(saved::most_levels()) + "), or 'all'\n"
-           "  --plane INDEX         with --autoplay: the plane it picks in the hangar when owned (0.." +
-                                    std::to_string(saved::plane_count() - 1) + ", default 0)\n"
-           "  --monkey SEED         random taps, drags and keys with invariant checks (with --headless)\n"
-           "  --screenshot FILE.png write the last frame to FILE.png (in a window: the one on screen at quit)\n"
-           "  --record FILE         write the session into a replay file as it plays\n"
-           "  --replay FILE         play a replay file back and check it (exit 0: it all matched)\n"
-           "  --quality 0|1|2       graphics quality\n"
-           "  --size WxH            window size (default 1280x720, or as the window was last left)\n"
-           "  --fullscreen, --windowed  full screen or a window this time (default: as last left; F11 or\n"
-           "                        Alt+Enter switches)\n"
-           "  --trace               one line per scene load, log line and ad call on standard output\n"
-           "  --frame-stats         median times of a frame's stages (logic, frame build, render, swap) every 5 s\n"
-           "  --pass-timing         with --frame-stats: each render pass waits for the GPU, so each has its own time (slower)\n"
-           "  --frame-times FILE    in a window: every frame's game time, working time and triangles into FILE at the end\n"
-           "  --uncapped            no vsync and no frame cap (to measure how fast frames can go)\n"
-           "  --no-adaptive-quality keep the quality's resolution and detail even when frames run long\n"
-           "  --verbose             every log line on the terminal too (it always goes to the log file:\n"
-           "                        $XDG_STATE_HOME/new-quendral-airport/quendral.log, else ~/.local/state/...)\n"
-           "  --version             the version and the build identity of the program\n"
-           "  --help                this text\n";
+    static const std::string text =
+        std::string(
+            "usage: quendral [options]\n"
+            "       quendral [--prefs FILE] prefs list | get KEY | set [--any-key] KEY int|float|string VALUE | unset "
+            "KEY\n"
+            "options:\n"
+            "  --headless            no window and no sound; 60 frames a second of game time, as fast as it runs\n"
+            "  --seconds S           stop after S seconds of game time\n"
+            "  --frames N            stop after N frames\n"
+            "  --prefs FILE          the preference file (default: the user's data folder)\n"
+            "  --scene NAME|INDEX    the scene to start in: GameMenu (0), GamePlay (1), GameEnd (2)\n"
+            "  --autoplay MODE:LEVEL the autopilot plays a level from the menu (MODE 1|2, LEVEL 1..") +
+        std::to_string(saved::most_levels()) +
+        "), or 'all'\n"
+        "  --plane INDEX         with --autoplay: the plane it picks in the hangar when owned (0.." +
+        std::to_string(saved::plane_count() - 1) +
+        ", default 0)\n"
+        "  --monkey SEED         random taps, drags and keys with invariant checks (with --headless)\n"
+        "  --screenshot FILE.png write the last frame to FILE.png (in a window: the one on screen at quit)\n"
+        "  --record FILE         write the session into a replay file as it plays\n"
+        "  --replay FILE         play a replay file back and check it (exit 0: it all matched)\n"
+        "  --quality 0|1|2       graphics quality\n"
+        "  --size WxH            window size (default 1280x720, or as the window was last left)\n"
+        "  --fullscreen, --windowed  full screen or a window this time (default: as last left; F11 or\n"
+        "                        Alt+Enter switches)\n"
+        "  --trace               one line per scene load, log line and ad call on standard output\n"
+        "  --frame-stats         median times of a frame's stages (logic, frame build, render, swap) every 5 s\n"
+        "  --pass-timing         with --frame-stats: each render pass waits for the GPU, so each has its own time "
+        "(slower)\n"
+        "  --frame-times FILE    in a window: every frame's game time, working time and triangles into FILE at the "
+        "end\n"
+        "  --uncapped            no vsync and no frame cap (to measure how fast frames can go)\n"
+        "  --no-adaptive-quality keep the quality's resolution and detail even when frames run long\n"
+        "  --verbose             every log line on the terminal too (it always goes to the log file:\n"
+        "                        $XDG_STATE_HOME/new-quendral-airport/quendral.log, else ~/.local/state/...)\n"
+        "  --version             the version and the build identity of the program\n"
+        "  --help                this text\n";
     return text.c_str();
 }
 
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
     Options o;
     std::size_t i = 0;
-    std::string game_flag;   // the first flag given that only a run of the game takes
+    std::string game_flag;  // the first flag given that only a run of the game takes
     auto value = [&](const std::string& flag) -> std::optional<std::string> {
         if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
             error = flag + ": missing value";
@@ -102,17 +109,28 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             continue;
         }
         if (a != "--prefs" && a != "--help" && a != "-h" && a != "--version" && game_flag.empty()) game_flag = a;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--trace") o.trace = true;
-        else if (a == "--verbose") o.verbose = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--frame-stats") o.frame_stats = true;
-        else if (a == "--uncapped") o.uncapped = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--windowed") o.fullscreen = false;
-        else if (a == "--pass-timing") o.pass_timing = true;
-        else if (a == "--no-adaptive-quality") o.adaptive_quality = false;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--trace")
+            o.trace = true;
+        else if (a == "--verbose")
+            o.verbose = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--frame-stats")
+            o.frame_stats = true;
+        else if (a == "--uncapped")
+            o.uncapped = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--windowed")
+            o.fullscreen = false;
+        else if (a == "--pass-timing")
+            o.pass_timing = true;
+        else if (a == "--no-adaptive-quality")
+            o.adaptive_quality = false;
         else if (a == "--seconds") {
             auto v = value(a);
             double d = 0;
@@ -156,7 +174,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             if (!v) return std::nullopt;
             if (!valid_autoplay(*v)) {
                 error = "--autoplay: '" + *v + "' is not MODE:LEVEL (mode 1 or 2, level 1 to " +
-                        std::to_string(saved::most_levels()) + ") or 'all'";
+                    std::to_string(saved::most_levels()) + ") or 'all'";
                 return std::nullopt;
             }
             o.autoplay = *v;
@@ -189,7 +207,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             long p = 0;
             if (!v) return std::nullopt;
             if (!parse_long(*v, p) || p < 0 || p >= static_cast<long>(saved::plane_count())) {
-                error = "--plane: '" + *v + "' is not a plane index from 0 to " + std::to_string(saved::plane_count() - 1);
+                error =
+                    "--plane: '" + *v + "' is not a plane index from 0 to " + std::to_string(saved::plane_count() - 1);
                 return std::nullopt;
             }
             o.plane = static_cast<int>(p);
@@ -198,7 +217,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             if (!v) return std::nullopt;
             std::error_code ec;
             const std::filesystem::path folder = std::filesystem::path(*v).parent_path();
-            if (v->empty() || std::filesystem::is_directory(*v, ec) || (!folder.empty() && !std::filesystem::is_directory(folder, ec))) {
+            if (v->empty() || std::filesystem::is_directory(*v, ec) ||
+                (!folder.empty() && !std::filesystem::is_directory(folder, ec))) {
                 error = "--frame-times: '" + *v + "' is not a file name in a folder that exists";
                 return std::nullopt;
             }

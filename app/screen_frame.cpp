@@ -26,7 +26,7 @@ void build_screen_frame(GameApp& game, SceneFrameBuilder& builder, int quality, 
             builder.build(p->game().engine(), game.ui(), nullptr, quality, out);
             builder.camera_override.reset();
         } else {
-            builder.build(game.engine(), game.ui(), nullptr, quality, out);   // the level end behind its note
+            builder.build(game.engine(), game.ui(), nullptr, quality, out);  // the level end behind its note
         }
         return;
     }

@@ -21,9 +21,9 @@ namespace nq {
 #if defined(__EMSCRIPTEN__)
 namespace {
 
-GameApp* probed = nullptr;   // the game of the last frame
+GameApp* probed = nullptr;  // the game of the last frame
 
-constexpr double kSyncEverySeconds = 2.0;   // how stale the copy in IndexedDB may grow mid-level
+constexpr double kSyncEverySeconds = 2.0;  // how stale the copy in IndexedDB may grow mid-level
 
 void browser_frame(void* arg) {
     auto* loop = static_cast<FrameLoop*>(arg);
@@ -35,18 +35,22 @@ void browser_frame(void* arg) {
     }
     if (more) return;
     const int status = loop->status();
-    probed = nullptr;   // the game goes with its loop
+    probed = nullptr;  // the game goes with its loop
     emscripten_cancel_main_loop();
     delete loop;
     // The page shows why the game ended (a second tab on the save is refused this way).
-    EM_ASM({ if (Module.nqEnded) Module.nqEnded($0); }, status);
+    EM_ASM(
+        {
+            if (Module.nqEnded) Module.nqEnded($0);
+        },
+        status);
 }
 
 }  // namespace
 
 void hand_to_browser(FrameLoop loop) {
     auto* kept = new FrameLoop(std::move(loop));
-    emscripten_set_main_loop_arg(browser_frame, kept, 0, 1);   // 0: the browser's own frame rate
+    emscripten_set_main_loop_arg(browser_frame, kept, 0, 1);  // 0: the browser's own frame rate
 }
 
 void page_frame_done(GameApp& game, double seconds) {
@@ -57,7 +61,9 @@ void page_frame_done(GameApp& game, double seconds) {
     if (saves == synced_saves && seconds - synced_at < kSyncEverySeconds) return;
     synced_saves = saves;
     synced_at = seconds;
-    EM_ASM({ if (Module.nqSyncStore) Module.nqSyncStore(); });
+    EM_ASM({
+        if (Module.nqSyncStore) Module.nqSyncStore();
+    });
 }
 // What the browser tests read of the game (never how they drive it: they use real touches, keys
 // and clicks): the scene, whether it is paused, the coins, the walking robot, the flight
@@ -69,7 +75,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nq_probe() {
         Engine& e = game->engine();
         auto num = [](double v) { return std::to_string(v); };
         out += "\"scene\":\"" + e.scene_name() + "\",\"timeScale\":" + num(e.time_scale()) +
-               ",\"cash\":" + std::to_string(saved::read(game->store(), saved::TotalCash));
+            ",\"cash\":" + std::to_string(saved::read(game->store(), saved::TotalCash));
         for (RobotMover* r : e.find_all<RobotMover>()) {
             if (!r->active()) continue;
             const glm::vec3 p = r->object().position();
@@ -80,7 +86,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nq_probe() {
             if (!f->active()) continue;
             const ControlAxes& a = f->axes();
             out += ",\"flight\":{\"throttle\":" + num(a.throttle) + ",\"pitch\":" + num(a.pitch) +
-                   ",\"roll\":" + num(a.roll) + "}";
+                ",\"roll\":" + num(a.roll) + "}";
             break;
         }
         UiDriver ui(e, game->ui(), game->ads().service());
@@ -90,8 +96,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nq_probe() {
         auto add = [&](const std::string& op, const std::string& name, glm::vec2 at, glm::vec2 size) {
             at *= scale;
             size *= scale;
-            out += std::string(first ? "" : ",") + "{\"op\":\"" + op + "\",\"name\":\"" + name + "\",\"x\":" +
-                   num(at.x) + ",\"y\":" + num(at.y) + ",\"w\":" + num(size.x) + ",\"h\":" + num(size.y) + "}";
+            out += std::string(first ? "" : ",") + "{\"op\":\"" + op + "\",\"name\":\"" + name +
+                "\",\"x\":" + num(at.x) + ",\"y\":" + num(at.y) + ",\"w\":" + num(size.x) + ",\"h\":" + num(size.y) +
+                "}";
             first = false;
         };
         for (Button* b : e.find_all<Button>()) {

@@ -6,7 +6,7 @@ namespace nq {
 
 namespace {
 
-constexpr int max_width = 7680, max_height = 4320;   // the largest --size takes
+constexpr int max_width = 7680, max_height = 4320;  // the largest --size takes
 
 }  // namespace
 

@@ -28,9 +28,7 @@ namespace nq {
 namespace {
 
 // Game time stands still while the game is paused: the real clock ends the run then.
-bool run_is_over(const Engine& e, double limit) {
-    return e.time() + 1e-9 >= limit || e.real_time() + 1e-9 >= limit;
-}
+bool run_is_over(const Engine& e, double limit) { return e.time() + 1e-9 >= limit || e.real_time() + 1e-9 >= limit; }
 
 // The screens that stand still for long: the menus, the level end and the pause panel. A replay
 // watched on the level end is play again: every frame of it is drawn.
@@ -38,15 +36,16 @@ bool calm_screen(GameApp& game) {
     if (game.replay_watch()) return false;
     const Engine& e = game.engine();
     const std::string& scene = e.scene_name();
-    return scene == saved::scene_name(saved::SceneId::GameMenu) || scene == saved::scene_name(saved::SceneId::GameEnd) ||
-           e.time_scale() <= 0.0f;
+    return scene == saved::scene_name(saved::SceneId::GameMenu) ||
+        scene == saved::scene_name(saved::SceneId::GameEnd) || e.time_scale() <= 0.0f;
 }
 
 // A stick off centre, a trigger or a button held: the player is at the controller.
 bool pad_in_use(const GamepadState& g) {
     constexpr float dead = 0.2f;
-    return g.connected && (glm::length(g.left_stick) > dead || glm::length(g.right_stick) > dead ||
-                           g.left_trigger > dead || g.right_trigger > dead || g.a || g.b || g.x || g.y || g.start);
+    return g.connected &&
+        (glm::length(g.left_stick) > dead || glm::length(g.right_stick) > dead || g.left_trigger > dead ||
+         g.right_trigger > dead || g.a || g.b || g.x || g.y || g.start);
 }
 
 std::int64_t unix_ms_now() {
@@ -94,7 +93,7 @@ struct Screen {
         const glm::ivec2 drawable = window->drawable_size();
         FrameLook look = frame_look(frame);
         look.scene ^= (static_cast<std::uint64_t>(drawable.x) << 40) ^ (static_cast<std::uint64_t>(drawable.y) << 20) ^
-                      static_cast<std::uint64_t>(quality);
+            static_cast<std::uint64_t>(quality);
         if (times) times->build = std::chrono::duration<double>(clock::now() - t0).count();
         return look;
     }
@@ -177,8 +176,10 @@ FrameLoop window_frames(const Options o, const WindowHooks hooks) {
         std::string error;
         if (!game->keep_level_record(level_record_path(cfg.prefs_file), error)) game->engine().log_warning(error);
     }
-    if (hooks.start) hooks.start(*game);
-    else game->start(o.scene);
+    if (hooks.start)
+        hooks.start(*game);
+    else
+        game->start(o.scene);
     if (hooks.started) hooks.started(*game);
 
     using clock = std::chrono::steady_clock;
@@ -200,10 +201,12 @@ FrameLoop window_frames(const Options o, const WindowHooks hooks) {
         std::fprintf(stderr, "frame-stats: %s; display %d Hz, vsync %s, frames %s, adaptive quality %s\n",
                      screen.renderer->gl_version().c_str(), refresh, screen.window->vsync() ? "on" : "off",
                      o.uncapped ? "uncapped" : "capped",
-                     !o.adaptive_quality ? "off (--no-adaptive-quality)" : app.adaptive_quality() ? "on" : "off (the settings)");
+                     !o.adaptive_quality          ? "off (--no-adaptive-quality)"
+                         : app.adaptive_quality() ? "on"
+                                                  : "off (the settings)");
     int governed_quality = -1;
     std::string stats_scene;
-    bool shot = false;   // the screenshot is written
+    bool shot = false;  // the screenshot is written
     while (!app.quit_requested() && !game->engine().quit_requested()) {
         co_await next_frame_due();
         if (o.frames && frames >= *o.frames) break;
@@ -222,7 +225,7 @@ FrameLoop window_frames(const Options o, const WindowHooks hooks) {
             screen.window->swap();
             continue;
         }
-        bool picture_lost = false;   // the window must be drawn again, whatever it shows
+        bool picture_lost = false;  // the window must be drawn again, whatever it shows
         for (AppEvent e : in.app) {
             if (e == AppEvent::quit) quit = true;
             if (e == AppEvent::exposed || e == AppEvent::resized) picture_lost = true;
@@ -233,7 +236,7 @@ FrameLoop window_frames(const Options o, const WindowHooks hooks) {
             }
             if (e == AppEvent::away) game->engine().player_away();
             if (e == AppEvent::foreground) {
-                game->engine().set_wall_clock(unix_ms_now());   // time went by in the background
+                game->engine().set_wall_clock(unix_ms_now());  // time went by in the background
                 game->engine().set_background(false);
                 audio_system->set_background(false);
                 picture_lost = true;
@@ -249,7 +252,7 @@ FrameLoop window_frames(const Options o, const WindowHooks hooks) {
         const auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        if (dt > 0.1f) dt = 0.1f;   // a stall (a drag of the window) does not jump the game
+        if (dt > 0.1f) dt = 0.1f;  // a stall (a drag of the window) does not jump the game
         if (game->engine().in_background()) {
             if (!browser_paced) std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
@@ -269,17 +272,17 @@ FrameLoop window_frames(const Options o, const WindowHooks hooks) {
                 picture_lost = true;
             }
         }
-        page_frame_done(*game, seconds_since_start());   // after a resumed level has taken over
+        page_frame_done(*game, seconds_since_start());  // after a resumed level has taken over
         const int quality = o.quality ? *o.quality : app.quality_level();
         if (quality != governed_quality) {
-            governor.reset();   // a quality button pressed: its own picture first
+            governor.reset();  // a quality button pressed: its own picture first
             governed_quality = quality;
         }
         // The flag for the benchmarks overrides the player's setting, which applies at once.
         governor.set_enabled(o.adaptive_quality && app.adaptive_quality());
         screen.trim(governor.trim());
-        const bool last_frame = (o.frames && frames >= *o.frames) ||
-                                (o.seconds && run_is_over(game->engine(), *o.seconds));
+        const bool last_frame =
+            (o.frames && frames >= *o.frames) || (o.seconds && run_is_over(game->engine(), *o.seconds));
         // The menus, the level end and the pause panel are calm: they draw only what is new
         // (CalmDraws), and between frames the loop sleeps until the next one is due or the
         // player's next event comes.
@@ -318,7 +321,8 @@ FrameLoop window_frames(const Options o, const WindowHooks hooks) {
         if (frames == 1) game->engine().trace("render", "first frame");
         if (!calm) governor.add_frame(std::chrono::duration<double>(frame_end - frame_start).count());
         if (!o.frame_times.empty())
-            frame_log.add(game->engine().time(), std::chrono::duration<double>(frame_end - frame_start).count(), times.triangles);
+            frame_log.add(game->engine().time(), std::chrono::duration<double>(frame_end - frame_start).count(),
+                          times.triangles);
         if (o.frame_stats) {
             if (game->engine().scene_name() != stats_scene) {
                 stats.restart(seconds_since_start());
@@ -349,9 +353,8 @@ FrameLoop window_frames(const Options o, const WindowHooks hooks) {
 
 int run_window(const Options& o, const WindowHooks& hooks) {
     FrameLoop loop = window_frames(o, hooks);
-    if (browser_paced) hand_to_browser(std::move(loop));   // returns only where frames are ours to pace
-    while (loop.next()) {
-    }
+    if (browser_paced) hand_to_browser(std::move(loop));  // returns only where frames are ours to pace
+    while (loop.next()) {}
     return loop.status();
 }
 

@@ -15,7 +15,7 @@ void BM_CloudFieldFrame(benchmark::State& state) {
     GameApp app{GameConfig{}};
     Engine& engine = app.engine();
     const float divisor = static_cast<float>(state.range(0));
-    constexpr int scene = 90;   // a scene of its own beside the game's three
+    constexpr int scene = 90;  // a scene of its own beside the game's three
     engine.register_scene(scene, "Clouds", [divisor](Engine& e) {
         CloudFieldSettings s;
         s.start = {-2600.0f, 0.0f, -2600.0f};

@@ -18,9 +18,9 @@ namespace nq {
 namespace {
 
 struct FirstLoad {
-    double build_ms = 0.0;         // the scene build, up to its set-up steps
-    double first_frame_ms = 0.0;   // the first frame: the physics bodies made, the first step
-    double nav_ms = 0.0;           // of the build: the crew's navigation mesh
+    double build_ms = 0.0;        // the scene build, up to its set-up steps
+    double first_frame_ms = 0.0;  // the first frame: the physics bodies made, the first step
+    double nav_ms = 0.0;          // of the build: the crew's navigation mesh
 };
 
 // Runs in the child: a whole game made, mode 1 level 1 chosen, then the load and one frame timed.
@@ -81,7 +81,11 @@ void BM_FirstGameplayLoad(benchmark::State& state) {
     state.counters["first_frame_ms"] = frame / n;
     state.counters["nav_ms"] = nav / n;
 }
-BENCHMARK(BM_FirstGameplayLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15)->Repetitions(3)
+BENCHMARK(BM_FirstGameplayLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -46,13 +46,13 @@ struct AllocSites {
     };
     std::array<Site, 64> sites{};
     int used = 0;
-    long lost = 0;                     // allocations whose stack found no free slot
+    long lost = 0;  // allocations whose stack found no free slot
     std::atomic<bool> watching{false};
-    bool every = false;                // every stack, or the first only
+    bool every = false;  // every stack, or the first only
     std::mutex lock;
 };
 AllocSites alloc_sites;
-thread_local bool in_site = false;     // backtrace() itself may come back into operator new
+thread_local bool in_site = false;  // backtrace() itself may come back into operator new
 
 void note_site() {
     if (!alloc_sites.watching.load(std::memory_order_relaxed) || in_site) return;
@@ -67,7 +67,9 @@ void note_site() {
         bool found = false;
         for (int i = 0; i < alloc_sites.used && !found; ++i) {
             AllocSites::Site& s = alloc_sites.sites[static_cast<std::size_t>(i)];
-            if (s.size == size && std::memcmp(s.frames.data(), frames.data() + skip, sizeof(void*) * static_cast<std::size_t>(size)) == 0) {
+            if (s.size == size &&
+                std::memcmp(s.frames.data(), frames.data() + skip, sizeof(void*) * static_cast<std::size_t>(size)) ==
+                    0) {
                 ++s.count;
                 found = true;
             }
@@ -114,7 +116,8 @@ std::vector<std::string> frame_names(void* address) {
     Dl_info info{};
     if (!dladdr(address, &info) || !info.dli_fname) return {"?"};
     // A return address points after the call: one byte back is inside the calling line.
-    const auto offset = reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(info.dli_fbase) - 1;
+    const auto offset =
+        reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(info.dli_fbase) - 1;
     Dl_info self{};
     if (!dladdr(reinterpret_cast<void*>(&frame_names), &self) || self.dli_fbase != info.dli_fbase) {
         const char* slash = std::strrchr(info.dli_fname, '/');
@@ -130,8 +133,10 @@ std::vector<std::string> frame_names(void* address) {
         // Two lines a function: its name, then its file and line.
         for (bool name = true; std::fgets(line, sizeof(line), p); name = !name) {
             line[std::strcspn(line, "\n")] = '\0';
-            if (name) out.emplace_back(line);
-            else if (std::strncmp(line, "??", 2) != 0 && !out.empty()) out.back() += " (" + std::string(line) + ")";
+            if (name)
+                out.emplace_back(line);
+            else if (std::strncmp(line, "??", 2) != 0 && !out.empty())
+                out.back() += " (" + std::string(line) + ")";
         }
         pclose(p);
     }
@@ -164,7 +169,7 @@ std::string stack_text(const AllocSites::Site& s, int frames) {
 void watch_sites() {
     static const bool every = [] {
         void* warm[4];
-        backtrace(warm, 4);   // its first call loads the unwinder, which allocates
+        backtrace(warm, 4);  // its first call loads the unwinder, which allocates
         const char* v = std::getenv("NQ_ALLOC_SITES");
         return v && *v && std::strcmp(v, "0") != 0;
     }();
@@ -288,14 +293,15 @@ void BM_FrameBuildAllocations(benchmark::State& state) {
         alloc_sites.watching = false;
         for (frames = 0; frames < counted_frames && app.engine().scene_name() == "GamePlay"; ++frames) {
             app.step(1, dt);
-            alloc_sites.watching = alloc_sites.every || alloc_sites.used == 0;   // the build's own only
+            alloc_sites.watching = alloc_sites.every || alloc_sites.used == 0;  // the build's own only
             const long before = allocations.load();
             app.ui().layout(app.engine());
             builder.build(app.engine(), app.ui(), &ads, 1, frame);
             counted += allocations.load() - before;
             alloc_sites.watching = false;
         }
-        report_sites(state, ("the frame built for mode " + std::to_string(mode) + " level " + std::to_string(level)).c_str());
+        report_sites(state,
+                     ("the frame built for mode " + std::to_string(mode) + " level " + std::to_string(level)).c_str());
     }
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(counted) / frames : 0.0;
     state.counters["frames"] = frames;

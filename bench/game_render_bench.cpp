@@ -26,14 +26,15 @@ namespace {
 struct View {
     std::string name;
     std::string scene;
-    int mode = 0, level = 0;   // GamePlay only
+    int mode = 0, level = 0;  // GamePlay only
 };
 
 std::vector<View> candidate_views() {
     std::vector<View> v{{"GameMenu main menu", "GameMenu"}, {"GameEnd result", "GameEnd"}};
     for (int mode : {1, 2})
         for (int level = 1; level <= 10; ++level)
-            v.push_back({"GamePlay mode " + std::to_string(mode) + " level " + std::to_string(level), "GamePlay", mode, level});
+            v.push_back(
+                {"GamePlay mode " + std::to_string(mode) + " level " + std::to_string(level), "GamePlay", mode, level});
     return v;
 }
 
@@ -75,7 +76,7 @@ Timed draw(bench::HiddenGui& g, GameApp& app, SceneFrameBuilder& builder, Render
     g.renderer->set_quality(quality);
     builder.build(app.engine(), app.ui(), nullptr, quality, frame);
     g.renderer->render(frame, g.window->drawable_size(), size);
-    g.window->swap();   // waits for the frame to finish
+    g.window->swap();  // waits for the frame to finish
     return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
             g.renderer->stats()};
 }
@@ -112,7 +113,7 @@ void BM_GameBusiestView(benchmark::State& state) {
     auto app = play_to(view, quality, g.window->window_size());
     SceneFrameBuilder builder;
     RenderFrame frame;
-    for (int i = 0; i < 3; ++i) draw(g, *app, builder, frame, quality);   // uploads and first-use costs stay out
+    for (int i = 0; i < 3; ++i) draw(g, *app, builder, frame, quality);  // uploads and first-use costs stay out
     Timed last;
     for (auto _ : state) last = draw(g, *app, builder, frame, quality);
     state.SetLabel(view.name);

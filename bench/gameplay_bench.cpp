@@ -38,7 +38,7 @@ void BM_GameplayFrameInFlight(benchmark::State& state) {
     ui.pressStart();
     for (auto _ : state) {
         app.step(1);
-        if (app.engine().scene_name() != "GamePlay") {   // timed out: fly the level again
+        if (app.engine().scene_name() != "GamePlay") {  // timed out: fly the level again
             state.PauseTiming();
             app.start("GamePlay");
             state.ResumeTiming();

@@ -17,7 +17,7 @@ namespace nq {
 namespace {
 
 constexpr float dt = 1.0f / 60.0f;
-constexpr long frame_limit = 60L * 60 * 10;   // ten minutes of game time: the autopilot is stuck
+constexpr long frame_limit = 60L * 60 * 10;  // ten minutes of game time: the autopilot is stuck
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
@@ -34,7 +34,7 @@ void BM_LevelFrame(benchmark::State& state) {
     bool won = false;
     for (auto _ : state) {
         GameApp app{GameConfig{}};
-        saved::write(app.store(), saved::HighestLevelM1, 10);   // every level open: the plan is this one
+        saved::write(app.store(), saved::HighestLevelM1, 10);  // every level open: the plan is this one
         saved::write(app.store(), saved::HighestLevelM2, 10);
         app.start("GameMenu");
         Autopilot pilot(app, {pick});

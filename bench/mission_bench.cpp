@@ -24,7 +24,7 @@ using namespace nq;
 
 constexpr float dt = 1.0f / 60.0f;
 constexpr float lap_radius = 300.0f;
-constexpr float plane_speed = 60.0f;   // world units per second: a ring every 2.6 s
+constexpr float plane_speed = 60.0f;  // world units per second: a ring every 2.6 s
 constexpr int ring_count = 12;
 
 // Flies a level circle through the rings, as the flight model would move the plane.

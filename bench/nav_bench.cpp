@@ -20,13 +20,14 @@ NavGeometry airport_island() {
     NavGeometry g;
     for (int z = 0; z < 20; ++z) {
         for (int x = 0; x < 30; ++x) {
-            g.add_ground_rect({-750.0f + 50.0f * x, -500.0f + 50.0f * z}, {-700.0f + 50.0f * x, -450.0f + 50.0f * z}, 0.0f);
+            g.add_ground_rect({-750.0f + 50.0f * x, -500.0f + 50.0f * z}, {-700.0f + 50.0f * x, -450.0f + 50.0f * z},
+                              0.0f);
         }
     }
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> ux(-180.0f, 180.0f), uz(-130.0f, 130.0f), yaw(0.0f, 90.0f);
-    for (int i = 0; i < 20; ++i) g.add_box({ux(rng), 6.0f, uz(rng)}, {12.0f, 6.0f, 8.0f}, yaw(rng));   // buildings
-    for (int i = 0; i < 20; ++i) g.add_box({ux(rng), 1.5f, uz(rng)}, {1.2f, 1.5f, 3.5f}, yaw(rng));    // trucks
+    for (int i = 0; i < 20; ++i) g.add_box({ux(rng), 6.0f, uz(rng)}, {12.0f, 6.0f, 8.0f}, yaw(rng));  // buildings
+    for (int i = 0; i < 20; ++i) g.add_box({ux(rng), 1.5f, uz(rng)}, {1.2f, 1.5f, 3.5f}, yaw(rng));   // trucks
     return g;
 }
 

@@ -83,7 +83,8 @@ struct Airport {
         world.add(terrain());
         world.add(box({800, 5, 800}, {0, -8, 0}, BodyKind::static_body, true));  // the sea
         for (int i = 0; i < 40; ++i) {
-            const float x = -200.0f + 40.0f * static_cast<float>(i % 10), z = (i < 20 ? -60.0f : 60.0f) + (i % 2) * 25.0f;
+            const float x = -200.0f + 40.0f * static_cast<float>(i % 10),
+                        z = (i < 20 ? -60.0f : 60.0f) + (i % 2) * 25.0f;
             world.add(box({12, 8, 9}, {x, terrain_height(x, z) + 8.0f, z}, BodyKind::static_body));
         }
         for (int i = 0; i < 30; ++i) {
@@ -121,7 +122,7 @@ struct Airport {
 
 void report_allocations(benchmark::State& state, long before) {
     state.counters["allocs_per_step"] = static_cast<double>(allocations - before) /
-                                        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 // Cruising through the rings at 60 m/s; the crates have fallen asleep.
@@ -134,7 +135,7 @@ void BM_AirportStep(benchmark::State& state) {
     report_allocations(state, allocated);
     // A lap is 3142 m, 52 s at 60 m/s: 30 rings in 3142 steps when every ring is entered.
     state.counters["rings_per_lap"] = static_cast<double>(airport.entries) * 3142.0 /
-                                      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 BENCHMARK(BM_AirportStep)->Unit(benchmark::kMicrosecond);
 

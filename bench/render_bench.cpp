@@ -28,8 +28,10 @@ RenderFrame busy_scene(bool distinct_meshes) {
     f.items.push_back(ground);
 
     MeshData tree;
-    append(tree, make_cylinder(0.2f, 1.5f, 8), glm::translate(glm::mat4(1.0f), {0, 0.75f, 0}), glm::vec4(0.45f, 0.3f, 0.2f, 1));
-    append(tree, make_cone(1.2f, 3.0f, 10), glm::translate(glm::mat4(1.0f), {0, 2.8f, 0}), glm::vec4(0.2f, 0.5f, 0.25f, 1));
+    append(tree, make_cylinder(0.2f, 1.5f, 8), glm::translate(glm::mat4(1.0f), {0, 0.75f, 0}),
+           glm::vec4(0.45f, 0.3f, 0.2f, 1));
+    append(tree, make_cone(1.2f, 3.0f, 10), glm::translate(glm::mat4(1.0f), {0, 2.8f, 0}),
+           glm::vec4(0.2f, 0.5f, 0.25f, 1));
     auto shared_tree = std::make_shared<const MeshData>(tree);
     for (int i = 0; i < 300; ++i) {
         DrawItem d;
@@ -41,9 +43,9 @@ RenderFrame busy_scene(bool distinct_meshes) {
     std::shared_ptr<const MeshData> kinds[40];
     for (int k = 0; k < 40; ++k) {
         const float s = 1.0f + static_cast<float>(k % 7) * 0.4f;
-        kinds[k] = std::make_shared<const MeshData>(k % 3 == 0   ? make_box({s, s * 1.5f, s})
-                                                    : k % 3 == 1 ? make_cylinder(s, s * 2.0f, 16)
-                                                                 : make_sphere(s, 16, 10));
+        kinds[k] = std::make_shared<const MeshData>(k % 3 == 0       ? make_box({s, s * 1.5f, s})
+                                                        : k % 3 == 1 ? make_cylinder(s, s * 2.0f, 16)
+                                                                     : make_sphere(s, 16, 10));
     }
     for (int i = 0; i < 199; ++i) {
         DrawItem d;
@@ -55,8 +57,8 @@ RenderFrame busy_scene(bool distinct_meshes) {
 
     ParticleDraw rain{ParticleStyle::rain, {}};
     for (int i = 0; i < 1500; ++i)
-        rain.sprites.push_back({{(i * 37 % 120) - 60.0f, (i * 53 % 40) * 1.0f, (i * 71 % 100) - 50.0f}, 0.9f,
-                                {0.75f, 0.8f, 0.9f, 0.4f}});
+        rain.sprites.push_back(
+            {{(i * 37 % 120) - 60.0f, (i * 53 % 40) * 1.0f, (i * 71 % 100) - 50.0f}, 0.9f, {0.75f, 0.8f, 0.9f, 0.4f}});
     f.particles.push_back(rain);
 
     const glm::vec4 panel(0.1f, 0.14f, 0.2f, 0.8f), white(1.0f);
@@ -68,8 +70,11 @@ RenderFrame busy_scene(bool distinct_meshes) {
     f.ui.circle({160, 575}, 38, glm::vec4(1, 1, 1, 0.7f));
     for (int i = 0; i < 3; ++i) {
         f.ui.circle({1200.0f - i * 110.0f, 640}, 44, panel);
-        f.ui.text({1156.0f - i * 110.0f, 596, 88, 88}, i == 0 ? "II" : i == 1 ? ">" : "^", 30, white, UiAlign::middle,
-                  UiAlign::middle, FontWeight::bold);
+        f.ui.text({1156.0f - i * 110.0f, 596, 88, 88},
+                  i == 0       ? "II"
+                      : i == 1 ? ">"
+                               : "^",
+                  30, white, UiAlign::middle, UiAlign::middle, FontWeight::bold);
     }
     return f;
 }
@@ -102,7 +107,11 @@ void BM_RenderBusyView(benchmark::State& state) { run(state, false); }
 void BM_RenderBusyViewWithoutSharedMeshes(benchmark::State& state) { run(state, true); }
 
 BENCHMARK(BM_RenderBusyView)->ArgName("quality")->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderBusyViewWithoutSharedMeshes)->ArgName("quality")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderBusyViewWithoutSharedMeshes)
+    ->ArgName("quality")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace nq

@@ -72,7 +72,7 @@ pid_t hold_write_lock(const std::filesystem::path& file) {
     if (pid == 0) {
         const char script[] = "BEGIN EXCLUSIVE;\n.print locked\n";
         if (::write(in[1], script, sizeof script - 1) < 0) ::_exit(126);
-        ::dup2(in[0], 0);   // it keeps the writing end itself, so its input never ends
+        ::dup2(in[0], 0);  // it keeps the writing end itself, so its input never ends
         ::dup2(out[1], 1);
         ::execlp("sqlite3", "sqlite3", file.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);

@@ -36,7 +36,7 @@ void VehicleComponentsFrame(benchmark::State& state) {
     std::uint64_t frames = 0;
     for (auto _ : state) {
         engine.frame(kDt);
-        if (++frames % 1800 == 0) engine.load_scene_now(1);   // keep the plane in the air
+        if (++frames % 1800 == 0) engine.load_scene_now(1);  // keep the plane in the air
     }
 }
 BENCHMARK(VehicleComponentsFrame);

@@ -28,8 +28,7 @@ void BM_WatchLastOfTwentyLevels(benchmark::State& state) {
             state.SkipWithError(("no playback: " + why).c_str());
             return;
         }
-        while (!playback->catch_up(1.0)) {
-        }
+        while (!playback->catch_up(1.0)) {}
         frames += static_cast<double>(playback->game().engine().frame_count());
         state.PauseTiming();
         playback.reset();

@@ -86,7 +86,7 @@ inline std::string check_level_file(std::string_view text, bool mode2) {
     auto within = [](float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; };
     auto place_ok = [&](glm::vec3 p) {
         return within(p.x, -world_reach, world_reach) && within(p.z, -world_reach, world_reach) &&
-               within(p.y, -50.0f, max_checkpoint_height);
+            within(p.y, -50.0f, max_checkpoint_height);
     };
     for (const auto* list : {&layouts.mode1, &layouts.mode2}) {
         for (const LevelSpec& level : *list) {
@@ -96,8 +96,7 @@ inline std::string check_level_file(std::string_view text, bool mode2) {
                 if (!within(c.heading, -360.0f, 360.0f)) return "a checkpoint heading out of range";
                 const bool ring_ok = c.ring() && within(c.radius, min_ring_radius, max_ring_radius);
                 const bool pad_ok = !c.ring() && within(c.size.x, min_pad_size, max_pad_size) &&
-                                    within(c.size.y, min_pad_size, max_pad_size) &&
-                                    within(c.size.z, min_pad_size, max_pad_size);
+                    within(c.size.y, min_pad_size, max_pad_size) && within(c.size.z, min_pad_size, max_pad_size);
                 if (!ring_ok && !pad_ok) return "a checkpoint of an unplayable size";
             }
             for (const auto& pose : {level.start, level.vehicle})
@@ -124,10 +123,12 @@ inline std::string check_planes(std::string_view text) {
         if (p.name.empty()) return "a plane without a name";
         if (p.price < 0) return "a negative price";
         for (int i = 0; i < 3; ++i)
-            if (!(p.livery.body[i] >= 0.0f && p.livery.body[i] <= 1.0f) || !(p.livery.trim[i] >= 0.0f && p.livery.trim[i] <= 1.0f))
+            if (!(p.livery.body[i] >= 0.0f && p.livery.body[i] <= 1.0f) ||
+                !(p.livery.trim[i] >= 0.0f && p.livery.trim[i] <= 1.0f))
                 return "a colour outside 0..1";
         const FlightParams f = flight_params(p.flight);
-        if (!(f.wing_area > 0.0f && f.max_thrust > 0.0f && f.drag_zero_lift > 0.0f && f.cruise_speed > f.rotation_speed))
+        if (!(f.wing_area > 0.0f && f.max_thrust > 0.0f && f.drag_zero_lift > 0.0f &&
+              f.cruise_speed > f.rotation_speed))
             return "flight figures no plane can fly by";
     }
     return {};
@@ -142,7 +143,8 @@ inline std::string check_ppm(std::string_view bytes, const std::filesystem::path
     }
     std::string error;
     const auto tex = read_ppm(scratch, &error);
-    if (!tex) return error.rfind(scratch.filename().string() + ": ", 0) == 0 ? "" : "a reason without the file: " + error;
+    if (!tex)
+        return error.rfind(scratch.filename().string() + ": ", 0) == 0 ? "" : "a reason without the file: " + error;
     if (tex->width < 1 || tex->height < 1) return "an empty picture";
     if (tex->rgba.size() != static_cast<std::size_t>(tex->width) * static_cast<std::size_t>(tex->height) * 4)
         return "pixels do not match the size";

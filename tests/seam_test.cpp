@@ -74,27 +74,35 @@ TEST(Seams, TheGuardNamesEachWrongWayInclude) {
         const char* what;
         const char* file;
         const char* text;
-        const char* expected;   // in the guard's output
+        const char* expected;  // in the guard's output
     };
     const Case cases[] = {
         {"ours in angle brackets", "src/platform/core/probe.cpp", "#include <session/level_table.h>",
-         "src/platform/core/probe.cpp:2: nq_core (src/platform/core) may not include session/level_table.h: nq_session is not below it"},
+         "src/platform/core/probe.cpp:2: nq_core (src/platform/core) may not include session/level_table.h: nq_session "
+         "is not below it"},
         {"a relative path", "src/platform/core/probe.cpp", "#include \"../../session/level_table.h\"",
          "src/platform/core/probe.cpp:2: nq_core"},
         {"a third-party header by its package's folder", "src/content/music.cpp", "#include <stb/stb_easy_font.h>",
-         "src/content/music.cpp:2: nq_content (src/content,src/driver) may not include <stb/stb_easy_font.h>: only a layer that keeps stb may"},
+         "src/content/music.cpp:2: nq_content (src/content,src/driver) may not include <stb/stb_easy_font.h>: only a "
+         "layer that keeps stb may"},
         {"a behaviour before its turn", "src/session/probe.cpp", "#include \"ads/daily_prize.h\"",
          "src/session/probe.cpp:2: nq_session (src/session) may not include ads/daily_prize.h: nq_ads is not below it"},
         {"a room of content before its turn", "src/content/gameplay/probe.cpp", "#include \"driver/game_app.h\"",
-         "src/content/gameplay/probe.cpp:2: nq_content room gameplay may not include driver/game_app.h: room driver comes after it"},
+         "src/content/gameplay/probe.cpp:2: nq_content room gameplay may not include driver/game_app.h: room driver "
+         "comes after it"},
         {"an include back against the one allowed the wrong way", "src/driver/replay/replay_watch.h",
          "#include \"content/gameend/gameend_scene.h\"",
          "src/driver/replay/replay_watch.h:2: room driver includes room gameend back"},
     };
-    const char* present[] = {"src/session/level_table.h", "src/ads/daily_prize.h", "src/content/music.cpp",
-                             "src/driver/game_app.h", "src/driver/replay/replay_watch.h",
-                             "src/driver/replay/playback_opener.h", "src/content/gameend/gameend_scene.h",
-                             "src/content/gameend/gameend_scene.cpp", "app/main.cpp"};
+    const char* present[] = {"src/session/level_table.h",
+                             "src/ads/daily_prize.h",
+                             "src/content/music.cpp",
+                             "src/driver/game_app.h",
+                             "src/driver/replay/replay_watch.h",
+                             "src/driver/replay/playback_opener.h",
+                             "src/content/gameend/gameend_scene.h",
+                             "src/content/gameend/gameend_scene.cpp",
+                             "app/main.cpp"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         nq::test::TempDir tree;
@@ -103,12 +111,13 @@ TEST(Seams, TheGuardNamesEachWrongWayInclude) {
             fs::create_directories((tree.path() / f).parent_path());
             std::ofstream(tree.path() / f) << "#pragma once\n";
         }
-        std::ofstream(tree.path() / "src/content/gameend/gameend_scene.cpp") << "#pragma once\n#include \"driver/replay/replay_watch.h\"\n";
+        std::ofstream(tree.path() / "src/content/gameend/gameend_scene.cpp")
+            << "#pragma once\n#include \"driver/replay/replay_watch.h\"\n";
         fs::create_directories((tree.path() / c.file).parent_path());
         std::ofstream(tree.path() / c.file) << "#pragma once\n" << c.text << "\n";
 
         const std::string command = (root / "scripts/check-layers").string() + " includes " + tree.path().string() +
-                                    " " + tree.file("stamp") + " 2>&1";
+            " " + tree.file("stamp") + " 2>&1";
         std::string output;
         FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);

@@ -15,8 +15,12 @@
 
 namespace {
 
-struct Vec { float x, y; };
-struct Rgba { float r, g, b, a; };
+struct Vec {
+    float x, y;
+};
+struct Rgba {
+    float r, g, b, a;
+};
 
 // Inside a convex or concave polygon (even-odd rule), in icon units: 0..1 across, 0 at the top.
 bool inside(const std::vector<Vec>& poly, Vec p) {
@@ -37,10 +41,9 @@ bool in_tile(Vec p) {
 
 // The plane, nose up, centred on the origin with a wing span of 1; turned and placed afterwards.
 std::vector<Vec> plane_outline() {
-    return {{0.0f, -0.50f}, {0.05f, -0.42f}, {0.06f, -0.10f}, {0.50f, 0.08f}, {0.50f, 0.16f},
-            {0.06f, 0.08f}, {0.05f, 0.32f}, {0.20f, 0.42f}, {0.20f, 0.48f}, {0.0f, 0.44f},
-            {-0.20f, 0.48f}, {-0.20f, 0.42f}, {-0.05f, 0.32f}, {-0.06f, 0.08f}, {-0.50f, 0.16f},
-            {-0.50f, 0.08f}, {-0.06f, -0.10f}, {-0.05f, -0.42f}};
+    return {{0.0f, -0.50f},  {0.05f, -0.42f}, {0.06f, -0.10f}, {0.50f, 0.08f},  {0.50f, 0.16f},   {0.06f, 0.08f},
+            {0.05f, 0.32f},  {0.20f, 0.42f},  {0.20f, 0.48f},  {0.0f, 0.44f},   {-0.20f, 0.48f},  {-0.20f, 0.42f},
+            {-0.05f, 0.32f}, {-0.06f, 0.08f}, {-0.50f, 0.16f}, {-0.50f, 0.08f}, {-0.06f, -0.10f}, {-0.05f, -0.42f}};
 }
 
 std::vector<Vec> placed(const std::vector<Vec>& shape, float turn, float scale, Vec at) {
@@ -86,10 +89,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_icon: size %s is not 8 to 1024\n", argv[1]);
         return 2;
     }
-    const float turn = 0.70f;   // radians clockwise from nose-up: climbing to the upper right
+    const float turn = 0.70f;  // radians clockwise from nose-up: climbing to the upper right
     const std::vector<Vec> plane = placed(plane_outline(), turn, 0.62f, {0.52f, 0.42f});
     const std::vector<Vec> shadow = placed(plane_outline(), turn, 0.62f, {0.55f, 0.46f});
-    const int ss = 4;   // samples a side in each pixel
+    const int ss = 4;  // samples a side in each pixel
     std::vector<unsigned char> pixels(static_cast<std::size_t>(size) * size * 4);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -102,7 +105,9 @@ int main(int argc, char** argv) {
                 }
             unsigned char* out = &pixels[(static_cast<std::size_t>(y) * size + x) * 4];
             const float a = sum.a / (ss * ss);
-            const auto byte = [](float v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+            const auto byte = [](float v) {
+                return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+            };
             // colours un-premultiplied, so a half-covered edge pixel keeps the tile's colour
             out[0] = byte(sum.a > 0 ? sum.r / sum.a : 0);
             out[1] = byte(sum.a > 0 ? sum.g / sum.a : 0);

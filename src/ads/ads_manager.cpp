@@ -31,7 +31,7 @@ bool AdsManager::Alive(Engine& engine) {
 AdsManager& AdsManager::Instance(Engine& engine) {
     if (Alive(engine)) return *instance.get();
     AdsManager& manager = engine.create("AdsManager").add<AdsManager>();
-    manager.Start();   // its creation step, now: the caller goes on to use it
+    manager.Start();  // its creation step, now: the caller goes on to use it
     return manager;
 }
 
@@ -44,7 +44,7 @@ void AdsManager::Start() {
     PrefStore& store = engine().prefs();
     AdsStatus = saved::read(store, saved::AdsStatus);
     if (Alive(engine()) && instance.get() != this) {
-        object().destroy();   // a later copy (its scene was loaded again): the first one stays
+        object().destroy();  // a later copy (its scene was loaded again): the first one stays
         return;
     }
     instance = this;
@@ -64,7 +64,7 @@ void AdsManager::Start() {
 AdRequest AdsManager::CreateAdRequest() const { return consent_ad_request(engine().prefs()); }
 
 void AdsManager::InitInterstitial() {
-    if (InterstitialAdId.empty()) {   // a manager made by Instance has no ad unit to ask for
+    if (InterstitialAdId.empty()) {  // a manager made by Instance has no ad unit to ask for
         currentInterstitial.reset();
         return;
     }
@@ -88,7 +88,7 @@ Routine AdsManager::InterstitialHandler() {
     for (;;) {
         if (currentInterstitial && currentInterstitial->is_loaded()) {
             currentInterstitial->show();
-            InitInterstitial();   // the next one loads while this one is up
+            InitInterstitial();  // the next one loads while this one is up
             co_await wait_real(check_interval);
             AfterAd();
             co_return;
@@ -182,7 +182,7 @@ Routine AdsManager::RewardedVideoAdHandler() {
     for (;;) {
         if (rewardBasedVideo && rewardBasedVideo->is_loaded()) {
             shown = true;
-            rewardBasedVideo->show();   // it pays later, from the rewarded event
+            rewardBasedVideo->show();  // it pays later, from the rewarded event
             // Owed only when the service took it (showing uses the loaded video up).
             video_owed_ = !rewardBasedVideo->is_loaded();
             co_return;

@@ -19,20 +19,20 @@ namespace nq {
 
 class AdsManager final : public Behaviour {
 public:
-    static constexpr int video_reward = 500;   // coins a watched video pays
-    static constexpr double check_interval = 1.0;   // real seconds between the flows' checks
+    static constexpr int video_reward = 500;       // coins a watched video pays
+    static constexpr double check_interval = 1.0;  // real seconds between the flows' checks
     static constexpr int interstitial_checks = 3;
     static constexpr int rewarded_checks = 2;
 
-    std::vector<BannerClass> BannerHandler;   // banner slots, by index from 0
+    std::vector<BannerClass> BannerHandler;  // banner slots, by index from 0
     std::string InterstitialAdId;
     std::string RewardedVideoId;
-    std::shared_ptr<InterstitialAd> currentInterstitial;   // replaced on every request
-    std::shared_ptr<RewardedVideoAd> rewardBasedVideo;     // the service's one shared video
-    int AdsStatus = 0;                   // 0 ads on; anything else ads off
-    static Ref<AdsManager> instance;     // the one manager
-    ObjectHandle AdMayAppearPanel;       // "an ad may follow", shown while the interstitial flow runs
-    bool IsMoveOn = false;               // true when waiting screens may move on
+    std::shared_ptr<InterstitialAd> currentInterstitial;  // replaced on every request
+    std::shared_ptr<RewardedVideoAd> rewardBasedVideo;    // the service's one shared video
+    int AdsStatus = 0;                                    // 0 ads on; anything else ads off
+    static Ref<AdsManager> instance;                      // the one manager
+    ObjectHandle AdMayAppearPanel;                        // "an ad may follow", shown while the interstitial flow runs
+    bool IsMoveOn = false;                                // true when waiting screens may move on
 
     // The live manager of this engine; when there is none, makes one on a new object "AdsManager"
     // (its creation step runs before this returns). Such a manager has no slots, ad units or notice.
@@ -82,8 +82,8 @@ private:
 class InterstitialWait {
 public:
     enum class Pace {
-        at_once_when_free,   // no frame waited when the manager already lets screens go
-        test_each_frame,     // the test is asked from the next frame on, whatever the manager says now
+        at_once_when_free,  // no frame waited when the manager already lets screens go
+        test_each_frame,    // the test is asked from the next frame on, whatever the manager says now
     };
     InterstitialWait(AdsManager& manager, Pace pace);
     bool await_ready() const noexcept { return ready_; }

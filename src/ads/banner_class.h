@@ -28,7 +28,7 @@ enum class BannerSampleSizes : int {
     StandardBanner320x50_Phone_Tablets = 0,
     LargeBanner320x100_Phone_Tablets = 1,
     MediumRectangle300x250_Phone_Tablets = 2,
-    AdaptiveBannerFullWidth = 3,   // full screen width, the service's adaptive height
+    AdaptiveBannerFullWidth = 3,  // full screen width, the service's adaptive height
 };
 
 class BannerClass {
@@ -37,14 +37,14 @@ public:
     static constexpr int min_width = 300, max_width = 320;
     static constexpr int min_height = 50, max_height = 250;
 
-    std::string Name;   // a label for whoever lays out the scene; no code reads it
-    std::string Id;     // ad unit
+    std::string Name;  // a label for whoever lays out the scene; no code reads it
+    std::string Id;    // ad unit
     BannerSamplePositions Banner_Sample_Position = BannerSamplePositions::BottomCentre;
-    bool UseBannerSampleSize = true;   // false: BannerWidth x BannerHeight
+    bool UseBannerSampleSize = true;  // false: BannerWidth x BannerHeight
     BannerSampleSizes Banner_Sample_Sizes = BannerSampleSizes::StandardBanner320x50_Phone_Tablets;
     int BannerWidth = 320;
     int BannerHeight = 50;
-    std::shared_ptr<BannerAd> bannerAd;   // made on first use; kept (and inert) after it is destroyed
+    std::shared_ptr<BannerAd> bannerAd;  // made on first use; kept (and inert) after it is destroyed
 
     // A preset outside the table gives the standard 320x50 banner.
     AdSize BannerSize() const;

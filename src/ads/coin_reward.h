@@ -9,11 +9,11 @@ namespace nq {
 
 class CoinReward final : public Behaviour {
 public:
-    static Ref<CoinReward> Instance;   // the live coin panel; absent once its scene is gone
-    int i_cash = 0;                    // the coin total last shown
-    ObjectHandle totalCash;            // carries the TextLabel that shows the total
-    ObjectHandle videoPopUp;           // offers the rewarded video
-    Ref<SoundSource> click;            // button click
+    static Ref<CoinReward> Instance;  // the live coin panel; absent once its scene is gone
+    int i_cash = 0;                   // the coin total last shown
+    ObjectHandle totalCash;           // carries the TextLabel that shows the total
+    ObjectHandle videoPopUp;          // offers the rewarded video
+    Ref<SoundSource> click;           // button click
 
     // Re-reads the stored total, adds `cash_add`, shows and stores the sum.
     void refershCoin(int cash_add);

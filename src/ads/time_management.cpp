@@ -41,9 +41,8 @@ void TimeManagement::on_enable() {
 }
 
 void TimeManagement::GetTheTimeDifference() {
-    const std::int64_t now =
-        pack_time(clock ? clock()
-                        : std::chrono::system_clock::time_point(std::chrono::milliseconds(engine().wall_clock_ms())));
+    const std::int64_t now = pack_time(
+        clock ? clock() : std::chrono::system_clock::time_point(std::chrono::milliseconds(engine().wall_clock_ms())));
     std::int64_t last = now;
     const PrefStore& store = engine().prefs();
     if (store.has_key(saved::DAILY_BONUS_LAST_TIME_.name)) {

@@ -15,16 +15,16 @@ namespace nq {
 // The packed date-time the store keeps: a signed 64-bit count of whole seconds since
 // 1970-01-01 00:00:00 UTC, as decimal text ("1767225600" is 2026-01-01 00:00:00 UTC). Only the
 // moments of the years 1 to 9999 are dates; anything else does not unpack.
-inline constexpr std::int64_t packed_time_min = -62135596800;   // 0001-01-01 00:00:00
-inline constexpr std::int64_t packed_time_max = 253402300799;   // 9999-12-31 23:59:59
+inline constexpr std::int64_t packed_time_min = -62135596800;  // 0001-01-01 00:00:00
+inline constexpr std::int64_t packed_time_max = 253402300799;  // 9999-12-31 23:59:59
 std::int64_t pack_time(std::chrono::system_clock::time_point moment);
 // The whole text must be the decimal number (an optional '-', digits, nothing else) of a date.
 std::optional<std::int64_t> unpack_time(std::string_view text);
 
 class TimeManagement final : public Behaviour {
 public:
-    std::chrono::seconds bonusTimeDifference{0};   // since the stored last daily bonus
-    static Ref<TimeManagement> instance;           // the clock most recently enabled
+    std::chrono::seconds bonusTimeDifference{0};  // since the stored last daily bonus
+    static Ref<TimeManagement> instance;          // the clock most recently enabled
     static constexpr std::string_view DAILY_BONUS_LAST_TIME = "DAILY_BONUS_LAST_TIME_";
     static constexpr std::string_view DONT_SHOW_AGAIN = "DONT_SHOW_AGAIN_";
 

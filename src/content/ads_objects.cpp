@@ -75,7 +75,7 @@ SceneObject& make_ads_manager(Engine& engine, SceneObject& ui_canvas) {
     notice_canvas.add<Canvas>().order = canvas_order(ui_canvas) + 100;
     SceneObject& panel = engine.create("AdMayAppearPanel", &notice_canvas);
     fill_parent(panel);
-    image(panel, dim, Shape::rect, 0.0f);   // opaque to taps: nothing beneath is pressed meanwhile
+    image(panel, dim, Shape::rect, 0.0f);  // opaque to taps: nothing beneath is pressed meanwhile
     // Under the middle, in the band every loading screen leaves free between its title and its bar.
     SceneObject& notice = engine.create("AdMayAppearBadge", &panel);
     place(notice, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 64.0f}, {420.0f, 56.0f});
@@ -163,7 +163,7 @@ SceneObject& make_coin_reward(Engine& engine, SceneObject& canvas) {
     place(close, {0.5f, 1.0f}, {0.0f, 1.0f}, {14.0f, -32.0f}, {232.0f, 76.0f});
     image(close, close_grey, Shape::rounded, 38.0f);
     bind(close, coins, "skip", &CoinReward::skip);
-    close.get<Button>()->keys = {Key::escape};   // the back key and B close the offer, as its tap does
+    close.get<Button>()->keys = {Key::escape};  // the back key and B close the offer, as its tap does
     close.get<Button>()->pad_buttons = {PadButton::b};
     label(engine, close, "CloseLabel", "Close", 34.0f);
 

@@ -48,15 +48,15 @@ json parse(std::string_view text) {
 void stop(const std::string& why) {
     std::fprintf(stderr, "quendral: %s\n", why.c_str());
     std::fflush(stderr);
-    std::_Exit(1);   // mid start-up: nothing is saved or torn down
+    std::_Exit(1);  // mid start-up: nothing is saved or torn down
 }
 
 std::optional<std::string> read_file(const std::filesystem::path& file, std::string* why, std::size_t max_bytes) {
     std::string text, problem;
     switch (side_file::read(file, max_bytes, text, problem)) {
-        case side_file::Read::ok: return text;
-        case side_file::Read::absent: problem = "it does not exist"; break;
-        case side_file::Read::refused: break;
+    case side_file::Read::ok: return text;
+    case side_file::Read::absent: problem = "it does not exist"; break;
+    case side_file::Read::refused: break;
     }
     if (why) *why = problem;
     return std::nullopt;
@@ -65,8 +65,7 @@ std::optional<std::string> read_file(const std::filesystem::path& file, std::str
 std::string describe(const json& j) {
     if (j.is_array() || j.is_object()) {
         bool flat = j.size() <= 8;
-        for (const auto& child : j)
-            flat = flat && !child.is_structured();
+        for (const auto& child : j) flat = flat && !child.is_structured();
         if (!flat)
             return j.is_array() ? "a list of " + std::to_string(j.size()) + " entries"
                                 : "an object of " + std::to_string(j.size()) + " fields";
@@ -127,9 +126,9 @@ float Field::number(double lo, double hi) const {
 int Field::integer(long long lo, long long hi) const {
     const bool whole = value_->is_number_integer();
     // An unsigned value above the signed range reads as negative through get<long long>.
-    const bool in_range = whole && !(value_->is_number_unsigned() && value_->get<unsigned long long>() >
-                                                                         static_cast<unsigned long long>(hi)) &&
-                          value_->get<long long>() >= lo && value_->get<long long>() <= hi;
+    const bool in_range = whole &&
+        !(value_->is_number_unsigned() && value_->get<unsigned long long>() > static_cast<unsigned long long>(hi)) &&
+        value_->get<long long>() >= lo && value_->get<long long>() <= hi;
     if (!in_range)
         fail("expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", found " +
              describe(*value_));

@@ -46,7 +46,7 @@ json parse(std::string_view text);
 [[noreturn]] void stop(const std::string& why);
 
 // The most a data file of the game may hold: the shipped ones are a few kilobytes.
-constexpr std::size_t max_data_file_bytes = 1u << 20;   // 1 MiB
+constexpr std::size_t max_data_file_bytes = 1u << 20;  // 1 MiB
 // The whole file, when it is a plain file of at most `max_bytes` (checked before it is read);
 // nullopt otherwise, with `why` saying what is wrong when given.
 std::optional<std::string> read_file(const std::filesystem::path& file, std::string* why = nullptr,
@@ -83,7 +83,7 @@ public:
     int integer(long long lo, long long hi) const;
     bool boolean() const;
     std::string text() const;
-    glm::vec2 vec2(double lo, double hi) const;   // [x, z]
+    glm::vec2 vec2(double lo, double hi) const;  // [x, z]
     glm::vec3 vec3(glm::vec3 lo, glm::vec3 hi) const;
 
     // One of a fixed set of names, as its value.
@@ -98,7 +98,9 @@ public:
     }
 
 private:
-    std::string child(std::string_view key) const { return path_.empty() ? std::string(key) : path_ + "." + std::string(key); }
+    std::string child(std::string_view key) const {
+        return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+    }
 
     const json* value_;
     std::string path_;

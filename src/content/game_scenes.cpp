@@ -11,7 +11,8 @@ namespace nq {
 void register_game_scenes(Engine& engine, LevelReplaySource watch) {
     engine.register_scene(static_cast<int>(saved::SceneId::GameMenu), "GameMenu", build_game_menu);
     engine.register_scene(static_cast<int>(saved::SceneId::GamePlay), "GamePlay", build_gameplay_scene);
-    engine.register_scene(static_cast<int>(saved::SceneId::GameEnd), "GameEnd", [watch](Engine& e) { build_gameend_scene(e, watch); });
+    engine.register_scene(static_cast<int>(saved::SceneId::GameEnd), "GameEnd",
+                          [watch](Engine& e) { build_gameend_scene(e, watch); });
 }
 
 }  // namespace nq

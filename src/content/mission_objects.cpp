@@ -217,9 +217,7 @@ RotationObject& make_spinner(SceneObject& prop, glm::vec3 degrees_per_frame) {
     return r;
 }
 
-std::filesystem::path cloud_height_map_path() {
-    return data_file("clouds/heightmap.ppm");
-}
+std::filesystem::path cloud_height_map_path() { return data_file("clouds/heightmap.ppm"); }
 
 std::shared_ptr<Texture> read_ppm(const std::filesystem::path& file, std::string* error) {
     auto fail = [&](const std::string& why) -> std::shared_ptr<Texture> {
@@ -253,7 +251,7 @@ std::shared_ptr<Texture> read_ppm(const std::filesystem::path& file, std::string
     if (token() != "P6") return fail("not a binary PPM (P6)");
     const long w = number(8192), h = number(8192), maxval = number(255);
     if (w < 0 || h < 0 || maxval < 0) return fail("bad size or depth in the header");
-    ++at;   // the one white-space byte before the pixels
+    ++at;  // the one white-space byte before the pixels
     const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     if (at > bytes.size() || bytes.size() - at < n * 3) return fail("fewer pixels than the header says");
     auto tex = std::make_shared<Texture>();

@@ -36,7 +36,7 @@ namespace nq {
 // object's +z, turned yaw_degrees about world up. A ring of radius r is drawn as a tube of
 // ring_tube_share · r around the circle of radius r; the opening is what lies inside the tube.
 inline constexpr float ring_tube_share = 0.07f;
-inline constexpr float ring_trigger_depth = 2.0f;   // m along the ring's axis
+inline constexpr float ring_trigger_depth = 2.0f;  // m along the ring's axis
 constexpr float ring_opening(float radius) { return (1.0f - ring_tube_share) * radius; }
 SceneObject& add_checkpoint_ring(Engine& e, glm::vec3 centre, float yaw_degrees, float radius = 8.0f,
                                  SceneObject* parent = nullptr);
@@ -81,8 +81,8 @@ struct CloudFieldSettings {
     glm::vec3 start{0.0f};
     glm::vec3 end{100.0f, 0.0f, 100.0f};
     float density = 2.0f;
-    std::vector<ObjectHandle> templates;       // none: three plain hidden cloud shapes are made
-    std::shared_ptr<const Texture> height_map; // none: the game's map from assets/clouds
+    std::vector<ObjectHandle> templates;        // none: three plain hidden cloud shapes are made
+    std::shared_ptr<const Texture> height_map;  // none: the game's map from assets/clouds
 };
 // The generator "Clouds"; it lays the field out at its set-up step.
 CloudsGenerator& make_cloud_field(Engine& e, const CloudFieldSettings& settings, SceneObject* parent = nullptr);

@@ -10,16 +10,16 @@ using namespace widget_kit;
 
 const char* StoreNotice::open_problem_text(OpenProblem problem) {
     switch (problem) {
-        case OpenProblem::none: return nullptr;
-        case OpenProblem::cannot_read: return "No permission to read your save: progress will not be kept this time";
-        case OpenProblem::cannot_make: return "No save can be made here: progress will not be kept this time";
-        case OpenProblem::not_a_file: return "Your save is not a normal file: progress will not be kept this time";
-        case OpenProblem::foreign: return "Another program owns the save: progress will not be kept this time";
-        case OpenProblem::read_only: return "Your save is read-only: progress will not be kept this time";
-        case OpenProblem::locked: return "Another program holds your save: progress will not be kept this time";
-        case OpenProblem::damaged: return "Your save is damaged: progress will not be kept this time";
-        case OpenProblem::other_copy: return "Another copy of the game has your save: progress will not be kept";
-        case OpenProblem::other: return "Your save cannot be used: progress will not be kept this time";
+    case OpenProblem::none: return nullptr;
+    case OpenProblem::cannot_read: return "No permission to read your save: progress will not be kept this time";
+    case OpenProblem::cannot_make: return "No save can be made here: progress will not be kept this time";
+    case OpenProblem::not_a_file: return "Your save is not a normal file: progress will not be kept this time";
+    case OpenProblem::foreign: return "Another program owns the save: progress will not be kept this time";
+    case OpenProblem::read_only: return "Your save is read-only: progress will not be kept this time";
+    case OpenProblem::locked: return "Another program holds your save: progress will not be kept this time";
+    case OpenProblem::damaged: return "Your save is damaged: progress will not be kept this time";
+    case OpenProblem::other_copy: return "Another copy of the game has your save: progress will not be kept";
+    case OpenProblem::other: return "Your save cannot be used: progress will not be kept this time";
     }
     return nullptr;
 }
@@ -63,7 +63,7 @@ void StoreNotice::show(Engine& engine, const char* line) {
     if (!bar_.alive()) {
         SceneObject& root = engine.create("StoreNotice");
         root.keep_across_loads();
-        root.add<Canvas>().order = 1000;   // above every screen and its pop-ups
+        root.add<Canvas>().order = 1000;  // above every screen and its pop-ups
         SceneObject& bar = engine.create("StoreNoticeBar", &root);
         place(bar, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 176.0f}, {900.0f, 46.0f});
         Image& back = image(bar, {0.45f, 0.08f, 0.06f, 0.92f}, Shape::rounded, 18.0f);

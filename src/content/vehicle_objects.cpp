@@ -41,7 +41,7 @@ ObjectHandle hold_button(Engine& engine, const std::string& name, SceneObject& p
     SceneObject& o = corner_widget(engine, name, parent, corner, offset, {130.0f, 130.0f}, shape);
     Button& b = o.add<Button>();
     b.operation = operation;
-    b.focusable = false;   // held while the keys and the stick drive: the arrows never land on it
+    b.focusable = false;  // held while the keys and the stick drive: the arrows never land on it
     return o;
 }
 
@@ -52,18 +52,20 @@ SoundSource& engine_loop(SceneObject& vehicle, const char* clip) {
     return s;
 }
 
-const char* plane_engine_clip(const PlaneRecord& plane) { return airframe_is_jet(plane.airframe) ? "engine_jet" : "engine_prop"; }
+const char* plane_engine_clip(const PlaneRecord& plane) {
+    return airframe_is_jet(plane.airframe) ? "engine_jet" : "engine_prop";
+}
 
 }  // namespace
 
 FlightControlWidgets make_flight_controls(Engine& engine, SceneObject& canvas) {
     FlightControlWidgets out;
-    SceneObject& stick = corner_widget(engine, "AirpalneJoyStick", canvas, {0.0f, 1.0f}, {50.0f, -50.0f},
-                                       {240.0f, 240.0f}, Shape::ring);
+    SceneObject& stick =
+        corner_widget(engine, "AirpalneJoyStick", canvas, {0.0f, 1.0f}, {50.0f, -50.0f}, {240.0f, 240.0f}, Shape::ring);
     stick.add<Joystick>();
     out.joystick = stick;
-    SceneObject& bar = corner_widget(engine, "AirplaneBar", canvas, {1.0f, 1.0f}, {-60.0f, -50.0f},
-                                     {80.0f, 300.0f}, Shape::rounded);
+    SceneObject& bar =
+        corner_widget(engine, "AirplaneBar", canvas, {1.0f, 1.0f}, {-60.0f, -50.0f}, {80.0f, 300.0f}, Shape::rounded);
     bar.add<ScrollBar>().vertical = true;
     out.throttle_bar = bar;
     return out;
@@ -156,7 +158,7 @@ CameraRig make_chase_camera(Engine& engine, const std::string& name, SceneObject
     cam.add<Camera>().priority = priority;
     ChaseCamera& chase = cam.add<ChaseCamera>();
     chase.target = target;
-    if (!target.get<FlightController>()) {   // ground vehicles: closer and lower
+    if (!target.get<FlightController>()) {  // ground vehicles: closer and lower
         chase.offset = {0.0f, 4.0f, -12.0f};
         chase.look_ahead = 8.0f;
     }

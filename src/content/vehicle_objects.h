@@ -16,16 +16,16 @@ namespace nq {
 class RobotMover;
 
 struct FlightControlWidgets {
-    ObjectHandle joystick;       // "AirpalneJoyStick", bottom left
-    ObjectHandle throttle_bar;   // "AirplaneBar", a vertical scroll bar, bottom right
-    Ref<TextLabel> airspeed;     // the airspeed readout beside the altitude, when the screen has one
+    ObjectHandle joystick;      // "AirpalneJoyStick", bottom left
+    ObjectHandle throttle_bar;  // "AirplaneBar", a vertical scroll bar, bottom right
+    Ref<TextLabel> airspeed;    // the airspeed readout beside the altitude, when the screen has one
 };
 // Under `canvas` (an object carrying a Canvas, or a widget inside one).
 FlightControlWidgets make_flight_controls(Engine& engine, SceneObject& canvas);
 
 struct DriveControlWidgets {
-    ObjectHandle canvas;         // carries the Canvas
-    DirectionButtons buttons;    // left and right at the bottom left, brake and accelerate at the bottom right
+    ObjectHandle canvas;       // carries the Canvas
+    DirectionButtons buttons;  // left and right at the bottom left, brake and accelerate at the bottom right
 };
 // A canvas of four hold buttons: "AirPlaneDriveCanvas" for the taxiing planes, "VehicleCanvas" (made with
 // its canvas disabled, as the session enables it) for the tanker and the pickup.
@@ -49,8 +49,8 @@ SceneObject& make_ground_vehicle(Engine& engine, const std::string& name, Ground
 RobotMover& add_robot_walk(SceneObject& robot, const DirectionButtons& buttons);
 
 struct CameraRig {
-    ObjectHandle parent;   // the rig's holder, the object the session shows and hides
-    ObjectHandle camera;   // carries the Camera and the ChaseCamera
+    ObjectHandle parent;  // the rig's holder, the object the session shows and hides
+    ObjectHandle camera;  // carries the Camera and the ChaseCamera
 };
 // A chase camera after `target`. `follow_on`: whether the ChaseCamera starts enabled (the flight
 // cameras start disabled: the session enables them when it hands over the plane).

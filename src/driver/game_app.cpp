@@ -36,14 +36,14 @@ void reset_run_state() { RunState::fresh().apply(); }
 }  // namespace
 
 GameApp::GameApp(const GameConfig& config, AppServices* app) : config_(config) {
-    count_game_data();   // the stored keys of the planes and levels are made from the counts
-    install_game_sounds();   // before the audio device can ask for a clip
+    count_game_data();      // the stored keys of the planes and levels are made from the counts
+    install_game_sounds();  // before the audio device can ask for a clip
     // The log and the trace come first: opening the store may have something to say.
     if (config.trace) {
         auto out = config.trace_out ? config.trace_out : [](const std::string& line) {
             std::fputs(line.c_str(), stdout);
             std::fputc('\n', stdout);
-            std::fflush(stdout);   // a killed run's trace ends at its last line; readers see each as it happens
+            std::fflush(stdout);  // a killed run's trace ends at its last line; readers see each as it happens
         };
         engine_.set_trace(out);
     } else {
@@ -62,8 +62,9 @@ GameApp::GameApp(const GameConfig& config, AppServices* app) : config_(config) {
     load_entries(*store_, config.store_values);
     reset_run_state();
     const auto now = std::chrono::system_clock::now();
-    engine_.set_wall_clock(config.wall_ms ? *config.wall_ms
-                                          : std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
+    engine_.set_wall_clock(config.wall_ms
+                               ? *config.wall_ms
+                               : std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
     engine_.set_utc_offset(config.utc_offset ? *config.utc_offset : local_utc_offset(now));
     build_ = config.build;
     seed_ = config.seed;
@@ -72,7 +73,7 @@ GameApp::GameApp(const GameConfig& config, AppServices* app) : config_(config) {
     engine_.set_effects_volume(stored_effects_volume(*store_));
     engine_.input().set_key_map(stored_bindings(*store_).key_map());
     engine_.set_app(app ? app : &headless_app_);
-    engine_.add_system(&ads_);   // before the UI: ad events and presses on ads come first
+    engine_.add_system(&ads_);  // before the UI: ad events and presses on ads come first
     ads_.attach(ui_);
     engine_.add_system(&ui_);
     engine_.add_system(&physics_);
@@ -103,18 +104,18 @@ void GameApp::watch_store() {
         if (!tracing_) return;
         // "store save begins KEY=TYPE:VALUE ... / landed / refused": which state the file holds at any moment.
         switch (stage) {
-            case PrefStore::SaveStage::starting: {
-                std::string line = "save begins";
-                for (const auto& k : keys) {
-                    line += ' ' + escape_word(k.entry.key) + '=';
-                    line += k.removed ? std::string("-")
-                                      : std::string(pref_type_name(k.entry.type)) + ':' + escape_word(k.entry.value);
-                }
-                engine_.trace("store", line);
-                break;
+        case PrefStore::SaveStage::starting: {
+            std::string line = "save begins";
+            for (const auto& k : keys) {
+                line += ' ' + escape_word(k.entry.key) + '=';
+                line += k.removed ? std::string("-")
+                                  : std::string(pref_type_name(k.entry.type)) + ':' + escape_word(k.entry.value);
             }
-            case PrefStore::SaveStage::landed: engine_.trace("store", "save landed"); break;
-            case PrefStore::SaveStage::refused: engine_.trace("store", "save refused"); break;
+            engine_.trace("store", line);
+            break;
+        }
+        case PrefStore::SaveStage::landed: engine_.trace("store", "save landed"); break;
+        case PrefStore::SaveStage::refused: engine_.trace("store", "save refused"); break;
         }
     });
 }
@@ -206,7 +207,7 @@ void GameApp::run_for(double seconds, float dt) {
 
 bool GameApp::refuse_second_copy() {
     if (!store_->in_use_by_other_copy()) return false;
-    shut_down_ = true;   // nothing of this run is to be saved anywhere
+    shut_down_ = true;  // nothing of this run is to be saved anywhere
     std::fprintf(stderr, "quendral: another copy of the game is playing on this save; close it and start again\n");
     return true;
 }

@@ -21,9 +21,9 @@
 namespace nq {
 
 struct GameConfig {
-    std::filesystem::path prefs_file;   // empty: an in-memory store
+    std::filesystem::path prefs_file;  // empty: an in-memory store
     bool trace = false;
-    std::function<void(const std::string&)> trace_out;   // default: standard output, a line at a time
+    std::function<void(const std::string&)> trace_out;  // default: standard output, a line at a time
     // Where log lines go when not tracing (with the trace they are part of it); default: nowhere.
     std::function<void(const std::string&)> log_out;
     // Where warnings go when not tracing, beside log_out; default: nowhere.
@@ -31,18 +31,18 @@ struct GameConfig {
     // Every line, tracing or not: the log file.
     std::function<void(const std::string&)> record_out;
     std::uint64_t seed = 20261222;
-    std::shared_ptr<WriteFaults> store_faults;   // tests only: the store's disk writes fail on demand
+    std::shared_ptr<WriteFaults> store_faults;  // tests only: the store's disk writes fail on demand
     // Another copy of the game on the same store: refused (the program says so and stops), or
     // waited for.
     PrefStore::OtherCopy other_copy = PrefStore::OtherCopy::refuse;
     // Where a session starts from; unset, the system's clock and time zone. A replay sets them all.
-    std::optional<std::int64_t> wall_ms;          // the device clock, unix milliseconds
-    std::optional<std::int32_t> utc_offset;       // seconds ahead of UTC
-    std::vector<PrefStore::Entry> store_values;   // written into the store once it is open
-    std::string build;                            // the program's identity, written into recordings
+    std::optional<std::int64_t> wall_ms;         // the device clock, unix milliseconds
+    std::optional<std::int32_t> utc_offset;      // seconds ahead of UTC
+    std::vector<PrefStore::Entry> store_values;  // written into the store once it is open
+    std::string build;                           // the program's identity, written into recordings
     // The session kept in memory as it plays, so that the level end can show the level again.
     bool keep_tape = true;
-    bool sandbox = false;   // a finished level played again to be watched: it opens no replay itself
+    bool sandbox = false;  // a finished level played again to be watched: it opens no replay itself
 };
 
 class LevelPlayback;
@@ -109,7 +109,7 @@ private:
     StoreSystem store_system_;
     StoreNotice store_notice_;
     UiSystem ui_;
-    AdsSystem ads_{engine_};   // after ui_: it is gone first, before anything could press through it
+    AdsSystem ads_{engine_};  // after ui_: it is gone first, before anything could press through it
     PhysicsSystem physics_;
     NavSystem nav_;
     void watch_store();

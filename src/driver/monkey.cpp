@@ -11,13 +11,13 @@
 namespace nq {
 
 namespace {
-constexpr int drag_id = 3;   // the monkey's dragging finger; taps use finger 0
-const Key play_keys[] = {Key::left, Key::right, Key::up, Key::down, Key::w, Key::a, Key::s, Key::d,
-                         Key::space, Key::shift, Key::ctrl, Key::q, Key::e, Key::c};
+constexpr int drag_id = 3;  // the monkey's dragging finger; taps use finger 0
+const Key play_keys[] = {Key::left, Key::right, Key::up,    Key::down, Key::w, Key::a, Key::s,
+                         Key::d,    Key::space, Key::shift, Key::ctrl, Key::q, Key::e, Key::c};
 // Keys that pause, resume or move between screens: pressed about as often as a player taps the
 // pause button, so a level still gets the time to be won or run out.
 const Key screen_keys[] = {Key::escape, Key::enter, Key::p};
-constexpr int screen_key_share = 20;   // one key press in this many
+constexpr int screen_key_share = 20;  // one key press in this many
 
 // Log lines that only a fault writes.
 constexpr const char* fault_lines[] = {
@@ -51,7 +51,7 @@ std::vector<WrittenRange> written_range_list() {
         {saved::FirstVolume.name, true, 0, 1},
         {saved::EffectsVolume.name, true, 0, 1},
     };
-    for (const auto& key : saved::plane_keys()) ranges.push_back({key.name, false, 0, 1});   // owned or not
+    for (const auto& key : saved::plane_keys()) ranges.push_back({key.name, false, 0, 1});  // owned or not
     return ranges;
 }
 // Made on first use: the plane and level counts are known once the game is made.
@@ -90,7 +90,7 @@ double Monkey::pick_stay() {
 bool Monkey::holds_back_from(glm::vec2 ref_pos) {
     const Component* c = game_.ui().hit(ref_pos);
     return c && game_.engine().real_time() - scene_since_real_ < stay_seconds_ &&
-           leaving_[scene_].count(c->object().name()) > 0;
+        leaving_[scene_].count(c->object().name()) > 0;
 }
 
 void Monkey::tap_at(glm::vec2 ref_pos) {
@@ -169,7 +169,7 @@ void Monkey::step() {
         last_input_real_ = e.real_time();
         stay_seconds_ = pick_stay();
         loads_seen_ = load_counter_.loads;
-        check_written_ranges(true);   // what the store holds at the start is the baseline
+        check_written_ranges(true);  // what the store holds at the start is the baseline
     }
     ++events_;
     tapped_this_frame_.clear();
@@ -182,10 +182,14 @@ void Monkey::step() {
         if (--background_frames_ == 0) e.set_background(false);
     } else {
         const int roll = std::uniform_int_distribution<int>(0, 99)(rng_);
-        if (roll < 45) tap_shown_control();
-        else if (roll < 57) tap_anywhere();
-        else if (roll < 67) drag();
-        else if (roll < 80) key();
+        if (roll < 45)
+            tap_shown_control();
+        else if (roll < 57)
+            tap_anywhere();
+        else if (roll < 67)
+            drag();
+        else if (roll < 80)
+            key();
         else if (roll < 81) {
             e.set_background(true);
             game_.store().flush();
@@ -230,7 +234,8 @@ void Monkey::check(const Saved& before, const std::string& clock_before, bool wa
     // Coins and what they pay for change together, in one frame.
     const Saved now = read_saved();
     // (A store can start out of range; what counts is what the game does to it.)
-    if (now.cash < 0 && now.cash < before.cash) violation("coin balance lowered below zero: " + std::to_string(now.cash));
+    if (now.cash < 0 && now.cash < before.cash)
+        violation("coin balance lowered below zero: " + std::to_string(now.cash));
     bool bought = false;
     for (std::size_t i = 1; i < now.planes.size(); ++i) {
         if (now.planes[i] != 1 || before.planes[i] == 1) continue;
@@ -241,7 +246,7 @@ void Monkey::check(const Saved& before, const std::string& clock_before, bool wa
     if (now.cash < before.cash && !bought)
         violation("coins were taken (" + std::to_string(before.cash) + " -> " + std::to_string(now.cash) +
                   ") without a plane being unlocked");
-    const bool cash_full = before.cash == std::numeric_limits<int>::max();   // a payout saturates there
+    const bool cash_full = before.cash == std::numeric_limits<int>::max();  // a payout saturates there
     if ((now.highest_m1 > before.highest_m1 || now.highest_m2 > before.highest_m2) && now.cash <= before.cash &&
         !cash_full)
         violation("a level was opened without its coins being paid");
@@ -251,7 +256,10 @@ void Monkey::check(const Saved& before, const std::string& clock_before, bool wa
 
     bool any = false;
     for (const Widget* w : game_.ui().draw_order())
-        if (game_.ui().hit(w->rect.centre()) != nullptr) { any = true; break; }
+        if (game_.ui().hit(w->rect.centre()) != nullptr) {
+            any = true;
+            break;
+        }
     if (any) last_input_real_ = e.real_time();
     if (e.real_time() - last_input_real_ > max_seconds_without_input) {
         violation("no screen took input for " + std::to_string(static_cast<int>(e.real_time() - last_input_real_)) +

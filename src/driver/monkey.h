@@ -46,7 +46,7 @@ private:
     // What the game keeps in the store that the checks follow from frame to frame.
     struct Saved {
         int cash = 0;
-        std::vector<int> planes;   // owned or not, by plane index
+        std::vector<int> planes;  // owned or not, by plane index
         int highest_m1 = 0, highest_m2 = 0;
     };
 
@@ -88,13 +88,13 @@ private:
     double scene_since_real_ = 0.0;
     int scene_changes_ = 0;
     std::map<std::string, int> scene_visits_;
-    std::set<std::string> tapped_here_;   // names of the controls tapped since the scene began
-    double stay_seconds_ = 0.0;             // how long the monkey means to stay in this scene
-    std::string tapped_this_frame_;         // the control the last frame's tap hit, if any
-    std::map<std::string, std::set<std::string>> leaving_;   // by scene: controls whose tap loaded a scene
-    std::map<std::string, std::string> last_written_;   // the range-checked keys as last seen
+    std::set<std::string> tapped_here_;                     // names of the controls tapped since the scene began
+    double stay_seconds_ = 0.0;                             // how long the monkey means to stay in this scene
+    std::string tapped_this_frame_;                         // the control the last frame's tap hit, if any
+    std::map<std::string, std::set<std::string>> leaving_;  // by scene: controls whose tap loaded a scene
+    std::map<std::string, std::string> last_written_;       // the range-checked keys as last seen
     int log_sink_ = 0;
-    std::vector<std::string> fault_lines_;   // log lines that tell of a fault, since the last check
+    std::vector<std::string> fault_lines_;  // log lines that tell of a fault, since the last check
 };
 
 }  // namespace nq

@@ -70,14 +70,12 @@ std::string fail_tip(FailReason why, const LevelStanding& left) {
             return buf;
         }
         case PlayerDoing::flying:
-            if (left.rings && left.next_goal > 0)
-                return "Tip: turn back at once for a missed ring";
+            if (left.rings && left.next_goal > 0) return "Tip: turn back at once for a missed ring";
             return {};
         case PlayerDoing::unknown: return {};
         }
         return {};
-    case FailReason::sea:
-        return on_wheels ? "Tip: brake before the edge of the apron" : std::string();
+    case FailReason::sea: return on_wheels ? "Tip: brake before the edge of the apron" : std::string();
     case FailReason::crash:
         if (on_wheels) return "Tip: brake early near parked planes";
         if (left.doing == PlayerDoing::on_runway) return "Tip: line up on the runway before full throttle";
@@ -132,9 +130,9 @@ void GameEnd::ShowResult() {
             const std::string fitting = fail_tip(GameManager::LevelFailReason, left);
             t->text = fitting.empty() ? note.tip : fitting;
         }
-        i_total = saved::credit_coins(store, 0);   // a lost level pays nothing
+        i_total = saved::credit_coins(store, 0);  // a lost level pays nothing
     }
-    store.flush();   // a quiet moment: the journal is folded back into the store
+    store.flush();  // a quiet moment: the journal is folded back into the store
     ShowTotal();
     show_if(LoadingPanel, false);
 }
@@ -159,7 +157,8 @@ void GameEnd::UnlockLevel() {
     highlevel = saved::read(store, highest);
     // The last level opens nothing, and neither does a level past it: the highest completed level
     // stays below the mode's count, so the level selection never opens a level that is not there.
-    if (selectlevel > highlevel && selectlevel < last_level(selectmode)) saved::raise_level(store, highest, selectlevel);
+    if (selectlevel > highlevel && selectlevel < last_level(selectmode))
+        saved::raise_level(store, highest, selectlevel);
 }
 
 int GameEnd::last_level(int mode) {

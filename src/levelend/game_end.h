@@ -27,7 +27,7 @@ public:
     // The last level of a mode, which has no next one (for a mode that is neither, the larger count).
     static int last_level(int mode);
 
-    static Ref<GameEnd> Instance;   // the live level end; absent once its scene is gone
+    static Ref<GameEnd> Instance;  // the live level end; absent once its scene is gone
     ObjectHandle levelCompletePanel;
     ObjectHandle levelFailPannel;
     ObjectHandle TotalCash;         // carries the TextLabel that shows the coin total
@@ -37,12 +37,12 @@ public:
     int selectlevel = 0;            // working copies of the unlock rule and next level
     int selectmode = 0;
     int highlevel = 0;
-    ObjectHandle nextLevelButton;   // on the success panel; hidden after the last level of a mode
-    std::vector<ObjectHandle> earnedStars;   // the gold face of each star on the success panel, left to right
-    int starsEarned = 0;            // stars this win earned by the time left, 1..3
-    Ref<TextLabel> failReasonText;  // on the failure panel: why the level was lost
-    Ref<TextLabel> failLeftText;    // what was left: "Ring 3 of 5 was not reached"
-    Ref<TextLabel> failTipText;     // and one tip for the next try
+    ObjectHandle nextLevelButton;           // on the success panel; hidden after the last level of a mode
+    std::vector<ObjectHandle> earnedStars;  // the gold face of each star on the success panel, left to right
+    int starsEarned = 0;                    // stars this win earned by the time left, 1..3
+    Ref<TextLabel> failReasonText;          // on the failure panel: why the level was lost
+    Ref<TextLabel> failLeftText;            // what was left: "Ring 3 of 5 was not reached"
+    Ref<TextLabel> failTipText;             // and one tip for the next try
 
     void GoToNextLevel();
     void PlayAgianLevel();
@@ -65,7 +65,7 @@ private:
     void ShowResult();
     void ShowTotal();
 
-    bool leaving_ = false;   // the next-level sequence has started: "SelectLevel" is raised once
+    bool leaving_ = false;  // the next-level sequence has started: "SelectLevel" is raised once
 };
 
 }  // namespace nq

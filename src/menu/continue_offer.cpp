@@ -29,7 +29,7 @@ void ContinueOffer::answered(Answer a) {
     if (ContinuePanel.alive()) ContinuePanel->hide();
     if (offered_level == 0 || answer != Answer::none) return;
     answer = a;
-    offered_level = 0;   // offered once
+    offered_level = 0;  // offered once
 }
 
 }  // namespace nq

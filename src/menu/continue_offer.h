@@ -12,20 +12,23 @@ namespace nq {
 class ContinueOffer final : public Behaviour {
 public:
     enum class Answer {
-        none,       // not asked, or not answered yet
-        accepted,   // the player wants the level back
-        declined,   // the player let it go
+        none,      // not asked, or not answered yet
+        accepted,  // the player wants the level back
+        declined,  // the player let it go
     };
 
-    ObjectHandle MainMenuPannel;     // the offer waits until the main menu shows
-    ObjectHandle ContinuePanel;      // the dim backdrop and its card
-    Ref<TextLabel> ContinueText;     // "Continue level N"
+    ObjectHandle MainMenuPannel;  // the offer waits until the main menu shows
+    ObjectHandle ContinuePanel;   // the dim backdrop and its card
+    Ref<TextLabel> ContinueText;  // "Continue level N"
     Ref<SoundSource> click;
 
     // Process-wide: set by the program before the menu starts when a level can be resumed.
-    static int offered_level;        // 0: nothing to offer
+    static int offered_level;  // 0: nothing to offer
     static Answer answer;
-    static void offer(int level) { offered_level = level; answer = Answer::none; }
+    static void offer(int level) {
+        offered_level = level;
+        answer = Answer::none;
+    }
     static void reset_for_new_run() { offer(0); }
 
     void ContinueLevel();

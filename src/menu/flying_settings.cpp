@@ -9,9 +9,7 @@
 
 namespace nq {
 
-float stored_sensitivity(float value) {
-    return std::isfinite(value) && value >= 0.25f && value <= 1.5f ? value : 1.0f;
-}
+float stored_sensitivity(float value) { return std::isfinite(value) && value >= 0.25f && value <= 1.5f ? value : 1.0f; }
 
 void FlyingSettings::on_setup() {
     if (Slider* s = sensitivitySlider.get())
@@ -43,7 +41,8 @@ void FlyingSettings::ChangeSensitivity(float value) {
 }
 
 void FlyingSettings::ShowValues() {
-    if (TextLabel* t = invertText.get()) t->text = saved::read(engine().prefs(), saved::InvertPitch) == 1 ? "ON" : "OFF";
+    if (TextLabel* t = invertText.get())
+        t->text = saved::read(engine().prefs(), saved::InvertPitch) == 1 ? "ON" : "OFF";
     if (TextLabel* t = sensitivityText.get()) {
         const float v = stored_sensitivity(saved::read(engine().prefs(), saved::ControlSensitivity));
         t->text = std::to_string(static_cast<int>(std::lround(v * 100.0f))) + "%";

@@ -10,10 +10,10 @@ namespace nq {
 
 class FlyingSettings final : public Behaviour {
 public:
-    ObjectHandle FlyingPanel;          // the card's backdrop, hidden until opened
-    Ref<TextLabel> invertText;         // "ON" or "OFF"
-    Ref<Slider> sensitivitySlider;     // 0.25..1.5
-    Ref<TextLabel> sensitivityText;    // "100%"
+    ObjectHandle FlyingPanel;        // the card's backdrop, hidden until opened
+    Ref<TextLabel> invertText;       // "ON" or "OFF"
+    Ref<Slider> sensitivitySlider;   // 0.25..1.5
+    Ref<TextLabel> sensitivityText;  // "100%"
 
     void ShowFlyingSettings();
     void HideFlyingSettings();

@@ -6,7 +6,7 @@ namespace nq {
 
 class FPS60 final : public Behaviour {
 public:
-    static constexpr int mobile_frame_rate = 300;   // frames a second: the cap is lifted, not set to 60
+    static constexpr int mobile_frame_rate = 300;  // frames a second: the cap is lifted, not set to 60
 
 private:
     void on_create() override;

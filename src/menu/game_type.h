@@ -9,11 +9,11 @@ namespace nq {
 
 class GameType final : public Behaviour {
 public:
-    static constexpr int clear = 1, rain = 2, snow = 3;   // the values the type buttons pass
+    static constexpr int clear = 1, rain = 2, snow = 3;  // the values the type buttons pass
 
-    ObjectHandle gametyep;         // the weather type panel
-    ObjectHandle levelSelectiom;   // the level panel
-    ObjectHandle modeSelectioon;   // the mode panel
+    ObjectHandle gametyep;        // the weather type panel
+    ObjectHandle levelSelectiom;  // the level panel
+    ObjectHandle modeSelectioon;  // the mode panel
     Ref<SoundSource> click;
 
     void selectType(int val);

@@ -29,7 +29,7 @@ void KeySettings::HideKeySettings() {
 void KeySettings::ChooseControl(std::size_t index) {
     if (index >= bound_controls.size()) return;
     chosen_ = index;
-    chosen_frame_ = engine().frame_count();   // the press that chose it (Enter, a tap) is not the new key
+    chosen_frame_ = engine().frame_count();  // the press that chose it (Enter, a tap) is not the new key
     ShowKeys();
     if (TextLabel* t = statusText.get()) t->text = "Press a key for " + std::string(bound_controls[index].caption);
 }
@@ -57,7 +57,7 @@ void KeySettings::PressKey(Key key) {
     status->text = std::string(bound_controls[index].caption) + " on " + key_label(key);
     if (moved.swapped_with)
         status->text += ", " + std::string(bound_controls[*moved.swapped_with].caption) + " on " +
-                        key_label(bindings_.keys[*moved.swapped_with]);
+            key_label(bindings_.keys[*moved.swapped_with]);
 }
 
 void KeySettings::on_frame(float) {

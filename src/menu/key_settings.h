@@ -16,9 +16,9 @@ namespace nq {
 
 class KeySettings final : public Behaviour {
 public:
-    ObjectHandle KeysPanel;                                  // the card's backdrop, hidden until opened
-    std::array<Ref<TextLabel>, bound_controls.size()> keyTexts;   // each control's key button caption
-    Ref<TextLabel> statusText;                               // what the last press did
+    ObjectHandle KeysPanel;                                      // the card's backdrop, hidden until opened
+    std::array<Ref<TextLabel>, bound_controls.size()> keyTexts;  // each control's key button caption
+    Ref<TextLabel> statusText;                                   // what the last press did
 
     void ShowKeySettings();
     void HideKeySettings();

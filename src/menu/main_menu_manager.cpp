@@ -53,7 +53,7 @@ void MainMenuManager::on_setup() {
     if (isMusicPlay) {
         ShowSoundFace(saved::read(store, saved::Sound) != 0);
     } else {
-        isMusicPlay = true;   // every launch starts with sound on
+        isMusicPlay = true;  // every launch starts with sound on
         saved::write(store, saved::Sound, 1);
         ShowSoundFace(true);
     }
@@ -74,7 +74,7 @@ Routine MainMenuManager::ShowMainMenu() {
     engine().set_master_volume(sound_switch_volume(engine().prefs()));
     hide(planeSelectionCamera);
     show(mainmenuCamera);
-    engine().trace("menu", "main menu shown");   // start-up timing reads this line
+    engine().trace("menu", "main menu shown");  // start-up timing reads this line
 }
 
 void MainMenuManager::ShowSoundFace(bool on) {
@@ -107,7 +107,7 @@ void MainMenuManager::BackFromPlanePannel() {
     hide(PlaneSelectionPanel);
     hide(planeSelectionCamera);
     show(mainmenuCamera);
-    engine().trace("menu", "main menu shown");   // start-up timing reads this line
+    engine().trace("menu", "main menu shown");  // start-up timing reads this line
 }
 
 void MainMenuManager::ModeSeleted(int modeSelected) {

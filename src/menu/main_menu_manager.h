@@ -12,13 +12,13 @@ namespace nq {
 
 class MainMenuManager final : public Behaviour {
 public:
-    static constexpr double slider_delay = 1.0;   // game seconds from set-up to the slider showing "Volume"
-    static constexpr double banner_delay = 2.0;   // game seconds of loading before the banner
-    static constexpr double menu_delay = 3.0;     // game seconds from the banner to the menu
+    static constexpr double slider_delay = 1.0;  // game seconds from set-up to the slider showing "Volume"
+    static constexpr double banner_delay = 2.0;  // game seconds of loading before the banner
+    static constexpr double menu_delay = 3.0;    // game seconds from the banner to the menu
 
-    ObjectHandle Enviroment, Enviroment02;   // the menu's two scenery objects
-    ObjectHandle SoundOn;                    // toggle face while sound is on; pressing it mutes
-    ObjectHandle SoundOff;                   // toggle face while sound is off; pressing it unmutes
+    ObjectHandle Enviroment, Enviroment02;  // the menu's two scenery objects
+    ObjectHandle SoundOn;                   // toggle face while sound is on; pressing it mutes
+    ObjectHandle SoundOff;                  // toggle face while sound is off; pressing it unmutes
     ObjectHandle LoadingPannel;
     ObjectHandle MainMenuPannel;
     ObjectHandle ExitPannel;
@@ -28,13 +28,13 @@ public:
     ObjectHandle DailyRewardPanel, DailyRewardPanel02;
     ObjectHandle SettingPanel;
     ObjectHandle mainmenuCamera;
-    ObjectHandle planeSelectionCamera;   // the hangar's view, also behind the mode, type and level panels
+    ObjectHandle planeSelectionCamera;  // the hangar's view, also behind the mode, type and level panels
     Ref<SoundSource> click;
-    Ref<Slider> SoundSlider;             // music volume, 0..1
+    Ref<Slider> SoundSlider;  // music volume, 0..1
 
     // Process-wide: false at launch, they survive scene loads.
-    static bool isMusicPlay;      // the first menu of the run has switched sound on
-    static bool isShowAdOnMain;   // the first loading sequence has run: later ones begin with an interstitial
+    static bool isMusicPlay;     // the first menu of the run has switched sound on
+    static bool isShowAdOnMain;  // the first loading sequence has run: later ones begin with an interstitial
     // Back to a fresh launch, for tests that run many launches in one process.
     static void reset_for_new_run();
 

@@ -9,8 +9,8 @@ namespace nq {
 
 class ModeHandeling final : public Behaviour {
 public:
-    ObjectHandle LevelSelectPannel;   // opened after a mode is chosen
-    ObjectHandle ModeSelectPannel;    // the mode panel
+    ObjectHandle LevelSelectPannel;  // opened after a mode is chosen
+    ObjectHandle ModeSelectPannel;   // the mode panel
     Ref<SoundSource> clickSound;
 
     void ModeSelect(int i_mode);

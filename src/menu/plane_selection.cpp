@@ -57,7 +57,7 @@ void PlaneSelection::on_setup() {
     hide(buyPlaneBtn);
     hide(priceBar);
     hide(priceBarText);
-    if (!plane_data.empty()) store.set_int(plane_data.front(), 1);   // the first plane is always owned
+    if (!plane_data.empty()) store.set_int(plane_data.front(), 1);  // the first plane is always owned
     saved::write(store, saved::SelectIem, 0);
 }
 
@@ -97,7 +97,7 @@ void PlaneSelection::ShowPreviosPlane() {
 }
 
 void PlaneSelection::PurchasePlane() {
-    if (PlaneCounter < 0 || PlaneCounter >= static_cast<int>(plane_data.size())) return;   // no key: not for sale
+    if (PlaneCounter < 0 || PlaneCounter >= static_cast<int>(plane_data.size())) return;  // no key: not for sale
     if (Owned(PlaneCounter)) return;
     CashVal = Price(PlaneCounter);
     PrefStore& store = engine().prefs();
@@ -113,7 +113,7 @@ void PlaneSelection::PurchasePlane() {
         PurchaseSucess(CashVal);
         store.set_int(plane_data[static_cast<std::size_t>(plane)], 1);
     });
-    store.flush();   // a quiet moment: the journal is folded back into the store
+    store.flush();  // a quiet moment: the journal is folded back into the store
 }
 
 void PlaneSelection::PurchaseSucess(int red_coin) {

@@ -13,24 +13,24 @@ namespace nq {
 
 class PlaneSelection final : public Behaviour {
 public:
-    static constexpr double less_cash_seconds = 2.0;   // game seconds the not-enough-coins image stays
+    static constexpr double less_cash_seconds = 2.0;  // game seconds the not-enough-coins image stays
 
     PlaneSelection();
 
-    std::vector<int> plane_price;           // coins, in the order of Planes
-    std::vector<std::string> plane_data;    // ownership key of each plane index (fixed)
-    std::vector<ObjectHandle> Planes;       // the models, in browsing order; one is shown
-    std::vector<ObjectHandle> TotalCashText;   // every text of the hangar that shows the balance
+    std::vector<int> plane_price;             // coins, in the order of Planes
+    std::vector<std::string> plane_data;      // ownership key of each plane index (fixed)
+    std::vector<ObjectHandle> Planes;         // the models, in browsing order; one is shown
+    std::vector<ObjectHandle> TotalCashText;  // every text of the hangar that shows the balance
     ObjectHandle nextBtn, backBtn;
-    ObjectHandle selectBtn;                 // shown only for an owned plane
-    ObjectHandle buyPlaneBtn;               // shown only for a plane not owned
+    ObjectHandle selectBtn;    // shown only for an owned plane
+    ObjectHandle buyPlaneBtn;  // shown only for a plane not owned
     ObjectHandle priceBar;
-    ObjectHandle priceBarText;              // carries the TextLabel with the price
+    ObjectHandle priceBarText;  // carries the TextLabel with the price
     ObjectHandle ModePannel;
     ObjectHandle PlanePannel;
-    ObjectHandle lessCash;                  // the not-enough-coins image
-    int PlaneCounter = 0;                   // index of the shown plane
-    int CashVal = 0;                        // price of the shown plane, when it is not owned
+    ObjectHandle lessCash;  // the not-enough-coins image
+    int PlaneCounter = 0;   // index of the shown plane
+    int CashVal = 0;        // price of the shown plane, when it is not owned
     Ref<SoundSource> clickSound;
 
     void ShowNextPlane();

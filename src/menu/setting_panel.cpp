@@ -8,7 +8,7 @@ namespace nq {
 
 void SettingPanel::on_setup() {
     const int level = saved::read(engine().prefs(), saved::QualitySet);
-    engine().app().set_quality_level(level);   // the platform holds a stray value to its range
+    engine().app().set_quality_level(level);  // the platform holds a stray value to its range
     ShowMark(level);
     const bool adaptive = saved::read(engine().prefs(), saved::AdaptiveQuality) != 0;
     engine().app().set_adaptive_quality(adaptive);
@@ -50,7 +50,8 @@ void SettingPanel::ShowControlsCards() {
 void SettingPanel::ShowControlsMark() {
     const PrefStore& store = engine().prefs();
     bool all_due = true;
-    for (saved::ControlScheme s : {saved::ControlScheme::Keyboard, saved::ControlScheme::Touch, saved::ControlScheme::Gamepad})
+    for (saved::ControlScheme s :
+         {saved::ControlScheme::Keyboard, saved::ControlScheme::Touch, saved::ControlScheme::Gamepad})
         all_due = all_due && saved::controls_card_due(store, s);
     if (controlsMark.alive()) controlsMark->set_shown(all_due);
 }

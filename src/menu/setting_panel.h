@@ -12,12 +12,12 @@ namespace nq {
 
 class SettingPanel final : public Behaviour {
 public:
-    ObjectHandle btn1;   // mark of quality level 0
-    ObjectHandle btn2;   // mark of quality level 1
-    ObjectHandle btn3;   // mark of quality level 2
-    ObjectHandle controlsMark;   // on the controls-cards button while every card is still to come
-    ObjectHandle adaptiveMark;   // on the adaptive-quality switch while it is on
-    Ref<TextLabel> adaptiveText; // the switch's caption: "ON" or "OFF"
+    ObjectHandle btn1;            // mark of quality level 0
+    ObjectHandle btn2;            // mark of quality level 1
+    ObjectHandle btn3;            // mark of quality level 2
+    ObjectHandle controlsMark;    // on the controls-cards button while every card is still to come
+    ObjectHandle adaptiveMark;    // on the adaptive-quality switch while it is on
+    Ref<TextLabel> adaptiveText;  // the switch's caption: "ON" or "OFF"
 
     void setQuality(int val);
     // Turns the easing off of the picture on or off, for now and for the next launches; the three

@@ -30,7 +30,8 @@ void SoundSettings::HideSoundSettings() {
 void SoundSettings::ChangeEffectsVolume(float value) {
     // In steps of 5 %, as the other sliders of the settings move under the keys.
     const float v = std::isfinite(value) ? std::clamp(std::round(value * 20.0f) / 20.0f, 0.0f, 1.0f) : 1.0f;
-    if (v != saved::read(engine().prefs(), saved::EffectsVolume)) saved::write(engine().prefs(), saved::EffectsVolume, v);
+    if (v != saved::read(engine().prefs(), saved::EffectsVolume))
+        saved::write(engine().prefs(), saved::EffectsVolume, v);
     engine().set_effects_volume(v);
     ShowValues();
 }

@@ -10,9 +10,9 @@ namespace nq {
 
 class SoundSettings final : public Behaviour {
 public:
-    ObjectHandle SoundPanel;           // the card's backdrop, hidden until opened
-    Ref<Slider> effectsSlider;         // 0..1
-    Ref<TextLabel> effectsText;        // "100%"
+    ObjectHandle SoundPanel;     // the card's backdrop, hidden until opened
+    Ref<Slider> effectsSlider;   // 0..1
+    Ref<TextLabel> effectsText;  // "100%"
 
     void ShowSoundSettings();
     void HideSoundSettings();

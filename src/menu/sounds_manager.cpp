@@ -16,7 +16,7 @@ SoundSource* SoundsManager::music() const { return object().get<SoundSource>(); 
 void SoundsManager::on_create() {
     if (SoundsManager* live = Instance.get(); live && live != this && &live->engine() == &engine()) {
         if (SoundSource* mine = music()) live->PlayTrack(mine->clip);
-        object().destroy();   // the first one plays on
+        object().destroy();  // the first one plays on
         return;
     }
     Instance = this;

@@ -13,9 +13,9 @@ namespace nq {
 
 class SoundsManager final : public Behaviour {
 public:
-    static constexpr float first_volume = 0.2f;   // the music volume of a first run
+    static constexpr float first_volume = 0.2f;  // the music volume of a first run
 
-    static Ref<SoundsManager> Instance;   // the run's music manager
+    static Ref<SoundsManager> Instance;  // the run's music manager
 
     // Plays the music at `vol` (held to 0..1 for the player's ears) and stores `vol` as given.
     void set_vol_bgMusic(float vol);

@@ -18,8 +18,8 @@ std::string query_value(std::string_view text) {
     std::string out;
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-                           c == '.' || c == '_' || c == '-' || c == '~';
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+            (byte >= '0' && byte <= '9') || c == '.' || c == '_' || c == '-' || c == '~';
         if (plain) {
             out += c;
         } else {
@@ -35,7 +35,7 @@ std::string query_value(std::string_view text) {
 
 void URLManager::on_create() {
     if (URLManager* live = Instance.get(); live && live != this && &live->engine() == &engine()) {
-        object().destroy();   // its scene was loaded again: the first one stays
+        object().destroy();  // its scene was loaded again: the first one stays
         return;
     }
     Instance = this;
@@ -43,10 +43,13 @@ void URLManager::on_create() {
 }
 
 void URLManager::rateUS() {
-    engine().app().open_url(storeBaseAddress + "/store/apps/details?id=" + query_value(engine().app().app_identifier()));
+    engine().app().open_url(storeBaseAddress +
+                            "/store/apps/details?id=" + query_value(engine().app().app_identifier()));
 }
 
-void URLManager::moreGames() { engine().app().open_url(storeBaseAddress + "/store/apps/developer?id=" + developerPageName); }
+void URLManager::moreGames() {
+    engine().app().open_url(storeBaseAddress + "/store/apps/developer?id=" + developerPageName);
+}
 
 void URLManager::PrivacyPolicy() { engine().app().open_url(privacySiteAddress + "/view/" + privacyPageName); }
 

@@ -10,11 +10,11 @@ namespace nq {
 
 class URLManager final : public Behaviour {
 public:
-    static Ref<URLManager> Instance;   // the run's link manager
-    std::string storeBaseAddress;      // scheme and host of the store's web front, "https://..."
-    std::string developerPageName;     // the studio's key in the store
-    std::string privacySiteAddress;    // scheme and host of the site with the privacy policy
-    std::string privacyPageName;       // last path element of the privacy policy page
+    static Ref<URLManager> Instance;  // the run's link manager
+    std::string storeBaseAddress;     // scheme and host of the store's web front, "https://..."
+    std::string developerPageName;    // the studio's key in the store
+    std::string privacySiteAddress;   // scheme and host of the site with the privacy policy
+    std::string privacyPageName;      // last path element of the privacy policy page
 
     void rateUS();
     void moreGames();

@@ -20,7 +20,7 @@ private:
     void on_collision_enter(SceneObject& other) override;
     void Crash(FailReason why);
 
-    bool is_check = false;   // set for good by the first crash
+    bool is_check = false;  // set for good by the first crash
 };
 
 }  // namespace nq

@@ -7,7 +7,7 @@ namespace nq {
 
 class CharacterAnimation final : public Behaviour {
 public:
-    Ref<Animator> anim;   // found by the set-up step on the object or below it
+    Ref<Animator> anim;  // found by the set-up step on the object or below it
 
     void startWalk();
     void EndWalk();

@@ -27,7 +27,7 @@ int CloudsGenerator::Generate() {
     if (!(Density > 0.0f) || CloudTemplates.empty() || !HeightMap) return 0;
     Random& random = engine().random();
     const Texture& map = *HeightMap;
-    const float extent = EndPos.x - StartPos.x;   // the map lies over a square of the area's x extent
+    const float extent = EndPos.x - StartPos.x;  // the map lies over a square of the area's x extent
     int count = 0;
     float z = StartPos.z;
     if (!(z < EndPos.z)) return 0;

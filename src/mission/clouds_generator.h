@@ -19,8 +19,8 @@ public:
     glm::vec3 EndPos{100.0f, 0.0f, 100.0f};    // far corner
     std::shared_ptr<const Texture> HeightMap;
 
-    static constexpr float cloud_height = 150.0f;   // world y of every cloud
-    static constexpr float drift_speed = 10.0f;     // world units per second toward -z
+    static constexpr float cloud_height = 150.0f;  // world y of every cloud
+    static constexpr float drift_speed = 10.0f;    // world units per second toward -z
 
 private:
     void on_setup() override;

@@ -11,9 +11,9 @@ namespace nq {
 
 class CrewWalker : public Behaviour {
 public:
-    std::vector<ObjectHandle> path;   // waypoints, in order
-    float speed = 0.0f;               // world units per second, set by the scene
-    float reachDistance = 0.5f;       // world units
+    std::vector<ObjectHandle> path;  // waypoints, in order
+    float speed = 0.0f;              // world units per second, set by the scene
+    float reachDistance = 0.5f;      // world units
 
 protected:
     CrewWalker(bool face, waypoints::AtEnd at_end) : face_(face), at_end_(at_end) {}

@@ -7,7 +7,7 @@ namespace nq {
 
 class l7End final : public Behaviour {
 public:
-    ObjectHandle slider;   // shown 5 s in
+    ObjectHandle slider;  // shown 5 s in
 
     void LoadNext();
 

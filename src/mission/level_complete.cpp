@@ -43,7 +43,7 @@ void levelComplete::on_trigger_enter(SceneObject& other) {
 
 void levelComplete::on_collision_enter(SceneObject& other) {
     if (is_check || other.tag() != mission::hurdle_tag) return;
-    is_check = true;   // for good
+    is_check = true;  // for good
     defer("LoadNext", mission::crash_seconds, &levelComplete::LoadNext);
     mission::wreck(object(), FailReason::crash, blastParticle, blastSound);
 }

@@ -11,19 +11,19 @@ namespace nq {
 
 class levelComplete final : public Behaviour {
 public:
-    ObjectHandle camera_parent;    // the driving camera rig, hidden when parking is finished
-    ObjectHandle standPlane;       // the parked aircraft shown then
-    ObjectHandle truckAnimFrwd;    // the service truck driving up
-    ObjectHandle truckAnimBack;    // and driving away
-    ObjectHandle charLand;         // the ground crew at the parked aircraft
-    ObjectHandle l7Truck;          // the cargo level's truck
-    ObjectHandle driveCanvas;      // on-screen vehicle controls
-    ObjectHandle l7CutScene;       // the cargo cut scene, carrying l7End
-    ObjectHandle driveCamera;      // the vehicle camera
-    Ref<TextLabel> t_checkpoint;   // optional outside the counting levels
+    ObjectHandle camera_parent;   // the driving camera rig, hidden when parking is finished
+    ObjectHandle standPlane;      // the parked aircraft shown then
+    ObjectHandle truckAnimFrwd;   // the service truck driving up
+    ObjectHandle truckAnimBack;   // and driving away
+    ObjectHandle charLand;        // the ground crew at the parked aircraft
+    ObjectHandle l7Truck;         // the cargo level's truck
+    ObjectHandle driveCanvas;     // on-screen vehicle controls
+    ObjectHandle l7CutScene;      // the cargo cut scene, carrying l7End
+    ObjectHandle driveCamera;     // the vehicle camera
+    Ref<TextLabel> t_checkpoint;  // optional outside the counting levels
     Ref<ParticleEffect> blastParticle;
     Ref<SoundSource> blastSound;
-    Ref<ParticleEffect> starParticle;   // optional
+    Ref<ParticleEffect> starParticle;  // optional
     Ref<SoundSource> m_checkpoint;
     // The taxiing vehicle's controller parts on this object, switched off when it is parked.
     Component* engineSound = nullptr;
@@ -42,8 +42,8 @@ private:
     void ShowCount();
     Routine CharLand();
 
-    bool is_check = false;   // while set, every contact is ignored
-    int counter = 0;         // checkpoints passed
+    bool is_check = false;  // while set, every contact is ignored
+    int counter = 0;        // checkpoints passed
 };
 
 }  // namespace nq

@@ -13,11 +13,11 @@
 
 namespace nq::mission {
 
-inline constexpr std::string_view checkpoint_tag = "checkpoint";   // a trigger to pass; destroyed when taken
-inline constexpr std::string_view water_tag = "water";             // a trigger: crash
-inline constexpr std::string_view hurdle_tag = "hurdle";           // a solid obstacle: crash
-inline constexpr double latch_seconds = 2.0;                       // contacts ignored after a checkpoint
-inline constexpr double crash_seconds = 2.0;                       // from a crash to the level end
+inline constexpr std::string_view checkpoint_tag = "checkpoint";  // a trigger to pass; destroyed when taken
+inline constexpr std::string_view water_tag = "water";            // a trigger: crash
+inline constexpr std::string_view hurdle_tag = "hurdle";          // a solid obstacle: crash
+inline constexpr double latch_seconds = 2.0;                      // contacts ignored after a checkpoint
+inline constexpr double crash_seconds = 2.0;                      // from a crash to the level end
 
 inline void load_level_end(Engine& engine) {
     session::report_level_end(engine);

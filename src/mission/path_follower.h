@@ -9,9 +9,9 @@ namespace nq {
 
 class pathFollower final : public Behaviour {
 public:
-    std::vector<ObjectHandle> path;   // waypoints, in order
-    inline static float speed = 0.0f; // world units per second: 5 once any follower is set up
-    float reachDistance = 0.5f;       // world units
+    std::vector<ObjectHandle> path;    // waypoints, in order
+    inline static float speed = 0.0f;  // world units per second: 5 once any follower is set up
+    float reachDistance = 0.5f;        // world units
 
 private:
     void on_setup() override;

@@ -9,8 +9,8 @@ namespace nq {
 
 class pathFollower2 final : public Behaviour {
 public:
-    std::vector<ObjectHandle> path;   // waypoints, in order
-    float reachDistance = 0.5f;       // world units
+    std::vector<ObjectHandle> path;  // waypoints, in order
+    float reachDistance = 0.5f;      // world units
 
 private:
     void on_frame(float dt) override;

@@ -7,9 +7,9 @@ namespace nq {
 
 class PlaneMove final : public Behaviour {
 public:
-    ObjectHandle target;           // the point flown to
-    float speed = 1.0f;            // world units per second
-    ObjectHandle baloon1, baloon2, baloon3;   // optional, as a group
+    ObjectHandle target;                     // the point flown to
+    float speed = 1.0f;                      // world units per second
+    ObjectHandle baloon1, baloon2, baloon3;  // optional, as a group
 
     void LoadNext();
 

@@ -40,7 +40,7 @@ void Player::PassCheckpoint(SceneObject& checkpoint) {
 }
 
 void Player::Crash(FailReason why) {
-    is_check = true;   // for good: nothing counts after a crash
+    is_check = true;  // for good: nothing counts after a crash
     defer("LoadNext", mission::crash_seconds, &Player::LoadNext);
     mission::wreck(object(), why, blastParticle, blastSound);
 }
@@ -64,7 +64,7 @@ void Player::startCutScene() {
 }
 
 Routine Player::StartCutScene() {
-    co_await wait_game(3.0);   // the aircraft flies on for a while
+    co_await wait_game(3.0);  // the aircraft flies on for a while
     if (GameManager* gm = GameManager::Instance.get()) {
         gm->AirpalneJoyStick->hide();
         gm->AirplaneBar->hide();

@@ -12,15 +12,15 @@ namespace nq {
 
 class Player final : public Behaviour {
 public:
-    ObjectHandle airplane;                  // hidden when a closing cut scene takes over
-    ObjectHandle air_camera;                // the flight camera rig, hidden with it
-    std::vector<ObjectHandle> flyCutScene;  // fly-away cut scene, by plane index
-    std::vector<ObjectHandle> landCutScene; // landing cut scene, by plane index
-    Ref<TextLabel> t_checkpoint;            // "passed/total"
-    Ref<ParticleEffect> blastParticle;      // a crash
-    Ref<SoundSource> blastSound;            // and its bang
-    Ref<SoundSource> m_checkpoint;          // chime at each checkpoint
-    Ref<ParticleEffect> starParticle;       // sparkle at each checkpoint
+    ObjectHandle airplane;                   // hidden when a closing cut scene takes over
+    ObjectHandle air_camera;                 // the flight camera rig, hidden with it
+    std::vector<ObjectHandle> flyCutScene;   // fly-away cut scene, by plane index
+    std::vector<ObjectHandle> landCutScene;  // landing cut scene, by plane index
+    Ref<TextLabel> t_checkpoint;             // "passed/total"
+    Ref<ParticleEffect> blastParticle;       // a crash
+    Ref<SoundSource> blastSound;             // and its bang
+    Ref<SoundSource> m_checkpoint;           // chime at each checkpoint
+    Ref<ParticleEffect> starParticle;        // sparkle at each checkpoint
 
     void startCutScene();
     void RemoveCheck();

@@ -7,7 +7,7 @@ namespace nq {
 
 class RobotControl final : public Behaviour {
 public:
-    ObjectHandle l1Cam1Anim;   // the cut scene's first animated camera, shown at the hand-over
+    ObjectHandle l1Cam1Anim;  // the cut scene's first animated camera, shown at the hand-over
 
     void RemoveCheck();
 
@@ -15,7 +15,7 @@ private:
     void on_setup() override;
     void on_trigger_enter(SceneObject& other) override;
 
-    bool is_check = false;   // while set, every contact is ignored
+    bool is_check = false;  // while set, every contact is ignored
 };
 
 }  // namespace nq

@@ -6,7 +6,7 @@ namespace nq {
 
 class RotationObject final : public Behaviour {
 public:
-    float xAngle = 0.0f;   // degrees a frame
+    float xAngle = 0.0f;  // degrees a frame
     float yAngle = 0.0f;
     float zAngle = 0.0f;
 

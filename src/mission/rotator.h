@@ -7,13 +7,13 @@ namespace nq {
 
 class Rotator final : public Behaviour {
 public:
-    AnimationCurve curve;   // degrees a frame (times speed) against seconds
+    AnimationCurve curve;  // degrees a frame (times speed) against seconds
     float speed = 0.0f;
 
 private:
     void on_frame(float dt) override;
 
-    float time = 0.0f;   // seconds since its first frame step
+    float time = 0.0f;  // seconds since its first frame step
 };
 
 }  // namespace nq

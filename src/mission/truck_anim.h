@@ -9,11 +9,11 @@ namespace nq {
 
 class TruckAnim final : public Behaviour {
 public:
-    bool isChk = false;                 // wheel spin direction
+    bool isChk = false;  // wheel spin direction
     std::vector<ObjectHandle> wheels;
-    std::vector<ObjectHandle> path;     // waypoints, in order
-    float speed = 10.0f;                // world units per second
-    float reachDistance = 0.5f;         // world units
+    std::vector<ObjectHandle> path;  // waypoints, in order
+    float speed = 10.0f;             // world units per second
+    float reachDistance = 0.5f;      // world units
 
 private:
     void on_frame(float dt) override;

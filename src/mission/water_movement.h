@@ -12,7 +12,7 @@ public:
 private:
     void on_frame(float dt) override;
 
-    float moveWater = 0.0f;   // the current texture offset
+    float moveWater = 0.0f;  // the current texture offset
 };
 
 }  // namespace nq

@@ -20,8 +20,8 @@ enum class Step {
 // `move(target)` moves the walker toward the waypoint's position in its own way; with `face` the
 // walker then turns its nose to the waypoint, world up kept up.
 template <class Move>
-Step walk(SceneObject& self, const std::vector<ObjectHandle>& path, int& currentPoint, float reachDistance,
-          bool face, Move&& move) {
+Step walk(SceneObject& self, const std::vector<ObjectHandle>& path, int& currentPoint, float reachDistance, bool face,
+          Move&& move) {
     if (currentPoint < 0 || currentPoint >= static_cast<int>(path.size())) return Step::idle;
     const glm::vec3 target = path[static_cast<std::size_t>(currentPoint)]->position();
     const float before = glm::length(target - self.position());
@@ -33,9 +33,9 @@ Step walk(SceneObject& self, const std::vector<ObjectHandle>& path, int& current
 
 // What a walker does once it has passed its route's last waypoint: the one thing the walkers differ in.
 enum class AtEnd {
-    stop,     // `is_stop` set and the speed to 0: it stands short of the last waypoint for good
-    vanish,   // the same, and its scene object is destroyed
-    loop,     // back to the first waypoint: the route is walked in an endless loop
+    stop,    // `is_stop` set and the speed to 0: it stands short of the last waypoint for good
+    vanish,  // the same, and its scene object is destroyed
+    loop,    // back to the first waypoint: the route is walked in an endless loop
 };
 
 // One walker's route and its rule for the end. `is_stop` and `speed` are the walker's own (or

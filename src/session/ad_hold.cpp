@@ -13,7 +13,7 @@ void AdHold::Follow() {
     Engine& e = engine();
     const bool covered = ads_service(e).overlay_shown();
     if (covered && !holding) {
-        if (e.time_scale() == 0.0f) return;   // already paused by the player
+        if (e.time_scale() == 0.0f) return;  // already paused by the player
         holding = true;
         e.set_time_scale(0.0f);
     } else if (!covered && holding) {

@@ -12,7 +12,7 @@ private:
     void on_frame(float dt) override;
     void Follow();
 
-    bool holding = false;   // the game-time scale is 0 because of an ad
+    bool holding = false;  // the game-time scale is 0 because of an ad
 };
 
 }  // namespace nq

@@ -152,7 +152,7 @@ void GameManager::setup_mode1(const LevelRow& row) {
     if (row.checkpoints) {
         levelCheckPoint = *row.checkpoints;
         TotalCheckPoints = *row.checkpoints;
-        FlagBar->show();   // the counted checkpoints are shown on it
+        FlagBar->show();  // the counted checkpoints are shown on it
     }
     levelTime = mode1_level_time;
     LevelClockLength = levelTime;
@@ -228,7 +228,7 @@ void GameManager::first_frame_of(LevelKind kind) {
         defer("ShowPickUp", 8.0, &GameManager::ShowPickUp);
         break;
     case LevelKind::WalkAndCutScene:
-    case LevelKind::Landing: break;   // the cut scene and the start-up sequence hand over
+    case LevelKind::Landing: break;  // the cut scene and the start-up sequence hand over
     }
 }
 
@@ -265,7 +265,7 @@ void GameManager::showInstrString() {
 void GameManager::showOKButton() { okBtn->show(); }
 
 void GameManager::ShowWholeGoal() {
-    if (okBtn->shown_self()) return;   // the goal is up whole already
+    if (okBtn->shown_self()) return;  // the goal is up whole already
     cancel("showInstrString");
     cancel("showOKButton");
     instrStr_l = static_cast<int>(instrStr.size());
@@ -357,7 +357,7 @@ Routine GameManager::StartCutScene() {
 
 void GameManager::SkipCutScene() {
     if (!cutSceneRunning) return;
-    ++cutSceneRun;   // the run's next step finds itself outdated and stops
+    ++cutSceneRun;  // the run's next step finds itself outdated and stops
     // Whatever step it was in, the objects stand as the last step leaves them.
     Robot->hide();
     RobotCamera->hide();

@@ -21,23 +21,23 @@ public:
 
     // Goal text
     Ref<TextLabel> t_instructionText;
-    Ref<TextLabel> t_hintText;          // one plain line under the goal, once it has been typed
-    ObjectHandle okBtn;                 // hidden until the goal text has been typed
+    Ref<TextLabel> t_hintText;  // one plain line under the goal, once it has been typed
+    ObjectHandle okBtn;         // hidden until the goal text has been typed
     Ref<SoundSource> typingSound;
-    Ref<SoundSource> welcomeSound;      // played when the goal of mode 1, level 1 is confirmed
+    Ref<SoundSource> welcomeSound;  // played when the goal of mode 1, level 1 is confirmed
 
     // HUD
-    Ref<TextLabel> t_timeText;          // the level clock, mm:ss
+    Ref<TextLabel> t_timeText;  // the level clock, mm:ss
     Ref<TextLabel> LevelNoText;
-    Ref<TextLabel> CoinText;            // the in-flight coin counter
-    ObjectHandle FlagBar;               // holds the checkpoint counter "t_checkPoint"
-    ObjectHandle AltitudeBar;           // holds the altitude readout "t_altitude"
-    ObjectHandle AirplaneBar;           // the throttle scroll bar, 0..1
+    Ref<TextLabel> CoinText;   // the in-flight coin counter
+    ObjectHandle FlagBar;      // holds the checkpoint counter "t_checkPoint"
+    ObjectHandle AltitudeBar;  // holds the altitude readout "t_altitude"
+    ObjectHandle AirplaneBar;  // the throttle scroll bar, 0..1
     ObjectHandle AirpalneJoyStick;
-    ObjectHandle WalkJoystick;          // never shown by the session
-    ObjectHandle AirPlaneDriveCanvas;   // taxi controls
-    ObjectHandle VehicleCanvas;         // ground-vehicle controls; its canvas is enabled at a vehicle hand-over
-    ObjectHandle AirplanePanel;         // shown 12 s into the parking levels
+    ObjectHandle WalkJoystick;         // never shown by the session
+    ObjectHandle AirPlaneDriveCanvas;  // taxi controls
+    ObjectHandle VehicleCanvas;        // ground-vehicle controls; its canvas is enabled at a vehicle hand-over
+    ObjectHandle AirplanePanel;        // shown 12 s into the parking levels
 
     // Robot
     ObjectHandle Robot, RobotCamera;
@@ -50,7 +50,7 @@ public:
 
     // Per plane, by plane index
     std::vector<ObjectHandle> AirPlaneFly;
-    std::vector<ObjectHandle> AirPlaneCamera;         // each carries a follow camera the session enables
+    std::vector<ObjectHandle> AirPlaneCamera;  // each carries a follow camera the session enables
     std::vector<ObjectHandle> AirPlaneCameraParent;
     std::vector<ObjectHandle> AirplaneDrive;
     std::vector<ObjectHandle> AirplaneDriveCamera;
@@ -76,7 +76,7 @@ public:
 
     // Level-1 cut scene
     ObjectHandle Level1Cam1Anim, Level1Cam2Anim, Level1VFrwdAnim, Level1VbackAnim, Level1Character, Level1interior;
-    ObjectHandle SkipButton;            // offered all through the cut scene
+    ObjectHandle SkipButton;  // offered all through the cut scene
 
     // Both modes' levels as the level files give them, filled by the scene.
     LevelTable levelTable;
@@ -86,12 +86,12 @@ public:
 
     // Session flags: they outlive the scene, so the level end can read them.
     static bool LevelCompleted;
-    static int levelCheckPoint;    // checkpoints that win the level
-    static int TotalCheckPoints;   // the total shown after the "/" of every checkpoint counter
-    static int LevelScore;         // coins the level end pays on success
-    static FailReason LevelFailReason;   // why the level was lost; none while it is not
-    static float LevelClockLength;   // seconds the level clock started with
-    static float LevelTimeLeft;      // seconds it showed when the level was won (or last, while not)
+    static int levelCheckPoint;         // checkpoints that win the level
+    static int TotalCheckPoints;        // the total shown after the "/" of every checkpoint counter
+    static int LevelScore;              // coins the level end pays on success
+    static FailReason LevelFailReason;  // why the level was lost; none while it is not
+    static float LevelClockLength;      // seconds the level clock started with
+    static float LevelTimeLeft;         // seconds it showed when the level was won (or last, while not)
 
     GameManager() = default;
     GameManager(const GameManager&) = delete;
@@ -106,9 +106,9 @@ public:
     // Adds `coins` to the stored in-flight counter and shows the total.
     void ShowCoinText(int coins);
     void ShowPlanePannel();
-    void ShowAirplaneDrive();   // the taxiable plane
-    void ShowoilTruck();        // the fuel tanker
-    void ShowPickUp();          // the pickup
+    void ShowAirplaneDrive();  // the taxiable plane
+    void ShowoilTruck();       // the fuel tanker
+    void ShowPickUp();         // the pickup
     void showLevel1CutScene();
     // Ends the running level-1 cut scene at once, in the state its last step leaves; the level
     // clock runs on untouched. Does nothing when no cut scene runs.
@@ -128,23 +128,23 @@ private:
     void place_flight(int slot);
     void place_ground(int slot);
     void first_frame();
-    void first_frame_of(LevelKind kind);   // the mode-1 level's objects and hand-overs
+    void first_frame_of(LevelKind kind);  // the mode-1 level's objects and hand-overs
     void count_down(float dt);
     Routine StartCutScene();
-    void end_cut_scene();   // the last step's switches
+    void end_cut_scene();  // the last step's switches
 
     int modeNo = 0;
     int levelNo = 0;
     int AirplaneSelected = 0;
     int gameType = 0;
-    float levelTime = 0.0f;                 // seconds left on the level clock
+    float levelTime = 0.0f;  // seconds left on the level clock
     std::string instrStr = "AirPlane Game";
-    std::string instrStr2;                  // the part typed so far
-    std::string hintStr;                    // the level's hint, shown once the goal is typed
-    int instrStr_l = 0;                     // characters typed so far
-    bool LevelEnable = false;               // the first-frame work is done
-    bool gameStop = false;                  // timed out: the level end has been asked for
-    int cutSceneRun = 0;                    // bumped by each run and by a skip: an older run stops
+    std::string instrStr2;     // the part typed so far
+    std::string hintStr;       // the level's hint, shown once the goal is typed
+    int instrStr_l = 0;        // characters typed so far
+    bool LevelEnable = false;  // the first-frame work is done
+    bool gameStop = false;     // timed out: the level end has been asked for
+    int cutSceneRun = 0;       // bumped by each run and by a skip: an older run stops
     bool cutSceneRunning = false;
 };
 

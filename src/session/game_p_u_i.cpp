@@ -52,7 +52,7 @@ void GamePUI::PauseGame() {
 
 void GamePUI::lift_pause() {
     paused_ = false;
-    engine().set_master_volume(sound_switch_volume(engine().prefs()));   // the player's sound switch holds
+    engine().set_master_volume(sound_switch_volume(engine().prefs()));  // the player's sound switch holds
     engine().set_time_scale(1.0f);
 }
 
@@ -145,7 +145,7 @@ void GamePUI::pressStart() {
     case LevelKind::Flight:
     case LevelKind::HangarParking:
     case LevelKind::Refuelling:
-    case LevelKind::Cargo: break;   // the plane is already in play, or the level has no start-up
+    case LevelKind::Cargo: break;  // the plane is already in play, or the level has no start-up
     }
 }
 

@@ -10,15 +10,15 @@ namespace nq {
 
 class GamePUI final : public Behaviour {
 public:
-    ObjectHandle InstructionPanel;     // the goal panel with the typed text and the OK button
+    ObjectHandle InstructionPanel;  // the goal panel with the typed text and the OK button
     ObjectHandle PausePannel;
-    ObjectHandle PlainInteriorPanel;   // the cockpit panel with the three start-up buttons
+    ObjectHandle PlainInteriorPanel;  // the cockpit panel with the three start-up buttons
     Ref<Button> DoorBtn, PressureBtn, StartButton;
-    ObjectHandle DoorButtonAnination, PressureButtonAnination, StartButtonAnimation;   // pointing hints
+    ObjectHandle DoorButtonAnination, PressureButtonAnination, StartButtonAnimation;  // pointing hints
     Ref<SoundSource> doorAudio, pressureAudio;
-    ObjectHandle PlaneVehicleBack;     // mode 1, level 1: hidden when the taxiable plane is handed over
-    ObjectHandle DrivePlaneCanvas;     // mode 1, level 1: taxi controls
-    ObjectHandle levek1CheckPoint;     // mode 1, level 1: the taxi checkpoint
+    ObjectHandle PlaneVehicleBack;  // mode 1, level 1: hidden when the taxiable plane is handed over
+    ObjectHandle DrivePlaneCanvas;  // mode 1, level 1: taxi controls
+    ObjectHandle levek1CheckPoint;  // mode 1, level 1: the taxi checkpoint
 
     GamePUI() = default;
     GamePUI(const GamePUI&) = delete;
@@ -44,9 +44,9 @@ private:
     void on_app_away() override;
     Routine LoadAd();
 
-    bool paused_ = false;   // this panel stopped the clock and muted the sound
+    bool paused_ = false;  // this panel stopped the clock and muted the sound
 
-    int i_level = 0;   // recorded by PressOk; 0 until the goal is confirmed
+    int i_level = 0;  // recorded by PressOk; 0 until the goal is confirmed
     int i_mode = 0;
 };
 

@@ -13,15 +13,43 @@ struct KeyText {
     std::string_view label;
 };
 constexpr KeyText key_texts[] = {
-    {Key::left, "left", "\u2190"},   {Key::right, "right", "\u2192"}, {Key::up, "up", "\u2191"},
-    {Key::down, "down", "\u2193"},   {Key::space, "space", "SPACE"},  {Key::shift, "shift", "SHIFT"},
-    {Key::ctrl, "ctrl", "CTRL"},     {Key::escape, "escape", "ESC"},  {Key::enter, "enter", "ENTER"},
-    {Key::f11, "f11", "F11"},        {Key::tab, "tab", "TAB"},        {Key::w, "w", "W"},
-    {Key::a, "a", "A"}, {Key::s, "s", "S"}, {Key::d, "d", "D"}, {Key::q, "q", "Q"}, {Key::e, "e", "E"},
-    {Key::p, "p", "P"}, {Key::c, "c", "C"}, {Key::b, "b", "B"}, {Key::f, "f", "F"}, {Key::g, "g", "G"},
-    {Key::h, "h", "H"}, {Key::i, "i", "I"}, {Key::j, "j", "J"}, {Key::k, "k", "K"}, {Key::l, "l", "L"},
-    {Key::m, "m", "M"}, {Key::n, "n", "N"}, {Key::o, "o", "O"}, {Key::r, "r", "R"}, {Key::t, "t", "T"},
-    {Key::u, "u", "U"}, {Key::v, "v", "V"}, {Key::x, "x", "X"}, {Key::y, "y", "Y"}, {Key::z, "z", "Z"},
+    {Key::left, "left", "\u2190"},
+    {Key::right, "right", "\u2192"},
+    {Key::up, "up", "\u2191"},
+    {Key::down, "down", "\u2193"},
+    {Key::space, "space", "SPACE"},
+    {Key::shift, "shift", "SHIFT"},
+    {Key::ctrl, "ctrl", "CTRL"},
+    {Key::escape, "escape", "ESC"},
+    {Key::enter, "enter", "ENTER"},
+    {Key::f11, "f11", "F11"},
+    {Key::tab, "tab", "TAB"},
+    {Key::w, "w", "W"},
+    {Key::a, "a", "A"},
+    {Key::s, "s", "S"},
+    {Key::d, "d", "D"},
+    {Key::q, "q", "Q"},
+    {Key::e, "e", "E"},
+    {Key::p, "p", "P"},
+    {Key::c, "c", "C"},
+    {Key::b, "b", "B"},
+    {Key::f, "f", "F"},
+    {Key::g, "g", "G"},
+    {Key::h, "h", "H"},
+    {Key::i, "i", "I"},
+    {Key::j, "j", "J"},
+    {Key::k, "k", "K"},
+    {Key::l, "l", "L"},
+    {Key::m, "m", "M"},
+    {Key::n, "n", "N"},
+    {Key::o, "o", "O"},
+    {Key::r, "r", "R"},
+    {Key::t, "t", "T"},
+    {Key::u, "u", "U"},
+    {Key::v, "v", "V"},
+    {Key::x, "x", "X"},
+    {Key::y, "y", "Y"},
+    {Key::z, "z", "Z"},
 };
 static_assert(std::size(key_texts) == static_cast<std::size_t>(Key::count) - 1, "every key but none has its words");
 
@@ -57,7 +85,7 @@ std::optional<Key> key_from_word(std::string_view word) {
 
 bool bindable(Key key) {
     return key != Key::none && key != Key::escape && key != Key::enter && key != Key::tab && key != Key::f11 &&
-           static_cast<int>(key) < static_cast<int>(Key::count);
+        static_cast<int>(key) < static_cast<int>(Key::count);
 }
 
 KeyBindings KeyBindings::defaults() {
@@ -114,11 +142,14 @@ Input::KeyMap KeyBindings::key_map() const {
     // key a control is on stands for that control's key.
     Input::KeyMap map = Input::identity_map();
     for (const BoundControl& c : bound_controls) map[static_cast<std::size_t>(c.key)] = Key::none;
-    for (std::size_t i = 0; i < bound_controls.size(); ++i) map[static_cast<std::size_t>(keys[i])] = bound_controls[i].key;
+    for (std::size_t i = 0; i < bound_controls.size(); ++i)
+        map[static_cast<std::size_t>(keys[i])] = bound_controls[i].key;
     return map;
 }
 
-KeyBindings stored_bindings(const PrefStore& store) { return KeyBindings::parse(saved::read(store, saved::KeyBindings)); }
+KeyBindings stored_bindings(const PrefStore& store) {
+    return KeyBindings::parse(saved::read(store, saved::KeyBindings));
+}
 
 void store_bindings(PrefStore& store, const KeyBindings& bindings) {
     saved::write(store, saved::KeyBindings, bindings.text());

@@ -15,10 +15,10 @@
 namespace nq {
 
 struct BoundControl {
-    std::string_view name;      // its word in the store
-    std::string_view caption;   // its name in the keys card's lines
-    std::string_view row;       // the keys card's row it is on (two controls may share one)
-    Key key;                    // the game's key it stands for (and its default)
+    std::string_view name;     // its word in the store
+    std::string_view caption;  // its name in the keys card's lines
+    std::string_view row;      // the keys card's row it is on (two controls may share one)
+    Key key;                   // the game's key it stands for (and its default)
 };
 
 // In the controls table's order; the four steering ones have the letters beside the arrows, and the
@@ -56,7 +56,7 @@ struct KeyBindings {
     // The stored line; any word that does not parse (an unknown control or key, a menu key, a control
     // named twice) is passed over, so that control keeps its default.
     static KeyBindings parse(std::string_view stored);
-    std::string text() const;   // "" when every control is on its default
+    std::string text() const;  // "" when every control is on its default
 
     // Moves control `index` to `key`. Another control on that key takes this one's old key; the index
     // of that control is returned. False (nothing changes) for a key that cannot be bound.

@@ -8,8 +8,8 @@
 namespace nq {
 
 namespace {
-bool level_end_reported = false;   // the running level's end has been traced
-LevelStanding last_standing;       // kept for the level end, like the session flags
+bool level_end_reported = false;  // the running level's end has been traced
+LevelStanding last_standing;      // kept for the level end, like the session flags
 }  // namespace
 
 std::string_view fail_word(FailReason why) {

@@ -11,20 +11,20 @@
 
 namespace nq {
 
-inline constexpr float mode1_level_time = 150.0f;   // seconds on the level clock
+inline constexpr float mode1_level_time = 150.0f;  // seconds on the level clock
 inline constexpr float mode2_level_time = 160.0f;
 
 // What the player does in a level of mode 1. It decides what the set-up places and shows, what the
 // first frame and the start-up sequence hand over, and how the level ends. Every mode-2 level is a
 // flight through rings and has no kind.
 enum class LevelKind {
-    WalkAndCutScene,   // the robot walks to the plane, a cut scene boards it, then the plane taxis to its pad
-    Flight,            // take off from the runway and fly the rings; the plane flies away at the last one
-    Landing,           // fly the approach from the air; the landing cut scene follows the last ring
-    Parking,           // after the landing roll-out, taxi over the pads to the parking stand
-    HangarParking,     // taxi off the apron into the hangar; the first pad ends the level
-    Refuelling,        // drive the fuel tanker to the plane's wing; the first pad ends the level
-    Cargo,             // drive the pickup over the cargo pads to the plane's door
+    WalkAndCutScene,  // the robot walks to the plane, a cut scene boards it, then the plane taxis to its pad
+    Flight,           // take off from the runway and fly the rings; the plane flies away at the last one
+    Landing,          // fly the approach from the air; the landing cut scene follows the last ring
+    Parking,          // after the landing roll-out, taxi over the pads to the parking stand
+    HangarParking,    // taxi off the apron into the hangar; the first pad ends the level
+    Refuelling,       // drive the fuel tanker to the plane's wing; the first pad ends the level
+    Cargo,            // drive the pickup over the cargo pads to the plane's door
 };
 
 // The flying plane starts at a flight pose slot and the flight controls are shown.
@@ -47,17 +47,17 @@ constexpr bool uses_cockpit(LevelKind k) {
 constexpr bool starts_airborne(LevelKind k) { return k == LevelKind::Landing; }
 
 struct LevelRow {
-    LevelKind kind = LevelKind::Flight;   // mode 2: always Flight
-    int score = 0;                        // LevelScore
-    std::optional<int> checkpoints;       // levelCheckPoint = TotalCheckPoints; none: left as they were
-    std::string goal;                     // the typed goal text
-    std::string hint;                     // what to do, in plain words, shown under the goal once typed
-    bool altitude_bar = false;            // mode 1: the altitude bar is shown (mode 2 always shows it)
-    int start_slot = 0;                   // mode 1: the pose slot of a flight or ground start
+    LevelKind kind = LevelKind::Flight;  // mode 2: always Flight
+    int score = 0;                       // LevelScore
+    std::optional<int> checkpoints;      // levelCheckPoint = TotalCheckPoints; none: left as they were
+    std::string goal;                    // the typed goal text
+    std::string hint;                    // what to do, in plain words, shown under the goal once typed
+    bool altitude_bar = false;           // mode 1: the altitude bar is shown (mode 2 always shows it)
+    int start_slot = 0;                  // mode 1: the pose slot of a flight or ground start
 };
 
 struct LevelTable {
-    std::vector<LevelRow> mode1, mode2;   // entry n - 1 is level n
+    std::vector<LevelRow> mode1, mode2;  // entry n - 1 is level n
 
     // The row of a level, or nullptr for a mode or level number the table does not hold.
     const LevelRow* row(int mode, int level) const;

@@ -42,26 +42,35 @@ void make_keys() {
         for (int level = 1; level <= levels_in(mode); ++level)
             k.stars.push_back({keep("BestStarsM" + std::to_string(mode) + "L" + std::to_string(level)), 0});
     k.all = {
-        {SelectMode.name, PrefType::Int},     {SelectLevel.name, PrefType::Int},
-        {SelectIem.name, PrefType::Int},      {GameType.name, PrefType::Int},
-        {HighestLevelM1.name, PrefType::Int}, {HighestLevelM2.name, PrefType::Int},
-        {TotalCash.name, PrefType::Int},      {TotalCoins.name, PrefType::Int},
+        {SelectMode.name, PrefType::Int}, {SelectLevel.name, PrefType::Int},    {SelectIem.name, PrefType::Int},
+        {GameType.name, PrefType::Int},   {HighestLevelM1.name, PrefType::Int}, {HighestLevelM2.name, PrefType::Int},
+        {TotalCash.name, PrefType::Int},  {TotalCoins.name, PrefType::Int},
     };
     for (const auto& key : k.planes) k.all.push_back({key.name, PrefType::Int});
     const KeyInfo rest[] = {
-        {Sound.name, PrefType::Int},          {Volume.name, PrefType::Float},
-        {FirstVolume.name, PrefType::Float},  {QualitySet.name, PrefType::Int},
+        {Sound.name, PrefType::Int},
+        {Volume.name, PrefType::Float},
+        {FirstVolume.name, PrefType::Float},
+        {QualitySet.name, PrefType::Int},
         {AdaptiveQuality.name, PrefType::Int},
-        {AdsStatus.name, PrefType::Int},      {Gdpr.name, PrefType::String},
-        {DAILY_BONUS_LAST_TIME_.name, PrefType::String}, {DONT_SHOW_AGAIN_.name, PrefType::Int},
-        {DailyRewardCalendar::last_day_key, PrefType::Int}, {DailyRewardCalendar::last_prize_key, PrefType::Int},
-        {ControlsCardKeyboard.name, PrefType::Int}, {ControlsCardTouch.name, PrefType::Int},
+        {AdsStatus.name, PrefType::Int},
+        {Gdpr.name, PrefType::String},
+        {DAILY_BONUS_LAST_TIME_.name, PrefType::String},
+        {DONT_SHOW_AGAIN_.name, PrefType::Int},
+        {DailyRewardCalendar::last_day_key, PrefType::Int},
+        {DailyRewardCalendar::last_prize_key, PrefType::Int},
+        {ControlsCardKeyboard.name, PrefType::Int},
+        {ControlsCardTouch.name, PrefType::Int},
         {ControlsCardGamepad.name, PrefType::Int},
         {Level1CutSceneViews.name, PrefType::Int},
-        {WindowFullscreen.name, PrefType::Int}, {WindowWidth.name, PrefType::Int},
-        {WindowHeight.name, PrefType::Int},     {WindowDisplay.name, PrefType::Int},
-        {InvertPitch.name, PrefType::Int},      {ControlSensitivity.name, PrefType::Float},
-        {EffectsVolume.name, PrefType::Float},  {KeyBindings.name, PrefType::String},
+        {WindowFullscreen.name, PrefType::Int},
+        {WindowWidth.name, PrefType::Int},
+        {WindowHeight.name, PrefType::Int},
+        {WindowDisplay.name, PrefType::Int},
+        {InvertPitch.name, PrefType::Int},
+        {ControlSensitivity.name, PrefType::Float},
+        {EffectsVolume.name, PrefType::Float},
+        {KeyBindings.name, PrefType::String},
     };
     k.all.insert(k.all.end(), std::begin(rest), std::end(rest));
     for (const auto& key : k.stars) k.all.push_back({key.name, PrefType::Int});
@@ -132,9 +141,7 @@ int credit_coins(PrefStore& store, long long amount) { return store.add_int(Tota
 
 void raise_level(PrefStore& store, Key<int> highest, int level) { store.raise_int(highest.name, level); }
 void write(PrefStore& store, Key<float> key, float value) { store.set_float(key.name, value); }
-void write(PrefStore& store, Key<std::string_view> key, std::string_view value) {
-    store.set_string(key.name, value);
-}
+void write(PrefStore& store, Key<std::string_view> key, std::string_view value) { store.set_string(key.name, value); }
 
 namespace {
 

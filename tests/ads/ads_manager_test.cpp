@@ -18,7 +18,7 @@ TEST(AdsManagerInterstitial, AdsOffMovesOnAtOnceShowingNothing) {
     AdsWorld w;
     saved::write(w.store(), saved::AdsStatus, 1);
     w.game.start("GameMenu");
-    w.run(1.0);   // an interstitial is loaded and ready
+    w.run(1.0);  // an interstitial is loaded and ready
     w.mark();
     w.manager().ShowInterstitial();
     EXPECT_TRUE(w.manager().MoveOnAfterAd());
@@ -49,7 +49,7 @@ TEST(AdsManagerInterstitial, LoadedAdIsShownAndScreensMoveOnOneSecondLaterEvenWh
     AdsWorld w;
     w.game.start("GameMenu");
     w.run(1.0);
-    w.engine().set_time_scale(0.0f);   // the game is paused: only real time passes
+    w.engine().set_time_scale(0.0f);  // the game is paused: only real time passes
     const double paused_at = w.engine().time();
     w.mark();
     w.manager().ShowInterstitial();
@@ -74,7 +74,7 @@ TEST(AdsManagerInterstitial, NoticeCoversTheMenuWhileTheFlowRuns) {
     EXPECT_EQ(w.engine().find("VideoPopUp"), nullptr) << "the notice lies over the menu and takes the tap";
     EXPECT_EQ(w.game.ui().draw_order().back()->object().name(), "AdMayAppearText");
     w.seconds_until([&] { return w.manager().MoveOnAfterAd(); });
-    w.back();   // closes the interstitial
+    w.back();  // closes the interstitial
     w.tap(plus);
     EXPECT_NE(w.engine().find("VideoPopUp"), nullptr);
 }
@@ -170,7 +170,7 @@ TEST(AdsManagerRemoveAds, BannerGoesSwitchIsOnDiskAtOnceAndHoldsAfterARestart) {
         EXPECT_TRUE(w.ads().draw_list().banners.empty());
         w.manager().ShowInterstitial();
         EXPECT_TRUE(w.manager().MoveOnAfterAd());
-        w.manager().ShowBanner(0);   // a destroyed banner stays gone
+        w.manager().ShowBanner(0);  // a destroyed banner stays gone
         w.run(1.0);
         EXPECT_TRUE(w.ads().draw_list().banners.empty());
     }
@@ -195,8 +195,9 @@ TEST(AdsManagerLifetime, SecondManagerRemovesItselfWithItsObjectAndTheFirstKeeps
     EXPECT_EQ(AdsManager::instance.get(), first);
     EXPECT_EQ(w.engine().find_all<AdsManager>().size(), 1u);
     const auto objects = w.engine().objects();
-    EXPECT_EQ(std::count_if(objects.begin(), objects.end(), [](SceneObject* o) { return o->name() == "AdMayAppearPanel"; }),
-              1)
+    EXPECT_EQ(
+        std::count_if(objects.begin(), objects.end(), [](SceneObject* o) { return o->name() == "AdMayAppearPanel"; }),
+        1)
         << "the copy's notice panel went with it";
     EXPECT_EQ(w.count("ads interstitial create"), 0) << "the copy made no ads";
     EXPECT_TRUE(first_panel.alive());
@@ -210,7 +211,7 @@ TEST(AdsManagerLifetime, SecondManagerRemovesItselfWithItsObjectAndTheFirstKeeps
 TEST(AdsManagerInstance, ManagerMadeOnDemandHasNothingToShowYetAlwaysReleasesScreens) {
     AdsWorld w;
     w.engine().log().start_capture();
-    w.game.start("GamePlay");   // a scene without a manager
+    w.game.start("GamePlay");  // a scene without a manager
     ASSERT_FALSE(AdsManager::instance.alive());
     w.mark();
     AdsManager& made = AdsManager::Instance(w.engine());

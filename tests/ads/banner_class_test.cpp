@@ -10,10 +10,9 @@ namespace {
 
 TEST(BannerClassPosition, EachValueMapsToItsPlaceAndAnythingElseToTheCentre) {
     const std::pair<int, AdPosition> cases[] = {
-        {0, AdPosition::top},          {1, AdPosition::top_right},   {2, AdPosition::top_left},
-        {3, AdPosition::bottom},       {4, AdPosition::bottom_right}, {5, AdPosition::bottom_left},
-        {6, AdPosition::centre},       {7, AdPosition::centre},       {-1, AdPosition::centre},
-        {1000, AdPosition::centre},
+        {0, AdPosition::top},          {1, AdPosition::top_right},   {2, AdPosition::top_left}, {3, AdPosition::bottom},
+        {4, AdPosition::bottom_right}, {5, AdPosition::bottom_left}, {6, AdPosition::centre},   {7, AdPosition::centre},
+        {-1, AdPosition::centre},      {1000, AdPosition::centre},
     };
     for (const auto& [value, position] : cases) {
         BannerClass slot;
@@ -25,14 +24,14 @@ TEST(BannerClassPosition, EachValueMapsToItsPlaceAndAnythingElseToTheCentre) {
 TEST(BannerClassSize, PresetsCustomSizesAndUnknownPresets) {
     struct Case {
         bool preset;
-        int value, width, height;   // value: the preset, or unused for a custom size
+        int value, width, height;  // value: the preset, or unused for a custom size
         const char* expected;
     };
     const Case cases[] = {
-        {true, 0, 0, 0, "320x50"},       {true, 1, 0, 0, "320x100"},   {true, 2, 0, 0, "300x250"},
-        {true, 3, 0, 0, "fullx50"},      {true, 4, 0, 0, "320x50"},    {true, -2, 0, 0, "320x50"},
-        {false, 0, 310, 120, "310x120"}, {false, 2, 300, 250, "300x250"},
-        {false, 0, 1000, 10, "320x50"},  {false, 0, -5, 900, "300x250"},   // held to the editor's limits
+        {true, 0, 0, 0, "320x50"},       {true, 1, 0, 0, "320x100"},      {true, 2, 0, 0, "300x250"},
+        {true, 3, 0, 0, "fullx50"},      {true, 4, 0, 0, "320x50"},       {true, -2, 0, 0, "320x50"},
+        {false, 0, 310, 120, "310x120"}, {false, 2, 300, 250, "300x250"}, {false, 0, 1000, 10, "320x50"},
+        {false, 0, -5, 900, "300x250"},  // held to the editor's limits
     };
     for (const Case& c : cases) {
         BannerClass slot;

@@ -19,7 +19,7 @@ TEST(CoinRewardCredit, EachCreditRereadsTheStoreAndAHugeTotalStopsAtTheTop) {
     saved::write(w.store(), saved::TotalCash, 40);
     w.game.start("GameMenu");
     EXPECT_EQ(CoinReward::Instance->i_cash, 40);
-    saved::write(w.store(), saved::TotalCash, 300);   // spent or earned elsewhere meanwhile
+    saved::write(w.store(), saved::TotalCash, 300);  // spent or earned elsewhere meanwhile
     CoinReward::Instance->refershCoin(500);
     EXPECT_EQ(saved::read(w.store(), saved::TotalCash), 800);
     w.run(0.1);

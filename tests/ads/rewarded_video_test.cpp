@@ -12,7 +12,7 @@ namespace {
 using test::AdsWorld;
 using test::FakeLevelEnd;
 
-constexpr double video_seconds = 5.0;   // the local service's default play time
+constexpr double video_seconds = 5.0;  // the local service's default play time
 
 void close_video(AdsWorld& w) { w.tap(ad_close_rect().pos + ad_close_rect().size * 0.5f); }
 
@@ -30,7 +30,7 @@ TEST(RewardedVideoMenu, TwoVideosWatchedOnTheMenuPayFiveHundredEach) {
     w.tap("WatchButton");
     EXPECT_NEAR(w.seconds_until([&] { return w.overlay_up(); }), 1.0, 2 * AdsWorld::dt);
     const glm::vec2 watch = widget_rect(*w.engine().find("WatchButton")).centre();
-    w.tap(watch);   // under the video: the ad takes it
+    w.tap(watch);  // under the video: the ad takes it
     w.run(video_seconds);
     EXPECT_EQ(w.coin_text(), "700");
     EXPECT_EQ(saved::read(w.store(), saved::TotalCash), 700);
@@ -102,20 +102,20 @@ TEST(RewardedVideoPayment, OneVideoPaysOnceWhateverTheServiceReports) {
     w.game.start("GameMenu");
     w.run(1.0);
     RewardedVideoEvents& events = w.manager().rewardBasedVideo->events;
-    events.rewarded(AdReward{"coins", 1});   // no video was ever opened
+    events.rewarded(AdReward{"coins", 1});  // no video was ever opened
     EXPECT_EQ(saved::read(w.store(), saved::TotalCash), 0);
 
     w.manager().ShowRewardedVideoAd();
     w.run(1.1 + video_seconds);
     ASSERT_EQ(saved::read(w.store(), saved::TotalCash), 500);
-    events.rewarded(AdReward{"coins", 1});   // the same video reported again
-    events.opened();                         // and opened again
+    events.rewarded(AdReward{"coins", 1});  // the same video reported again
+    events.opened();                        // and opened again
     events.rewarded(AdReward{"coins", 1});
     close_video(w);
-    events.rewarded(AdReward{"coins", 1});   // and after it was closed
+    events.rewarded(AdReward{"coins", 1});  // and after it was closed
     EXPECT_EQ(saved::read(w.store(), saved::TotalCash), 500);
 
-    w.manager().ShowRewardedVideoAd();   // the next video pays again
+    w.manager().ShowRewardedVideoAd();  // the next video pays again
     w.run(1.1 + video_seconds);
     events.rewarded(AdReward{"coins", 1});
     EXPECT_EQ(saved::read(w.store(), saved::TotalCash), 1000);
@@ -123,8 +123,8 @@ TEST(RewardedVideoPayment, OneVideoPaysOnceWhateverTheServiceReports) {
 
 struct SceneCase {
     const char* scene;
-    int menu_total;        // the stored total afterwards (the menu's panel writes it)
-    int level_end_paid;    // AddCoin calls on the level-end screen
+    int menu_total;      // the stored total afterwards (the menu's panel writes it)
+    int level_end_paid;  // AddCoin calls on the level-end screen
 };
 
 class RewardedVideoScenes : public ::testing::TestWithParam<SceneCase> {};
@@ -138,7 +138,7 @@ TEST_P(RewardedVideoScenes, PaidThroughTheActiveScreenOnlyInTheMenuAndAtTheLevel
     w.manager().ShowRewardedVideoAd();
     w.run(1.1 + video_seconds);
     close_video(w);
-    w.manager().ShowRewardedVideoAd();   // two on one screen
+    w.manager().ShowRewardedVideoAd();  // two on one screen
     w.run(1.1 + video_seconds);
     EXPECT_EQ(w.count("ads rewarded rewarded"), 2);
     EXPECT_EQ(saved::read(w.store(), saved::TotalCash), c.menu_total);
@@ -164,9 +164,9 @@ TEST(RewardedVideoPayment, ScreenGoneBeforeTheRewardPaysNobody) {
     EXPECT_FALSE(FakeLevelEnd::Instance.alive());
     EXPECT_EQ(saved::read(w.store(), saved::TotalCash), 0);
 
-    w.manager().RewardedVideoAdResult(true);   // in GameEnd with no screen: nothing
+    w.manager().RewardedVideoAdResult(true);  // in GameEnd with no screen: nothing
     set_level_end_reward_sink({});
-    w.manager().RewardedVideoAdResult(true);   // nobody registered: nothing
+    w.manager().RewardedVideoAdResult(true);  // nobody registered: nothing
     EXPECT_EQ(saved::read(w.store(), saved::TotalCash), 0);
 }
 

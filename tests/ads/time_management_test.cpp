@@ -10,7 +10,7 @@ namespace nq {
 namespace {
 
 using Clock = std::chrono::system_clock;
-constexpr std::int64_t new_year_2026 = 1767225600;   // 2026-01-01 00:00:00 UTC
+constexpr std::int64_t new_year_2026 = 1767225600;  // 2026-01-01 00:00:00 UTC
 
 Clock::time_point at(std::int64_t packed) { return Clock::time_point(std::chrono::seconds(packed)); }
 
@@ -25,7 +25,7 @@ TEST(TimeManagementPackedForm, RoundTripsAndRejectsWhatIsNotADate) {
         {"0", 0},
         {"-62135596800", packed_time_min},
         {"253402300799", packed_time_max},
-        {"253402300800", std::nullopt},   // the year 10000
+        {"253402300800", std::nullopt},  // the year 10000
         {"-62135596801", std::nullopt},
         {"9223372036854775807", std::nullopt},
         {"99999999999999999999", std::nullopt},
@@ -42,7 +42,7 @@ TEST(TimeManagementPackedForm, RoundTripsAndRejectsWhatIsNotADate) {
 }
 
 struct DifferenceCase {
-    const char* stored;   // nullptr: no key
+    const char* stored;  // nullptr: no key
     std::int64_t now;
     std::int64_t expected_seconds;
 };
@@ -50,8 +50,8 @@ struct DifferenceCase {
 TEST(TimeManagementDifference, TimeSinceTheStoredBonusAndZeroWhenThereIsNoneToRead) {
     const DifferenceCase cases[] = {
         {nullptr, new_year_2026, 0},
-        {"1767225600", new_year_2026 + 90061, 90061},   // one day, one hour, one minute, one second
-        {"1767225600", new_year_2026 - 60, -60},        // a stored moment ahead of the clock
+        {"1767225600", new_year_2026 + 90061, 90061},  // one day, one hour, one minute, one second
+        {"1767225600", new_year_2026 - 60, -60},       // a stored moment ahead of the clock
         {"-62135596800", new_year_2026, new_year_2026 - packed_time_min},
         {"garbled", new_year_2026, 0},
         {"", new_year_2026, 0},

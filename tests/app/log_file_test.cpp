@@ -42,7 +42,7 @@ TEST(LogFile, AFileThatReachesItsCapMovesOnToANewOne) {
     test::TempDir dir;
     const std::size_t cap = 100;
     LogFile log(dir.path(), cap);
-    const std::string line(29, 'x');   // 30 bytes with its newline: three fit in a file
+    const std::string line(29, 'x');  // 30 bytes with its newline: three fit in a file
     for (int i = 0; i < 20; ++i) log.write_line(line);
     std::uintmax_t total = 0;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
@@ -55,10 +55,14 @@ TEST(LogFile, AFileThatReachesItsCapMovesOnToANewOne) {
 }
 
 TEST(LogFile, StateFolderFollowsTheXdgRules) {
-    struct Case { const char* state; const char* home; std::optional<fs::path> expected; };
+    struct Case {
+        const char* state;
+        const char* home;
+        std::optional<fs::path> expected;
+    };
     const Case cases[] = {
         {"/s", "/h", fs::path("/s/new-quendral-airport")},
-        {"relative", "/h", fs::path("/h/.local/state/new-quendral-airport")},   // ignored, as the rules say
+        {"relative", "/h", fs::path("/h/.local/state/new-quendral-airport")},  // ignored, as the rules say
         {nullptr, "/h", fs::path("/h/.local/state/new-quendral-airport")},
         {nullptr, nullptr, std::nullopt},
     };

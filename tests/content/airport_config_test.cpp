@@ -71,7 +71,7 @@ TEST(AirportConfigFile, FieldsOverrideOnlyWhatTheyName) {
 
 struct BadCase {
     const char* json;
-    const char* says;   // the field and what is wrong with it
+    const char* says;  // the field and what is wrong with it
 };
 
 TEST(AirportConfigFile, ErrorsNameTheFileAndTheField) {
@@ -85,11 +85,13 @@ TEST(AirportConfigFile, ErrorsNameTheFileAndTheField) {
         {R"({"taxiway": {"offset": 80}})", "taxiway.offset: the taxiway must lie outside the runway strip"},
         {R"({"apron": {"parking_count": 20}})", "apron.parking_count: the parking bays do not fit"},
         {R"({"hangar": {"door_width": 70}})", "hangar.door_width: the door must be narrower"},
-        {R"({"hills": [{"position": [-150, 300], "radius": 100, "height": 50}]})", "hills[0]: the hill overlaps the airport"},
+        {R"({"hills": [{"position": [-150, 300], "radius": 100, "height": 50}]})",
+         "hills[0]: the hill overlaps the airport"},
         {R"({"hills": [{"radius": 100}]})", "hills[0].position: missing"},
         {R"({"hills": {"position": [0, 0]}})", "hills: expected a list of hills"},
         {R"({"mountains": {"from": [1, 2, 3]}})", "mountains.from: expected [x, z], found [1,2,3]"},
-        {R"({"mountains": {"from": [-200, -300], "to": [-200, 300]}})", "mountains: the mountain range overlaps the airport"},
+        {R"({"mountains": {"from": [-200, -300], "to": [-200, 300]}})",
+         "mountains: the mountain range overlaps the airport"},
         {R"({"surprise": 1})", "surprise: unknown field"},
         {R"([1, 2])", "(whole file): expected an object, found [1,2]"},
         {R"({"runway": {"length": 1500,})", "(whole file): not valid JSON at line 1"},
@@ -107,7 +109,8 @@ TEST(AirportConfigFile, ErrorsNameTheFileAndTheField) {
 }
 
 TEST(AirportConfigFile, ABrokenOrMissingFileFallsBackToTheBuiltInLayout) {
-    const fs::path dir = fs::temp_directory_path() / ("nq_airport_config_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path dir = fs::temp_directory_path() /
+        ("nq_airport_config_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::create_directories(dir);
     const fs::path file = dir / "airport.json";
     std::ofstream(file) << R"({"runway": {"length": 300}, "trees": {"count": 5}})";
@@ -115,7 +118,7 @@ TEST(AirportConfigFile, ABrokenOrMissingFileFallsBackToTheBuiltInLayout) {
     const AirportConfig c = load_airport_config(file, &error);
     EXPECT_NE(error.find(file.string() + ": runway.length"), std::string::npos) << error;
     EXPECT_NE(error.find("built-in"), std::string::npos) << error;
-    expect_same(c, default_airport_config());   // nothing of the broken file is half-taken
+    expect_same(c, default_airport_config());  // nothing of the broken file is half-taken
 
     error.clear();
     expect_same(load_airport_config(dir / "missing.json", &error), default_airport_config());

@@ -89,7 +89,8 @@ TEST_F(Airport, SeaIsTaggedWaterAndSurroundsTheIsland) {
     for (const Vertex& v : sea.vertices) {
         const glm::vec3 p = glm::vec3(w.sea->world_matrix() * glm::vec4(v.pos, 1.0f));
         if (glm::length(glm::vec2(p.x, p.z) - c.island_centre) < std::max(c.island_half_size.x, c.island_half_size.y)) {
-            EXPECT_GT(w.ground_height(p.x, p.z), w.sea_level + 1.0f) << "the sea's hole reaches the water at " << p.x << ", " << p.z;
+            EXPECT_GT(w.ground_height(p.x, p.z), w.sea_level + 1.0f)
+                << "the sea's hole reaches the water at " << p.x << ", " << p.z;
         }
     }
 }
@@ -141,13 +142,13 @@ TEST_F(Airport, BaysHangarAndPadsFitEveryPlane) {
     }
     // A plane taxis straight in from the door to its stand without touching the hangar's walls.
     const glm::vec3 door = w.hangar_door.position, stand = w.hangar_stand.position;
-    const glm::vec4 path{door.x - span * 0.5f - 1.0f, std::min(door.z, stand.z) - length * 0.5f, door.x + span * 0.5f + 1.0f,
-                         std::max(door.z, stand.z) + length * 0.5f};
+    const glm::vec4 path{door.x - span * 0.5f - 1.0f, std::min(door.z, stand.z) - length * 0.5f,
+                         door.x + span * 0.5f + 1.0f, std::max(door.z, stand.z) + length * 0.5f};
     int walls = 0;
     for (const WorldBox& b : w.buildings) {
         if (b.name.rfind("hangar_", 0) != 0) continue;
         ++walls;
-        const bool overhead = b.centre.y - b.half_extents.y > 6.0f;   // the lintel and the roof pass over a plane
+        const bool overhead = b.centre.y - b.half_extents.y > 6.0f;  // the lintel and the roof pass over a plane
         if (!overhead) {
             EXPECT_FALSE(overlaps(footprint(b), path)) << b.name;
         }
@@ -155,7 +156,8 @@ TEST_F(Airport, BaysHangarAndPadsFitEveryPlane) {
     EXPECT_GE(walls, 6);
     EXPECT_GT(w.config.hangar_door.x, span + 4.0f);
     // Every place to put something stands on paving, on what is drawn there.
-    std::vector<const WorldMarker*> markers = {&w.runway_hold, &w.apron_centre, &w.hangar_door, &w.hangar_stand, &w.fuel_depot};
+    std::vector<const WorldMarker*> markers = {&w.runway_hold, &w.apron_centre, &w.hangar_door, &w.hangar_stand,
+                                               &w.fuel_depot};
     for (const WorldMarker& m : w.parking) markers.push_back(&m);
     for (const WorldMarker& m : w.cargo_points) markers.push_back(&m);
     for (const WorldMarker* m : markers) {
@@ -174,12 +176,15 @@ TEST_F(Airport, HillsMeetTheGroundAllRoundTheirFoot) {
     ASSERT_EQ(w.config.hills.size(), 8u);
     for (std::size_t i = 0; i < w.config.hills.size(); ++i) {
         const HillConfig& h = w.config.hills[i];
-        EXPECT_GT(w.ground_height(h.position.x, h.position.y), shape.height(h.position.x, h.position.y) + h.height * 0.5f) << "hill " << i;
+        EXPECT_GT(w.ground_height(h.position.x, h.position.y),
+                  shape.height(h.position.x, h.position.y) + h.height * 0.5f)
+            << "hill " << i;
         // At its rim the hill has gone under the ground: no edge hangs over a gap.
         for (int k = 0; k < 24; ++k) {
             const float a = glm::radians(15.0f * static_cast<float>(k));
             const glm::vec2 p = h.position + glm::vec2(std::cos(a), std::sin(a)) * h.radius * 0.97f;
-            EXPECT_LT(w.ground_height(p.x, p.y) - shape.height(p.x, p.y), 0.3f) << "hill " << i << " at " << 15 * k << " degrees";
+            EXPECT_LT(w.ground_height(p.x, p.y) - shape.height(p.x, p.y), 0.3f)
+                << "hill " << i << " at " << 15 * k << " degrees";
         }
     }
 }
@@ -261,7 +266,7 @@ TEST(AirportRebuild, TheSameLayoutBuiltAgainIsTheSameIslandFromTheSameMeshes) {
     AirportConfig other = default_airport_config();
     other.runway_length = 1800.0f;
     Engine first_engine, second_engine, other_engine;
-    build_airport_world(other_engine, other);   // whatever was kept, the next build is made anew
+    build_airport_world(other_engine, other);  // whatever was kept, the next build is made anew
     const AirportWorld first = build_airport_world(first_engine, default_airport_config());
     const AirportWorld second = build_airport_world(second_engine, default_airport_config());
 
@@ -284,10 +289,12 @@ TEST(AirportRebuild, TheSameLayoutBuiltAgainIsTheSameIslandFromTheSameMeshes) {
     ASSERT_EQ(first.trees.size(), second.trees.size());
     for (std::size_t i = 0; i < first.trees.size(); ++i) EXPECT_EQ(first.trees[i].position, second.trees[i].position);
     ASSERT_EQ(first.parking.size(), second.parking.size());
-    for (std::size_t i = 0; i < first.parking.size(); ++i) EXPECT_EQ(first.parking[i].position, second.parking[i].position);
+    for (std::size_t i = 0; i < first.parking.size(); ++i)
+        EXPECT_EQ(first.parking[i].position, second.parking[i].position);
     EXPECT_EQ(first.paved, second.paved);
     for (float x = -1400.0f; x <= 1700.0f; x += 137.0f)
-        for (float z = -2000.0f; z <= 2000.0f; z += 173.0f) EXPECT_EQ(first.ground_height(x, z), second.ground_height(x, z)) << x << "," << z;
+        for (float z = -2000.0f; z <= 2000.0f; z += 173.0f)
+            EXPECT_EQ(first.ground_height(x, z), second.ground_height(x, z)) << x << "," << z;
 
     Engine again;
     const AirportWorld changed = build_airport_world(again, other);
@@ -321,7 +328,8 @@ TEST(AirportLayout, RunwayAndBaysFollowTheConfiguredNumbers) {
 // Points of a grid's mesh, by brute force: the height of the triangle under (x, z).
 float mesh_height(const MeshData& m, float x, float z) {
     for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const glm::vec3 a = m.vertices[m.indices[i]].pos, b = m.vertices[m.indices[i + 1]].pos, c = m.vertices[m.indices[i + 2]].pos;
+        const glm::vec3 a = m.vertices[m.indices[i]].pos, b = m.vertices[m.indices[i + 1]].pos,
+                        c = m.vertices[m.indices[i + 2]].pos;
         const float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
         const float l1 = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
         const float l2 = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
@@ -333,8 +341,9 @@ float mesh_height(const MeshData& m, float x, float z) {
 
 TEST(HeightGridSurface, AtFollowsTheTrianglesTheMeshDraws) {
     // Bumps sharper than a cell: a smooth interpolation would miss the drawn surface by metres.
-    const HeightGrid grid({30.0f, -20.0f}, {80.0f, 60.0f}, 8, 6,
-                          [](float x, float z) { return 6.0f * std::sin(x * 0.37f) * std::cos(z * 0.29f) + 0.05f * x; });
+    const HeightGrid grid({30.0f, -20.0f}, {80.0f, 60.0f}, 8, 6, [](float x, float z) {
+        return 6.0f * std::sin(x * 0.37f) * std::cos(z * 0.29f) + 0.05f * x;
+    });
     const MeshData mesh = grid.mesh([](float, float, float, float) { return glm::vec4(1.0f); });
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> ux(-9.9f, 69.9f), uz(-49.9f, 9.9f);
@@ -350,7 +359,8 @@ TEST(HeightGridSurface, AtFollowsTheTrianglesTheMeshDraws) {
 // Normals and the slope the colours see come from the neighbouring samples: on a tilted plane they
 // are the plane's own everywhere, edges and corners included.
 TEST(HeightGridSurface, NormalsAndSlopeOfATiltedPlaneAreItsOwn) {
-    const HeightGrid grid({5.0f, 7.0f}, {40.0f, 30.0f}, 5, 3, [](float x, float z) { return 0.3f * x - 0.2f * z + 4.0f; });
+    const HeightGrid grid({5.0f, 7.0f}, {40.0f, 30.0f}, 5, 3,
+                          [](float x, float z) { return 0.3f * x - 0.2f * z + 4.0f; });
     std::vector<float> slopes;
     const MeshData mesh = grid.mesh([&](float x, float z, float h, float slope) {
         EXPECT_NEAR(h, 0.3f * x - 0.2f * z + 4.0f, 1e-4f);
@@ -370,13 +380,14 @@ TEST(PaintedSurfaceTiles, MarkingsTileTheSurfaceEdgeToEdgeWithoutOverlaps) {
     const glm::vec4 base(0.3f, 0.3f, 0.3f, 1.0f), white(1.0f), yellow(1.0f, 0.8f, 0.1f, 1.0f);
     PaintedSurface s({0.0f, 0.0f}, {100.0f, 50.0f}, base);
     s.paint({10.0f, 10.0f}, {60.0f, 20.0f}, white);
-    s.paint({40.0f, 5.0f}, {45.0f, 45.0f}, yellow);     // over the white: it shows where they cross
-    s.paint({90.0f, -10.0f}, {120.0f, 5.0f}, white);    // clipped to the surface
+    s.paint({40.0f, 5.0f}, {45.0f, 45.0f}, yellow);   // over the white: it shows where they cross
+    s.paint({90.0f, -10.0f}, {120.0f, 5.0f}, white);  // clipped to the surface
     MeshData m;
     s.append_to(m, 0.0f, 0.5f);
     float top_area = 0.0f;
     for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                     &c = m.vertices[m.indices[i + 2]];
         const glm::vec3 face = glm::cross(b.pos - a.pos, c.pos - a.pos);
         if (a.normal.y > 0.5f) {
             EXPECT_GT(face.y, 0.0f) << "top faces face up";
@@ -394,19 +405,22 @@ TEST(PaintedSurfaceTiles, MarkingsTileTheSurfaceEdgeToEdgeWithoutOverlaps) {
         float x, z;
         glm::vec4 colour;
     };
-    const Probe probes[] = {{5.3f, 5.7f, base},    {20.3f, 15.4f, white}, {42.3f, 15.6f, yellow}, {42.6f, 40.3f, yellow},
-                            {70.3f, 15.2f, base}, {95.3f, 2.4f, white}, {95.4f, 10.3f, base}};
+    const Probe probes[] = {{5.3f, 5.7f, base},   {20.3f, 15.4f, white}, {42.3f, 15.6f, yellow}, {42.6f, 40.3f, yellow},
+                            {70.3f, 15.2f, base}, {95.3f, 2.4f, white},  {95.4f, 10.3f, base}};
     for (const Probe& p : probes) {
         int covering = 0;
         for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-            const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+            const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                         &c = m.vertices[m.indices[i + 2]];
             if (a.normal.y < 0.5f) continue;
             const float lo_x = std::min({a.pos.x, b.pos.x, c.pos.x}), hi_x = std::max({a.pos.x, b.pos.x, c.pos.x});
             const float lo_z = std::min({a.pos.z, b.pos.z, c.pos.z}), hi_z = std::max({a.pos.z, b.pos.z, c.pos.z});
             if (p.x < lo_x || p.x > hi_x || p.z < lo_z || p.z > hi_z) continue;
             // Inside the triangle (the quads are axis-aligned, so test by the barycentric sign).
             const glm::vec2 pa(a.pos.x, a.pos.z), pb(b.pos.x, b.pos.z), pc(c.pos.x, c.pos.z), q(p.x, p.z);
-            auto side = [](glm::vec2 u, glm::vec2 v, glm::vec2 w) { return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x); };
+            auto side = [](glm::vec2 u, glm::vec2 v, glm::vec2 w) {
+                return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x);
+            };
             const float s1 = side(pa, pb, q), s2 = side(pb, pc, q), s3 = side(pc, pa, q);
             if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) {
                 ++covering;

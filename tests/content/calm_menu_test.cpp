@@ -46,7 +46,7 @@ TEST(CalmMenu, TheMenuLeftAloneDrawsFarFewerFramesThanWithThePlayerAtIt) {
     w.start_to_menu();
     w.tap("SettingsButton");
     CalmMenu menu(w);
-    menu.draws_over(1.0);   // the panel has opened
+    menu.draws_over(1.0);  // the panel has opened
     const int idle = menu.draws_over(5.0);
     // The hangar's turntable keeps turning behind the panel: drawn, at a modest rate.
     EXPECT_GT(idle, 5 * CalmDraws::idle_rate / 2);

@@ -41,7 +41,7 @@ TEST_F(CloudsLook, CloudsHaveDepthAndAViewFromInsideIsVeiled) {
     const float height = big->local_scale().y * big->children().front()->local_scale().y;
     const float w = big->local_scale().x;
     const auto look_from = [&](glm::vec3 offset) {
-        for (ChaseCamera* c : engine().find_all<ChaseCamera>()) c->set_enabled(false);   // hold the camera there
+        for (ChaseCamera* c : engine().find_all<ChaseCamera>()) c->set_enabled(false);  // hold the camera there
         eye.set_position(big->position() + offset);
         frames(1);
         return veil_alpha();

@@ -80,7 +80,7 @@ struct Play {
 
 TEST(ControlsCards, FirstKeyInFlightShowsTheKeyboardCardAndTheKeyStillSteers) {
     Play p;
-    p.start(1, 2);   // in the air from the first frame, the goal still typing
+    p.start(1, 2);  // in the air from the first frame, the goal still typing
     ASSERT_EQ(p.cards().activity(), Activity::fly);
     EXPECT_FALSE(p.card_up());
     const float throttle_before = p.engine().find("AirplaneBar")->get<ScrollBar>()->value();
@@ -104,7 +104,8 @@ TEST(ControlsCards, FirstKeyInFlightShowsTheKeyboardCardAndTheKeyStillSteers) {
         const SceneObject* o = p.engine().find(other);
         ASSERT_TRUE(o) << other;
         const Widget::Rect r = widget_rect(*o);
-        const bool apart = r.max.x <= card.min.x || r.min.x >= card.max.x || r.max.y <= card.min.y || r.min.y >= card.max.y;
+        const bool apart =
+            r.max.x <= card.min.x || r.min.x >= card.max.x || r.max.y <= card.min.y || r.min.y >= card.max.y;
         EXPECT_TRUE(apart) << "the card covers " << other;
     }
 }
@@ -121,11 +122,13 @@ TEST(ControlsCards, TheCardGoesByItselfAtEnterOrATapOnItAndWaitsOutAPause) {
         {"Enter", [](Play& p) { p.key(Key::enter); }, true},
         {"a tap on it", [](Play& p) { p.tap("ControlsCard"); }, true},
         {"another steering key", [](Play& p) { p.key(Key::left); }, false},
-        {"ten seconds paused", [](Play& p) {
+        {"ten seconds paused",
+         [](Play& p) {
              p.key(Key::escape);
              p.app.step(600);
              p.key(Key::escape);
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,20 +155,20 @@ TEST(ControlsCards, ASecondSessionShowsOnlyTheCardsNotYetShown) {
     }
     {
         Play p(cfg);
-        p.start(1, 2);   // flying by keyboard again: that card has come
+        p.start(1, 2);  // flying by keyboard again: that card has come
         p.key(Key::up);
         EXPECT_FALSE(p.card_up());
         p.app.shutdown();
     }
     Play p(cfg);
-    p.start(1, 1);   // walking is new: its keyboard card comes, once
+    p.start(1, 1);  // walking is new: its keyboard card comes, once
     p.confirm_goal();
     p.key(Key::w);
     EXPECT_EQ(p.title(), "KEYBOARD \u00b7 WALKING");
     p.key(Key::enter);
     p.key(Key::w);
     EXPECT_FALSE(p.card_up());
-    p.hold("robot_forward");   // touch has not been used yet
+    p.hold("robot_forward");  // touch has not been used yet
     EXPECT_EQ(p.title(), "TOUCH \u00b7 WALKING");
 }
 
@@ -193,12 +196,14 @@ TEST(ControlsCards, EachWayOfPlayingShowsItsOwnCardForWhatIsInHand) {
          "GAMEPAD \u00b7 FLYING"},
         {"left stick on the walk", 1, pad({.connected = true, .left_stick = {0.0f, 1.0f}}), ControlScheme::Gamepad,
          "GAMEPAD \u00b7 WALKING"},
-        {"W on the walk", 1, [](Play& p) {
+        {"W on the walk", 1,
+         [](Play& p) {
              p.engine().input().push_key({Key::w, true});
              p.app.step(60);
              p.engine().input().push_key({Key::w, false});
              p.app.step(1);
-         }, ControlScheme::Keyboard, "KEYBOARD \u00b7 WALKING"},
+         },
+         ControlScheme::Keyboard, "KEYBOARD \u00b7 WALKING"},
         {"the flight joystick", 2, [](Play& p) { p.hold("AirpalneJoyStick"); }, ControlScheme::Touch,
          "TOUCH \u00b7 FLYING"},
         {"the throttle bar", 2, [](Play& p) { p.hold("AirplaneBar"); }, ControlScheme::Touch, "TOUCH \u00b7 FLYING"},
@@ -229,11 +234,13 @@ TEST(ControlsCards, WhatIsNotSteeringBringsNoCard) {
     };
     const Case cases[] = {
         {"OK tapped with the mouse", 2, [](Play& p) { p.confirm_goal(); }},
-        {"Escape, twice", 2, [](Play& p) {
+        {"Escape, twice", 2,
+         [](Play& p) {
              p.key(Key::escape);
              p.key(Key::escape);
          }},
-        {"the gamepad's Start, twice", 2, [](Play& p) {
+        {"the gamepad's Start, twice", 2,
+         [](Play& p) {
              for (int i = 0; i < 2; ++i) {
                  p.engine().input().set_gamepad({.connected = true, .start = true});
                  p.app.step(1);
@@ -242,7 +249,8 @@ TEST(ControlsCards, WhatIsNotSteeringBringsNoCard) {
              }
          }},
         {"a key before the plane is handed over", 3, [](Play& p) { p.key(Key::up); }},
-        {"a key while paused", 2, [](Play& p) {
+        {"a key while paused", 2,
+         [](Play& p) {
              p.key(Key::escape);
              p.key(Key::up);
          }},

@@ -11,15 +11,17 @@ namespace {
 struct ReadCase {
     const char* text;
     std::function<void(const Field&)> read;
-    const char* says;   // what() of the fault
+    const char* says;  // what() of the fault
 };
 
 const ReadCase read_cases[] = {
     {R"({"a": {"b": [1, {"d": 2}]}})", [](const Field& r) { r.need("a").need("b")[1].need("c"); }, "a.b[1].c: missing"},
     {R"({"n": 18446744073709551615})", [](const Field& r) { r.need("n").integer(0, 10); },
      "n: expected a whole number from 0 to 10, found 18446744073709551615"},
-    {R"({"n": -3})", [](const Field& r) { r.need("n").integer(0, 10); }, "n: expected a whole number from 0 to 10, found -3"},
-    {R"({"n": 2.5})", [](const Field& r) { r.need("n").integer(0, 10); }, "n: expected a whole number from 0 to 10, found 2.5"},
+    {R"({"n": -3})", [](const Field& r) { r.need("n").integer(0, 10); },
+     "n: expected a whole number from 0 to 10, found -3"},
+    {R"({"n": 2.5})", [](const Field& r) { r.need("n").integer(0, 10); },
+     "n: expected a whole number from 0 to 10, found 2.5"},
     {R"({"x": "7"})", [](const Field& r) { r.need("x").number(0, 10); }, "x: expected a number, found \"7\""},
     {R"({"x": 70})", [](const Field& r) { r.need("x").number(0, 10); }, "x: must lie between 0 and 10, found 70"},
     {R"({"p": [1, 2]})", [](const Field& r) { r.need("p").vec3(glm::vec3(0.0f), glm::vec3(9.0f)); },

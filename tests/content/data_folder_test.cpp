@@ -24,13 +24,17 @@ class DataSetting {
 public:
     DataSetting(std::optional<std::string> asset_dir, fs::path program) {
         if (const char* v = std::getenv("NQ_ASSET_DIR")) before_ = v;
-        if (asset_dir) ::setenv("NQ_ASSET_DIR", asset_dir->c_str(), 1);
-        else ::unsetenv("NQ_ASSET_DIR");
+        if (asset_dir)
+            ::setenv("NQ_ASSET_DIR", asset_dir->c_str(), 1);
+        else
+            ::unsetenv("NQ_ASSET_DIR");
         set_program_folder(std::move(program));
     }
     ~DataSetting() {
-        if (before_) ::setenv("NQ_ASSET_DIR", before_->c_str(), 1);
-        else ::unsetenv("NQ_ASSET_DIR");
+        if (before_)
+            ::setenv("NQ_ASSET_DIR", before_->c_str(), 1);
+        else
+            ::unsetenv("NQ_ASSET_DIR");
         set_program_folder({});
     }
 
@@ -46,7 +50,12 @@ TEST(DataFolder, FoundFromTheProgramsFolderWithTheSettingOverIt) {
     fs::create_directories(prefix / "games");
     fs::create_directories(dir.path() / "unpacked/assets");
     fs::create_directories(dir.path() / "nowhere");
-    struct Case { const char* what; std::optional<std::string> asset_dir; fs::path program; fs::path expected; };
+    struct Case {
+        const char* what;
+        std::optional<std::string> asset_dir;
+        fs::path program;
+        fs::path expected;
+    };
     const Case cases[] = {
         {"installed", std::nullopt, prefix / "games", installed},
         {"beside the program", std::nullopt, dir.path() / "unpacked", dir.path() / "unpacked/assets"},

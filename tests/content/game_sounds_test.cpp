@@ -42,12 +42,10 @@ struct Shape {
     bool loop;
 };
 const Shape shapes[] = {
-    {"click", 0.01, 0.1, 1, false},        {"chime", 0.5, 2.5, 1, false},
-    {"hiss", 0.3, 2.0, 1, false},          {"door", 0.2, 1.0, 1, false},
-    {"explosion", 1.2, 2.0, 1, false},     {"typing", 0.2, 1.0, 1, true},
-    {"welcome", 1.5, 4.0, 1, false},       {"engine_prop", 0.5, 3.0, 1, true},
-    {"engine_jet", 0.5, 3.0, 1, true},     {"truck_engine", 0.5, 3.0, 1, true},
-    {"music_menu", 30.0, 60.0, 2, true},   {"music_flight", 30.0, 60.0, 2, true},
+    {"click", 0.01, 0.1, 1, false},      {"chime", 0.5, 2.5, 1, false},       {"hiss", 0.3, 2.0, 1, false},
+    {"door", 0.2, 1.0, 1, false},        {"explosion", 1.2, 2.0, 1, false},   {"typing", 0.2, 1.0, 1, true},
+    {"welcome", 1.5, 4.0, 1, false},     {"engine_prop", 0.5, 3.0, 1, true},  {"engine_jet", 0.5, 3.0, 1, true},
+    {"truck_engine", 0.5, 3.0, 1, true}, {"music_menu", 30.0, 60.0, 2, true}, {"music_flight", 30.0, 60.0, 2, true},
 };
 
 TEST_F(GameSounds, EveryClipHasItsLengthLayoutAndLoopFlag) {

@@ -71,7 +71,8 @@ TEST_F(MissionFields, EveryFlyablePlaneFliesFromTheHudAndCountsItsRings) {
         EXPECT_EQ(fc->joystick.get(), gm().AirpalneJoyStick.get());
         EXPECT_EQ(fc->throttle_bar.get(), gm().AirplaneBar.get());
         const auto& fly = gm().AirPlaneFly;
-        const auto at = std::find_if(fly.begin(), fly.end(), [&](const ObjectHandle& h) { return h.get() == &p->object(); });
+        const auto at =
+            std::find_if(fly.begin(), fly.end(), [&](const ObjectHandle& h) { return h.get() == &p->object(); });
         ASSERT_NE(at, fly.end()) << "not in the session's plane list";
         EXPECT_EQ(fc->params, flight_params(scene.planes.records[static_cast<std::size_t>(at - fly.begin())].flight))
             << "it flies by the figures of its place in the plane list";
@@ -100,8 +101,7 @@ TEST_F(MissionFields, EveryDrivenVehicleHasItsFinishAndItsControls) {
         SceneObject& v = lc->object();
         SCOPED_TRACE(v.name());
         for (const ObjectHandle* h : {&lc->camera_parent, &lc->standPlane, &lc->truckAnimFrwd, &lc->truckAnimBack,
-                                      &lc->charLand, &lc->l7Truck, &lc->driveCanvas, &lc->l7CutScene,
-                                      &lc->driveCamera})
+                                      &lc->charLand, &lc->l7Truck, &lc->driveCanvas, &lc->l7CutScene, &lc->driveCamera})
             EXPECT_TRUE(h->alive());
         EXPECT_TRUE(lc->t_checkpoint.alive() && lc->blastParticle.alive() && lc->starParticle.alive() &&
                     lc->m_checkpoint.alive());

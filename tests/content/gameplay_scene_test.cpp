@@ -58,22 +58,44 @@ TEST_F(GameplayContent, EveryReferenceOfTheSessionIsFilled) {
     build();
     GameManager& m = gm();
     const std::pair<const char*, ObjectHandle> objects[] = {
-        {"map01", m.map01}, {"map02", m.map02}, {"okBtn", m.okBtn}, {"FlagBar", m.FlagBar},
-        {"AltitudeBar", m.AltitudeBar}, {"AirplaneBar", m.AirplaneBar}, {"AirpalneJoyStick", m.AirpalneJoyStick},
-        {"WalkJoystick", m.WalkJoystick}, {"AirPlaneDriveCanvas", m.AirPlaneDriveCanvas},
-        {"VehicleCanvas", m.VehicleCanvas}, {"AirplanePanel", m.AirplanePanel}, {"Robot", m.Robot},
-        {"RobotCamera", m.RobotCamera}, {"interiorCamera", m.interiorCamera}, {"level6Cam", m.level6Cam},
-        {"level7Cam", m.level7Cam}, {"VehicleCam", m.VehicleCam}, {"level7VehicleCam", m.level7VehicleCam},
-        {"level5TruckBack", m.level5TruckBack}, {"level5LargePlane", m.level5LargePlane},
-        {"level5SmallAirPlane", m.level5SmallAirPlane}, {"Level6Tanker", m.Level6Tanker},
-        {"Level7PickUp", m.Level7PickUp}, {"Level1Cam1Anim", m.Level1Cam1Anim}, {"Level1Cam2Anim", m.Level1Cam2Anim},
-        {"Level1VFrwdAnim", m.Level1VFrwdAnim}, {"Level1VbackAnim", m.Level1VbackAnim},
-        {"Level1Character", m.Level1Character}, {"Level1interior", m.Level1interior},
-        {"InstructionPanel", pui().InstructionPanel}, {"PausePannel", pui().PausePannel},
-        {"PlainInteriorPanel", pui().PlainInteriorPanel}, {"DoorButtonAnination", pui().DoorButtonAnination},
+        {"map01", m.map01},
+        {"map02", m.map02},
+        {"okBtn", m.okBtn},
+        {"FlagBar", m.FlagBar},
+        {"AltitudeBar", m.AltitudeBar},
+        {"AirplaneBar", m.AirplaneBar},
+        {"AirpalneJoyStick", m.AirpalneJoyStick},
+        {"WalkJoystick", m.WalkJoystick},
+        {"AirPlaneDriveCanvas", m.AirPlaneDriveCanvas},
+        {"VehicleCanvas", m.VehicleCanvas},
+        {"AirplanePanel", m.AirplanePanel},
+        {"Robot", m.Robot},
+        {"RobotCamera", m.RobotCamera},
+        {"interiorCamera", m.interiorCamera},
+        {"level6Cam", m.level6Cam},
+        {"level7Cam", m.level7Cam},
+        {"VehicleCam", m.VehicleCam},
+        {"level7VehicleCam", m.level7VehicleCam},
+        {"level5TruckBack", m.level5TruckBack},
+        {"level5LargePlane", m.level5LargePlane},
+        {"level5SmallAirPlane", m.level5SmallAirPlane},
+        {"Level6Tanker", m.Level6Tanker},
+        {"Level7PickUp", m.Level7PickUp},
+        {"Level1Cam1Anim", m.Level1Cam1Anim},
+        {"Level1Cam2Anim", m.Level1Cam2Anim},
+        {"Level1VFrwdAnim", m.Level1VFrwdAnim},
+        {"Level1VbackAnim", m.Level1VbackAnim},
+        {"Level1Character", m.Level1Character},
+        {"Level1interior", m.Level1interior},
+        {"InstructionPanel", pui().InstructionPanel},
+        {"PausePannel", pui().PausePannel},
+        {"PlainInteriorPanel", pui().PlainInteriorPanel},
+        {"DoorButtonAnination", pui().DoorButtonAnination},
         {"PressureButtonAnination", pui().PressureButtonAnination},
-        {"StartButtonAnimation", pui().StartButtonAnimation}, {"PlaneVehicleBack", pui().PlaneVehicleBack},
-        {"DrivePlaneCanvas", pui().DrivePlaneCanvas}, {"levek1CheckPoint", pui().levek1CheckPoint},
+        {"StartButtonAnimation", pui().StartButtonAnimation},
+        {"PlaneVehicleBack", pui().PlaneVehicleBack},
+        {"DrivePlaneCanvas", pui().DrivePlaneCanvas},
+        {"levek1CheckPoint", pui().levek1CheckPoint},
     };
     std::set<const SceneObject*> distinct;
     for (const auto& [name, h] : objects) {
@@ -86,25 +108,36 @@ TEST_F(GameplayContent, EveryReferenceOfTheSessionIsFilled) {
     EXPECT_TRUE(pui().DoorBtn.alive() && pui().PressureBtn.alive() && pui().StartButton.alive());
 
     const std::pair<const char*, const std::vector<ObjectHandle>*> lists[] = {
-        {"AirPlaneFly", &m.AirPlaneFly}, {"AirPlaneCamera", &m.AirPlaneCamera},
-        {"AirPlaneCameraParent", &m.AirPlaneCameraParent}, {"AirplaneDrive", &m.AirplaneDrive},
-        {"AirplaneDriveCamera", &m.AirplaneDriveCamera}, {"AirplaneDriveCameraParent", &m.AirplaneDriveCameraParent},
-        {"AirPlaneLandCutScene", &m.AirPlaneLandCutScene}, {"LevelVehicleStand", &m.LevelVehicleStand},
-        {"Level1StaticPlane", &m.Level1StaticPlane}, {"mode1Level", &m.mode1Level}, {"mode2Level", &m.mode2Level},
-        {"mode2AirPlanePosition", &m.mode2AirPlanePosition}, {"mode2CameraPosition", &m.mode2CameraPosition},
-        {"mode1AirPlanePosition", &m.mode1AirPlanePosition}, {"mode1CameraPosition", &m.mode1CameraPosition},
+        {"AirPlaneFly", &m.AirPlaneFly},
+        {"AirPlaneCamera", &m.AirPlaneCamera},
+        {"AirPlaneCameraParent", &m.AirPlaneCameraParent},
+        {"AirplaneDrive", &m.AirplaneDrive},
+        {"AirplaneDriveCamera", &m.AirplaneDriveCamera},
+        {"AirplaneDriveCameraParent", &m.AirplaneDriveCameraParent},
+        {"AirPlaneLandCutScene", &m.AirPlaneLandCutScene},
+        {"LevelVehicleStand", &m.LevelVehicleStand},
+        {"Level1StaticPlane", &m.Level1StaticPlane},
+        {"mode1Level", &m.mode1Level},
+        {"mode2Level", &m.mode2Level},
+        {"mode2AirPlanePosition", &m.mode2AirPlanePosition},
+        {"mode2CameraPosition", &m.mode2CameraPosition},
+        {"mode1AirPlanePosition", &m.mode1AirPlanePosition},
+        {"mode1CameraPosition", &m.mode1CameraPosition},
         {"AirplaneDrivePosition", &m.AirplaneDrivePosition},
-        {"AirplaneDriveCameraPosition", &m.AirplaneDriveCameraPosition}, {"rain_particles", &m.rain_particles},
-        {"snow_particles", &m.snow_particles}, {"RobotControllerButton", &m.RobotControllerButton},
+        {"AirplaneDriveCameraPosition", &m.AirplaneDriveCameraPosition},
+        {"rain_particles", &m.rain_particles},
+        {"snow_particles", &m.snow_particles},
+        {"RobotControllerButton", &m.RobotControllerButton},
     };
     // One of each plane, one of each level, and the fixed sets of start poses.
     const auto planes = static_cast<std::size_t>(saved::plane_count());
     const auto mode1 = static_cast<std::size_t>(saved::levels_in(1));
     const auto mode2 = static_cast<std::size_t>(saved::levels_in(2));
     const std::map<std::string, std::size_t> lengths = {
-        {"mode1AirPlanePosition", 4}, {"mode1CameraPosition", 4}, {"AirplaneDrivePosition", 3},
-        {"AirplaneDriveCameraPosition", 3}, {"rain_particles", 0}, {"snow_particles", 0}, {"RobotControllerButton", 0},
-        {"mode1Level", mode1}, {"mode2Level", mode2}, {"mode2AirPlanePosition", mode2}, {"mode2CameraPosition", mode2}};
+        {"mode1AirPlanePosition", 4},       {"mode1CameraPosition", 4},    {"AirplaneDrivePosition", 3},
+        {"AirplaneDriveCameraPosition", 3}, {"rain_particles", 0},         {"snow_particles", 0},
+        {"RobotControllerButton", 0},       {"mode1Level", mode1},         {"mode2Level", mode2},
+        {"mode2AirPlanePosition", mode2},   {"mode2CameraPosition", mode2}};
     for (const auto& [name, list] : lists) {
         auto it = lengths.find(name);
         if (it == lengths.end())
@@ -208,7 +241,7 @@ TEST_F(GameplayContent, NothingOfALevelIsLeftOutFarOff) {
 TEST_F(GameplayContent, PlanesStartOnTheRunwayExceptOnTheApproachLevels) {
     build();
     GameManager& m = gm();
-    const glm::vec4 runway = scene.world.airport.runway_rect;   // min x, min z, max x, max z
+    const glm::vec4 runway = scene.world.airport.runway_rect;  // min x, min z, max x, max z
     auto on_runway = [&](const ObjectHandle& h) {
         const glm::vec3 p = h.get()->position();
         return p.x > runway.x && p.x < runway.z && std::abs(p.y) < 0.5f && p.z > runway.y && p.z < runway.w;
@@ -233,11 +266,11 @@ TEST_F(GameplayContent, EveryButtonIsBoundOnScreenAndBigEnoughToTouch) {
             for (SceneObject* a = o; a; a = a->parent()) a->show();
     app.ui().layout(engine());
 
-    const std::set<std::string> hold_controls{"robot_forward", "robot_back", "robot_left", "robot_right",
-                                              "taxi_left", "taxi_right", "taxi_brake", "taxi_throttle",
-                                              "level1_taxi_left", "level1_taxi_right", "level1_taxi_brake",
-                                              "level1_taxi_throttle", "vehicle_left", "vehicle_right", "vehicle_brake",
-                                              "vehicle_throttle"};
+    const std::set<std::string> hold_controls{
+        "robot_forward",    "robot_back",        "robot_left",        "robot_right",
+        "taxi_left",        "taxi_right",        "taxi_brake",        "taxi_throttle",
+        "level1_taxi_left", "level1_taxi_right", "level1_taxi_brake", "level1_taxi_throttle",
+        "vehicle_left",     "vehicle_right",     "vehicle_brake",     "vehicle_throttle"};
     int buttons = 0;
     for (Button* b : engine().find_all<Button>()) {
         ++buttons;
@@ -277,17 +310,18 @@ TEST_F(GameplayContent, EveryButtonIsBoundOnScreenAndBigEnoughToTouch) {
 TEST_F(GameplayContent, FlightScreenPutsEachPieceWhereThePlayerLooksForIt) {
     build({2, 1});
     app.ui().layout(engine());
-    struct Where { const char* name; float x0, x1, y0, y1; };   // the widget's centre lies in this box
+    struct Where {
+        const char* name;
+        float x0, x1, y0, y1;
+    };  // the widget's centre lies in this box
     const Where places[] = {
-        {"t_timeText", 560, 720, 0, 100},          // top centre
-        {"LevelBadge", 0, 260, 0, 100},            // top left
-        {"CoinBadge", 0, 260, 80, 180},
-        {"PauseButton", 1120, 1280, 0, 120},       // top right
-        {"FlagBar", 1000, 1280, 100, 200},         // down the right side
-        {"AltitudeBar", 1000, 1280, 170, 280},
-        {"AirpalneJoyStick", 0, 400, 400, 720},    // bottom left
-        {"AirplaneBar", 1080, 1280, 300, 720},     // bottom right
-        {"InstructionPanel", 540, 740, 260, 460},  // centred
+        {"t_timeText", 560, 720, 0, 100},                                                  // top centre
+        {"LevelBadge", 0, 260, 0, 100},                                                    // top left
+        {"CoinBadge", 0, 260, 80, 180},           {"PauseButton", 1120, 1280, 0, 120},     // top right
+        {"FlagBar", 1000, 1280, 100, 200},                                                 // down the right side
+        {"AltitudeBar", 1000, 1280, 170, 280},    {"AirpalneJoyStick", 0, 400, 400, 720},  // bottom left
+        {"AirplaneBar", 1080, 1280, 300, 720},                                             // bottom right
+        {"InstructionPanel", 540, 740, 260, 460},                                          // centred
     };
     for (const Where& w : places) {
         const glm::vec2 c = widget_rect(*engine().find(w.name)).centre();
@@ -355,16 +389,15 @@ TEST_F(GameplayContent, TheRightCameraRendersAtEachStageOfALevel) {
     EXPECT_TRUE(shown(pui().DrivePlaneCanvas));
     EXPECT_FALSE(shown(inside.panel)) << "the cockpit's buttons close at the start";
 
-    struct Stage { Selection s; double at; const char* camera; };
+    struct Stage {
+        Selection s;
+        double at;
+        const char* camera;
+    };
     const Stage stages[] = {
-        {{2, 1, 5}, 0.1, "interiorCamera"},
-        {{1, 2, 5}, 0.1, "AirPlaneCamera_5"},
-        {{1, 3, 5}, 0.1, "interiorCamera"},
-        {{1, 4, 5}, 0.1, "landing_camera"},
-        {{1, 6, 5}, 0.1, "level6Cam"},
-        {{1, 6, 5}, 8.1, "VehicleCam"},
-        {{1, 7, 5}, 0.1, "level7Cam"},
-        {{1, 7, 5}, 8.1, "level7VehicleCam"},
+        {{2, 1, 5}, 0.1, "interiorCamera"}, {{1, 2, 5}, 0.1, "AirPlaneCamera_5"}, {{1, 3, 5}, 0.1, "interiorCamera"},
+        {{1, 4, 5}, 0.1, "landing_camera"}, {{1, 6, 5}, 0.1, "level6Cam"},        {{1, 6, 5}, 8.1, "VehicleCam"},
+        {{1, 7, 5}, 0.1, "level7Cam"},      {{1, 7, 5}, 8.1, "level7VehicleCam"},
     };
     for (const Stage& st : stages) {
         start(st.s);
@@ -392,7 +425,7 @@ TEST_F(GameplayContent, AdCloseControlLiesAThumbAwayFromThePauseAndViewButtons) 
         return std::sqrt(dx * dx + dy * dy);
     };
     for (const Button* b : engine().find_all<Button>())
-        if (b->object().name() == "CameraButton") b->object().show();   // as in flight
+        if (b->object().name() == "CameraButton") b->object().show();  // as in flight
     pui().PauseGame();
     app.ui().layout(engine());
     int checked = 0;

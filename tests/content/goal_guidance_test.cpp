@@ -39,7 +39,10 @@ struct GoalGuidance : GameplaySession {
 };
 
 TEST(GoalDistance, ReadsInMetresThenKilometres) {
-    const struct { float metres; const char* shown; } cases[] = {
+    const struct {
+        float metres;
+        const char* shown;
+    } cases[] = {
         {0.0f, "0 m"}, {41.4f, "41 m"}, {999.4f, "999 m"}, {999.6f, "1.0 km"}, {1260.0f, "1.3 km"}, {-3.0f, "0 m"},
     };
     for (const auto& c : cases) EXPECT_EQ(distance_text(c.metres), c.shown) << c.metres;
@@ -51,7 +54,7 @@ TEST_F(GoalGuidance, EveryLevelsFirstGoalCarriesTheOnlyBeaconAndNoneOfItCollides
             SCOPED_TRACE("mode " + std::to_string(mode) + " level " + std::to_string(level));
             start({mode, level});
             frames(2);
-            if (mode == 2) {   // its rings come with the plane, at the start-up
+            if (mode == 2) {  // its rings come with the plane, at the start-up
                 pui().PressOk();
                 pui().pressDoor();
                 pui().pressPressure();
@@ -226,7 +229,7 @@ TEST_F(GoalGuidance, ReadoutsKeepUpOnTheGroundBeforeLiftOffAndThroughTheLanding)
         SCOPED_TRACE("level " + std::to_string(level));
         start({1, level});
         confirm_goal();
-        seconds(8.1);   // the taxiing plane comes 6 s in, the tanker 8 s in
+        seconds(8.1);  // the taxiing plane comes 6 s in, the tanker 8 s in
         if (level == 5)
             for (const Ref<Button>* b : {&pui().DoorBtn, &pui().PressureBtn, &pui().StartButton}) tap(*b);
         engine().input().push_key({Key::up, true});
@@ -264,7 +267,7 @@ TEST_F(GoalGuidance, ReadoutsKeepUpOnTheGroundBeforeLiftOffAndThroughTheLanding)
         fly.set_rotation(next.get()->rotation());
         for (int i = 0; i < 180 && next.alive(); ++i) frames(1);
         ASSERT_FALSE(next.alive()) << "ring " << ring + 1 << " not taken";
-        if (ring < 4) seconds(1.1);   // the next ring is not flown at the same moment
+        if (ring < 4) seconds(1.1);  // the next ring is not flown at the same moment
     }
     ASSERT_TRUE(GameManager::LevelCompleted);
     std::vector<int> altitudes, speeds;

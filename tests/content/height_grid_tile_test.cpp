@@ -10,7 +10,8 @@ namespace nq {
 namespace {
 
 TEST(HeightGridTiles, CoarserTilesStandOnTheGridsSamplesAndHangASkirt) {
-    const HeightGrid grid({0.0f, 0.0f}, {400.0f, 400.0f}, 10, 10, [](float x, float z) { return 0.05f * x + 0.02f * z * z / 40.0f; });
+    const HeightGrid grid({0.0f, 0.0f}, {400.0f, 400.0f}, 10, 10,
+                          [](float x, float z) { return 0.05f * x + 0.02f * z * z / 40.0f; });
     auto colour = [](float, float, float, float) { return glm::vec4(1.0f); };
     const MeshData fine = grid.tile_mesh(colour, {0, 0, 5, 5, 1, 0.0f});
     EXPECT_EQ(fine.triangle_count(), 5u * 5u * 2u);
@@ -34,7 +35,7 @@ TEST(HeightGridTiles, CoarserTilesStandOnTheGridsSamplesAndHangASkirt) {
         if (std::abs(n.y) > 1e-3f * glm::length(n)) {
             EXPECT_GT(n.y, 0.0f) << "top face at " << mid.x << ", " << mid.z;
         } else {
-            const glm::vec2 out = glm::vec2(mid.x, mid.z) - glm::vec2(100.0f, -100.0f);   // from the tile's middle
+            const glm::vec2 out = glm::vec2(mid.x, mid.z) - glm::vec2(100.0f, -100.0f);  // from the tile's middle
             EXPECT_GT(glm::dot(glm::vec2(n.x, n.z), out), 0.0f) << "skirt face at " << mid.x << ", " << mid.z;
         }
     }

@@ -67,13 +67,14 @@ TEST_F(LevelCourses, RingsStandClearOfGroundSeaBuildingsAndTrees) {
 
 TEST_F(LevelCourses, PadsLieOnThePavingAndTheWayBetweenThemIsClear) {
     const LevelLayouts& layouts = builtin_level_layouts();
-    struct Route { int level; glm::vec3 from; };
+    struct Route {
+        int level;
+        glm::vec3 from;
+    };
     const Route routes[] = {
-        {1, layouts.level(1, 1).vehicle->position},   // the robot to the plane, then the plane out
-        {4, layouts.ground_starts[1].position},
-        {5, layouts.ground_starts[2].position},
-        {6, layouts.level(1, 6).vehicle->position},
-        {7, layouts.level(1, 7).vehicle->position},
+        {1, layouts.level(1, 1).vehicle->position},  // the robot to the plane, then the plane out
+        {4, layouts.ground_starts[1].position},     {5, layouts.ground_starts[2].position},
+        {6, layouts.level(1, 6).vehicle->position}, {7, layouts.level(1, 7).vehicle->position},
         {10, layouts.ground_starts[1].position},
     };
     for (const Route& r : routes) {

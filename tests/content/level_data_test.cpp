@@ -41,8 +41,8 @@ bool same(const LevelSpec& a, const LevelSpec& b) {
     };
     const LevelRow &r = a.row, &q = b.row;
     return pose_eq(a.start, b.start) && pose_eq(a.vehicle, b.vehicle) && r.kind == q.kind && r.score == q.score &&
-           r.checkpoints == q.checkpoints && r.goal == q.goal && r.altitude_bar == q.altitude_bar &&
-           r.start_slot == q.start_slot;
+        r.checkpoints == q.checkpoints && r.goal == q.goal && r.altitude_bar == q.altitude_bar &&
+        r.start_slot == q.start_slot;
 }
 
 // The game's two tables as designed: the shipped files must say the same, texts letter for letter.
@@ -50,7 +50,7 @@ struct TableRow {
     int mode, level;
     LevelKind kind;
     int score;
-    std::optional<int> checkpoints;   // none: the first pad taken ends the level
+    std::optional<int> checkpoints;  // none: the first pad taken ends the level
     const char* goal;
     bool altitude_bar = false;
     int start_slot = 0;
@@ -120,19 +120,23 @@ TEST(LevelFiles, RingWithoutHeadingFacesTheWayFromThePreviousOne) {
 
 struct BrokenFile {
     const char* file;
-    std::function<void(json&)> spoil;   // applied to the shipped file; nullptr: `text` is the file
+    std::function<void(json&)> spoil;  // applied to the shipped file; nullptr: `text` is the file
     const char* text;
-    const char* field;                  // what the first error line must name
-    int mode, level;                    // the level that falls back (0: the whole file, -1: none)
-    std::size_t lines = 1;              // error lines: one for each problem
+    const char* field;      // what the first error line must name
+    int mode, level;        // the level that falls back (0: the whole file, -1: none)
+    std::size_t lines = 1;  // error lines: one for each problem
 };
 
 const BrokenFile broken_files[] = {
     {"mode2.json", nullptr, "{\"levels\": [\n  {\"level\": 1,", "(whole file): not valid JSON at line 2", 2, 0},
     {"mode2.json", nullptr, "[1, 2, 3]", "(whole file): expected an object", 2, 0},
     {"mode1.json", nullptr, "", "(whole file): not valid JSON", 1, 0},
-    {"mode2.json", [](json& j) { j["levles"] = j["levels"]; j.erase("levels"); }, nullptr, "levles: unknown field", 2,
-     0, 2},
+    {"mode2.json",
+     [](json& j) {
+         j["levles"] = j["levels"];
+         j.erase("levels");
+     },
+     nullptr, "levles: unknown field", 2, 0, 2},
     {"mode2.json", [](json& j) { j["comment"] = "rings for the new season"; }, nullptr, "comment: unknown field", 2,
      -1},
     {"mode2.json", [](json& j) { j["levels"][1]["checkpoints"][0]["radius"] = 6; }, nullptr,
@@ -167,17 +171,24 @@ const BrokenFile broken_files[] = {
     // tanker, so mode 1 is played from the built-in levels.
     {"mode1.json", [](json& j) { j["levels"][5]["kind"] = "cargo"; }, nullptr,
      "levels: no refuelling level; the built-in levels are played", 1, 0, 2},
-    {"mode1.json", [](json& j) { j["levels"][2]["kind"] = "flight"; j["levels"][8]["kind"] = "flight"; }, nullptr,
-     "levels: no landing level", 1, 0},
-    {"mode2.json", [](json& j) { j["levels"][0]["checkpoints"][1]["position"] = {1, 2}; }, nullptr,
-     "levels[0].checkpoints[1].position: expected [x, y, z]", 2, 1},
+    {"mode1.json",
+     [](json& j) {
+         j["levels"][2]["kind"] = "flight";
+         j["levels"][8]["kind"] = "flight";
+     },
+     nullptr, "levels: no landing level", 1, 0},
+    {"mode2.json",
+     [](json& j) {
+         j["levels"][0]["checkpoints"][1]["position"] = {1, 2};
+     },
+     nullptr, "levels[0].checkpoints[1].position: expected [x, y, z]", 2, 1},
     {"mode2.json", [](json& j) { j["levels"][4]["checkpoints"][2]["position"][1] = "120"; }, nullptr,
      "levels[4].checkpoints[2].position[1]: expected a number, found \"120\"", 2, 5},
     {"mode2.json", [](json& j) { j["levels"][6]["checkpoints"][0]["position"][0] = 1e9; }, nullptr,
      "levels[6].checkpoints[0].position[0]: must lie between", 2, 7},
     {"mode2.json", [](json& j) { j["levels"][3].erase("start"); }, nullptr, "levels[3].start: missing", 2, 4},
-    {"mode2.json", [](json& j) { j["levels"][5]["level"] = 1; }, nullptr, "levels[5].level: level 1 is given twice",
-     2, 6, 2},
+    {"mode2.json", [](json& j) { j["levels"][5]["level"] = 1; }, nullptr, "levels[5].level: level 1 is given twice", 2,
+     6, 2},
     {"mode2.json", [](json& j) { j["levels"][8]["level"] = j["levels"].size() + 1; }, nullptr,
      "levels[8].level: expected a whole number from 1 to ", 2, 9, 2},
     {"mode2.json", [](json& j) { j["levels"][9]["checkpoints"][0]["colour"] = "red"; }, nullptr,
@@ -191,8 +202,11 @@ const BrokenFile broken_files[] = {
     {"mode1.json", [](json& j) { j["levels"][5].erase("vehicle"); }, nullptr, "levels[5].vehicle: missing", 1, 6},
     {"mode1.json", [](json& j) { j["levels"][4]["checkpoints"] = json::array(); }, nullptr,
      "levels[4].checkpoints: the level needs at least 1 pads, found 0", 1, 5},
-    {"mode1.json", [](json& j) { j["levels"][6]["checkpoints"][1]["size"] = {6, 0.2, 6}; }, nullptr,
-     "levels[6].checkpoints[1].size[1]: must lie between 1 and 120", 1, 7},
+    {"mode1.json",
+     [](json& j) {
+         j["levels"][6]["checkpoints"][1]["size"] = {6, 0.2, 6};
+     },
+     nullptr, "levels[6].checkpoints[1].size[1]: must lie between 1 and 120", 1, 7},
     {"mode2.json", [](json& j) { j["levels"][2]["hint"] = std::string(61, 'x'); }, nullptr, "levels[2].hint: ", 2, 3},
 };
 
@@ -201,7 +215,7 @@ TEST(LevelFiles, BrokenFileNamesTheFieldAndOnlyWhatItSpoilsFallsBack) {
     for (const BrokenFile& c : broken_files) {
         SCOPED_TRACE(c.field);
         std::string text = c.text ? c.text : "";
-        int touched = 0;   // a sound change elsewhere in the file, which must be taken
+        int touched = 0;  // a sound change elsewhere in the file, which must be taken
         if (c.spoil) {
             json doc = json::parse(builtin_level_file(c.file));
             touched = c.level == 1 ? 2 : 1;
@@ -294,7 +308,8 @@ TEST(LevelFiles, GameStartsOnTheBuiltInLevelsWhenAFileIsBrokenAndSaysSo) {
     EXPECT_EQ(rings, 9) << "level 9 is laid out from the built-in copy";
     int said = 0;
     for (const std::string& line : app.engine().log().captured())
-        said += line.rfind("levels: ", 0) == 0 && line.find("mode2.json: (whole file): not valid JSON") != std::string::npos;
+        said += line.rfind("levels: ", 0) == 0 &&
+            line.find("mode2.json: (whole file): not valid JSON") != std::string::npos;
     EXPECT_EQ(said, 1) << "one line names the file";
 }
 
@@ -323,7 +338,8 @@ TEST(LevelFiles, KindScoreAndGoalOfALevelComeFromItsEntry) {
     app.start("GamePlay");
     ASSERT_TRUE(GameManager::Instance.alive());
     const GameManager& gm = *GameManager::Instance.get();
-    for (const std::string& line : app.engine().log().captured()) EXPECT_EQ(line.rfind("levels: ", 0), std::string::npos) << line;
+    for (const std::string& line : app.engine().log().captured())
+        EXPECT_EQ(line.rfind("levels: ", 0), std::string::npos) << line;
     EXPECT_EQ(GameManager::LevelScore, 1234);
     EXPECT_EQ(GameManager::TotalCheckPoints, 5);
     EXPECT_TRUE(gm.interiorCamera->shown()) << "an approach starts in the cockpit";

@@ -72,8 +72,8 @@ void play_to_result(Played& p, LevelPick pick, bool idle) {
 struct WatchCase {
     const char* name;
     LevelPick pick;
-    bool idle;              // lost on the clock, not flown
-    const char* panel;      // the result panel it ends on
+    bool idle;          // lost on the clock, not flown
+    const char* panel;  // the result panel it ends on
 };
 
 class WatchReplay : public ::testing::TestWithParam<WatchCase> {};
@@ -99,14 +99,15 @@ TEST_P(WatchReplay, PlaysTheLevelAgainToItsLastFrameAndLeavesThePlayersGameAsItW
     ASSERT_NE(playback, nullptr);
     EXPECT_FALSE(p.shown(c.panel));
     EXPECT_TRUE(p.shown("PlaybackBar"));
-    p.step();   // the bar is laid out
+    p.step();  // the bar is laid out
     EXPECT_TRUE(p.tap("ChangeSpeed"));
-    EXPECT_TRUE(p.tap("ChangeSpeed"));   // 4x
+    EXPECT_TRUE(p.tap("ChangeSpeed"));  // 4x
     for (int i = 0; i < 60 * 120 && !playback->ended(); ++i) {
         p.game->step(1);
         const AdsDrawList ads = p.game->ads().service().draw_list();
         ASSERT_TRUE(ads.banners.empty() && !ads.overlay)
-            << "an ad showed during the replay: " << (ads.overlay ? ads.overlay->title : ads.banners.front().label) << " frame " << i;
+            << "an ad showed during the replay: " << (ads.overlay ? ads.overlay->title : ads.banners.front().label)
+            << " frame " << i;
     }
     ASSERT_TRUE(playback->ended());
     EXPECT_FALSE(playback->difference()) << *playback->difference();
@@ -136,8 +137,7 @@ TEST_P(WatchReplay, PlaysTheLevelAgainToItsLastFrameAndLeavesThePlayersGameAsItW
     GameApp replayed(again);
     start_replay(replayed, *session);
     ReplayPlayer player(replayed, *session);
-    while (player.step()) {
-    }
+    while (player.step()) {}
     EXPECT_FALSE(player.difference()) << *player.difference();
     EXPECT_EQ(player.frames_run(), session->frames.size());
 }
@@ -163,13 +163,13 @@ TEST(WatchReplayBar, PlaysAtTheChosenPaceHoldsWhilePausedAndCyclesTheViews) {
     ASSERT_NE(playback, nullptr);
     for (int i = 0; i < 600 && !playback->ready(); ++i) p.step();
     ASSERT_TRUE(playback->ready());
-    p.step();   // the bar is laid out
+    p.step();  // the bar is laid out
     struct Pace {
-        const char* press;   // before a second of the window
-        double seconds;      // of the level it shows
+        const char* press;  // before a second of the window
+        double seconds;     // of the level it shows
     };
-    const Pace paces[] = {{nullptr, 1.0}, {"ChangeSpeed", 2.0}, {"ChangeSpeed", 4.0}, {"PausePlayback", 0.0},
-                          {"PausePlayback", 4.0}, {"ChangeSpeed", 1.0}};
+    const Pace paces[] = {{nullptr, 1.0},         {"ChangeSpeed", 2.0},   {"ChangeSpeed", 4.0},
+                          {"PausePlayback", 0.0}, {"PausePlayback", 4.0}, {"ChangeSpeed", 1.0}};
     for (const Pace& pace : paces) {
         if (pace.press) {
             ASSERT_TRUE(p.tap(pace.press)) << pace.press;
@@ -181,7 +181,7 @@ TEST(WatchReplayBar, PlaysAtTheChosenPaceHoldsWhilePausedAndCyclesTheViews) {
     EXPECT_EQ(playback->view(), LevelPlayback::View::orbit);
     ASSERT_TRUE(p.tap("ChangeView"));
     EXPECT_EQ(playback->view(), LevelPlayback::View::chase);
-    p.game->engine().input().push_key({Key::c, true});   // the camera key, as in play
+    p.game->engine().input().push_key({Key::c, true});  // the camera key, as in play
     p.step();
     p.game->engine().input().push_key({Key::c, false});
     p.step();
@@ -197,7 +197,8 @@ TEST(WatchReplayOffer, IsGoneOnceTheNextLevelStartsAndAbsentWithoutALevel) {
     play_to_result(p, {1, 5}, false);
     ASSERT_TRUE(p.shown("CompleteWatchButton"));
     ASSERT_TRUE(p.tap("GoToNextLevel"));
-    for (int i = 0; i < 60 * 10 && p.game->engine().scene() != static_cast<int>(saved::SceneId::GamePlay); ++i) p.step();
+    for (int i = 0; i < 60 * 10 && p.game->engine().scene() != static_cast<int>(saved::SceneId::GamePlay); ++i)
+        p.step();
     ASSERT_EQ(p.game->engine().scene_name(), "GamePlay");
     std::string why;
     EXPECT_EQ(p.game->open_level_playback(why), nullptr);

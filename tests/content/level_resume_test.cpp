@@ -29,7 +29,7 @@ struct Launch {
         game = std::make_unique<GameApp>(cfg);
         resume = std::make_unique<LevelResume>(*game, cfg);
         std::string error;
-        if (!game->keep_level_record(level_record_path(prefs), error)) log.push_back(error);   // as the window logs it
+        if (!game->keep_level_record(level_record_path(prefs), error)) log.push_back(error);  // as the window logs it
         game->start("GameMenu");
     }
     Launch(const Launch&) = delete;
@@ -96,7 +96,7 @@ TEST(LevelResume, AKilledLevelIsOfferedOnceAndHandedBackPausedAsItWas) {
     Launch second(prefs);
     EXPECT_TRUE(second.resume->offered());
     EXPECT_EQ(second.resume->offered_level(), 1);
-    second.step(60 * 6);   // the loading screen, then the main menu with the offer over it
+    second.step(60 * 6);  // the loading screen, then the main menu with the offer over it
     ASSERT_TRUE(second.shown("ContinuePanel"));
     EXPECT_EQ(second.game->engine().find("ContinueText")->get<TextLabel>()->text, "Continue level 1");
     ASSERT_TRUE(second.tap("ContinueLevel"));
@@ -118,7 +118,7 @@ TEST(LevelResume, AKilledLevelIsOfferedOnceAndHandedBackPausedAsItWas) {
     ASSERT_TRUE(second.tap("ResumeGame"));
     second.step(60);
     EXPECT_GT(e.time(), time_at_kill + 0.9);
-    EXPECT_EQ(second.game->store().file(), prefs);   // the new game runs on the player's store
+    EXPECT_EQ(second.game->store().file(), prefs);  // the new game runs on the player's store
 
     // Killed again, the level is offered again, and goes on from the later moment.
     const double later = e.time();
@@ -165,7 +165,7 @@ TEST(LevelResume, DecliningDropsTheOfferAndAnOrderlyEndLeavesNoRecord) {
         EXPECT_EQ(second.take_overs, 0);
         EXPECT_FALSE(second.shown("ContinuePanel"));
         EXPECT_EQ(second.game->engine().scene_name(), "GameMenu");
-        second.kill();   // killed in the menu: no level was in progress
+        second.kill();  // killed in the menu: no level was in progress
     }
     {
         Launch third(prefs);
@@ -284,7 +284,7 @@ TEST(LevelResume, ARecordTheStoreHasMovedPastIsDroppedAndNothingOfItApplied) {
     }
     {
         auto store = PrefStore::open(prefs, {});
-        saved::write(*store, saved::TotalCash, 4321);   // another copy of the game paid out meanwhile
+        saved::write(*store, saved::TotalCash, 4321);  // another copy of the game paid out meanwhile
     }
     Launch second(prefs);
     ASSERT_TRUE(second.resume->offered());
@@ -314,7 +314,7 @@ TEST(LevelResume, ABrokenRecordIsDroppedWithALogLineNamingIt) {
 TEST(LevelResume, SideFilesTheGameDidNotMakeAreNeverFollowedNorWaitedOn) {
     struct Case {
         const char* what;
-        const char* name;   // beside p.db
+        const char* name;  // beside p.db
         const char* said;
     };
     const Case cases[] = {
@@ -349,8 +349,10 @@ TEST(LevelResume, SideFilesTheGameDidNotMakeAreNeverFollowedNorWaitedOn) {
             std::ofstream(at, std::ios::trunc) << text;
         } else {
             std::filesystem::remove(at);
-            if (std::string(c.what) == "fifo") ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
-            else std::filesystem::create_symlink(target, at);
+            if (std::string(c.what) == "fifo")
+                ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+            else
+                std::filesystem::create_symlink(target, at);
         }
         Launch l(prefs);
         EXPECT_FALSE(l.resume->offered());

@@ -32,23 +32,36 @@ TEST(MenuScene, EveryReferenceTheMenuBehavioursNeedIsFilled) {
     MenuWorld w;
     w.start();
     const MainMenuManager& mm = w.menu();
-    for (const auto& [h, name] : Fields{{mm.Enviroment, "Enviroment"}, {mm.Enviroment02, "Enviroment02"},
-                                  {mm.SoundOn, "SoundOn"}, {mm.SoundOff, "SoundOff"}, {mm.LoadingPannel, "LoadingPannel"},
-                                  {mm.MainMenuPannel, "MainMenuPannel"}, {mm.ExitPannel, "ExitPannel"},
-                                  {mm.LevelSelectionPanel, "LevelSelectionPanel"},
-                                  {mm.PlaneSelectionPanel, "PlaneSelectionPanel"},
-                                  {mm.ModeSelectionPannel, "ModeSelectionPannel"}, {mm.DailyRewardPanel, "DailyRewardPanel"},
-                                  {mm.DailyRewardPanel02, "DailyRewardPanel02"}, {mm.SettingPanel, "SettingPanel"},
-                                  {mm.mainmenuCamera, "mainmenuCamera"}, {mm.planeSelectionCamera, "planeSelectionCamera"}})
+    for (const auto& [h, name] : Fields{{mm.Enviroment, "Enviroment"},
+                                        {mm.Enviroment02, "Enviroment02"},
+                                        {mm.SoundOn, "SoundOn"},
+                                        {mm.SoundOff, "SoundOff"},
+                                        {mm.LoadingPannel, "LoadingPannel"},
+                                        {mm.MainMenuPannel, "MainMenuPannel"},
+                                        {mm.ExitPannel, "ExitPannel"},
+                                        {mm.LevelSelectionPanel, "LevelSelectionPanel"},
+                                        {mm.PlaneSelectionPanel, "PlaneSelectionPanel"},
+                                        {mm.ModeSelectionPannel, "ModeSelectionPannel"},
+                                        {mm.DailyRewardPanel, "DailyRewardPanel"},
+                                        {mm.DailyRewardPanel02, "DailyRewardPanel02"},
+                                        {mm.SettingPanel, "SettingPanel"},
+                                        {mm.mainmenuCamera, "mainmenuCamera"},
+                                        {mm.planeSelectionCamera, "planeSelectionCamera"}})
         expect_filled(h, name);
     EXPECT_TRUE(mm.click.alive() && mm.SoundSlider.alive());
     EXPECT_NE(mm.mainmenuCamera->get<Camera>(), nullptr);
     EXPECT_NE(mm.planeSelectionCamera->get<Camera>(), nullptr);
 
     const PlaneSelection& h = w.hangar();
-    for (const auto& [o, name] : Fields{{h.nextBtn, "nextBtn"}, {h.backBtn, "backBtn"}, {h.selectBtn, "selectBtn"},
-                                  {h.buyPlaneBtn, "buyPlaneBtn"}, {h.priceBar, "priceBar"}, {h.priceBarText, "priceBarText"},
-                                  {h.ModePannel, "ModePannel"}, {h.PlanePannel, "PlanePannel"}, {h.lessCash, "lessCash"}})
+    for (const auto& [o, name] : Fields{{h.nextBtn, "nextBtn"},
+                                        {h.backBtn, "backBtn"},
+                                        {h.selectBtn, "selectBtn"},
+                                        {h.buyPlaneBtn, "buyPlaneBtn"},
+                                        {h.priceBar, "priceBar"},
+                                        {h.priceBarText, "priceBarText"},
+                                        {h.ModePannel, "ModePannel"},
+                                        {h.PlanePannel, "PlanePannel"},
+                                        {h.lessCash, "lessCash"}})
         expect_filled(o, name);
     EXPECT_EQ(h.Planes.size(), h.plane_price.size());
     EXPECT_LE(h.Planes.size(), h.plane_data.size());
@@ -135,14 +148,14 @@ TEST(MenuScene, DailyPrizeClaimedTwiceOnOneDayPaysOnceThroughTheCoinPanel) {
     EXPECT_EQ(w.cash(), 300);
     EXPECT_EQ(w.text_of("TotalCashText"), "300");
     EXPECT_EQ(w.text_of("DailyRewardMessage"), "Congrates You have got 100 Coins!");
-    daily.Claim();   // a second press (the button is greyed out, but the rule holds anyway)
+    daily.Claim();  // a second press (the button is greyed out, but the rule holds anyway)
     EXPECT_EQ(w.cash(), 300);
     EXPECT_FALSE(daily.claimButton->interactable);
     EXPECT_TRUE(w.shown("DailyRewardClaimed1"));
     w.tap("DailyRewardCloseButton");
     EXPECT_FALSE(w.shown("DailyRewardBadge"));
 
-    today += days(1);   // the date turns over while the game runs
+    today += days(1);  // the date turns over while the game runs
     w.game.step(1);
     EXPECT_TRUE(w.shown("DailyRewardBadge"));
     w.tap("DailyRewardButton");

@@ -48,7 +48,8 @@ public:
 TEST(GuiMenuScreens, EveryScreenRendersWithoutGlErrors) {
     Shots shots;
     std::string why;
-    if (!shots.open(why)) GTEST_SKIP() << "no display to render on (run under scripts/test, which starts Xvfb): " << why;
+    if (!shots.open(why))
+        GTEST_SKIP() << "no display to render on (run under scripts/test, which starts Xvfb): " << why;
     test::MenuWorld w;
     saved::write(w.store(), saved::TotalCash, 1250);
     saved::write(w.store(), saved::HighestLevelM1, 3);

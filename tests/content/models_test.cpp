@@ -24,7 +24,8 @@ constexpr float dt = 1.0f / 60.0f;
 int faces_against_normals(const MeshData& m) {
     int against = 0;
     for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                     &c = m.vertices[m.indices[i + 2]];
         const glm::vec3 face = glm::cross(b.pos - a.pos, c.pos - a.pos);
         if (glm::length(face) < 1e-7f) continue;
         if (glm::dot(face, a.normal + b.normal + c.normal) <= 0.0f) ++against;
@@ -89,7 +90,9 @@ TEST(Vehicles, WheelsTouchTheGroundAndTurnAboutTheirAxles) {
         SceneObject* vehicle;
         std::size_t wheels;
     };
-    const Case cases[] = {{&make_service_truck(engine, 2), 4}, {&make_fuel_tanker(engine), 6}, {&make_pickup(engine), 4},
+    const Case cases[] = {{&make_service_truck(engine, 2), 4},
+                          {&make_fuel_tanker(engine), 6},
+                          {&make_pickup(engine), 4},
                           {&make_stand_vehicle(engine), 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vehicle->name());
@@ -138,7 +141,8 @@ TEST(Scenery, CloudPuffsFitTheUnitBoxTheCloudFieldScales) {
     EXPECT_EQ(cloud_mesh(4), cloud_mesh(1));
     Engine engine;
     SceneObject& cloud = make_cloud_model(engine, 2);
-    EXPECT_EQ(engine.instantiate(cloud).get_in_children<MeshRenderer>()->mesh, cloud.get_in_children<MeshRenderer>()->mesh);
+    EXPECT_EQ(engine.instantiate(cloud).get_in_children<MeshRenderer>()->mesh,
+              cloud.get_in_children<MeshRenderer>()->mesh);
 }
 
 TEST(Scenery, GrovesPlaceEveryTrunkOnItsOwnSpot) {
@@ -147,7 +151,8 @@ TEST(Scenery, GrovesPlaceEveryTrunkOnItsOwnSpot) {
             const std::vector<GroveTree>& g = grove_layout(static_cast<TreeKind>(k), v);
             ASSERT_GE(g.size(), 5u);
             for (std::size_t i = 0; i < g.size(); ++i)
-                for (std::size_t j = i + 1; j < g.size(); ++j) EXPECT_GT(glm::distance(g[i].at, g[j].at), 2.0f * g[i].trunk_radius);
+                for (std::size_t j = i + 1; j < g.size(); ++j)
+                    EXPECT_GT(glm::distance(g[i].at, g[j].at), 2.0f * g[i].trunk_radius);
             EXPECT_NEAR(grove_mesh(static_cast<TreeKind>(k), v)->bounds_min.y, 0.0f, 0.1f) << "standing on the ground";
         }
 }

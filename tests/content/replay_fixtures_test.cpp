@@ -25,10 +25,9 @@ TEST(ReplayFixtures, EveryKeptReplayStillMatchesToItsEnd) {
         GameApp game(cfg);
         start_replay(game, *replay);
         ReplayPlayer player(game, *replay);
-        while (player.step()) {
-        }
-        EXPECT_FALSE(player.difference()) << *player.difference()
-                                          << " (re-record with scripts/record-replays if the game changed on purpose)";
+        while (player.step()) {}
+        EXPECT_FALSE(player.difference())
+            << *player.difference() << " (re-record with scripts/record-replays if the game changed on purpose)";
         EXPECT_EQ(player.frames_run(), replay->frames.size());
         EXPECT_EQ(player.checks_matched(), replay->checks.size());
         EXPECT_GE(replay->checks.size(), 30u);

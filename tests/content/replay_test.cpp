@@ -51,9 +51,9 @@ Played play(const Replay& replay) {
     GameApp game(cfg);
     start_replay(game, replay);
     ReplayPlayer player(game, replay);
-    while (player.step()) {
-    }
-    return {player.difference(), player.frames_run(), player.checks_matched(), saved::read(game.store(), saved::TotalCash)};
+    while (player.step()) {}
+    return {player.difference(), player.frames_run(), player.checks_matched(),
+            saved::read(game.store(), saved::TotalCash)};
 }
 
 TEST(Replay, RecordedFlightPlaysBackWithEveryCheckMatching) {
@@ -62,7 +62,7 @@ TEST(Replay, RecordedFlightPlaysBackWithEveryCheckMatching) {
     ASSERT_TRUE(r.ended);
     EXPECT_EQ(r.frames.size(), 3000u);
     EXPECT_EQ(r.start.seed, 77u);
-    ASSERT_GE(r.checks.size(), 49u);   // one a second of the real clock
+    ASSERT_GE(r.checks.size(), 49u);  // one a second of the real clock
     const Played p = play(r);
     EXPECT_FALSE(p.difference) << *p.difference;
     EXPECT_EQ(p.frames, r.frames.size());
@@ -115,7 +115,8 @@ TEST(Replay, TheWrittenFileReadsBackAsRecorded) {
     s.utc_offset = -3600;
     s.quality = 2;
     s.viewport = {800.0f, 600.0f};
-    s.store = {{"Name with space", PrefType::String, "a b%c\n"}, {"Vol", PrefType::Float, "0.1"}, {"E", PrefType::String, ""}};
+    s.store = {
+        {"Name with space", PrefType::String, "a b%c\n"}, {"Vol", PrefType::Float, "0.1"}, {"E", PrefType::String, ""}};
     w.start(s);
     ReplayFrame quiet;
     quiet.input.dt = 1.0f / 60.0f;
@@ -131,7 +132,7 @@ TEST(Replay, TheWrittenFileReadsBackAsRecorded) {
     busy.input.keys = {{Key::escape, true}, {Key::f11, false}};
     for (int i = 0; i < 3; ++i) w.frame(quiet);
     w.frame(busy);
-    ReplayFrame held = quiet;   // no events: the gamepad stays as it was
+    ReplayFrame held = quiet;  // no events: the gamepad stays as it was
     held.input.gamepad = busy.input.gamepad;
     w.frame(held);
     w.check({1, 5, {1, 2, 3, 0xffffffffffffffffull}});
@@ -173,7 +174,7 @@ TEST(Replay, TheWrittenFileReadsBackAsRecorded) {
 
 struct BrokenCase {
     const char* text;
-    const char* error;   // what the message says after the file's name
+    const char* error;  // what the message says after the file's name
 };
 
 TEST(Replay, ABrokenFileIsRefusedNamingTheLineAndTheField) {
@@ -194,7 +195,8 @@ TEST(Replay, ABrokenFileIsRefusedNamingTheLineAndTheField) {
         {"quendral-replay 1\nframes\nf 0.1\nh 1 2 0 0 0 0\n", "r:4: check frame: 2 is past the 1 frames"},
         {"quendral-replay 1\nframes\nf 0.1 x2\nend 3\n", "r:4: end frame count: 3 frames said, 2 read"},
         // Repeats are held to the end line's count, or to what a replay may hold, before a frame is made.
-        {"quendral-replay 1\nframes\nf 0.1 x3\nend 2\n", "r:3: repeat: x3 takes the frames past the file's end (2 frames)"},
+        {"quendral-replay 1\nframes\nf 0.1 x3\nend 2\n",
+         "r:3: repeat: x3 takes the frames past the file's end (2 frames)"},
         {"quendral-replay 1\nframes\nf 0.016666668 x100000000\nend 100000000\n",
          "r: end frame count: 100000000 is past the 1000000 frames a replay may hold"},
         {"quendral-replay 1\nframes\nf 0.016666668 x2000000000\n",
@@ -224,12 +226,14 @@ TEST(Replay, ALevelMarkIsReadUpToItsModesLastLevel) {
         const int last = saved::levels_in(mode);
         auto text = [mode](int level) {
             return "quendral-replay 1\nframes\nlevel " + std::to_string(mode) + " " + std::to_string(level) +
-                   "\nf 0.1\nend 1\n";
+                "\nf 0.1\nend 1\n";
         };
         std::string error;
         EXPECT_TRUE(parse_replay(text(last), "r", error)) << error;
         EXPECT_FALSE(parse_replay(text(last + 1), "r", error));
-        EXPECT_EQ(error.rfind("r:3: level: " + std::to_string(mode) + ":" + std::to_string(last + 1) + " is not a level", 0), 0u)
+        EXPECT_EQ(
+            error.rfind("r:3: level: " + std::to_string(mode) + ":" + std::to_string(last + 1) + " is not a level", 0),
+            0u)
             << error;
     }
 }
@@ -255,7 +259,7 @@ TEST(Replay, TheDeviceClockRunsWithTheFramesAndDatesTheDailyBonus) {
     game.step(90, 1.0f / 60.0f);
     EXPECT_EQ(game.engine().wall_clock_ms(), 1'790'000'001'500);
     game.engine().set_background(true);
-    game.step(60);   // no time passes in the background, for the device clock neither
+    game.step(60);  // no time passes in the background, for the device clock neither
     EXPECT_EQ(game.engine().wall_clock_ms(), 1'790'000'001'500);
 }
 
@@ -263,8 +267,9 @@ TEST(ReplayProgram, RecordedRunReplaysAndAnAlteredOneFailsNamingTheSecond) {
     TempDir dir;
     const std::string file = dir.file("run.replay");
     const std::string prefs = dir.file("p.db");
-    ProgramResult r = run_quendral("--headless --autoplay 1:1 --frames 1500 --prefs '" + prefs + "' --record '" + file + "'");
-    ASSERT_EQ(r.status, 1) << r.output;   // stopped before the level ended
+    ProgramResult r =
+        run_quendral("--headless --autoplay 1:1 --frames 1500 --prefs '" + prefs + "' --record '" + file + "'");
+    ASSERT_EQ(r.status, 1) << r.output;  // stopped before the level ended
     r = run_quendral("--headless --replay '" + file + "'");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("matched: 1500 frames, 25 checks"), std::string::npos) << r.output;
@@ -275,14 +280,14 @@ TEST(ReplayProgram, RecordedRunReplaysAndAnAlteredOneFailsNamingTheSecond) {
     text.replace(at, 6, "\nf 0.016666668 p 0 d 640 360\nf 0.5\nh 20 ");
     std::ofstream(dir.file("altered.replay")) << text;
     r = run_quendral("--headless --replay '" + dir.file("altered.replay") + "'");
-    EXPECT_EQ(r.status, 2) << r.output;   // the end line's count no longer holds
+    EXPECT_EQ(r.status, 2) << r.output;  // the end line's count no longer holds
     EXPECT_NE(r.output.find("altered.replay:"), std::string::npos) << r.output;
 
     text = read_text(file);
     const auto check = text.find("\nh 20 ");
     const auto line_end = text.find('\n', check + 1);
     const std::string nudged = text.substr(0, check) + "\nh 20 " + text.substr(check + 6, line_end - check - 7) +
-                               (text[line_end - 1] == '0' ? "1" : "0") + text.substr(line_end);
+        (text[line_end - 1] == '0' ? "1" : "0") + text.substr(line_end);
     std::ofstream(dir.file("nudged.replay")) << nudged;
     r = run_quendral("--headless --replay '" + dir.file("nudged.replay") + "'");
     EXPECT_EQ(r.status, 1) << r.output;

@@ -25,7 +25,7 @@ namespace nq {
 namespace {
 
 constexpr float dt = 1.0f / 60.0f;
-constexpr float ring_radius = 11.0f;    // m: the rings of the airliner levels
+constexpr float ring_radius = 11.0f;  // m: the rings of the airliner levels
 const glm::vec3 ring_centre{0.0f, 120.0f, 0.0f};
 
 struct RingEars final : Behaviour {
@@ -34,7 +34,9 @@ struct RingEars final : Behaviour {
 };
 
 // The boxes of a plane's body in its own frame, as the flight scene gives them.
-struct BodyBox { glm::vec3 centre, size; };
+struct BodyBox {
+    glm::vec3 centre, size;
+};
 std::vector<BodyBox> body_of(const PlaneRecord& p) {
     const PlanePart tail = plane_tail(p);
     return {{glm::vec3(0.0f), plane_hull(p)}, {glm::vec3(0.0f), plane_wing(p)}, {tail.centre, tail.size}};
@@ -88,7 +90,11 @@ const PlaneRecord& by_span(bool largest) {
     });
 }
 
-struct Case { const char* where; glm::vec2 direction; float reach; };
+struct Case {
+    const char* where;
+    glm::vec2 direction;
+    float reach;
+};
 
 TEST(RingPassage, TheWholeBodyCountsInsideTheDrawnOpeningAndNothingOutsideTheRing) {
     prepare_plane_models(builtin_planes());
@@ -97,8 +103,8 @@ TEST(RingPassage, TheWholeBodyCountsInsideTheDrawnOpeningAndNothingOutsideTheRin
     for (bool largest : {false, true}) {
         const PlaneRecord& record = by_span(largest);
         const std::vector<BodyBox> body = body_of(record);
-        const glm::vec2 half_span = 0.5f * glm::vec2(plane_wing(record).x, plane_tail(record).centre.y +
-                                                                                0.5f * plane_tail(record).size.y);
+        const glm::vec2 half_span =
+            0.5f * glm::vec2(plane_wing(record).x, plane_tail(record).centre.y + 0.5f * plane_tail(record).size.y);
         std::printf("%s (span %.1f m):\n", record.name.c_str(), plane_shape(record).wingspan);
         // Along each direction: the centre, half-way out, the body's edge 0.5 m inside the opening's
         // edge, and the body 0.5 m clear of the ring's outer edge; at cruise and at the top speed.
@@ -116,13 +122,13 @@ TEST(RingPassage, TheWholeBodyCountsInsideTheDrawnOpeningAndNothingOutsideTheRin
             const float edge_inside = offset_for(opening - 0.5f);
             const float clear_outside = offset_for(outer + 0.5f);
             for (float reach : {0.0f, 0.5f * edge_inside, edge_inside, clear_outside}) {
-                if (reach == 0.0f && deg > 0.0f) continue;   // the centre once, not for every direction
+                if (reach == 0.0f && deg > 0.0f) continue;  // the centre once, not for every direction
                 const bool inside = reach < clear_outside;
                 for (float speed : {record.flight.max_speed * 0.75f, record.flight.max_speed}) {
                     const glm::vec2 at = d * reach;
                     const bool heard = counted(record, at, speed);
-                    EXPECT_EQ(heard, inside) << record.name << " at " << deg << "°, " << reach << " m ("
-                                             << at.x << ", " << at.y << ") at " << speed << " m/s";
+                    EXPECT_EQ(heard, inside) << record.name << " at " << deg << "°, " << reach << " m (" << at.x << ", "
+                                             << at.y << ") at " << speed << " m/s";
                     if (speed == record.flight.max_speed)
                         std::printf("  %5.0f° %6.1f m (%6.1f, %6.1f): %s\n", deg, reach, at.x, at.y,
                                     heard ? "counted" : "not counted");

@@ -31,7 +31,7 @@ struct VehicleObjects : ::testing::Test {
     void build(SceneBuilder b) {
         engine.register_scene(1, "GamePlay", std::move(b));
         engine.load_scene_now(1);
-        engine.frame(kDt);   // lays out the widgets
+        engine.frame(kDt);  // lays out the widgets
     }
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) engine.frame(kDt);
@@ -49,7 +49,7 @@ TEST_F(VehicleObjects, FlyingPlaneTakesTheThrottleBarAndItsCameraFollowsOnceEnab
         SceneObject& hud = e.create("HUD");
         hud.add<Canvas>();
         controls = make_flight_controls(e, hud);
-        SceneObject& plane = make_flying_plane(e, "AirPlaneFly", builtin_planes()[5], controls);   // the business jet
+        SceneObject& plane = make_flying_plane(e, "AirPlaneFly", builtin_planes()[5], controls);  // the business jet
         rig = make_chase_camera(e, "AirPlaneCamera", plane, false);
     });
     ASSERT_EQ(engine.find("AirpalneJoyStick"), controls.joystick.get());
@@ -58,7 +58,7 @@ TEST_F(VehicleObjects, FlyingPlaneTakesTheThrottleBarAndItsCameraFollowsOnceEnab
     EXPECT_EQ(plane.get<SoundSource>()->clip, "engine_jet");
 
     const Widget::Rect bar = widget_rect(*controls.throttle_bar);
-    touch_at(1, {bar.centre().x, bar.min.y + 1.0f});   // the top of the bar: full throttle
+    touch_at(1, {bar.centre().x, bar.min.y + 1.0f});  // the top of the bar: full throttle
     run(0.5f);
     EXPECT_GT(plane.get<FlightController>()->snapshot().throttle, 0.98f);
     EXPECT_GT(plane.get<FlightController>()->snapshot().speed, 1.0f);
@@ -88,7 +88,8 @@ TEST_F(VehicleObjects, TaxiingPlaneAndTankerDriveFromTheirOwnCanvases) {
     hold(1, taxi_controls.buttons.forward);
     run(2.0f);
     EXPECT_GT(taxi.get<CarController>()->speed(), 1.0f);
-    EXPECT_NEAR(taxi.position().y, builtin_planes()[2].flight.gear_height, 1e-4f) << "on its wheels, as the flying plane stands";
+    EXPECT_NEAR(taxi.position().y, builtin_planes()[2].flight.gear_height, 1e-4f)
+        << "on its wheels, as the flying plane stands";
     EXPECT_EQ(tanker.get<VehicleController>()->speed(), 0.0f);
     engine.input().push_pointer({1, PointerPhase::up, widget_rect(*taxi_controls.buttons.forward).centre()});
 

@@ -75,7 +75,8 @@ SdlWindow* WorldLook::window_ = nullptr;
 Renderer* WorldLook::renderer_ = nullptr;
 std::string WorldLook::skip_reason_;
 
-SceneObject& place_camera(Engine& engine, glm::vec3 at, glm::vec3 looking_at, float fov = 40.0f, float near_plane = 0.1f) {
+SceneObject& place_camera(Engine& engine, glm::vec3 at, glm::vec3 looking_at, float fov = 40.0f,
+                          float near_plane = 0.1f) {
     SceneObject& cam = engine.create("look camera");
     cam.set_position(at);
     cam.look_at(looking_at);
@@ -88,7 +89,8 @@ SceneObject& place_camera(Engine& engine, glm::vec3 at, glm::vec3 looking_at, fl
 // A plain apron under a clear sky, for looking at one model.
 void studio(Engine& engine) {
     SceneObject& ground = engine.create("ground");
-    ground.add<MeshRenderer>().mesh = std::make_shared<MeshData>(make_quad(400.0f, 400.0f, glm::vec4(0.55f, 0.56f, 0.58f, 1.0f)));
+    ground.add<MeshRenderer>().mesh =
+        std::make_shared<MeshData>(make_quad(400.0f, 400.0f, glm::vec4(0.55f, 0.56f, 0.58f, 1.0f)));
     SceneObject& env = engine.create("environment");
     Environment& e = env.add<SceneEnvironment>().value;
     e.fog = {glm::vec3(0.78f, 0.86f, 0.94f), 150.0f, 600.0f};
@@ -105,7 +107,6 @@ float changed_share(const Texture& a, const Texture& b, int step = 4) {
         }
     return total ? static_cast<float>(hits) / static_cast<float>(total) : 0.0f;
 }
-
 
 TEST_F(WorldLook, EveryPlaneStandsInViewCloseUp) {
     const PlaneList& planes = builtin_planes();
@@ -151,8 +152,8 @@ TEST_F(WorldLook, FiguresStandAndStrideInView) {
 TEST_F(WorldLook, VehiclesStandInView) {
     Engine engine;
     studio(engine);
-    std::vector<SceneObject*> vehicles = {&make_service_truck(engine, 0), &make_service_truck(engine, 1), &make_fuel_tanker(engine),
-                                          &make_pickup(engine), &make_stand_vehicle(engine)};
+    std::vector<SceneObject*> vehicles = {&make_service_truck(engine, 0), &make_service_truck(engine, 1),
+                                          &make_fuel_tanker(engine), &make_pickup(engine), &make_stand_vehicle(engine)};
     for (std::size_t i = 0; i < vehicles.size(); ++i) {
         vehicles[i]->set_position({-10.0f + 5.0f * static_cast<float>(i), 0.0f, 0.0f});
         vehicles[i]->set_euler_angles({0.0f, 35.0f, 0.0f});
@@ -196,7 +197,8 @@ TEST_F(WorldLook, AirportViewsStayWithinTheDrawCallBudget) {
         {"mountains", {500.0f, 160.0f, -900.0f}, {1350.0f, 120.0f, 0.0f}, 55.0f},
         {"cargo", {0.0f, 18.0f, -230.0f}, {60.0f, 0.0f, -330.0f}, 60.0f},
     };
-    std::printf("trees %zu hurdles %zu buildings %zu\n", world.trees.size(), world.hurdles.size(), world.buildings.size());
+    std::printf("trees %zu hurdles %zu buildings %zu\n", world.trees.size(), world.hurdles.size(),
+                world.buildings.size());
     SceneObject& cam = place_camera(engine, views[0].eye, views[0].target, 55.0f, Camera().near_plane);
     for (const View& v : views) {
         cam.set_position(v.eye);
@@ -204,7 +206,8 @@ TEST_F(WorldLook, AirportViewsStayWithinTheDrawCallBudget) {
         cam.get<Camera>()->fov_degrees = v.fov;
         shoot(engine, std::string("world_") + v.name);
         EXPECT_LE(stats().draw_calls, 150) << v.name;
-        std::printf("%-14s draw calls %3d, triangles %7lld\n", v.name, stats().draw_calls, static_cast<long long>(stats().triangles));
+        std::printf("%-14s draw calls %3d, triangles %7lld\n", v.name, stats().draw_calls,
+                    static_cast<long long>(stats().triangles));
     }
 }
 
@@ -217,15 +220,19 @@ TEST_F(WorldLook, FlightAndCockpitViewsShowTheirParts) {
     SceneObject& plane = make_plane(engine, builtin_planes()[1]);
     plane.set_position(rs + glm::vec3(0.0f, 80.0f, -500.0f));
     plane.set_euler_angles({-4.0f, 0.0f, -12.0f});
-    for (int i = 0; i < 4; ++i) make_checkpoint_ring(engine, 12.0f).set_position(rs + glm::vec3(-20.0f * i, 85.0f + 6.0f * i, -420.0f + 150.0f * i));
+    for (int i = 0; i < 4; ++i)
+        make_checkpoint_ring(engine, 12.0f)
+            .set_position(rs + glm::vec3(-20.0f * i, 85.0f + 6.0f * i, -420.0f + 150.0f * i));
     SceneObject& field = engine.create("clouds");
     for (int i = 0; i < 40; ++i) {
         SceneObject& cloud = make_cloud_model(engine, i, &field);
-        cloud.set_position({-900.0f + 97.0f * static_cast<float>(i % 20), 150.0f, -1200.0f + 260.0f * static_cast<float>(i / 20) + 37.0f * (i % 3)});
+        cloud.set_position({-900.0f + 97.0f * static_cast<float>(i % 20), 150.0f,
+                            -1200.0f + 260.0f * static_cast<float>(i / 20) + 37.0f * (i % 3)});
         const float size = 60.0f + 15.0f * static_cast<float>(i % 7);
         cloud.set_local_scale({size, 10.0f, size});
     }
-    SceneObject& cam = place_camera(engine, plane.position() + glm::vec3(6.0f, 4.0f, -18.0f), plane.position() + glm::vec3(0.0f, 2.0f, 40.0f), 60.0f);
+    SceneObject& cam = place_camera(engine, plane.position() + glm::vec3(6.0f, 4.0f, -18.0f),
+                                    plane.position() + glm::vec3(0.0f, 2.0f, 40.0f), 60.0f);
     shoot(engine, "flight_chase");
     EXPECT_LE(stats().draw_calls, 150);
 

@@ -140,8 +140,7 @@ TEST_P(AutoplayEveryPlane, EveryLevelWinsWithAFifthOfTheClockLeft) {
     EXPECT_EQ(saved::read(*store, saved::SelectIem), plane) << "flew the plane asked for";
 }
 
-INSTANTIATE_TEST_SUITE_P(Planes, AutoplayEveryPlane,
-                         ::testing::Range(1, static_cast<int>(builtin_planes().size())));
+INSTANTIATE_TEST_SUITE_P(Planes, AutoplayEveryPlane, ::testing::Range(1, static_cast<int>(builtin_planes().size())));
 
 }  // namespace
 }  // namespace nq::test

@@ -43,11 +43,11 @@ TEST(DesktopProgram, NotesGoToTheLogFileAndToTheTerminalOnlyWhenVerbose) {
     const std::string env = "env XDG_STATE_HOME='" + dir.file("state") + "'";
     const std::string args = "--headless --autoplay 1:1 --prefs '" + dir.file("prefs.db") + "'";
     const fs::path log = dir.path() / "state/new-quendral-airport/quendral.log";
-    const std::string note = "Plane Select : 0";   // the hangar's note of the plane taken
+    const std::string note = "Plane Select : 0";  // the hangar's note of the plane taken
 
     const ProgramResult quiet = run_quendral(args, env);
     EXPECT_EQ(quiet.status, 0) << quiet.output;
-    EXPECT_TRUE(std::regex_match(quiet.output, std::regex("1:1 won [^\n]*\n"))) << quiet.output;   // nothing else
+    EXPECT_TRUE(std::regex_match(quiet.output, std::regex("1:1 won [^\n]*\n"))) << quiet.output;  // nothing else
     EXPECT_TRUE(has(read_all(log), note + "\n")) << read_all(log);
 
     const ProgramResult verbose = run_quendral(args + " --verbose", env);
@@ -55,7 +55,7 @@ TEST(DesktopProgram, NotesGoToTheLogFileAndToTheTerminalOnlyWhenVerbose) {
     EXPECT_TRUE(has(verbose.output, note + "\n")) << verbose.output;
     EXPECT_TRUE(has(verbose.output, "quendral: log file " + log.string())) << verbose.output;
     EXPECT_TRUE(has(read_all(log), note + "\n"));
-    EXPECT_TRUE(fs::exists(log.string() + ".1"));   // the quiet run's, kept
+    EXPECT_TRUE(fs::exists(log.string() + ".1"));  // the quiet run's, kept
 }
 
 // A copy of the program away from any data plays on its built-in data, and the warnings that
@@ -65,8 +65,8 @@ TEST(DesktopProgram, AMovedProgramWarnsOnTheTerminalThatItsDataIsMissing) {
     fs::create_directories(dir.path() / "bin");
     fs::copy_file(fs::path(NQ_BINARY_DIR) / "quendral", dir.path() / "bin/quendral");
     const std::string cmd = "cd '" + dir.path().string() + "' && env -u NQ_ASSET_DIR XDG_STATE_HOME='" +
-                            dir.file("state") + "' SDL_AUDIODRIVER=dummy bin/quendral --headless --autoplay 1:1 --prefs '" +
-                            dir.file("prefs.db") + "' 2>&1";
+        dir.file("state") + "' SDL_AUDIODRIVER=dummy bin/quendral --headless --autoplay 1:1 --prefs '" +
+        dir.file("prefs.db") + "' 2>&1";
     std::string out;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[4096];
@@ -84,7 +84,10 @@ TEST(DesktopProgram, AMovedProgramWarnsOnTheTerminalThatItsDataIsMissing) {
 // A real signal, delivered while the game plays: one line naming it and a backtrace, on the
 // terminal and in the log, and the process still ends as the signal ends it.
 TEST(DesktopProgram, ACrashWritesTheSignalAndABacktraceToTheTerminalAndTheLog) {
-    struct Case { int signal; const char* line; };
+    struct Case {
+        int signal;
+        const char* line;
+    };
     const Case cases[] = {{SIGSEGV, "quendral: crashed: SIGSEGV (bad memory access); backtrace:"},
                           {SIGABRT, "quendral: crashed: SIGABRT (aborted); backtrace:"}};
     for (const Case& c : cases) {

@@ -18,7 +18,7 @@ TEST(GuiGallery, ControlsCards) {
     if (!shots.open(why)) GTEST_SKIP() << "no display to render on (scripts/gallery starts Xvfb): " << why;
     std::filesystem::create_directories(gallery_dir());
 
-    {   // Level 2: the first throttle key while the goal is still on screen.
+    {  // Level 2: the first throttle key while the goal is still on screen.
         Session s("cards_keyboard.db");
         GameApp g(s.cfg);
         saved::write(g.store(), saved::SelectMode, 1);
@@ -31,7 +31,7 @@ TEST(GuiGallery, ControlsCards) {
         EXPECT_TRUE(card_shown(g));
         shots.shoot(g, "34_controls_card_keyboard_flying");
     }
-    {   // Level 1: the robot walked from its on-screen button.
+    {  // Level 1: the robot walked from its on-screen button.
         Session s("cards_touch.db");
         GameApp g(s.cfg);
         saved::write(g.store(), saved::SelectMode, 1);
@@ -49,7 +49,7 @@ TEST(GuiGallery, ControlsCards) {
         g.engine().input().push_pointer({0, PointerPhase::up, widget_rect(*forward).centre() * g.ui().scale()});
         g.step(1);
     }
-    {   // Level 6: the tanker, once handed over, steered from a gamepad.
+    {  // Level 6: the tanker, once handed over, steered from a gamepad.
         Session s("cards_gamepad.db");
         GameApp g(s.cfg);
         begin_level(g, 1, 6, 4, 1, 8.0);

@@ -61,12 +61,14 @@ struct Player {
             SceneObject* target = g.engine().find(name);
             const auto from = g.ui().focus_rect();
             if (!target || !from) {
-                dpad(0, -1);   // shows the focus
+                dpad(0, -1);  // shows the focus
                 continue;
             }
             const glm::vec2 d = widget_rect(*target).centre() - from->centre();
-            if (std::abs(d.x) > std::abs(d.y)) dpad(d.x > 0.0f ? 1 : -1, 0);
-            else dpad(0, d.y > 0.0f ? -1 : 1);   // the screen's y grows downwards
+            if (std::abs(d.x) > std::abs(d.y))
+                dpad(d.x > 0.0f ? 1 : -1, 0);
+            else
+                dpad(0, d.y > 0.0f ? -1 : 1);  // the screen's y grows downwards
         }
         EXPECT_EQ(focus(), name) << prefix << " " << shot;
         shots.shoot(g, std::string(prefix) + shot);
@@ -80,7 +82,7 @@ struct Player {
 void play_without_a_mouse(Gallery& shots, const char* prefix) {
     Session s("focus.db");
     GameApp g(s.cfg);
-    saved::write(g.store(), saved::HighestLevelM1, 2);   // level 3 open: a flight, quick to end
+    saved::write(g.store(), saved::HighestLevelM1, 2);  // level 3 open: a flight, quick to end
     saved::write(g.store(), saved::TotalCash, 800);
     Player p{shots, g, prefix};
     g.ui().set_viewport(glm::vec2(shots.window->window_size()));
@@ -92,7 +94,7 @@ void play_without_a_mouse(Gallery& shots, const char* prefix) {
     p.press();
     p.wait(0.3);
     ASSERT_TRUE(p.focus_on("MusicSlider", "02_settings"));
-    p.back();   // closes the settings
+    p.back();  // closes the settings
     p.wait(0.3);
     ASSERT_TRUE(p.focus_on("PlayButton", "03_menu_play"));
     p.press();
@@ -111,8 +113,8 @@ void play_without_a_mouse(Gallery& shots, const char* prefix) {
     // The interstitial after choosing a level: its close by A or Enter.
     for (int i = 0; i < 60 * 5 && !g.ads().service().overlay_shown(); ++i) p.frames(1);
     ASSERT_TRUE(g.ads().service().overlay_shown()) << "an interstitial came";
-    p.wait(0.6);   // the close takes nothing in the ad's first half second
-    p.gamepad() ? p.dpad(0, -1) : p.key(Key::down);   // a key shows the ring on its close
+    p.wait(0.6);                                     // the close takes nothing in the ad's first half second
+    p.gamepad() ? p.dpad(0, -1) : p.key(Key::down);  // a key shows the ring on its close
     shots.shoot(g, std::string(prefix) + "08_interstitial");
     p.press();
     p.frames(2);
@@ -128,7 +130,7 @@ void play_without_a_mouse(Gallery& shots, const char* prefix) {
     }
     ASSERT_TRUE(ok && ok->shown());
     shots.shoot(g, std::string(prefix) + "09_goal");
-    p.press();   // Enter or A: OK
+    p.press();  // Enter or A: OK
     p.wait(0.5);
     for (const char* b : {"DoorBtn", "PressureBtn", "StartButton"}) {
         ASSERT_TRUE(p.focus_on(b, std::string("10_cockpit_") + b));
@@ -142,15 +144,19 @@ void play_without_a_mouse(Gallery& shots, const char* prefix) {
     ASSERT_EQ(g.engine().time_scale(), 1.0f) << "back to the flight";
 
     // Nose down into the sea: the level is lost.
-    if (p.gamepad()) shots.window->set_virtual_gamepad_axis(SdlWindow::PadAxis::left_y, -1.0f);
-    else shots.window->push_key(Key::down, true);
+    if (p.gamepad())
+        shots.window->set_virtual_gamepad_axis(SdlWindow::PadAxis::left_y, -1.0f);
+    else
+        shots.window->push_key(Key::down, true);
     for (int i = 0; i < 60 * 60 && g.engine().scene_name() != "GameEnd"; ++i) p.frames(1);
-    if (p.gamepad()) shots.window->set_virtual_gamepad_axis(SdlWindow::PadAxis::left_y, 0.0f);
-    else shots.window->push_key(Key::down, false);
+    if (p.gamepad())
+        shots.window->set_virtual_gamepad_axis(SdlWindow::PadAxis::left_y, 0.0f);
+    else
+        shots.window->push_key(Key::down, false);
     ASSERT_EQ(g.engine().scene_name(), "GameEnd");
     for (int i = 0; i < 60 * 5 && !g.ads().service().overlay_shown(); ++i) p.frames(1);
-    if (g.ads().service().overlay_shown()) {   // the level end's interstitial
-        p.wait(0.6);   // the close takes nothing in the ad's first half second
+    if (g.ads().service().overlay_shown()) {  // the level end's interstitial
+        p.wait(0.6);                          // the close takes nothing in the ad's first half second
         p.gamepad() ? p.dpad(0, -1) : p.key(Key::down);
         shots.shoot(g, std::string(prefix) + "12_level_end_interstitial");
         p.press();
@@ -161,7 +167,7 @@ void play_without_a_mouse(Gallery& shots, const char* prefix) {
     ASSERT_TRUE(p.focus_on("FailMenuButton", "13_level_end"));
     p.press();
     for (int i = 0; i < 60 * 10 && g.engine().scene_name() != "GameMenu"; ++i) {
-        if (g.ads().service().overlay_shown()) p.back();   // B or Escape closes an ad too
+        if (g.ads().service().overlay_shown()) p.back();  // B or Escape closes an ad too
         p.frames(1);
     }
     EXPECT_EQ(g.engine().scene_name(), "GameMenu") << "back in the menu without a mouse";

@@ -33,12 +33,12 @@ TEST(GuiGallery, EveryScreenAPlayerMeets) {
     if (!shots.open(why)) GTEST_SKIP() << "no display to render on (scripts/gallery starts Xvfb): " << why;
     std::filesystem::create_directories(gallery_dir());
 
-    {   // The menus, on a store with some progress.
+    {  // The menus, on a store with some progress.
         Session s("menu.db");
         GameApp g(s.cfg);
         saved::write(g.store(), saved::TotalCash, 1250);
         saved::write(g.store(), saved::HighestLevelM1, 3);
-        const int best[] = {3, 2, 1};   // levels 1 to 3 won, the fourth open and never won
+        const int best[] = {3, 2, 1};  // levels 1 to 3 won, the fourth open and never won
         for (int level = 1; level <= 3; ++level) saved::write(g.store(), *saved::stars_key(1, level), best[level - 1]);
         g.start("GameMenu");
         run(g, 1.5);
@@ -52,7 +52,7 @@ TEST(GuiGallery, EveryScreenAPlayerMeets) {
         shots.shoot(g, "03_settings_flying");
         tap(g, "KeySettingsButton");
         shots.shoot(g, "03_settings_keys");
-        tap(g, "KeyButton11");   // the throttle's down onto the brakes' Space: the longest line
+        tap(g, "KeyButton11");  // the throttle's down onto the brakes' Space: the longest line
         g.engine().input().push_key({Key::space, true});
         run(g, 0.05);
         g.engine().input().push_key({Key::space, false});
@@ -82,11 +82,11 @@ TEST(GuiGallery, EveryScreenAPlayerMeets) {
     flight(shots, 2, 1, "09_mode2_start", 5.0, 1.0, "10_mode2_in_the_air", 25.0);
     flight(shots, 1, 2, "11_mode1_runway", 7.0, 1.0, "12_mode1_climbing", 20.0);
     flight(shots, 1, 3, "13_landing_approach", 7.0, 3.0);
-    flight(shots, 1, 4, "14_parking", 13.0, 6.0);   // the plane's panel comes up 12 s in
+    flight(shots, 1, 4, "14_parking", 13.0, 6.0);  // the plane's panel comes up 12 s in
     flight(shots, 1, 6, "15_tanker", 8.0, 9.0);
     flight(shots, 1, 7, "16_cargo", 8.0, 9.0);
 
-    {   // The level-1 walk and its cut scene.
+    {  // The level-1 walk and its cut scene.
         Session s("cut.db");
         GameApp g(s.cfg);
         saved::write(g.store(), saved::SelectMode, 1);
@@ -133,10 +133,10 @@ TEST(GuiGallery, EveryScreenAPlayerMeets) {
         session::start_level();
         session::note_standing(end.left);
         GameManager::LevelCompleted = won;
-        GameManager::LevelFailReason = end.why;   // the reason under the title
+        GameManager::LevelFailReason = end.why;  // the reason under the title
         GameManager::LevelScore = 300;
         GameManager::LevelClockLength = 150.0f;
-        GameManager::LevelTimeLeft = 40.0f;   // two stars of three
+        GameManager::LevelTimeLeft = 40.0f;  // two stars of three
         g.start("GameEnd");
         run(g, 3.0);
         shots.shoot(g, end.shot);

@@ -25,7 +25,7 @@ TEST(GuiGallery, GoalMarkersEdgeArrowAndCameras) {
     if (!shots.open(why)) GTEST_SKIP() << "no display to render on (scripts/gallery starts Xvfb): " << why;
     std::filesystem::create_directories(gallery_dir());
 
-    {   // Level 1: the robot's checkpoint, then the taxi pad behind the plane.
+    {  // Level 1: the robot's checkpoint, then the taxi pad behind the plane.
         Session s("guide1.db");
         GameApp g(s.cfg);
         begin_level(g, 1, 1, 0, 1, 6.0);
@@ -40,7 +40,7 @@ TEST(GuiGallery, GoalMarkersEdgeArrowAndCameras) {
         run(g, 2.0);
         shots.shoot(g, "23_arrow_taxi_pad_behind");
     }
-    {   // A retry of level 1: its cut scene offers the skip from the second viewing on.
+    {  // A retry of level 1: its cut scene offers the skip from the second viewing on.
         Session s("guide1skip.db");
         GameApp g(s.cfg);
         saved::write(g.store(), saved::Level1CutSceneViews, 1);
@@ -53,7 +53,7 @@ TEST(GuiGallery, GoalMarkersEdgeArrowAndCameras) {
         run(g, 3.0);
         shots.shoot(g, "33_cut_scene_skip");
     }
-    {   // Level 2 in the air: the next ring, and the arrow once it is out of view.
+    {  // Level 2 in the air: the next ring, and the arrow once it is out of view.
         Session s("guide2.db");
         GameApp g(s.cfg);
         begin_level(g, 1, 2, 2, 1, 7.0);
@@ -69,7 +69,7 @@ TEST(GuiGallery, GoalMarkersEdgeArrowAndCameras) {
         press_key(g, Key::c);
         shots.shoot(g, "30_camera_cockpit");
     }
-    {   // A big plane: the chase, and the far chase two presses of C on.
+    {  // A big plane: the chase, and the far chase two presses of C on.
         Session s("guide4.db");
         GameApp g(s.cfg);
         begin_level(g, 1, 2, 7, 1, 7.0);
@@ -94,7 +94,7 @@ TEST(GuiGallery, GoalMarkersEdgeArrowAndCameras) {
         run(g, 1.0);
         shots.shoot(g, shot);
     }
-    {   // A ring flown past: the notice under the clock and the arrow saying which way to turn.
+    {  // A ring flown past: the notice under the clock and the arrow saying which way to turn.
         Session s("guide6.db");
         GameApp g(s.cfg);
         begin_level(g, 1, 2, 0, 1, 7.0);
@@ -107,7 +107,7 @@ TEST(GuiGallery, GoalMarkersEdgeArrowAndCameras) {
         run(g, 4.0);
         shots.shoot(g, "25b_missed_ring");
     }
-    {   // A cloud seen from its own height, then from inside it.
+    {  // A cloud seen from its own height, then from inside it.
         Session s("guide7.db");
         GameApp g(s.cfg);
         begin_level(g, 1, 2, 0, 1, 7.0);
@@ -128,7 +128,11 @@ TEST(GuiGallery, GoalMarkersEdgeArrowAndCameras) {
         run(g, 0.3);
         shots.shoot(g, "43_cloud_inside");
     }
-    const struct { int level; const char* shot; double before_ok, after_start; } grounds[] = {
+    const struct {
+        int level;
+        const char* shot;
+        double before_ok, after_start;
+    } grounds[] = {
         {3, "26_marker_landing_runway", 7.0, 3.0},
         {4, "27_marker_parking_bay", 13.0, 6.0},
         {6, "28_marker_tanker_drop_off", 8.0, 9.0},

@@ -102,7 +102,8 @@ inline void begin_level(GameApp& g, int mode, int level, int plane, int weather,
     run(g, before_ok);
     tap(g, "okBtn");
     for (const char* prefix : {"", "plane_panel_"})
-        for (const char* button : {"DoorBtn", "PressureBtn", "StartButton"}) tap(g, (std::string(prefix) + button).c_str());
+        for (const char* button : {"DoorBtn", "PressureBtn", "StartButton"})
+            tap(g, (std::string(prefix) + button).c_str());
 }
 
 }  // namespace nq::gallery

@@ -21,7 +21,7 @@ struct LevelFailure : GameplaySession {
 
     void SetUp() override {
         GameManager::LevelCompleted = false;
-        saved::write(store(), saved::AdsStatus, 1);   // the result follows at once, no interstitial
+        saved::write(store(), saved::AdsStatus, 1);  // the result follows at once, no interstitial
         engine().set_trace([this](const std::string& line) { traced.push_back(line); });
         engine().register_scene(1, "GamePlay", [this](Engine& e) { scene = build_gameplay(e); });
     }
@@ -34,7 +34,7 @@ struct LevelFailure : GameplaySession {
     int traced_count(const std::string& what) {
         return static_cast<int>(std::count_if(traced.begin(), traced.end(), [&](const std::string& l) {
             return l.size() > what.size() && l.compare(l.size() - what.size(), what.size(), what) == 0 &&
-                   l[l.size() - what.size() - 1] == ' ';
+                l[l.size() - what.size() - 1] == ' ';
         }));
     }
     std::string failure_text(const char* field) {
@@ -53,7 +53,7 @@ struct LevelFailure : GameplaySession {
         EXPECT_EQ(scene.hud.blast->plays(), 1) << "and heard";
     }
     void expect_failure_panel(const char* word, const char* reason) {
-        seconds(4.1);   // the wreck's wait, then the level end's 2 s and the frame its move-on test takes
+        seconds(4.1);  // the wreck's wait, then the level end's 2 s and the frame its move-on test takes
         ASSERT_TRUE(ended());
         EXPECT_EQ(traced_count("fail " + std::string(word)), 1) << "one trace line names the reason";
         EXPECT_TRUE(GameEnd::Instance->levelFailPannel->shown());
@@ -106,7 +106,7 @@ TEST_F(LevelFailure, TankerIntoThePlaneStopsBurnsAndIsNamed) {
     SceneObject& tanker = *gm().Level6Tanker.get();
     SceneObject* hull = level_hurdle(6);
     ASSERT_NE(hull, nullptr);
-    engine().input().push_key({Key::up, true});   // driving on, into it
+    engine().input().push_key({Key::up, true});  // driving on, into it
     tanker.set_position(hull->position());
     expect_wreck(tanker, *tanker.find_child("blastParticle")->get<ParticleEffect>());
     engine().input().push_key({Key::up, false});
@@ -150,22 +150,31 @@ TEST_F(LevelFailure, FailurePanelNamesWhatWasLeftWithATipForWhatWasInHand) {
         int mode, level;
         std::function<void()> play;
         const char* reason;
-        const char* left;   // how the second line starts
-        std::string tip;    // what the tip says, in part
+        const char* left;  // how the second line starts
+        std::string tip;   // what the tip says, in part
     } cases[] = {
         {"walked nowhere", 1, 1, [&] { wait_out_the_clock(); }, "THE CLOCK RAN OUT", "The pad was not reached",
          "walk the robot"},
-        {"taxied nowhere", 1, 5, [&] { seconds(6.1); start_up(); wait_out_the_clock(); }, "THE CLOCK RAN OUT",
-         "The pad was not reached", "hold GO"},
-        {"never took off", 2, 1, [&] { start_up(); wait_out_the_clock(); }, "THE CLOCK RAN OUT", "Ring 1 of ",
-         "pull up once SPD passes "},
+        {"taxied nowhere", 1, 5,
+         [&] {
+             seconds(6.1);
+             start_up();
+             wait_out_the_clock();
+         },
+         "THE CLOCK RAN OUT", "The pad was not reached", "hold GO"},
+        {"never took off", 2, 1,
+         [&] {
+             start_up();
+             wait_out_the_clock();
+         },
+         "THE CLOCK RAN OUT", "Ring 1 of ", "pull up once SPD passes "},
         {"flew about", 1, 2,
          [&] {
              SceneObject& fly = *gm().AirPlaneFly[0].get();
              const glm::vec3 at = fly.position();
              const glm::quat facing = fly.rotation();
              for (int i = 0; i < 60 * 400 && !ended(); ++i) {
-                 if (i % 120 == 0) {   // kept aloft, away from every ring
+                 if (i % 120 == 0) {  // kept aloft, away from every ring
                      fly.set_position(at + glm::vec3(0.0f, 60.0f, 0.0f));
                      fly.set_rotation(facing * glm::angleAxis(3.14159f, glm::vec3(0.0f, 1.0f, 0.0f)));
                  }

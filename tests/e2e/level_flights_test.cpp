@@ -24,7 +24,7 @@ struct Flight {
 
 std::string name_of(const ::testing::TestParamInfo<Flight>& info) {
     return "mode" + std::to_string(info.param.mode) + "_level" + std::to_string(info.param.level) + "_plane" +
-           std::to_string(info.param.plane);
+        std::to_string(info.param.plane);
 }
 
 class LevelFlights : public GameplaySession, public ::testing::WithParamInterface<Flight> {
@@ -35,7 +35,10 @@ protected:
 
     // What the pilot reads of what is under the plane. Over water the readout counts the wheels'
     // height over the waves, and the pilot judges by the plane's own height over them.
-    struct Below { bool water; float height; };
+    struct Below {
+        bool water;
+        float height;
+    };
     static Below below(const FlightController& fc) {
         const float readout = static_cast<float>(fc.snapshot().altitude);
         const float over_sea = fc.flight_state().position.y + 3.0f;
@@ -73,7 +76,7 @@ protected:
         } else if (s.airspeed > wanted_speed + 2.0f && fc.snapshot().throttle > 0.05f) {
             keys.insert(Key::ctrl);
         }
-        if (s.on_ground) return keys;   // a hands-off take-off: the plane lifts and climbs by itself
+        if (s.on_ground) return keys;  // a hands-off take-off: the plane lifts and climbs by itself
         const float path_wanted = std::atan2(to.y, std::hypot(to.x, to.z));
         const float path = std::asin(std::clamp(s.velocity.y / std::max(s.airspeed, 1.0f), -1.0f, 1.0f));
         // A ring inside the circle the plane can turn on cannot be reached by turning: fly on until it can.
@@ -94,8 +97,10 @@ protected:
             if (bearing > 0.03f * slack) keys.insert(Key::left);
             if (bearing < -0.03f * slack) keys.insert(Key::right);
         }
-        if (low || path_wanted - path > 0.02f * slack) keys.insert(Key::up);
-        else if (path_wanted - path < -0.02f * slack) keys.insert(Key::down);
+        if (low || path_wanted - path > 0.02f * slack)
+            keys.insert(Key::up);
+        else if (path_wanted - path < -0.02f * slack)
+            keys.insert(Key::down);
         return keys;
     }
 
@@ -119,8 +124,8 @@ protected:
 TEST_P(LevelFlights, NewPlayerOnTheKeysWinsWithATenthOfTheClockLeft) {
     const Flight f = GetParam();
     start({f.mode, f.level, f.plane});
-    const ObjectHandle level =
-        f.mode == 2 ? gm().mode2Level[static_cast<std::size_t>(f.level - 1)] : gm().mode1Level[static_cast<std::size_t>(f.level - 1)];
+    const ObjectHandle level = f.mode == 2 ? gm().mode2Level[static_cast<std::size_t>(f.level - 1)]
+                                           : gm().mode1Level[static_cast<std::size_t>(f.level - 1)];
     confirm_goal();
     for (const Ref<Button>* b : {&pui().DoorBtn, &pui().PressureBtn, &pui().StartButton}) tap(*b);
     SceneObject& plane = *gm().AirPlaneFly[static_cast<std::size_t>(f.plane)].get();
@@ -149,7 +154,8 @@ TEST_P(LevelFlights, NewPlayerOnTheKeysWinsWithATenthOfTheClockLeft) {
             closest = std::min(closest, glm::distance(plane.position(), target));
             // Climbing out: on the runway or low over the land just after it (rings may hang low over the sea).
             const Below under = below(fc);
-            hold(keys_towards(fc, target, after, fc.flight_state().on_ground || (!under.water && under.height < 20.0f)));
+            hold(
+                keys_towards(fc, target, after, fc.flight_state().on_ground || (!under.water && under.height < 20.0f)));
         }
         frames(1);
     }
@@ -214,12 +220,12 @@ TEST_F(MouseFlight, FirstFlightOfModeOneIsWonWithTheMouseAlone) {
             const glm::vec3 to = next->get()->position() - s.position;
             const float bearing = wrap_angle(std::atan2(to.x, to.z) - attitude_of(s.orientation).heading);
             const float path_error = std::atan2(to.y, std::hypot(to.x, to.z)) -
-                                     std::asin(std::clamp(s.velocity.y / std::max(s.airspeed, 1.0f), -1.0f, 1.0f));
+                std::asin(std::clamp(s.velocity.y / std::max(s.airspeed, 1.0f), -1.0f, 1.0f));
             // Right on the stick banks right; a ring to the left (positive bearing) wants the stick left.
             const glm::vec2 axes{std::clamp(-bearing * 3.0f, -1.0f, 1.0f), std::clamp(path_error * 8.0f, -1.0f, 1.0f)};
             const glm::vec2 at = stick.centre() + glm::vec2(axes.x, -axes.y) * stick.extent() * 0.5f * 0.9f;
-            engine().input().push_pointer({0, holding ? PointerPhase::move : PointerPhase::down,
-                                           holding ? at : stick.centre()});
+            engine().input().push_pointer(
+                {0, holding ? PointerPhase::move : PointerPhase::down, holding ? at : stick.centre()});
             holding = true;
         } else if (holding) {
             engine().input().push_pointer({0, PointerPhase::up, stick.centre()});

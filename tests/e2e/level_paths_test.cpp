@@ -17,9 +17,7 @@ namespace nq::test {
 namespace {
 
 struct LevelPaths : GameplaySession {
-    void SetUp() override {
-        GameManager::LevelCompleted = false;
-    }
+    void SetUp() override { GameManager::LevelCompleted = false; }
 
     bool ended() { return engine().scene_name() == "GameEnd"; }
 
@@ -87,7 +85,8 @@ TEST_F(LevelPaths, EveryFlightOfModeTwoEndsWonThroughItsRings) {
         const auto rings = checkpoints(gm().mode2Level[static_cast<std::size_t>(level - 1)]);
         ASSERT_EQ(static_cast<int>(rings.size()), GameManager::levelCheckPoint);
         auto colour = [](const ObjectHandle& r) { return r.get()->get_in_children<MeshRenderer>()->material().color; };
-        const CheckpointGuide& guide = *gm().mode2Level[static_cast<std::size_t>(level - 1)].get()->get<CheckpointGuide>();
+        const CheckpointGuide& guide =
+            *gm().mode2Level[static_cast<std::size_t>(level - 1)].get()->get<CheckpointGuide>();
         for (std::size_t k = 0; k < rings.size(); ++k) {
             EXPECT_EQ(colour(rings[k]), guide.next) << "ring " << k + 1 << " is the one to fly through now";
             if (k + 1 < rings.size()) {
@@ -95,8 +94,7 @@ TEST_F(LevelPaths, EveryFlightOfModeTwoEndsWonThroughItsRings) {
             }
             pass(fly, rings[k]);
         }
-        EXPECT_EQ(text(scene.hud.checkpoint_text),
-                  std::to_string(rings.size()) + "/" + std::to_string(rings.size()));
+        EXPECT_EQ(text(scene.hud.checkpoint_text), std::to_string(rings.size()) + "/" + std::to_string(rings.size()));
         // 3 s after the last ring the fly-away takes over from where the plane is; its mover ends the level.
         EXPECT_TRUE(fly.shown());
         seconds(1.0);
@@ -107,7 +105,10 @@ TEST_F(LevelPaths, EveryFlightOfModeTwoEndsWonThroughItsRings) {
 }
 
 TEST_F(LevelPaths, ModeOneFlightsAndLandingsEndWon) {
-    struct Case { int level; bool landing; };
+    struct Case {
+        int level;
+        bool landing;
+    };
     for (const Case c : {Case{2, false}, Case{3, true}, Case{8, false}, Case{9, true}}) {
         SCOPED_TRACE("mode 1 level " + std::to_string(c.level));
         const int plane = c.level;
@@ -116,8 +117,7 @@ TEST_F(LevelPaths, ModeOneFlightsAndLandingsEndWon) {
         start_up();
         SceneObject& fly = *gm().AirPlaneFly[static_cast<std::size_t>(plane)].get();
         ASSERT_TRUE(fly.shown());
-        for (const ObjectHandle& r : checkpoints(gm().mode1Level[static_cast<std::size_t>(c.level - 1)]))
-            pass(fly, r);
+        for (const ObjectHandle& r : checkpoints(gm().mode1Level[static_cast<std::size_t>(c.level - 1)])) pass(fly, r);
         if (c.landing) {
             EXPECT_TRUE(shown(gm().AirPlaneLandCutScene, plane)) << "the landing replaces the plane";
             EXPECT_FALSE(fly.shown());

@@ -17,7 +17,10 @@ namespace {
 
 TEST(Program, WrongFlagsExitTwoNamingTheFlag) {
     // Every flag that takes a value: missing (last, or followed by a flag), malformed, out of range.
-    struct Case { const char* args; const char* names; };
+    struct Case {
+        const char* args;
+        const char* names;
+    };
     const Case cases[] = {
         {"--bogus", "--bogus"},
         {"--headless=1", "--headless=1"},
@@ -212,8 +215,8 @@ TEST(Program, MonkeyPlaysHeadlessOnly) {
 // SDL falls back to a driver that draws nowhere: the game would run unseen for ever.
 TEST(Program, WindowWithoutADisplayExitsOneSayingWhy) {
     TempDir dir;
-    const auto r = run_quendral("--frames 3 --prefs '" + dir.file("p.db") + "'",
-                                "timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY");
+    const auto r =
+        run_quendral("--frames 3 --prefs '" + dir.file("p.db") + "'", "timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY");
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
 }
@@ -221,17 +224,17 @@ TEST(Program, WindowWithoutADisplayExitsOneSayingWhy) {
 // Closed by the desktop (or the player) with no set end: the screen as it was is written.
 TEST(Program, WindowedScreenshotIsWrittenAtQuit) {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display to open a window on (run under scripts/test, which starts Xvfb)";
+    if (!display || !*display)
+        GTEST_SKIP() << "no display to open a window on (run under scripts/test, which starts Xvfb)";
     TempDir dir;
     const std::string shot = dir.file("quit.png");
-    ChildProcess game(ChildProcess::exec(
-        ChildProcess::program_argv({"--trace", "--prefs", dir.file("p.db"), "--screenshot", shot})));
+    ChildProcess game(
+        ChildProcess::exec(ChildProcess::program_argv({"--trace", "--prefs", dir.file("p.db"), "--screenshot", shot})));
     // The close comes once the window has shown its first frame, however long a loaded machine
     // takes to get there: a signal before the window is up would end the program unasked.
     bool shown = false;
-    game.read_for(600.0, [&](const std::string& line) {
-        return shown = line.find("render first frame") != std::string::npos;
-    });
+    game.read_for(
+        600.0, [&](const std::string& line) { return shown = line.find("render first frame") != std::string::npos; });
     ASSERT_TRUE(shown) << game.output();
     game.send(SIGTERM);
     EXPECT_EQ(game.wait(600.0), 0) << game.output();
@@ -241,11 +244,12 @@ TEST(Program, WindowedScreenshotIsWrittenAtQuit) {
 
 TEST(Program, TheWindowReadsTheAdaptiveQualitySwitchAtStartAndTheFlagOverridesIt) {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display to open a window on (run under scripts/test, which starts Xvfb)";
+    if (!display || !*display)
+        GTEST_SKIP() << "no display to open a window on (run under scripts/test, which starts Xvfb)";
     TempDir dir;
     const std::string prefs = "--prefs " + dir.file("p.db");
     struct Case {
-        const char* stored;   // the switch as the store holds it, or nullptr: never switched
+        const char* stored;  // the switch as the store holds it, or nullptr: never switched
         const char* flags;
         const char* says;
     };
@@ -260,10 +264,11 @@ TEST(Program, TheWindowReadsTheAdaptiveQualitySwitchAtStartAndTheFlagOverridesIt
             ASSERT_EQ(run_quendral(prefs + " prefs set AdaptiveQuality int " + c.stored).status, 0);
         }
         // --scene GamePlay: the settings panel never sets up, the window's own read is what counts.
-        const ProgramResult r = run_quendral("--frames 2 --frame-stats --scene GamePlay " + std::string(c.flags) + " " + prefs);
+        const ProgramResult r =
+            run_quendral("--frames 2 --frame-stats --scene GamePlay " + std::string(c.flags) + " " + prefs);
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << (c.stored ? c.stored : "-") << " " << c.flags << "\n"
-                                                           << r.output;
+                                                            << r.output;
     }
 }
 
@@ -271,11 +276,12 @@ TEST(Program, TheWindowReadsTheAdaptiveQualitySwitchAtStartAndTheFlagOverridesIt
 // run ends; a log that cannot be written fails the run.
 TEST(Program, TheWindowWritesEveryFramesTimeIntoTheFrameLog) {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display to open a window on (run under scripts/test, which starts Xvfb)";
+    if (!display || !*display)
+        GTEST_SKIP() << "no display to open a window on (run under scripts/test, which starts Xvfb)";
     TempDir dir;
     const std::string log = dir.file("frames.txt");
-    const ProgramResult r = run_quendral("--frames 5 --uncapped --scene GamePlay --frame-times '" + log + "' --prefs '" +
-                                         dir.file("p.db") + "'");
+    const ProgramResult r = run_quendral("--frames 5 --uncapped --scene GamePlay --frame-times '" + log +
+                                         "' --prefs '" + dir.file("p.db") + "'");
     ASSERT_EQ(r.status, 0) << r.output;
     std::ifstream in(log);
     std::string header;

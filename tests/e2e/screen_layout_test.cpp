@@ -35,9 +35,10 @@ struct Layout : ::testing::TestWithParam<glm::ivec2> {
             controls.emplace_back(o.name(), w->rect);
         }
         EXPECT_FALSE(controls.empty()) << "nothing to press";
-        constexpr float slack = 0.5f;   // reference pixels
+        constexpr float slack = 0.5f;  // reference pixels
         for (const auto& [name, r] : controls)
-            EXPECT_TRUE(r.min.x >= -slack && r.min.y >= -slack && r.max.x <= size.x + slack && r.max.y <= size.y + slack)
+            EXPECT_TRUE(r.min.x >= -slack && r.min.y >= -slack && r.max.x <= size.x + slack &&
+                        r.max.y <= size.y + slack)
                 << name << " cut off: " << r.min.x << "," << r.min.y << " to " << r.max.x << "," << r.max.y
                 << " on a screen of " << size.x << "x" << size.y;
         for (std::size_t i = 0; i < controls.size(); ++i)

@@ -25,7 +25,11 @@ TEST(WindowHabits, TheStoredWindowComesBackAndTheCommandLineOverridesIt) {
     saved::write(*store, saved::WindowWidth, 900);
     saved::write(*store, saved::WindowHeight, 1600);
     saved::write(*store, saved::WindowDisplay, 1);
-    struct Case { std::vector<std::string> args; int w, h; bool full; };
+    struct Case {
+        std::vector<std::string> args;
+        int w, h;
+        bool full;
+    };
     const Case cases[] = {
         {{}, 900, 1600, true},
         {{"--windowed"}, 900, 1600, false},
@@ -56,9 +60,9 @@ TEST(WindowHabits, TheStoredWindowComesBackAndTheCommandLineOverridesIt) {
 
 TEST(WindowHabits, F11AndAltEnterSwitchFullScreenAndTheWindowIsRemembered) {
     WindowOptions o;
-    o.hidden = false;   // a player's window: held at the minimum
+    o.hidden = false;  // a player's window: held at the minimum
     o.vsync = false;
-    o.width = 200;   // below the minimum: held at it
+    o.width = 200;  // below the minimum: held at it
     o.height = 100;
     std::string why;
     auto window = SdlWindow::open(o, &why);
@@ -76,7 +80,7 @@ TEST(WindowHabits, F11AndAltEnterSwitchFullScreenAndTheWindowIsRemembered) {
     in = window->poll();
     EXPECT_FALSE(window->fullscreen()) << "Alt+Enter";
     for (const KeyEvent& k : in.keys) EXPECT_NE(k.key, Key::enter) << "Alt+Enter pressed nothing in the game";
-    window->push_key(Key::enter, true);   // Enter alone is the game's
+    window->push_key(Key::enter, true);  // Enter alone is the game's
     in = window->poll();
     ASSERT_EQ(in.keys.size(), 1u);
     EXPECT_EQ(in.keys[0].key, Key::enter);

@@ -16,8 +16,8 @@ namespace {
 constexpr float dt = 1.0f / 60.0f;
 
 struct Outcome {
-    bool whole;   // level 4 opened and the score paid
-    bool none;    // neither
+    bool whole;  // level 4 opened and the score paid
+    bool none;   // neither
 };
 
 Outcome outcome(const PrefStore& store) {
@@ -54,7 +54,7 @@ TEST(GameEndStore, UnlockAndCoinsLandTogetherOrNotAtAllWhereverTheDiskFails) {
             total.add<TextLabel>();
             GameEnd& screen = engine.create("GameEnd").add<GameEnd>();
             screen.TotalCash = total;
-            engine.frame(0.0f);   // creation and set-up: the result sequence starts
+            engine.frame(0.0f);  // creation and set-up: the result sequence starts
             while (engine.time() < 1.9) engine.frame(dt);
 
             faults->fail_after(ok_writes, ok_writes % 2 ? WriteFaults::Kind::io_error : WriteFaults::Kind::disk_full);

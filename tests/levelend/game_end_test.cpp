@@ -35,9 +35,9 @@ LevelResult lost() {
 struct ResultCase {
     const char* what;
     bool completed;
-    std::optional<int> stored;   // "TotalCash" before; nullopt: never stored
+    std::optional<int> stored;  // "TotalCash" before; nullopt: never stored
     int score;
-    int total;                   // shown and stored afterwards
+    int total;  // shown and stored afterwards
 };
 
 void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.what; }
@@ -74,16 +74,19 @@ TEST_P(GameEndResult, ShowsTheRightPanelAfterTwoGameSecondsAndStoresTheTotal) {
     EXPECT_EQ(w.screen().i_total, c.total);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GameEnd, GameEndResult,
-    ::testing::Values(ResultCase{"Won", true, 1000, 300, 1300},
-                      ResultCase{"WonWithNothingStored", true, std::nullopt, 250, 250},
-                      ResultCase{"LostPaysNothing", false, 700, 300, 700},
-                      ResultCase{"LostWithNothingStoredStoresZero", false, std::nullopt, 300, 0}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(GameEnd, GameEndResult,
+                         ::testing::Values(ResultCase{"Won", true, 1000, 300, 1300},
+                                           ResultCase{"WonWithNothingStored", true, std::nullopt, 250, 250},
+                                           ResultCase{"LostPaysNothing", false, 700, 300, 700},
+                                           ResultCase{"LostWithNothingStoredStoresZero", false, std::nullopt, 300, 0}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(GameEndResultAds, ResultWaitsOnTheInterstitialAndLongerWhenNoneLoads) {
-    struct Case { double fill; double seconds; int shows; };
+    struct Case {
+        double fill;
+        double seconds;
+        int shows;
+    };
     // 1 s, then a loaded ad shows at the first check (1 s) and releases the screen 1 s later,
     // then 1 s: 4 s. None loaded: the manager gives up 3 s after the call: 5 s.
     for (const Case c : {Case{1.0, 4.0, 1}, Case{0.0, 5.0, 0}}) {
@@ -106,7 +109,7 @@ TEST(GameEndResultAds, ResultWaitsOnTheInterstitialAndLongerWhenNoneLoads) {
 struct UnlockCase {
     std::string what;
     int mode, level;
-    int highest_m1, highest_m2;   // before
+    int highest_m1, highest_m2;  // before
     int after_m1, after_m2;
 };
 
@@ -133,15 +136,14 @@ class GameEndUnlock : public ::testing::TestWithParam<UnlockCase> {};
 
 TEST_P(GameEndUnlock, RaisesOnlyTheModesHighestLevel) { expect_unlock(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    GameEnd, GameEndUnlock,
-    ::testing::Values(UnlockCase{"Mode1AboveHighest", 1, 3, 2, 4, 3, 4},
-                      UnlockCase{"Mode1BelowHighest", 1, 2, 5, 4, 5, 4},
-                      UnlockCase{"Mode1EqualToHighest", 1, 5, 5, 0, 5, 0},
-                      UnlockCase{"Mode2AboveHighest", 2, 3, 6, 2, 6, 3},
-                      UnlockCase{"Mode2BelowHighest", 2, 2, 0, 5, 0, 5},
-                      UnlockCase{"UnknownModeOpensNothing", 3, 4, 1, 1, 1, 1}),
-    [](const auto& info) { return info.param.what; });
+INSTANTIATE_TEST_SUITE_P(GameEnd, GameEndUnlock,
+                         ::testing::Values(UnlockCase{"Mode1AboveHighest", 1, 3, 2, 4, 3, 4},
+                                           UnlockCase{"Mode1BelowHighest", 1, 2, 5, 4, 5, 4},
+                                           UnlockCase{"Mode1EqualToHighest", 1, 5, 5, 0, 5, 0},
+                                           UnlockCase{"Mode2AboveHighest", 2, 3, 6, 2, 6, 3},
+                                           UnlockCase{"Mode2BelowHighest", 2, 2, 0, 5, 0, 5},
+                                           UnlockCase{"UnknownModeOpensNothing", 3, 4, 1, 1, 1, 1}),
+                         [](const auto& info) { return info.param.what; });
 
 // The end of each mode, wherever its level file puts it: the level before the last opens the last,
 // and the last, or a level past it, opens nothing.
@@ -150,17 +152,15 @@ TEST(GameEndUnlockAtTheEnd, EachModesLastLevelOpensNothingAndTheOneBeforeItOpens
         const int n = saved::levels_in(mode);
         ASSERT_GT(n, 3) << "mode " << mode;
         const std::string m = "mode " + std::to_string(mode) + " ";
-        auto on = [mode](int highest, int other) {   // highest of the mode in play, the other mode's
+        auto on = [mode](int highest, int other) {  // highest of the mode in play, the other mode's
             return mode == 1 ? std::pair{highest, other} : std::pair{other, highest};
         };
         struct End {
             std::string what;
             int level, highest, after;
         };
-        for (const End& e : {End{"level before the last", n - 1, n - 2, n - 1},
-                             End{"last level", n, n - 1, n - 1},
-                             End{"last level from low", n, 3, 3},
-                             End{"level past the last", n + 1, n - 1, n - 1}}) {
+        for (const End& e : {End{"level before the last", n - 1, n - 2, n - 1}, End{"last level", n, n - 1, n - 1},
+                             End{"last level from low", n, 3, 3}, End{"level past the last", n + 1, n - 1, n - 1}}) {
             const auto [before_m1, before_m2] = on(e.highest, 2);
             const auto [after_m1, after_m2] = on(e.after, 2);
             expect_unlock({m + e.what, mode, e.level, before_m1, before_m2, after_m1, after_m2});
@@ -181,8 +181,8 @@ int gold_stars_shown(LevelEndWorld& w) {
 TEST(GameEndStars, AWinShowsTheStarsItEarnedAndKeepsTheBestForItsLevelAndMode) {
     struct Run {
         float time_left;
-        int shown;   // gold stars on the panel
-        int best;    // kept afterwards
+        int shown;  // gold stars on the panel
+        int best;   // kept afterwards
     };
     // One player's wins of mode 2 level 5 (a 160 s clock), in order.
     const Run runs[] = {{20.0f, 1, 1}, {60.0f, 3, 3}, {30.0f, 2, 3}, {5.0f, 1, 3}};
@@ -240,7 +240,7 @@ TEST(GameEndPaysOnce, EachWinPaysOnceHoweverOftenTheLevelEndIsEntered) {
 TEST(GameEndVideo, EachWatchedVideoAddsFiveHundredToTheStoredTotal) {
     LevelEndWorld w;
     saved::write(w.store(), saved::TotalCash, 1000);
-    w.enter(won());   // ads off: videos still play and pay
+    w.enter(won());  // ads off: videos still play and pay
     w.game.run_for(2.1);
     ASSERT_EQ(w.text_of("TotalCash"), "1300");
 
@@ -250,7 +250,7 @@ TEST(GameEndVideo, EachWatchedVideoAddsFiveHundredToTheStoredTotal) {
             << "the video for " << paid << " never paid";
         EXPECT_EQ(w.text_of("TotalCash"), std::to_string(paid));
         EXPECT_EQ(w.screen().i_total, paid);
-        w.back();   // closes the finished video
+        w.back();  // closes the finished video
         w.game.run_for(1.0);
     }
     EXPECT_EQ(w.store().get_int("TotalCash"), 2300);
@@ -260,7 +260,7 @@ TEST(GameEndVideo, RewardRereadsTheStoredTotal) {
     LevelEndWorld w;
     w.enter(lost());
     w.game.run_for(2.1);
-    saved::write(w.store(), saved::TotalCash, 40);   // coins credited elsewhere meanwhile
+    saved::write(w.store(), saved::TotalCash, 40);  // coins credited elsewhere meanwhile
     w.screen().AddCoin();
     EXPECT_EQ(w.store().get_int("TotalCash"), 540);
     EXPECT_EQ(w.text_of("TotalCash"), "540");
@@ -269,7 +269,11 @@ TEST(GameEndVideo, RewardRereadsTheStoredTotal) {
 // --- leaving ---
 
 TEST(GameEndNextLevel, RaisesTheLevelOnceAndLoadsGamePlayAfterTheWaitsAndTheInterstitial) {
-    struct Case { bool ads_off; double seconds; int shows; };
+    struct Case {
+        bool ads_off;
+        double seconds;
+        int shows;
+    };
     // 2 s; a loaded interstitial shows at the first check (1 s) and lets go 1 s later; 2 s.
     for (const Case c : {Case{true, 4.0, 0}, Case{false, 6.0, 1}}) {
         LevelEndWorld w;
@@ -277,12 +281,12 @@ TEST(GameEndNextLevel, RaisesTheLevelOnceAndLoadsGamePlayAfterTheWaitsAndTheInte
         r.ads_off = c.ads_off;
         w.enter(r);
         ASSERT_GT(w.seconds_until([&] { return w.result_shown(); }), 0.0);
-        if (!c.ads_off) w.back();   // the result's interstitial is still up
+        if (!c.ads_off) w.back();  // the result's interstitial is still up
         w.mark();
         w.tap("CompleteNextButton");
         const double pressed_at = w.engine().time() - frame;
         EXPECT_EQ(saved::read(w.store(), saved::SelectLevel), 4);
-        w.screen().GoToNextLevel();   // a second press while leaving
+        w.screen().GoToNextLevel();  // a second press while leaving
         EXPECT_EQ(saved::read(w.store(), saved::SelectLevel), 4) << "a level is never skipped";
         EXPECT_FALSE(w.shown("levelCompletePanel"));
         EXPECT_TRUE(w.shown("LoadingPanel"));
@@ -314,7 +318,7 @@ TEST(GameEndNextLevel, LastLevelOfAModeOffersNoNextLevel) {
         const float right = row.max.x - widget_rect(*w.named("CompleteRateButton")).max.x;
         EXPECT_NEAR(left, right, 1.0f);
 
-        w.screen().GoToNextLevel();   // the operation itself, as the autopilot could call it
+        w.screen().GoToNextLevel();  // the operation itself, as the autopilot could call it
         w.game.run_for(8.0);
         EXPECT_EQ(saved::read(w.store(), saved::SelectLevel), GameEnd::last_level(mode));
         EXPECT_EQ(w.engine().scene_name(), "GameEnd");
@@ -328,7 +332,11 @@ TEST(GameEndNextLevel, LastLevelOfAModeOffersNoNextLevel) {
 }
 
 TEST(GameEndLeave, ReplayAndMenuLoadAtOnceWithoutAnAd) {
-    struct Case { bool completed; const char* button; const char* scene; };
+    struct Case {
+        bool completed;
+        const char* button;
+        const char* scene;
+    };
     for (const Case c : {Case{true, "CompleteReplayButton", "GamePlay"}, Case{true, "CompleteMenuButton", "GameMenu"},
                          Case{false, "FailReplayButton", "GamePlay"}, Case{false, "FailMenuButton", "GameMenu"}}) {
         LevelEndWorld w;
@@ -384,7 +392,7 @@ TEST(GameEndScene, EveryButtonIsBoundLargeEnoughAndOnScreen) {
             EXPECT_GE(r.extent().x, 48.0f) << name;
             EXPECT_GE(r.extent().y, 48.0f) << name;
             EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= 1280 && r.max.y <= 670) << name << " off screen "
-                                                                                         << "or under the banner";
+                                                                                           << "or under the banner";
             EXPECT_EQ(w.game.ui().hit(r.centre()), b) << name << " is covered";
             for (const Widget::Rect& o : rects)
                 EXPECT_FALSE(r.min.x < o.max.x && o.min.x < r.max.x && r.min.y < o.max.y && o.min.y < r.max.y)

@@ -10,12 +10,12 @@ namespace nq::test {
 
 struct LevelResult {
     bool completed = true;
-    int score = 300;      // LevelScore
-    int mode = 1;         // "SelectMode"
-    int level = 3;        // "SelectLevel"
-    bool ads_off = true;  // "AdsStatus" = 1: the interstitials let the screen go at once
-    float time_left = 100.0f;   // on the level clock at the win
-    float clock = 150.0f;       // the level clock's length
+    int score = 300;           // LevelScore
+    int mode = 1;              // "SelectMode"
+    int level = 3;             // "SelectLevel"
+    bool ads_off = true;       // "AdsStatus" = 1: the interstitials let the screen go at once
+    float time_left = 100.0f;  // on the level clock at the win
+    float clock = 150.0f;      // the level clock's length
 };
 
 class LevelEndWorld : public GameWorld {

@@ -25,7 +25,7 @@ TEST(KeySettings, TheCardMovesSwapsRefusesAndResets) {
         w.game.step(1);
     };
 
-    w.tap("KeyButton0");   // bank left
+    w.tap("KeyButton0");  // bank left
     EXPECT_EQ(w.text_of("KeyButton0Label"), "...");
     press(Key::j);
     EXPECT_EQ(w.text_of("KeyButton0Label"), "J");
@@ -34,13 +34,13 @@ TEST(KeySettings, TheCardMovesSwapsRefusesAndResets) {
     EXPECT_TRUE(w.engine().input().key_down(Key::left)) << "J now stands for bank left";
     w.engine().input().push_key({Key::j, false});
 
-    w.tap("KeyButton8");   // rudder left, onto rudder right's E
+    w.tap("KeyButton8");  // rudder left, onto rudder right's E
     press(Key::e);
     EXPECT_EQ(w.text_of("KeyButton8Label"), "E");
     EXPECT_EQ(w.text_of("KeyButton9Label"), "Q") << "swapped";
     EXPECT_EQ(w.text_of("KeysStatus"), "RUDDER LEFT on E, RUDDER RIGHT on Q");
 
-    w.tap("KeyButton13");   // the view, onto Enter
+    w.tap("KeyButton13");  // the view, onto Enter
     press(Key::enter);
     EXPECT_EQ(w.text_of("KeysStatus"), "ENTER is kept for the menus: choose another key");
     EXPECT_EQ(w.text_of("KeyButton13Label"), "C");

@@ -24,7 +24,8 @@ int open_count(const LevelSelection& l) {
     int n = 0;
     // A mode with fewer levels than the panel has buttons shows neither face of the rest.
     const int mode = saved::read(l.engine().prefs(), saved::SelectMode);
-    const std::size_t count = mode == 1 || mode == 2 ? static_cast<std::size_t>(saved::levels_in(mode)) : l.LevelBtns.size();
+    const std::size_t count =
+        mode == 1 || mode == 2 ? static_cast<std::size_t>(saved::levels_in(mode)) : l.LevelBtns.size();
     for (std::size_t i = 0; i < l.LevelBtns.size(); ++i) {
         if (i >= count) {
             EXPECT_FALSE(l.LevelBtns[i]->shown_self() || l.LevelLockBtns[i]->shown_self()) << "button " << i;
@@ -46,7 +47,7 @@ void to_levels(MenuWorld& w, const char* mode_button = "Mode1Button", const char
 
 struct LockCase {
     int mode, highest_m1, highest_m2;
-    int open;   // levels open, from level 1 up
+    int open;  // levels open, from level 1 up
 };
 
 class LevelLocks : public ::testing::TestWithParam<LockCase> {};
@@ -64,17 +65,16 @@ TEST_P(LevelLocks, LevelOneAndOnePastTheHighestCompletedAreOpen) {
     for (int i = 0; i < c.open; ++i) EXPECT_TRUE(open(levels, static_cast<std::size_t>(i))) << "level " << i + 1;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StoredProgress, LevelLocks,
-    ::testing::Values(LockCase{1, 0, 0, 1},     // a new player
-                      LockCase{1, 3, 0, 4},     // three levels done: 1 to 4
-                      LockCase{2, 3, 0, 1},     // mode 2 has its own progress
-                      LockCase{2, 3, 6, 7},
-                      LockCase{1, 9, 0, 10},    // the highest the level end can store
-                      LockCase{1, 11, 0, 10},   // past the last button: all open, no further
-                      LockCase{1, -4, 0, 1},
-                      LockCase{0, 5, 5, 0},     // no mode chosen: level 1 locked too
-                      LockCase{7, 5, 5, 0}));
+INSTANTIATE_TEST_SUITE_P(StoredProgress, LevelLocks,
+                         ::testing::Values(LockCase{1, 0, 0, 1},  // a new player
+                                           LockCase{1, 3, 0, 4},  // three levels done: 1 to 4
+                                           LockCase{2, 3, 0, 1},  // mode 2 has its own progress
+                                           LockCase{2, 3, 6, 7},
+                                           LockCase{1, 9, 0, 10},   // the highest the level end can store
+                                           LockCase{1, 11, 0, 10},  // past the last button: all open, no further
+                                           LockCase{1, -4, 0, 1},
+                                           LockCase{0, 5, 5, 0},  // no mode chosen: level 1 locked too
+                                           LockCase{7, 5, 5, 0}));
 
 TEST(LevelSelectionFlow, ModeNeverChosenLocksEverythingUntilTheModeButtonRefreshes) {
     MenuWorld w;
@@ -102,14 +102,17 @@ TEST(LevelSelectionStars, EachOpenLevelButtonShowsTheBestStarsOfTheChosenMode) {
     saved::write(w.store(), saved::HighestLevelM1, 4);
     saved::write(w.store(), saved::HighestLevelM2, 4);
     const std::pair<const char*, int> kept[] = {
-        {"BestStarsM1L1", 3}, {"BestStarsM1L2", 1}, {"BestStarsM1L3", 7},   // 7: not a count of stars
+        {"BestStarsM1L1", 3},
+        {"BestStarsM1L2", 1},
+        {"BestStarsM1L3", 7},  // 7: not a count of stars
         {"BestStarsM2L1", 2},
     };
     for (const auto& [key, stars] : kept) w.store().set_int(key, stars);
     w.start_to_menu();
     auto stars_on = [&](int level) {
         int n = 0;
-        for (int k = 0; k < 3; ++k) n += w.shown(("LevelStar" + std::to_string(level) + "_" + std::to_string(k)).c_str()) ? 1 : 0;
+        for (int k = 0; k < 3; ++k)
+            n += w.shown(("LevelStar" + std::to_string(level) + "_" + std::to_string(k)).c_str()) ? 1 : 0;
         return n;
     };
     to_levels(w);

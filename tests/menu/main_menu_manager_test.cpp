@@ -97,7 +97,7 @@ TEST(MainMenuSound, MutedPlayerComingBackStaysSilentWithTheToggleOff) {
     mm = &w.menu();
     EXPECT_TRUE(face(mm->SoundOff));
     EXPECT_FALSE(face(mm->SoundOn));
-    w.run(MenuWorld::loading_seconds + 3.0);   // the interstitial, then the loading sequence
+    w.run(MenuWorld::loading_seconds + 3.0);  // the interstitial, then the loading sequence
     ASSERT_TRUE(menu_up(w));
     w.close_ad();
     EXPECT_EQ(w.engine().master_volume(), 0.0f) << "the switch still says off";

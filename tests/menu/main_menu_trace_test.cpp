@@ -18,8 +18,9 @@ TEST(MainMenuTrace, SaysOnceWhenTheMainMenuShows) {
     w.run(0.2);
     EXPECT_TRUE(w.shown("MainMenuPannel"));
     ASSERT_EQ(w.count("menu main menu shown"), 1);
-    const auto line = std::find_if(w.trace.begin(), w.trace.end(),
-                                   [](const std::string& l) { return l.find("menu main menu shown") != std::string::npos; });
+    const auto line = std::find_if(w.trace.begin(), w.trace.end(), [](const std::string& l) {
+        return l.find("menu main menu shown") != std::string::npos;
+    });
     EXPECT_EQ(*line, "5.00 menu main menu shown") << "after the 2 + 3 s of loading";
 }
 

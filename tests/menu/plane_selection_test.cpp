@@ -80,7 +80,7 @@ TEST(Hangar, BrowsingStopsAtBothEndsAndEachArrowHidesItselfThere) {
     w.tap("NextPlaneButton");
     EXPECT_EQ(h.PlaneCounter, last);
     EXPECT_FALSE(self(h.nextBtn)) << "hidden on reaching the last plane";
-    h.ShowNextPlane();   // a stray press at the end does not move
+    h.ShowNextPlane();  // a stray press at the end does not move
     EXPECT_EQ(h.PlaneCounter, last);
     EXPECT_EQ(shown_plane(h), last);
     w.tap("PreviousPlaneButton");
@@ -104,7 +104,7 @@ TEST(Hangar, OneCoinShortShowsTheImageForTwoSecondsAndBuysNothing) {
     w.tap("BuyPlaneButton");
     EXPECT_TRUE(self(h.lessCash));
     w.run(1.0);
-    w.tap("BuyPlaneButton");   // a second press while the image is up
+    w.tap("BuyPlaneButton");  // a second press while the image is up
     w.run(1.0 - 2 * MenuWorld::dt);
     EXPECT_TRUE(self(h.lessCash));
     w.game.step(1);
@@ -123,7 +123,7 @@ TEST(Hangar, ExactBalanceBuysThePlaneAndASecondPressDoesNothing) {
     saved::write(w.store(), saved::TotalCash, price);
     w.tap("NextPlaneButton");
     h.PurchasePlane();
-    h.PurchasePlane();   // pressed twice quickly
+    h.PurchasePlane();  // pressed twice quickly
     EXPECT_EQ(w.cash(), 0);
     EXPECT_EQ(w.store().get_int("UnlockItem2"), 1);
     EXPECT_FALSE(self(h.lessCash));
@@ -175,7 +175,7 @@ TEST(Hangar, CoinsEarnedElsewhereShowAfterTheNextPurchase) {
     in_hangar(w);
     PlaneSelection& h = w.hangar();
     EXPECT_EQ(cash_text(h), "1000");
-    saved::write(w.store(), saved::TotalCash, 1500);   // a video paid meanwhile
+    saved::write(w.store(), saved::TotalCash, 1500);  // a video paid meanwhile
     EXPECT_EQ(cash_text(h), "1000");
     w.tap("NextPlaneButton");
     w.tap("BuyPlaneButton");

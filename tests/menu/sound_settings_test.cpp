@@ -34,7 +34,7 @@ void expect_gains(Engine& engine, const NullAudio& audio, float effects) {
 }
 
 TEST(SoundSettings, EveryEffectFollowsTheEffectsVolumeAndTheMusicDoesNot) {
-    NullAudio audio;   // outlives the world, whose engine holds its system
+    NullAudio audio;  // outlives the world, whose engine holds its system
     AudioSystem system(audio);
     MenuWorld w;
     w.engine().add_system(&system);
@@ -45,7 +45,7 @@ TEST(SoundSettings, EveryEffectFollowsTheEffectsVolumeAndTheMusicDoesNot) {
     w.tap("SettingsButton");
     w.run(0.05);
     EXPECT_FLOAT_EQ(audio.music_volume(), 0.8f);
-    expect_gains(w.engine(), audio, 0.5f);   // the settings' click, at half
+    expect_gains(w.engine(), audio, 0.5f);  // the settings' click, at half
 
     w.tap("SoundSettingsButton");
     ASSERT_TRUE(w.shown("SoundCard"));
@@ -55,7 +55,7 @@ TEST(SoundSettings, EveryEffectFollowsTheEffectsVolumeAndTheMusicDoesNot) {
     w.run(0.05);
     EXPECT_FLOAT_EQ(saved::read(w.store(), saved::EffectsVolume), 0.2f);
     EXPECT_EQ(w.text_of("EffectsValue"), "20%");
-    expect_gains(w.engine(), audio, 0.2f);   // the sounds already playing follow at once
+    expect_gains(w.engine(), audio, 0.2f);  // the sounds already playing follow at once
     EXPECT_FLOAT_EQ(audio.music_volume(), 0.8f);
     w.tap("SoundCloseButton");
     EXPECT_FALSE(w.shown("SoundCard"));
@@ -87,7 +87,10 @@ TEST(SoundSettings, TheFlightsSoundsPlayAtTheStoredEffectsVolume) {
 }
 
 TEST(SoundSettings, AStoredEffectsVolumeOutOfRangeIsHeldToIt) {
-    struct Case { float stored; float read; };
+    struct Case {
+        float stored;
+        float read;
+    };
     for (const Case c : {Case{7.5f, 1.0f}, Case{-1.0f, 0.0f}, Case{std::nanf(""), 1.0f}, Case{0.3f, 0.3f}}) {
         auto store = PrefStore::in_memory();
         saved::write(*store, saved::EffectsVolume, c.stored);

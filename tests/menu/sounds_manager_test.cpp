@@ -54,7 +54,7 @@ TEST(MusicManager, EachSceneBringsItsTrackToTheOneManagerAndTheSameTrackPlaysOn)
     EXPECT_EQ(track->clip, "music_flight") << "the flight has music of its own";
     EXPECT_TRUE(track->playing());
     EXPECT_EQ(track->plays(), plays + 1);
-    w.engine().load_scene("GamePlay");   // a retry: the flight music plays on
+    w.engine().load_scene("GamePlay");  // a retry: the flight music plays on
     w.game.step(1);
     EXPECT_EQ(track->plays(), plays + 1);
     w.engine().load_scene("GameMenu");
@@ -69,7 +69,7 @@ TEST(MusicManager, EachSceneBringsItsTrackToTheOneManagerAndTheSameTrackPlaysOn)
 
 TEST(QualitySettings, NeverChosenAppliesLevelOneAndMarksIt) {
     MenuWorld w;
-    w.app().quality = 0;   // the platform's own default, before the menu applies the stored one
+    w.app().quality = 0;  // the platform's own default, before the menu applies the stored one
     w.start();
     SettingPanel& q = w.the<SettingPanel>();
     EXPECT_EQ(w.app().quality, 1);
@@ -111,7 +111,7 @@ TEST(QualitySettings, AdaptiveSwitchIsStoredReadBackAndTurnsTheGovernorOffInARun
         for (int f = 0; f < static_cast<int>(seconds * 60.0); ++f) {
             w.game.step(1);
             governor.set_enabled(w.app().adaptive_quality());
-            governor.add_frame(0.040);   // well over a 60 Hz frame's budget
+            governor.add_frame(0.040);  // well over a 60 Hz frame's budget
         }
     };
     {

@@ -16,7 +16,7 @@ using test::MenuWorld;
 struct StoredCase {
     const char* what;
     std::function<void(PrefStore&)> store;
-    std::function<void(MenuWorld&)> check;   // after the main menu is up and the hangar opened
+    std::function<void(MenuWorld&)> check;  // after the main menu is up and the hangar opened
 };
 
 int open_levels(MenuWorld& w) {
@@ -43,8 +43,7 @@ TEST_P(StoredValues, HaveADefinedOutcome) {
 }
 
 const StoredCase stored_cases[] = {
-    {"plane 57",
-     [](PrefStore& s) { saved::write(s, saved::SelectIem, 57); },
+    {"plane 57", [](PrefStore& s) { saved::write(s, saved::SelectIem, 57); },
      [](MenuWorld& w) {
          EXPECT_EQ(w.hangar().PlaneCounter, 0);
          EXPECT_EQ(saved::read(w.store(), saved::SelectIem), 0) << "the hangar stores the plane it shows";
@@ -76,18 +75,15 @@ const StoredCase stored_cases[] = {
          s.set_string(saved::Volume.name, "loud");
      },
      [](MenuWorld&) { EXPECT_EQ(SoundsManager::Instance->music()->volume, 0.0f); }},
-    {"quality 9",
-     [](PrefStore& s) { saved::write(s, saved::QualitySet, 9); },
+    {"quality 9", [](PrefStore& s) { saved::write(s, saved::QualitySet, 9); },
      [](MenuWorld& w) {
          EXPECT_EQ(w.app().quality, 2) << "the platform holds it to its range";
          const SettingPanel& q = w.the<SettingPanel>();
          EXPECT_FALSE(q.btn1->shown_self() || q.btn2->shown_self() || q.btn3->shown_self());
      }},
-    {"quality -3",
-     [](PrefStore& s) { saved::write(s, saved::QualitySet, -3); },
+    {"quality -3", [](PrefStore& s) { saved::write(s, saved::QualitySet, -3); },
      [](MenuWorld& w) { EXPECT_EQ(w.app().quality, 0); }},
-    {"a debt of coins",
-     [](PrefStore& s) { saved::write(s, saved::TotalCash, -50); },
+    {"a debt of coins", [](PrefStore& s) { saved::write(s, saved::TotalCash, -50); },
      [](MenuWorld& w) {
          w.tap("NextPlaneButton");
          w.tap("BuyPlaneButton");
@@ -95,8 +91,7 @@ const StoredCase stored_cases[] = {
          EXPECT_EQ(w.store().get_int("UnlockItem2"), 0);
          w.tap("PreviousPlaneButton");
      }},
-    {"ownership flag 7",
-     [](PrefStore& s) { s.set_int("UnlockItem2", 7); },
+    {"ownership flag 7", [](PrefStore& s) { s.set_int("UnlockItem2", 7); },
      [](MenuWorld& w) {
          w.tap("NextPlaneButton");
          EXPECT_TRUE(w.hangar().selectBtn->shown_self()) << "any non-zero flag is owned";

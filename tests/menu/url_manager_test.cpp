@@ -26,7 +26,7 @@ TEST(URLManagerLinks, EachButtonOpensItsPage) {
 TEST(URLManagerLinks, RateAddressEndsWithTheRunningAppsOwnIdentifier) {
     const std::pair<const char*, const char*> cases[] = {
         {"org.example.other_build", "details?id=org.example.other_build"},
-        {"a&b=c#d e", "details?id=a%26b%3Dc%23d%20e"},   // cannot add to or cut short the address
+        {"a&b=c#d e", "details?id=a%26b%3Dc%23d%20e"},  // cannot add to or cut short the address
     };
     for (const auto& [identifier, tail] : cases) {
         test::AdsWorld w;

@@ -38,8 +38,13 @@ struct CloudField : MissionScene {
 std::shared_ptr<Texture> solid(glm::vec4 c) { return std::make_shared<Texture>(make_solid_texture(8, 8, c)); }
 
 TEST_F(CloudField, NothingIsMadeWhenThereIsNoAreaOrNoSpacing) {
-    struct Case { const char* what; float z_end; float density; };
-    const Case cases[] = {{"empty z range", 0.0f, 2.0f}, {"no spacing", 100.0f, 0.0f}, {"negative spacing", 100.0f, -1.0f}};
+    struct Case {
+        const char* what;
+        float z_end;
+        float density;
+    };
+    const Case cases[] = {
+        {"empty z range", 0.0f, 2.0f}, {"no spacing", 100.0f, 0.0f}, {"negative spacing", 100.0f, -1.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CloudFieldSettings s;
@@ -61,13 +66,13 @@ TEST_F(CloudField, MapBelowTheThresholdMakesNoCloud) {
 }
 
 TEST_F(CloudField, WhiteMapPutsAWideFlatCloudAtEverySampleOfTheArea) {
-    CloudFieldSettings s;   // (0, 0, 0) to (100, 0, 100), spacing 2
+    CloudFieldSettings s;  // (0, 0, 0) to (100, 0, 100), spacing 2
     s.height_map = solid(glm::vec4(1.0f));
     lay_out(s);
     const auto all = clouds();
     ASSERT_GT(all.size(), 300u);
     EXPECT_TRUE(logged(std::to_string(all.size())));
-    std::map<float, std::vector<float>> rows;   // z -> x, in the order laid out
+    std::map<float, std::vector<float>> rows;  // z -> x, in the order laid out
     for (SceneObject* c : all) {
         EXPECT_TRUE(c->shown());
         EXPECT_FLOAT_EQ(c->position().y, CloudsGenerator::cloud_height);
@@ -103,7 +108,7 @@ TEST_F(CloudField, FieldDriftsAsOneObjectTenUnitsASecond) {
 }
 
 TEST_F(CloudField, TheGamesPlacementMapMakesScatteredBanks) {
-    lay_out({});   // the map from assets/clouds
+    lay_out({});  // the map from assets/clouds
     ASSERT_NE(gen->HeightMap, nullptr) << "the shipped map did not load";
     EXPECT_EQ(gen->HeightMap->width, 128);
     const std::size_t n = clouds().size();
@@ -117,7 +122,11 @@ TEST_F(CloudField, TheGamesPlacementMapMakesScatteredBanks) {
 
 TEST(CloudMapFile, MalformedFilesAreRefusedWithTheReason) {
     test::TempFolder dir;
-    struct Case { const char* name; std::string bytes; const char* reason; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
     const Case cases[] = {
         {"grey.pgm", "P5\n2 2\n255\n....", "not a binary PPM"},
         {"short.ppm", "P6\n2 2\n255\nabcdefghi", "fewer pixels"},
@@ -132,7 +141,8 @@ TEST(CloudMapFile, MalformedFilesAreRefusedWithTheReason) {
     }
     std::string error;
     EXPECT_EQ(read_ppm(dir.path() / "missing.ppm", &error), nullptr);
-    std::ofstream(dir.path() / "ok.ppm", std::ios::binary) << "P6\n# two pixels\n2 1\n255\n" << std::string("\xff\x00\x80\x00\xff\x00", 6);
+    std::ofstream(dir.path() / "ok.ppm", std::ios::binary) << "P6\n# two pixels\n2 1\n255\n"
+                                                           << std::string("\xff\x00\x80\x00\xff\x00", 6);
     auto tex = read_ppm(dir.path() / "ok.ppm");
     ASSERT_NE(tex, nullptr);
     EXPECT_EQ(tex->pixel(0, 0), glm::vec4(1.0f, 0.0f, 128.0f / 255.0f, 1.0f));
@@ -140,8 +150,11 @@ TEST(CloudMapFile, MalformedFilesAreRefusedWithTheReason) {
 }
 
 TEST_F(MissionScene, SeaTextureSweepsWithTheGameClock) {
-    struct Case { float speed; float offset_at_100s; };
-    const Case cases[] = {{0.7f, 10.5f}, {1.0f, 15.0f}, {2.1f, 1.5f}};   // up, at the top, coming back down
+    struct Case {
+        float speed;
+        float offset_at_100s;
+    };
+    const Case cases[] = {{0.7f, 10.5f}, {1.0f, 15.0f}, {2.1f, 1.5f}};  // up, at the top, coming back down
     play([&](Engine& e) {
         for (const Case& c : cases) add_sea(e, {0, 0, 0}, {100, 100}).speed = c.speed;
     });
@@ -168,7 +181,7 @@ TEST_F(MissionScene, RotatorTurnsByItsCurveEveryFrameAndStandsTheObjectUpright) 
     EXPECT_NEAR(first.x, 0.0f, 1e-3f);
     EXPECT_NEAR(first.y, 47.0f, 1e-3f);
     EXPECT_NEAR(first.z, 0.0f, 1e-3f);
-    for (int i = 0; i < 9; ++i) engine.frame(1.0f / 30.0f);   // per frame, whatever the frame time
+    for (int i = 0; i < 9; ++i) engine.frame(1.0f / 30.0f);  // per frame, whatever the frame time
     EXPECT_NEAR(obj("windsock").euler_angles().y, 65.0f, 1e-3f);
     EXPECT_NEAR(obj("radar").euler_angles().y, 30.0f, 1e-3f);
 }

@@ -62,8 +62,10 @@ struct GroundLevel : MissionScene {
             finish->driveCamera = e.find("driveCamera");
             finish->l7Truck = e.find("l7Truck");
             const std::initializer_list<std::pair<ObjectHandle*, const char*>> hidden = {
-                {&finish->standPlane, "standPlane"}, {&finish->truckAnimFrwd, "truckAnimFrwd"},
-                {&finish->truckAnimBack, "truckAnimBack"}, {&finish->charLand, "charLand"},
+                {&finish->standPlane, "standPlane"},
+                {&finish->truckAnimFrwd, "truckAnimFrwd"},
+                {&finish->truckAnimBack, "truckAnimBack"},
+                {&finish->charLand, "charLand"},
                 {&finish->l7CutScene, "l7CutScene"}};
             for (auto [field, name] : hidden) {
                 SceneObject* o = e.find(name);
@@ -97,7 +99,7 @@ TEST_F(GroundLevel, AnyOtherLevelIsWonByItsFirstCheckpoint) {
 TEST_F(GroundLevel, ParkingCountsToTheGoalThenStopsTheAircraftAndPlaysTwentySeconds) {
     select(1, 4);
     goal(3);
-    drive({20, 25, 50, 80});   // the second pad half a second after the first: ignored
+    drive({20, 25, 50, 80});  // the second pad half a second after the first: ignored
     run(3.0);
     EXPECT_EQ(count(), "1/3");
     EXPECT_TRUE(pad_left(1)) << "the pad inside the latch stays";
@@ -121,9 +123,12 @@ TEST_F(GroundLevel, ParkingCountsToTheGoalThenStopsTheAircraftAndPlaysTwentySeco
     step(30);
     EXPECT_LT(glm::distance(car.position(), stopped), 1e-3f) << "stands where it was parked";
 
-    struct Moment { double at; bool crew, truck_up, truck_away, ended; };
+    struct Moment {
+        double at;
+        bool crew, truck_up, truck_away, ended;
+    };
     const Moment moments[] = {
-        {5.9, false, true, false, false}, {6.1, true, true, false, false},  {13.9, true, true, false, false},
+        {5.9, false, true, false, false},  {6.1, true, true, false, false},   {13.9, true, true, false, false},
         {14.1, false, false, true, false}, {19.9, false, false, true, false}, {20.1, false, false, true, true},
     };
     for (const Moment& m : moments) {
@@ -179,7 +184,7 @@ TEST_F(MissionScene, BodyFallingIntoWaterCrashesOnceAndFailsTheLevel) {
     select(1, 6);
     play([](Engine& e) {
         add_water(e, {0, 0, 0}, {40, 40}, 20.0f);
-        add_hurdle(e, {0, -6, 0}, {40, 1, 40});   // the sea floor, a second contact after the water
+        add_hurdle(e, {0, -6, 0}, {40, 1, 40});  // the sea floor, a second contact after the water
         SceneObject& tanker = e.create("tanker");
         tanker.set_position({0, 3, 0});
         tanker.add<RigidBody>().mass = 8000.0f;

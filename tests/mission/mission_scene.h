@@ -93,7 +93,7 @@ struct MissionScene : ::testing::Test {
 private:
     void make_session(Engine& e) {
         SceneObject& root = e.create("GameManager");
-        root.hide();   // its own steps are the session's business, not these tests'
+        root.hide();  // its own steps are the session's business, not these tests'
         gm = &root.add<GameManager>();
         gm->levelTable = level_table(builtin_level_layouts());
         GameManager::Instance = Ref<GameManager>(gm);

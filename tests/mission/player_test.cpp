@@ -64,7 +64,7 @@ struct PlayerTest : MissionScene {
 TEST_F(PlayerTest, SecondRingWithinTwoSecondsIsIgnoredAndCanBeFlownThroughLater) {
     select(1, 2);
     goal(5);
-    fly(20.0f, [](Engine& e) { rings(e, {20, 40}); });   // one second apart
+    fly(20.0f, [](Engine& e) { rings(e, {20, 40}); });  // one second apart
     EXPECT_EQ(count(), "0/5");
     run(2.5);
     EXPECT_EQ(count(), "1/5");
@@ -74,7 +74,7 @@ TEST_F(PlayerTest, SecondRingWithinTwoSecondsIsIgnoredAndCanBeFlownThroughLater)
     EXPECT_EQ(player->starParticle->plays(), 1);
     EXPECT_EQ(player->m_checkpoint->plays(), 1);
 
-    obj("airplane").set_position({0, 50, 25});   // round again, long after the latch
+    obj("airplane").set_position({0, 50, 25});  // round again, long after the latch
     run(1.5);
     EXPECT_EQ(count(), "2/5");
     EXPECT_EQ(ring(1), nullptr);
@@ -82,7 +82,9 @@ TEST_F(PlayerTest, SecondRingWithinTwoSecondsIsIgnoredAndCanBeFlownThroughLater)
 }
 
 TEST_F(PlayerTest, CrashInsideTheLatchIsIgnoredAndOneAfterItEndsTheFlight) {
-    struct Case { const char* what; };
+    struct Case {
+        const char* what;
+    };
     for (const Case c : {Case{"water"}, Case{"hurdle"}}) {
         SCOPED_TRACE(c.what);
         select(1, 2);
@@ -96,8 +98,8 @@ TEST_F(PlayerTest, CrashInsideTheLatchIsIgnoredAndOneAfterItEndsTheFlight) {
         };
         fly(20.0f, [&](Engine& e) {
             rings(e, {20});
-            obstacle(e, 40);    // one second after the ring: inside the latch
-            obstacle(e, 120);   // five seconds after it
+            obstacle(e, 40);   // one second after the ring: inside the latch
+            obstacle(e, 120);  // five seconds after it
         });
         run(4.0);
         EXPECT_EQ(count(), "1/5");
@@ -116,7 +118,7 @@ TEST_F(PlayerTest, ContactsAfterACrashChangeNothing) {
     goal(5);
     fly(20.0f, [](Engine& e) {
         add_hurdle(e, {0, 48, 20}, {30, 6, 2});
-        rings(e, {30});   // half a second after the crash
+        rings(e, {30});  // half a second after the crash
     });
     run(1.2);
     EXPECT_EQ(player->blastParticle->plays(), 1);
@@ -135,7 +137,7 @@ TEST_F(PlayerTest, GoalOfFiveCountsEveryRingAndPaysInFlightCoinsOnly) {
     select(2, 6);
     goal(5);
     saved::write(*store, saved::TotalCash, 40);
-    fly(20.0f, [](Engine& e) { rings(e, {20, 80, 140, 200, 260}); });   // three seconds apart
+    fly(20.0f, [](Engine& e) { rings(e, {20, 80, 140, 200, 260}); });  // three seconds apart
     std::vector<std::string> shown;
     for (int i = 0; i < 60 * 14; ++i) {
         step();

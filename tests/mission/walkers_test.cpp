@@ -22,7 +22,7 @@ TEST_F(MissionScene, RobotAtItsCheckpointHandsOverToTheCutSceneOnce) {
         cam.hide();
         rc.l1Cam1Anim = ObjectHandle(&cam);
         add_checkpoint_pad(e, {0, 0, 10}, {4, 3, 1}).set_name("goal");
-        add_checkpoint_pad(e, {0, 0, 13}, {4, 3, 1}).set_name("second");   // 0.6 s later
+        add_checkpoint_pad(e, {0, 0, 13}, {4, 3, 1}).set_name("second");  // 0.6 s later
     });
     const double at = run_until([&] { return obj("l1 cam").shown(); }, 3.0);
     ASSERT_GT(at, 0.0);
@@ -93,7 +93,9 @@ TEST_F(MissionScene, PathFollowersHaltWithinAFrameOfTheWinWhileTheOtherWalkersGo
 }
 
 TEST_F(MissionScene, CargoCarrierVanishesOnTheFrameItReachesItsLastWaypoint) {
-    play([](Engine& e) { make_char_load(e.create("porter"), add_waypoints(e, "porter", {{0, 0, 0}, {0, 0, 5}}), 2.0f); });
+    play([](Engine& e) {
+        make_char_load(e.create("porter"), add_waypoints(e, "porter", {{0, 0, 0}, {0, 0, 5}}), 2.0f);
+    });
     ObjectHandle porter(&obj("porter"));
     glm::vec3 last(0.0f), before_last(0.0f);
     for (int i = 0; i < 600 && porter.alive(); ++i) {
@@ -142,7 +144,8 @@ TEST_F(MissionScene, TruckWheelsSpinByTheirDirectionUntilTheTruckStops) {
 TEST_F(MissionScene, WalkersWithAnEmptyPathDoNothing) {
     play([](Engine& e) {
         add_ground(e, {0, 0, 0}, {40, 1, 40}, true);
-        for (const char* name : {"robot", "truck", "porter", "crew", "tug", "passenger"}) e.create(name).set_position({1, 0, 2});
+        for (const char* name : {"robot", "truck", "porter", "crew", "tug", "passenger"})
+            e.create(name).set_position({1, 0, 2});
         make_robot_walk(*e.find("robot"), {});
         make_truck_anim(*e.find("truck"), {}, {}, true);
         make_char_load(*e.find("porter"), {}, 2.0f);
@@ -152,7 +155,8 @@ TEST_F(MissionScene, WalkersWithAnEmptyPathDoNothing) {
     });
     run(1.0);
     for (const char* name : {"robot", "truck", "porter", "crew", "tug", "passenger"})
-        EXPECT_LT(glm::distance(obj(name).position(), glm::vec3(1, 0, 2)), 0.3f) << name;   // the agent stands on the mesh
+        EXPECT_LT(glm::distance(obj(name).position(), glm::vec3(1, 0, 2)), 0.3f)
+            << name;  // the agent stands on the mesh
 }
 
 TEST_F(MissionScene, ScriptedPlaneShowsItsBalloonsAndEndsTheLevelFiveSecondsAfterSetUp) {
@@ -162,8 +166,8 @@ TEST_F(MissionScene, ScriptedPlaneShowsItsBalloonsAndEndsTheLevelFiveSecondsAfte
         SceneObject& plane = e.create("plane");
         plane.hide();
         PlaneMove& move = make_plane_move(plane, ObjectHandle(&target), 4.0f);
-        for (auto [field, name] : {std::pair{&move.baloon1, "b1"}, std::pair{&move.baloon2, "b2"},
-                                   std::pair{&move.baloon3, "b3"}}) {
+        for (auto [field, name] :
+             {std::pair{&move.baloon1, "b1"}, std::pair{&move.baloon2, "b2"}, std::pair{&move.baloon3, "b3"}}) {
             SceneObject& b = e.create(name);
             b.hide();
             *field = ObjectHandle(&b);

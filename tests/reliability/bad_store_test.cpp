@@ -46,7 +46,8 @@ void write_played_store(const fs::path& file) {
         saved::write(*store, saved::Volume, 0.6f);
         saved::write(*store, saved::Gdpr, "ShowRelevant");
         for (int day = 0; day < 200; ++day)
-            store->set_string("reward_history_" + std::to_string(day), std::string(60, static_cast<char>('a' + day % 26)));
+            store->set_string("reward_history_" + std::to_string(day),
+                              std::string(60, static_cast<char>('a' + day % 26)));
     });
     store->flush();
 }
@@ -99,10 +100,23 @@ const Damage damages[] = {
     {"truncated_inside_the_header", [](std::string b) { return b.substr(0, 60); }},
     {"zeroed", [](std::string b) { return std::string(b.size(), '\0'); }},
     {"header_zeroed", [](std::string b) { return std::string(100, '\0') + b.substr(100); }},
-    {"magic_byte_flipped", [](std::string b) { b[0] = static_cast<char>(b[0] ^ 0x20); return b; }},
-    {"page_size_flipped", [](std::string b) { b[16] = static_cast<char>(b[16] ^ 0x7f); return b; }},
-    {"second_page_type_flipped", [](std::string b) { b[4096] = static_cast<char>(b[4096] ^ 0xff); return b; }},
-    {"a_page_of_noise", [](std::string b) {
+    {"magic_byte_flipped",
+     [](std::string b) {
+         b[0] = static_cast<char>(b[0] ^ 0x20);
+         return b;
+     }},
+    {"page_size_flipped",
+     [](std::string b) {
+         b[16] = static_cast<char>(b[16] ^ 0x7f);
+         return b;
+     }},
+    {"second_page_type_flipped",
+     [](std::string b) {
+         b[4096] = static_cast<char>(b[4096] ^ 0xff);
+         return b;
+     }},
+    {"a_page_of_noise",
+     [](std::string b) {
          for (std::size_t i = 0; i < 4096 && 8192 + i < b.size(); ++i) b[8192 + i] = static_cast<char>(i * 131 + 7);
          return b;
      }},
@@ -163,8 +177,8 @@ TEST(DamagedStoreFlips, FlipsAnywhereNeverStopTheGame) {
     const fs::path file = dir.path() / "prefs.db";
     write_played_store(file);
     const std::string sound = read_bytes(file);
-    for (std::size_t at : {std::size_t{28}, std::size_t{44}, std::size_t{100}, std::size_t{4100}, sound.size() / 3,
-                           sound.size() - 10}) {
+    for (std::size_t at :
+         {std::size_t{28}, std::size_t{44}, std::size_t{100}, std::size_t{4100}, sound.size() / 3, sound.size() - 10}) {
         std::string bytes = sound;
         bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
         for (const auto& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
@@ -190,8 +204,9 @@ TEST(ReadOnlyStoreFolder, GamePlaysOnTheSavedValuesAndLeavesTheFolderAsItWas) {
     write_played_store(file);
     const std::string before = read_bytes(file);
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folder,
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(dir.path(), fs::perms::others_exec | fs::perms::others_read, fs::perm_options::add);
 
     const ProgramRun r = play_on(file, unprivileged_wrapper());
@@ -225,7 +240,7 @@ TEST(FullDisk, PlayGoesOnFromMemoryAndTheHeldValuesLandLater) {
         Monkey monkey(game, 11);
         for (int i = 0; i < 60 * 20; ++i) monkey.step();
         EXPECT_TRUE(monkey.violations().empty()) << monkey.violations().front();
-        saved::write(game.store(), saved::TotalCash, 4300);   // a payout while the disk is full
+        saved::write(game.store(), saved::TotalCash, 4300);  // a payout while the disk is full
         EXPECT_EQ(saved::read(game.store(), saved::TotalCash), 4300);
         EXPECT_FALSE(game.store().saved());
         faults->heal();
@@ -242,23 +257,29 @@ TEST(FullDisk, PlayGoesOnFromMemoryAndTheHeldValuesLandLater) {
 // once on screen, in the menu, in the game's own words: why, and that progress is not kept.
 struct UnusableSave {
     const char* name;
-    void (*make)(const fs::path& file);   // run as an ordinary user, so permissions bind
+    void (*make)(const fs::path& file);  // run as an ordinary user, so permissions bind
     OpenProblem problem;
 };
 const UnusableSave unusable_saves[] = {
-    {"unreadable", [](const fs::path& file) {
+    {"unreadable",
+     [](const fs::path& file) {
          write_played_store(file);
          fs::permissions(file, fs::perms::none);
-     }, OpenProblem::cannot_read},
-    {"read_only", [](const fs::path& file) {
+     },
+     OpenProblem::cannot_read},
+    {"read_only",
+     [](const fs::path& file) {
          write_played_store(file);
          fs::permissions(file, fs::perms::owner_read);
-     }, OpenProblem::read_only},
+     },
+     OpenProblem::read_only},
     {"fifo", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, OpenProblem::not_a_file},
-    {"foreign", [](const fs::path& file) {
+    {"foreign",
+     [](const fs::path& file) {
          const std::string cmd = "sqlite3 '" + file.string() + "' 'CREATE TABLE notes(x)' >/dev/null 2>&1";
          if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "the sqlite3 shell is not installed";
-     }, OpenProblem::foreign},
+     },
+     OpenProblem::foreign},
     {"sound", [](const fs::path& file) { write_played_store(file); }, OpenProblem::none},
 };
 

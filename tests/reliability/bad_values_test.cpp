@@ -82,9 +82,16 @@ std::vector<BadCase> bad_cases() {
          {{std::string(DailyRewardCalendar::last_day_key), -100000},
           {std::string(DailyRewardCalendar::last_prize_key), 99}}},
         {"wrong_types",
-         {{"SelectMode", "one"s}, {"SelectLevel", 2.5f}, {"SelectIem", "3"s}, {"TotalCash", 1.5f},
-          {"Volume", "loud"s}, {"QualitySet", 1.0f}, {"Gdpr", 1}, {"DAILY_BONUS_LAST_TIME_", 1767225600},
-          {"HighestLevelM1", "9"s}, {"UnlockItem2", 1.0f}}},
+         {{"SelectMode", "one"s},
+          {"SelectLevel", 2.5f},
+          {"SelectIem", "3"s},
+          {"TotalCash", 1.5f},
+          {"Volume", "loud"s},
+          {"QualitySet", 1.0f},
+          {"Gdpr", 1},
+          {"DAILY_BONUS_LAST_TIME_", 1767225600},
+          {"HighestLevelM1", "9"s},
+          {"UnlockItem2", 1.0f}}},
     };
     // Everything wrong at once.
     BadCase all{"everything_at_once", {}};
@@ -120,7 +127,7 @@ TEST_P(BadStoredValues, EveryScreenStartsAndPlays) {
             SCOPED_TRACE(std::string(scene) + (won ? " after a win" : ""));
             GameApp game(GameConfig{});
             for (const auto& v : GetParam().values) put(game.store(), v);
-            GameManager::LevelCompleted = won;   // the level end pays what the session left
+            GameManager::LevelCompleted = won;  // the level end pays what the session left
             GameManager::LevelScore = won ? 1500 : 0;
             game.start(scene);
             Monkey monkey(game, 5);
@@ -149,15 +156,18 @@ TEST(BadStoredValuesThroughEveryScreen, AutopilotWinsALevelOnAStoreWithEverythin
     for (const auto& v : cases.back().values) put(game.store(), v);
     game.start("GameMenu");
     std::vector<std::string> lines;
-    const AutoplayReport report =
-        run_autoplay_headless(game, {{1, 1}}, [&](const std::string& l) { lines.push_back(l); }, 60 * 60 * 10);
+    const AutoplayReport report = run_autoplay_headless(
+        game, {{1, 1}}, [&](const std::string& l) { lines.push_back(l); }, 60 * 60 * 10);
     EXPECT_TRUE(report.all_won) << report.failure << (lines.empty() ? "" : "\n" + lines.back());
     game.shutdown();
 }
 
 // Levels open one past the highest completed level, whatever the store holds.
 TEST(BadStoredValuesThroughEveryScreen, AutopilotPlanReadsAnyHighestLevel) {
-    struct Case { int highest; std::vector<LevelPick> plan; };
+    struct Case {
+        int highest;
+        std::vector<LevelPick> plan;
+    };
     const Case cases[] = {
         {int_max, {{1, 5}}},
         {int_min, {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}}},

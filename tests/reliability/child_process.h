@@ -69,7 +69,8 @@ public:
     // line. False once the child has closed its output (it ended).
     bool read_for(double seconds, const std::function<bool(const std::string&)>& stop = {}) {
         using clock = std::chrono::steady_clock;
-        const auto end = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
+        const auto end =
+            clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
         while (out_ >= 0) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - clock::now()).count();
             if (left < 0) return true;

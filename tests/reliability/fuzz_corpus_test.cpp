@@ -54,7 +54,8 @@ TEST(FuzzCorpus, EveryTargetKeepsItsPromisesOnItsCorpus) {
 TEST(FuzzCorpus, DeeplyNestedLevelFileGetsAComplaintNotACrash) {
     const std::size_t depth = 200000;
     const std::string deep = std::string(depth, '[') + std::string(depth, ']');
-    for (const std::string& text : {"{\"flight_starts\": " + deep + "}", "{\"levels\": [{\"level\": 2, \"checkpoints\": " + deep + "}]}"}) {
+    for (const std::string& text :
+         {"{\"flight_starts\": " + deep + "}", "{\"levels\": [{\"level\": 2, \"checkpoints\": " + deep + "}]}"}) {
         EXPECT_EQ(check_level_file(text, false), "");
         LevelLayouts layouts = builtin_level_layouts();
         std::vector<std::string> errors;

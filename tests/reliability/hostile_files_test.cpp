@@ -33,22 +33,27 @@ std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // How a name beside the store is spoiled: the other file `target` is what a link or a second name
 // would have the game write into.
-enum class Spoil { fifo, symlink, hard_link, folder };
+enum class Spoil {
+    fifo,
+    symlink,
+    hard_link,
+    folder
+};
 const char* spoil_name(Spoil s) {
     switch (s) {
-        case Spoil::fifo: return "fifo";
-        case Spoil::symlink: return "symlink";
-        case Spoil::hard_link: return "hard_link";
-        case Spoil::folder: return "folder";
+    case Spoil::fifo: return "fifo";
+    case Spoil::symlink: return "symlink";
+    case Spoil::hard_link: return "hard_link";
+    case Spoil::folder: return "folder";
     }
     return "";
 }
 void spoil(Spoil s, const fs::path& at, const fs::path& target) {
     switch (s) {
-        case Spoil::fifo: ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); break;
-        case Spoil::symlink: fs::create_symlink(target, at); break;
-        case Spoil::hard_link: fs::create_hard_link(target, at); break;
-        case Spoil::folder: fs::create_directory(at); break;
+    case Spoil::fifo: ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); break;
+    case Spoil::symlink: fs::create_symlink(target, at); break;
+    case Spoil::hard_link: fs::create_hard_link(target, at); break;
+    case Spoil::folder: fs::create_directory(at); break;
     }
 }
 
@@ -107,7 +112,7 @@ TEST(HostileFiles, OversizedReplaysAreRefusedBeforeTheyAreRead) {
         std::ofstream out(big, std::ios::binary);
         out << "quendral-replay 1\nframes\n";
     }
-    fs::resize_file(big, 1ull << 30);   // a gigabyte, sparse: nothing of it is on the disk
+    fs::resize_file(big, 1ull << 30);  // a gigabyte, sparse: nothing of it is on the disk
     const fs::path repeat = dir.path() / "repeat.replay";
     write_text(repeat, "quendral-replay 1\nframes\nf 0.016666668 x100000000\nend 100000000\n");
     const fs::path past_end = dir.path() / "past_end.replay";
@@ -161,7 +166,8 @@ TEST(HostileFiles, RecordingIntoTheStoreOrAFifoIsRefusedAtOnce) {
     fs::create_directory(dir.path() / "sub");
     for (const Case& c : cases) {
         for (const char* how : {"--headless --frames 30", "--headless --autoplay 1:1 --frames 30"}) {
-            const auto r = run_quendral(std::string(how) + " --prefs " + q(prefs) + " --record " + q(c.record), "timeout 30");
+            const auto r =
+                run_quendral(std::string(how) + " --prefs " + q(prefs) + " --record " + q(c.record), "timeout 30");
             EXPECT_EQ(r.status, 2) << c.record << ": " << r.output;
             EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
         }
@@ -180,9 +186,9 @@ TEST(HostileFiles, ARecordingTheDiskStopsTakingEndsWithItsOwnExitStatus) {
     const fs::path prefs = dir.path() / "p.db";
     bool mounted = ::geteuid() == 0 && ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0;
     if (mounted) {
-        const auto r = run_quendral("--headless --monkey 7 --frames 6000 --prefs " + q(prefs) + " --record " +
-                                        q(disk / "run.replay"),
-                                    "timeout 120");
+        const auto r = run_quendral(
+            "--headless --monkey 7 --frames 6000 --prefs " + q(prefs) + " --record " + q(disk / "run.replay"),
+            "timeout 120");
         ::umount2(disk.c_str(), MNT_DETACH);
         EXPECT_EQ(r.status, 3) << r.output;
         EXPECT_NE(r.output.find("is incomplete: a write failed at frame "), std::string::npos) << r.output;
@@ -206,11 +212,11 @@ TEST(HostileFiles, HeadlessAutoplayAndReplayWriteTheirLastFrame) {
     const fs::path prefs = dir.path() / "p.db";
     const fs::path rec = dir.path() / "run.replay";
     const auto a = run_quendral("--headless --autoplay 1:1 --frames 200 --prefs " + q(prefs) + " --record " + q(rec) +
-                                " --screenshot " + q(dir.path() / "autoplay.png"),
+                                    " --screenshot " + q(dir.path() / "autoplay.png"),
                                 "timeout 120");
     EXPECT_TRUE(fs::exists(dir.path() / "autoplay.png")) << a.output;
-    const auto r = run_quendral("--headless --replay " + q(rec) + " --screenshot " + q(dir.path() / "replay.png"),
-                                "timeout 120");
+    const auto r =
+        run_quendral("--headless --replay " + q(rec) + " --screenshot " + q(dir.path() / "replay.png"), "timeout 120");
     EXPECT_EQ(r.status, 0) << r.output;
     ASSERT_TRUE(fs::exists(dir.path() / "replay.png")) << r.output;
     EXPECT_EQ(read_text(dir.path() / "replay.png"), read_text(dir.path() / "autoplay.png"))

@@ -66,9 +66,9 @@ std::string check_after_kill(const std::string& file, const StoreState& before, 
 // given save (where a kill can tear a write) plus a few microseconds, or just after the start of
 // the first payout.
 struct KillMoment {
-    double delay = 0.0;     // seconds after the start, when `save` is 0 and `payout` unset
-    int save = 0;           // kill after the start of this save (1-based)
-    bool payout = false;    // kill after the start of the first save that pays coins
+    double delay = 0.0;   // seconds after the start, when `save` is 0 and `payout` unset
+    int save = 0;         // kill after the start of this save (1-based)
+    bool payout = false;  // kill after the start of the first save that pays coins
     int extra_us = 0;
 };
 
@@ -163,7 +163,7 @@ TEST(KillAtAnyMoment, DriverPurchasesAndPayoutsSurviveEveryKill) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int program_kills = 20;   // the sanitizer build runs ten times slower; kill safety is the disk's
+constexpr int program_kills = 20;  // the sanitizer build runs ten times slower; kill safety is the disk's
 #else
 constexpr int program_kills = 200;
 #endif
@@ -176,7 +176,7 @@ std::vector<std::string> program_args(const std::string& file, const std::vector
 
 struct UncutRun {
     int status = -1;
-    double seconds = 0.0;   // wall clock
+    double seconds = 0.0;  // wall clock
     int saves = 0;
     std::vector<std::string> lines;
 };
@@ -200,9 +200,7 @@ UncutRun run_uncut(const std::string& file, const std::vector<std::string>& play
 }
 
 // Level scores as the level end pays them.
-int level_score(int mode, int level) {
-    return builtin_level_layouts().level(mode, level).row.score;
-}
+int level_score(int mode, int level) { return builtin_level_layouts().level(mode, level).row.score; }
 
 // The whole autopilot run, uncut: one payout per level won, of that level's score, landing with
 // the level it opens; the balance it reports is the stored one.
@@ -257,9 +255,9 @@ TEST(KillAtAnyMoment, AutoplayRunsSurviveEveryKill) {
         round_count = round + 1;
         // Other levels can be shorter than the measured one, and a loaded machine stretches that
         // measurement, so a good share of rounds may end on their own before their kill.
-        ASSERT_LT(round, program_kills * 10) << "runs keep ending before their kill: " << killed << " kills, "
-                                             << saves << " saves landed, " << killed_after_payout
-                                             << " kills after a payout began";
+        ASSERT_LT(round, program_kills * 10)
+            << "runs keep ending before their kill: " << killed << " kills, " << saves << " saves landed, "
+            << killed_after_payout << " kills after a payout began";
         const StoreState before = open_and_read(file, log);
         std::vector<std::string> play{"--autoplay", "all"};
         KillMoment moment = pick_moment(rng, 3.0 * level.seconds, 3 * level.saves);
@@ -346,12 +344,12 @@ void fly_with_resumes(const std::string& file, std::uint64_t end_frame) {
         e.input().set_gamepad(pad);
         game->step(1);
         if (e.frame_count() % 60 == 0) {
-            std::printf("at frame %llu\n", static_cast<unsigned long long>(e.frame_count()));   // for the killer
+            std::printf("at frame %llu\n", static_cast<unsigned long long>(e.frame_count()));  // for the killer
             std::fflush(stdout);
         }
-        spin_for_microseconds(100);   // about a tenth of a frame's time on a phone: kills land mid-level
+        spin_for_microseconds(100);  // about a tenth of a frame's time on a phone: kills land mid-level
     }
-    if (SessionRecorder* record = game->level_record()) record->flush(true);   // a kill from here on loses nothing
+    if (SessionRecorder* record = game->level_record()) record->flush(true);  // a kill from here on loses nothing
     const StateHash h = hash_state(e, game->store());
     std::printf("final %s frame %llu %016llx %016llx %016llx %016llx\n", e.scene_name().c_str(),
                 static_cast<unsigned long long>(e.frame_count()), static_cast<unsigned long long>(h.transforms),
@@ -381,13 +379,13 @@ TEST(KillAtAnyMoment, ALevelKilledAndContinuedEndsAsAnUncutRunOfItsInput) {
         saved::write(*store, saved::SelectMode, 1);
         saved::write(*store, saved::SelectLevel, 3);
     }
-    constexpr long long end_frame = 60 * 120;   // two minutes into the level: about a second of the machine's
+    constexpr long long end_frame = 60 * 120;  // two minutes into the level: about a second of the machine's
     constexpr int flight_kills = 4, start_kills = 3;
 
     std::mt19937 rng(4711);
     int killed = 0, continued = 0;
-    long long reached = 0;        // the furthest frame a launch reported
-    double start_seconds = 0.0;   // how long the first launch took to report its first frame
+    long long reached = 0;       // the furthest frame a launch reported
+    double start_seconds = 0.0;  // how long the first launch took to report its first frame
     std::string final_line, last_output;
     std::vector<std::string> dropped;
     for (int round = 0; final_line.empty(); ++round) {
@@ -444,8 +442,7 @@ TEST(KillAtAnyMoment, ALevelKilledAndContinuedEndsAsAnUncutRunOfItsInput) {
     GameApp uncut(cfg);
     start_replay(uncut, *record);
     ReplayPlayer player(uncut, *record);
-    while (player.step()) {
-    }
+    while (player.step()) {}
     EXPECT_FALSE(player.difference()) << *player.difference();
     const StateHash h = hash_state(uncut.engine(), uncut.store());
     char expected[160];
@@ -460,4 +457,3 @@ TEST(KillAtAnyMoment, ALevelKilledAndContinuedEndsAsAnUncutRunOfItsInput) {
 
 }  // namespace
 }  // namespace nq::test
-

@@ -17,7 +17,7 @@ TEST(RandomPlay, GetsRoundEveryScreenThroughTheGamesOwnButtons) {
     game.start("GameMenu");
     Monkey monkey(game, 1);
     for (int i = 0; i < 60000 && monkey.scene_visits().count("GameEnd") == 0; ++i) monkey.step();
-    for (int i = 0; i < 3000; ++i) monkey.step();   // and on from the level end
+    for (int i = 0; i < 3000; ++i) monkey.step();  // and on from the level end
     for (const auto& v : monkey.violations()) ADD_FAILURE() << v;
     const auto& visits = monkey.scene_visits();
     EXPECT_GE(visits.count("GameEnd") ? visits.at("GameEnd") : 0, 1);
@@ -53,7 +53,7 @@ struct FaultCase {
     const char* name;
     std::function<void(Engine&)> fault;
     bool with_button;
-    const char* caught;   // part of the violation the monkey must report
+    const char* caught;  // part of the violation the monkey must report
 };
 
 TEST(RandomPlay, CatchesEachBrokenPromise) {
@@ -62,12 +62,12 @@ TEST(RandomPlay, CatchesEachBrokenPromise) {
         {"sound screen", [](Engine&) {}, true, nullptr},
         {"coins taken for nothing", [&](Engine& e) { saved::write(e.prefs(), saved::TotalCash, cash(e) - 500); }, true,
          "coins were taken"},
-        {"plane given away",
-         [](Engine& e) { saved::write(e.prefs(), saved::plane_keys()[3], 1); }, true, "unlocked without coins"},
-        {"level opened unpaid",
-         [](Engine& e) { saved::write(e.prefs(), saved::HighestLevelM2, 4); }, true, "without its coins"},
-        {"level closed again",
-         [](Engine& e) { saved::write(e.prefs(), saved::HighestLevelM1, 1); }, true, "closed again"},
+        {"plane given away", [](Engine& e) { saved::write(e.prefs(), saved::plane_keys()[3], 1); }, true,
+         "unlocked without coins"},
+        {"level opened unpaid", [](Engine& e) { saved::write(e.prefs(), saved::HighestLevelM2, 4); }, true,
+         "without its coins"},
+        {"level closed again", [](Engine& e) { saved::write(e.prefs(), saved::HighestLevelM1, 1); }, true,
+         "closed again"},
         {"balance below zero",
          [](Engine& e) {
              e.prefs().transaction([&] {

@@ -27,7 +27,7 @@ TEST_F(PausedFlight, TimeOutThatFallsDueWhilePausedWaitsForTheResume) {
     frames(last_frame - 1);
     ASSERT_EQ(engine().scene_name(), "GamePlay");
     tap(engine().find("PauseButton"));
-    app.run_for(10.0);   // real time: game time stands still
+    app.run_for(10.0);  // real time: game time stands still
     EXPECT_EQ(engine().scene_name(), "GamePlay") << "the level ended while paused";
     EXPECT_EQ(engine().time_scale(), 0.0f);
 

@@ -144,14 +144,14 @@ TEST_F(SmallDisk, TwoAutoplayRunsOnTheSmallDiskBothSave) {
     const std::string play = "1:1";
     const int per_run = 300;
 #else
-    const std::string play = "all";   // every level won once pays every level's score
+    const std::string play = "all";  // every level won once pays every level's score
     int per_run = 0;
     for (const auto* mode : {&builtin_level_layouts().mode1, &builtin_level_layouts().mode2})
         for (const LevelSpec& l : *mode) per_run += l.row.score;
 #endif
     for (int run = 1; run <= 2; ++run) {
-        ChildProcess child(
-            ChildProcess::exec(ChildProcess::program_argv({"--headless", "--autoplay", play, "--prefs", file.string()})));
+        ChildProcess child(ChildProcess::exec(
+            ChildProcess::program_argv({"--headless", "--autoplay", play, "--prefs", file.string()})));
         EXPECT_EQ(child.wait(600.0), 0) << "run " << run << ":\n" << child.output();
         EXPECT_EQ(child.output().find("cannot save"), std::string::npos) << child.output();
         EXPECT_EQ(PrefStore::open(file, {})->get_int("TotalCash"), per_run * run) << "after run " << run;

@@ -158,7 +158,7 @@ PrefStore::Entry stored(const fs::path& file, std::string_view key) {
 // The game won a level and quit while another program held the store locked: the close used to
 // lose the win. It is kept beside the store, and the next launch saves it, once.
 TEST_F(StoreContention, WinThatTheLockKeptFromTheFileLandsAtTheNextLaunchOnce) {
-    PrefStore::open(file, {})->set_int("SelectMode", 1);   // the player's store, from an earlier launch
+    PrefStore::open(file, {})->set_int("SelectMode", 1);  // the player's store, from an earlier launch
     {
         ChildProcess locker(hold_write_lock(file));
         ASSERT_TRUE(wait_for_line(locker, "locked")) << locker.output();
@@ -203,7 +203,8 @@ TEST_F(StoreContention, BalanceChangesAddToWhatAnotherWriterSaved) {
 // plays when the first has closed, and the file ends with both copies' wins.
 TEST_F(StoreContention, SecondCopyWaitsItsTurnAndBothWinsArePaid) {
     // --verbose: the first copy's note of its volume, on the terminal, says it has the store open.
-    const auto args = std::vector<std::string>{"--headless", "--autoplay", "1:1", "--verbose", "--prefs", file.string()};
+    const auto args =
+        std::vector<std::string>{"--headless", "--autoplay", "1:1", "--verbose", "--prefs", file.string()};
     ChildProcess first(ChildProcess::exec(ChildProcess::program_argv(args)));
     ASSERT_TRUE(first.read_for(20.0, [](const std::string& line) { return line.rfind("Volume : ", 0) == 0; }))
         << first.output();
@@ -224,7 +225,8 @@ TEST_F(StoreContention, WindowedSecondCopyRefusesWithAClearMessage) {
     {
         ChildProcess holder(hold_store_open(file));
         ASSERT_TRUE(wait_for_line(holder, "open")) << holder.output();
-        ChildProcess second(ChildProcess::exec(ChildProcess::program_argv({"--prefs", file.string(), "--frames", "2"})));
+        ChildProcess second(
+            ChildProcess::exec(ChildProcess::program_argv({"--prefs", file.string(), "--frames", "2"})));
         EXPECT_EQ(second.wait(60.0), 1) << second.output();
         EXPECT_NE(second.output().find("another copy of the game is playing on this save"), std::string::npos)
             << second.output();

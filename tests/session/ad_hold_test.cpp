@@ -21,7 +21,7 @@ struct AdHoldTest : GameplaySession {
         ASSERT_TRUE(app.ads().service().overlay_shown());
     }
     void close_ad() {
-        frames(30);   // the close control takes the back key half a second after the ad opens
+        frames(30);  // the close control takes the back key half a second after the ad opens
         engine().input().push_key({Key::escape, true});
         frames(1);
         engine().input().push_key({Key::escape, false});
@@ -34,7 +34,7 @@ TEST_F(AdHoldTest, LevelClockAndGoalWaitWhileTheAdCoversThem) {
     show_ad();
     start({2, 1});
     const std::string typed = text(gm().t_instructionText);
-    app.run_for(5.0);   // real time: the ad is up
+    app.run_for(5.0);  // real time: the ad is up
     EXPECT_EQ(text(gm().t_timeText), "02:40") << "no clock time spent behind the ad";
     EXPECT_EQ(text(gm().t_instructionText), typed) << "the goal waits to be typed";
     EXPECT_FALSE(shown(pui().PausePannel)) << "held, not paused";

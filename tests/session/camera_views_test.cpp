@@ -40,7 +40,10 @@ struct CameraViewsTest : GameplaySession {
 };
 
 TEST_F(CameraViewsTest, CKeyAndButtonCycleChaseAndCockpitAndTheBigPlanesFarChase) {
-    struct Case { int plane; bool far; };
+    struct Case {
+        int plane;
+        bool far;
+    };
     for (const Case c : {Case{0, false}, Case{7, true}}) {
         SCOPED_TRACE("plane " + std::to_string(c.plane));
         plane_index = c.plane;
@@ -82,7 +85,7 @@ TEST_F(CameraViewsTest, NoCameraButtonWhereNoPlanesViewIsInUse) {
 
 TEST_F(CameraViewsTest, TaxiChaseKeepsThePlanesHeadingInATurn) {
     start({1, 5});
-    seconds(7.0);   // the taxiable plane is handed over 6 s in
+    seconds(7.0);  // the taxiable plane is handed over 6 s in
     SceneObject* taxi = nullptr;
     for (const ObjectHandle& p : gm().AirplaneDrive)
         if (shown(p)) taxi = p.get();
@@ -99,13 +102,17 @@ TEST_F(CameraViewsTest, TaxiChaseKeepsThePlanesHeadingInATurn) {
         const float camera = std::atan2(f.x, f.z);
         worst = std::max(worst, std::abs(wrap_angle(plane - camera)));
     }
-    EXPECT_LT(glm::degrees(worst), 6.0f) << "the view trails the plane's heading by " << glm::degrees(worst) << " degrees";
+    EXPECT_LT(glm::degrees(worst), 6.0f) << "the view trails the plane's heading by " << glm::degrees(worst)
+                                         << " degrees";
 }
 
 // The cockpit view is never a bare camera: each family of plane has its cockpit around the seat,
 // and its instruments read the plane's own figures; back in the chase it goes.
 TEST_F(CameraViewsTest, CockpitViewShowsTheFamilysCockpitWithLiveInstruments) {
-    struct Case { int plane; const char* family; };
+    struct Case {
+        int plane;
+        const char* family;
+    };
     for (const Case c : {Case{0, "light"}, Case{2, "open"}, Case{4, "turboprop"}, Case{7, "jet"}}) {
         SCOPED_TRACE(c.family);
         plane_index = c.plane;

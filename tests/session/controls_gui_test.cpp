@@ -48,13 +48,17 @@ struct WindowControls : GameplaySession {
 };
 
 TEST_F(WindowControls, KeysAndAVirtualControllerFlyThePlane) {
-    start({1, 3});   // the approach: in the air once started
+    start({1, 3});  // the approach: in the air once started
     confirm_goal();
     for (const Ref<Button>* b : {&pui().DoorBtn, &pui().PressureBtn, &pui().StartButton}) tap(*b);
     FlightController& fc = plane();
     ASSERT_TRUE(fc.active());
 
-    struct KeyCase { Key key; float ControlAxes::*axis; float want; };
+    struct KeyCase {
+        Key key;
+        float ControlAxes::*axis;
+        float want;
+    };
     for (const KeyCase c : {KeyCase{Key::right, &ControlAxes::roll, 1.0f}, KeyCase{Key::w, &ControlAxes::pitch, 1.0f},
                             KeyCase{Key::q, &ControlAxes::yaw, -1.0f}}) {
         SCOPED_TRACE(static_cast<int>(c.key));
@@ -74,7 +78,12 @@ TEST_F(WindowControls, KeysAndAVirtualControllerFlyThePlane) {
     window_frames(30);
     EXPECT_NEAR(fc.snapshot().throttle, lever, 0.01f) << "nor moves the lever";
 
-    struct StickCase { Axis axis; float value; float ControlAxes::*moves; float want; };
+    struct StickCase {
+        Axis axis;
+        float value;
+        float ControlAxes::*moves;
+        float want;
+    };
     for (const StickCase c : {StickCase{Axis::left_x, -1.0f, &ControlAxes::roll, -1.0f},
                               StickCase{Axis::left_y, -1.0f, &ControlAxes::pitch, -1.0f},
                               StickCase{Axis::right_x, 1.0f, &ControlAxes::yaw, 1.0f}}) {
@@ -155,14 +164,14 @@ TEST_F(WindowControls, LosingTheFocusMinimisingOrUnpluggingTheControllerPausesTh
     window_frames(1);
     EXPECT_EQ(engine().time_scale(), 0.0f);
     EXPECT_TRUE(shown(pui().PausePannel));
-    window->push_focus_lost();   // again while paused: stays paused, one pause
+    window->push_focus_lost();  // again while paused: stays paused, one pause
     window_frames(1);
     EXPECT_TRUE(shown(pui().PausePannel));
     resume();
 
     window->push_minimised();
     window_frames(1);
-    engine().set_background(false);   // restored
+    engine().set_background(false);  // restored
     window_frames(1);
     EXPECT_EQ(engine().time_scale(), 0.0f) << "back from the taskbar to the pause panel";
     resume();
@@ -203,7 +212,7 @@ TEST_F(WindowControls, TheControllersDpadAndButtonsWorkThePausePanel) {
     };
     pad(PadButton::start);
     ASSERT_TRUE(shown(pui().PausePannel));
-    dpad_down();   // shows the focus
+    dpad_down();  // shows the focus
     ASSERT_NE(app.ui().focused(), nullptr);
     const std::string first = app.ui().focused()->object().name();
     dpad_down();

@@ -11,7 +11,7 @@ namespace {
 struct CutSceneSkip : GameplaySession {
     GameplayScene scene;
     int plane = 3;
-    int frame_count = 0;   // frames since the level started, so two runs can be read at the same moment
+    int frame_count = 0;  // frames since the level started, so two runs can be read at the same moment
 
     void step(int n = 1) {
         for (int i = 0; i < n; ++i) frames(1);
@@ -34,9 +34,9 @@ struct CutSceneSkip : GameplaySession {
 
     std::vector<ObjectHandle> watched() {
         GameManager& m = gm();
-        std::vector<ObjectHandle> w{m.Robot,           m.RobotCamera,     m.Level1Cam1Anim,  m.Level1Cam2Anim,
-                                    m.Level1VFrwdAnim, m.Level1VbackAnim, m.Level1Character, m.Level1interior,
-                                    scene.cutscenes.interior_buttons.panel};
+        std::vector<ObjectHandle> w{m.Robot,           m.RobotCamera,     m.Level1Cam1Anim,
+                                    m.Level1Cam2Anim,  m.Level1VFrwdAnim, m.Level1VbackAnim,
+                                    m.Level1Character, m.Level1interior,  scene.cutscenes.interior_buttons.panel};
         w.insert(w.end(), m.Level1StaticPlane.begin(), m.Level1StaticPlane.end());
         w.insert(w.end(), m.LevelVehicleStand.begin(), m.LevelVehicleStand.end());
         return w;
@@ -51,7 +51,7 @@ struct CutSceneSkip : GameplaySession {
 TEST_F(CutSceneSkip, EveryViewingOffersTheSkipFromItsFirstStepUntilTheCockpitAndIsCounted) {
     for (int viewing = 1; viewing <= 2; ++viewing) {
         SCOPED_TRACE("viewing " + std::to_string(viewing));
-        begin();   // a retry is the second viewing
+        begin();  // a retry is the second viewing
         EXPECT_TRUE(shown(gm().SkipButton));
         step_seconds(37.5);
         EXPECT_TRUE(shown(gm().SkipButton));

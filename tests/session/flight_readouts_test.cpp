@@ -22,14 +22,19 @@ struct FlightReadouts : GameplaySession {
 TEST_F(FlightReadouts, KnobFollowsKeysGamepadAndFingerAndCentresWhenLetGo) {
     start({1, 2});
     confirm_goal();
-    pui().pressDoor();   // the cockpit panel goes, and the stick is free to take
+    pui().pressDoor();  // the cockpit panel goes, and the stick is free to take
     pui().pressPressure();
     pui().pressStart();
     frames(2);
     ASSERT_TRUE(shown(gm().AirpalneJoyStick));
     EXPECT_EQ(stick().knob(), glm::vec2(0.0f));
 
-    struct Case { const char* name; Key key; GamepadState pad; glm::vec2 knob; };
+    struct Case {
+        const char* name;
+        Key key;
+        GamepadState pad;
+        glm::vec2 knob;
+    };
     const float corner = std::sqrt(0.5f);
     const Case cases[] = {
         {"left arrow", Key::left, {}, {-1.0f, 0.0f}},
@@ -65,7 +70,7 @@ TEST_F(FlightReadouts, AirspeedShowsBesideTheAltitudeInKilometresAnHour) {
     start({1, 2});
     confirm_goal();
     engine().input().push_key({Key::shift, true});
-    seconds(12.0);   // the take-off run and the climb
+    seconds(12.0);  // the take-off run and the climb
     const Ref<TextLabel>& readout = controller().airspeed_readout;
     ASSERT_TRUE(readout.alive());
     ASSERT_TRUE(readout.get()->object().shown());

@@ -24,7 +24,7 @@ using FlightSession = GameplaySession;
 
 bool same_pose(const SceneObject& a, const SceneObject& b) {
     return glm::length(a.position() - b.position()) < 1e-3f &&
-           std::abs(glm::dot(a.rotation(), b.rotation())) > 1.0f - 1e-5f;
+        std::abs(glm::dot(a.rotation(), b.rotation())) > 1.0f - 1e-5f;
 }
 
 const SceneObject& at(const std::vector<ObjectHandle>& list, int i) { return *list.at(static_cast<size_t>(i)).get(); }
@@ -32,13 +32,15 @@ const SceneObject& at(const std::vector<ObjectHandle>& list, int i) { return *li
 // ---- the level clock ----
 
 TEST_F(FlightSession, ClockShowsWholeMinutesAndSecondsAfterEachFrame) {
-    struct Case { std::vector<float> frames; const char* shown; };
+    struct Case {
+        std::vector<float> frames;
+        const char* shown;
+    };
     const Case cases[] = {
-        {{frame_dt}, "02:29"},            // the frame's time is taken off before the display
-        {{90.0f}, "01:00"},
-        {{90.1f}, "00:59"},               // 59.9 s left
-        {{149.5f}, "00:00"},              // below 1 s it reads zero until the clock is below 0
-        {{149.5f, 1.5f}, "00:-01"},       // a frame past -1 s shows the negative whole seconds
+        {{frame_dt}, "02:29"},                           // the frame's time is taken off before the display
+        {{90.0f}, "01:00"},         {{90.1f}, "00:59"},  // 59.9 s left
+        {{149.5f}, "00:00"},                             // below 1 s it reads zero until the clock is below 0
+        {{149.5f, 1.5f}, "00:-01"},                      // a frame past -1 s shows the negative whole seconds
     };
     for (const Case& c : cases) {
         start({1, 2});
@@ -55,7 +57,7 @@ TEST_F(FlightSession, ClockBelowZeroEndsTheSessionOnTheNextFrameKeepingAWin) {
     frames(1, 1.5f);
     ASSERT_EQ(text(gm().t_timeText), "00:-01");
     ASSERT_EQ(engine().scene_name(), "GamePlay");
-    GameManager::LevelCompleted = true;   // won during the closing cut scene
+    GameManager::LevelCompleted = true;  // won during the closing cut scene
     frames(1);
     EXPECT_EQ(engine().scene_name(), "GameEnd");
     EXPECT_FALSE(GameManager::Instance.alive()) << "the controller went with its scene";
@@ -63,7 +65,7 @@ TEST_F(FlightSession, ClockBelowZeroEndsTheSessionOnTheNextFrameKeepingAWin) {
 }
 
 TEST_F(FlightSession, SessionStandsStillOnceThePickupIsDestroyedButNotWhenHidden) {
-    start({1, 2});   // the pickup is hidden in this level, and the clock runs
+    start({1, 2});  // the pickup is hidden in this level, and the clock runs
     frames(1);
     EXPECT_EQ(text(gm().t_timeText), "02:29");
     gm().Level7PickUp.get()->destroy();
@@ -83,14 +85,14 @@ TEST_F(FlightSession, ModeTwoClockRunsOutAfter160Seconds) {
 }
 
 TEST_F(FlightSession, PausedGameLosesNoClockTimeAndHoldsItsPendingWork) {
-    start({1, 5, 1});   // the taxiable plane is handed over 6 s in
+    start({1, 5, 1});  // the taxiable plane is handed over 6 s in
     seconds(3.0);
     tap(engine().find("PauseButton"));
     ASSERT_EQ(engine().time_scale(), 0.0f);
     const std::string clock = text(gm().t_timeText);
     const std::string typed = text(gm().t_instructionText);
     const double paused_at = engine().time();
-    frames(600);   // ten seconds on the real clock
+    frames(600);  // ten seconds on the real clock
     EXPECT_EQ(text(gm().t_timeText), clock);
     EXPECT_EQ(text(gm().t_instructionText), typed) << "the goal stops typing";
     EXPECT_EQ(engine().time(), paused_at);
@@ -109,16 +111,16 @@ TEST_F(FlightSession, PausedGameLosesNoClockTimeAndHoldsItsPendingWork) {
 // ---- the goal text ----
 
 TEST_F(FlightSession, GoalTypesAtATenthOfASecondAndOkFollowsTwoSecondsLater) {
-    start({1, 1});   // "GET READY FOR FIRST FLIGHT": 26 characters
+    start({1, 1});  // "GET READY FOR FIRST FLIGHT": 26 characters
     EXPECT_EQ(text(gm().t_instructionText), "G") << "the first character at once";
     ASSERT_NE(gm().typingSound.get(), nullptr);
     EXPECT_TRUE(gm().typingSound.get()->playing());
-    frames(149);   // 2.48 s
+    frames(149);  // 2.48 s
     EXPECT_EQ(text(gm().t_instructionText), "GET READY FOR FIRST FLIGH");
-    frames(1);     // 2.5 s: the 26th character
+    frames(1);  // 2.5 s: the 26th character
     EXPECT_EQ(text(gm().t_instructionText), "GET READY FOR FIRST FLIGHT");
     EXPECT_TRUE(gm().typingSound.get()->playing());
-    frames(6);     // 2.6 s: one more step stops the sound
+    frames(6);  // 2.6 s: one more step stops the sound
     EXPECT_FALSE(gm().typingSound.get()->playing());
     frames(275 - 156);
     EXPECT_FALSE(shown(gm().okBtn)) << "at 4.58 s";
@@ -130,25 +132,31 @@ TEST_F(FlightSession, GoalTypesAtATenthOfASecondAndOkFollowsTwoSecondsLater) {
 // and its OK at once, the typing sound stopped; the clock runs on as it did; OK then takes the next.
 TEST_F(FlightSession, GoalShownWholeAndOkAtOnceByATapEnterOrA) {
     const auto press_for_a_frame = [this](Key key, bool pad) {
-        if (pad) engine().input().set_gamepad({.connected = true, .a = true});
-        else engine().input().push_key({key, true});
+        if (pad)
+            engine().input().set_gamepad({.connected = true, .a = true});
+        else
+            engine().input().push_key({key, true});
         frames(1);
-        if (pad) engine().input().set_gamepad({.connected = true});
-        else engine().input().push_key({key, false});
+        if (pad)
+            engine().input().set_gamepad({.connected = true});
+        else
+            engine().input().push_key({key, false});
     };
     for (const char* way : {"tap", "Enter", "A"}) {
         SCOPED_TRACE(way);
         start({1, 1});
-        frames(30);   // half a second: "GET R"
+        frames(30);  // half a second: "GET R"
         ASSERT_FALSE(shown(gm().okBtn));
-        if (way == std::string("tap")) tap(pui().InstructionPanel);
-        else press_for_a_frame(Key::enter, way == std::string("A"));
+        if (way == std::string("tap"))
+            tap(pui().InstructionPanel);
+        else
+            press_for_a_frame(Key::enter, way == std::string("A"));
         EXPECT_EQ(text(gm().t_instructionText), "GET READY FOR FIRST FLIGHT");
         EXPECT_EQ(text(gm().t_hintText), "Walk to the green pad");
         EXPECT_TRUE(shown(gm().okBtn));
         EXPECT_FALSE(gm().typingSound.get()->playing());
         EXPECT_TRUE(shown(pui().InstructionPanel)) << "the goal still waits for its OK";
-        frames(60 * 3);   // the typing's own steps, had they been left, would have come by now
+        frames(60 * 3);  // the typing's own steps, had they been left, would have come by now
         EXPECT_EQ(text(gm().t_instructionText), "GET READY FOR FIRST FLIGHT");
         EXPECT_EQ(text(gm().t_timeText), "02:26") << "the clock ran on all the while";
         tap(gm().okBtn);
@@ -157,7 +165,10 @@ TEST_F(FlightSession, GoalShownWholeAndOkAtOnceByATapEnterOrA) {
 }
 
 TEST_F(FlightSession, HintUnderTheGoalSaysWhatToDoOnceTheGoalIsTyped) {
-    struct HintCase { int mode, level; const char* hint; };
+    struct HintCase {
+        int mode, level;
+        const char* hint;
+    };
     const HintCase cases[] = {
         {1, 1, "Walk to the green pad"},
         {1, 2, "Fly through the 3 rings"},
@@ -185,26 +196,32 @@ TEST_F(FlightSession, CoinCounterAddsToTheStoredInFlightCountOnly) {
     EXPECT_EQ(saved::read(store(), saved::TotalCoins), 205);
     EXPECT_EQ(saved::read(store(), saved::TotalCash), 900) << "checkpoint coins are not the balance";
 
-    saved::write(store(), saved::TotalCoins, 2147483600);   // a damaged store
+    saved::write(store(), saved::TotalCoins, 2147483600);  // a damaged store
     gm().ShowCoinText(100);
     EXPECT_EQ(saved::read(store(), saved::TotalCoins), 2147483647) << "saturates instead of wrapping";
 }
 
 // ---- the set-up and the first frame, per level ----
 
-enum class Start { none, flight, ground, mode2 };
+enum class Start {
+    none,
+    flight,
+    ground,
+    mode2
+};
 
 struct LevelCase {
     int mode, level;
     Start start;
     int slot;
-    bool flying;          // flying plane, its rig and follow camera in play from the first frame
-    bool landing;         // the landing cut scene
+    bool flying;   // flying plane, its rig and follow camera in play from the first frame
+    bool landing;  // the landing cut scene
     bool flag_bar, altitude_bar, flight_controls;
     float throttle;
     bool cockpit_camera, robot, tanker, pickup;
-    const char* checkpoint_label;   // after the set-up steps, no ring taken yet; "0/0" is the label as built: not written
-    int goal;                       // 7: left as the last session set it
+    const char*
+        checkpoint_label;  // after the set-up steps, no ring taken yet; "0/0" is the label as built: not written
+    int goal;              // 7: left as the last session set it
     const char* level_text;
     int score;
 };
@@ -294,7 +311,10 @@ TEST_F(FlightSession, SetUpAndFirstFrameLayOutEachLevel) {
 }
 
 TEST_F(FlightSession, WeatherTypeShowsRainOrSnowOnly) {
-    struct Case { int type; bool rain, snow; };
+    struct Case {
+        int type;
+        bool rain, snow;
+    };
     for (const Case c : {Case{0, false, false}, Case{1, false, false}, Case{2, true, false}, Case{3, false, true},
                          Case{4, false, false}}) {
         start({2, 1, 0, c.type});
@@ -316,13 +336,17 @@ TEST_F(FlightSession, WeatherTypeShowsRainOrSnowOnly) {
 TEST_F(FlightSession, HandOversComeAtTheirTimesAfterTheFirstFrame) {
     const int plane = 4;
     auto canvas_on = [](const ObjectHandle& h) { return h.get()->get<Canvas>()->enabled(); };
-    struct Case { int level; double seconds; std::function<bool(GameManager&)> done; };
+    struct Case {
+        int level;
+        double seconds;
+        std::function<bool(GameManager&)> done;
+    };
     const Case cases[] = {
         {5, 6.0,
          [&](GameManager& m) {
              return shown(m.AirplaneDrive, plane) && shown(m.AirplaneDriveCameraParent, plane) &&
-                    shown(m.AirPlaneDriveCanvas) && !m.level5LargePlane.get()->shown_self() &&
-                    m.level5SmallAirPlane.get()->shown_self() && !m.level5TruckBack.get()->shown_self();
+                 shown(m.AirPlaneDriveCanvas) && !m.level5LargePlane.get()->shown_self() &&
+                 m.level5SmallAirPlane.get()->shown_self() && !m.level5TruckBack.get()->shown_self();
          }},
         {6, 8.0,
          [&](GameManager& m) { return !shown(m.level6Cam) && shown(m.VehicleCam) && canvas_on(m.VehicleCanvas); }},
@@ -336,7 +360,7 @@ TEST_F(FlightSession, HandOversComeAtTheirTimesAfterTheFirstFrame) {
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         start({1, c.level, plane});
-        const int due_frame = static_cast<int>(c.seconds * 60.0 + 0.5) + 1;   // counted from the first frame
+        const int due_frame = static_cast<int>(c.seconds * 60.0 + 0.5) + 1;  // counted from the first frame
         frames(due_frame - 1);
         EXPECT_FALSE(c.done(gm())) << "a frame early";
         frames(1);
@@ -362,13 +386,13 @@ struct Level1CutScene : GameplaySession {
     void begin() {
         start({1, 1, 2});
         GameManager& m = gm();
-        std::vector<ObjectHandle> watched{m.Robot, m.RobotCamera, m.Level1Cam1Anim, m.Level1Cam2Anim,
+        std::vector<ObjectHandle> watched{m.Robot,           m.RobotCamera,     m.Level1Cam1Anim,  m.Level1Cam2Anim,
                                           m.Level1VFrwdAnim, m.Level1VbackAnim, m.Level1Character, m.Level1interior};
         watched.insert(watched.end(), m.Level1StaticPlane.begin(), m.Level1StaticPlane.end());
         watched.insert(watched.end(), m.LevelVehicleStand.begin(), m.LevelVehicleStand.end());
         for (const auto& h : watched) h.get()->add<SwitchProbe>().events = &events;
         frames(1);
-        m.Level1Cam1Anim->show();   // what the robot's contact does first
+        m.Level1Cam1Anim->show();  // what the robot's contact does first
         for (const auto& b : m.RobotControllerButton) b.get()->hide();
         events.clear();
         called_at = engine().real_time();
@@ -380,13 +404,23 @@ TEST_F(Level1CutScene, SwitchesRunInOrderForTheSelectedPlaneOnly) {
     begin();
     seconds(40.0);
     const std::pair<double, const char*> expected[] = {
-        {0, "+Level1StaticPlane_2"}, {0, "+LevelVehicleStand_2"},   // the stand shows with its plane
-        {0, "-Robot"}, {0, "-RobotCamera"},
-        {5, "-Level1Cam1Anim"}, {5, "+Level1Cam2Anim"},
-        {12, "-LevelVehicleStand_2"}, {12, "+Level1VFrwdAnim"}, {12, "-Level1Cam2Anim"},
-        {18, "-Level1VFrwdAnim"}, {18, "+LevelVehicleStand_2"}, {18, "+Level1Character"},
-        {33, "-Level1Character"}, {33, "-LevelVehicleStand_2"}, {33, "+Level1VbackAnim"},
-        {38, "-Level1StaticPlane_2"}, {38, "+Level1interior"},
+        {0, "+Level1StaticPlane_2"},
+        {0, "+LevelVehicleStand_2"},  // the stand shows with its plane
+        {0, "-Robot"},
+        {0, "-RobotCamera"},
+        {5, "-Level1Cam1Anim"},
+        {5, "+Level1Cam2Anim"},
+        {12, "-LevelVehicleStand_2"},
+        {12, "+Level1VFrwdAnim"},
+        {12, "-Level1Cam2Anim"},
+        {18, "-Level1VFrwdAnim"},
+        {18, "+LevelVehicleStand_2"},
+        {18, "+Level1Character"},
+        {33, "-Level1Character"},
+        {33, "-LevelVehicleStand_2"},
+        {33, "+Level1VbackAnim"},
+        {38, "-Level1StaticPlane_2"},
+        {38, "+Level1interior"},
     };
     ASSERT_EQ(events.size(), std::size(expected));
     for (std::size_t i = 0; i < events.size(); ++i) {
@@ -417,9 +451,12 @@ TEST_F(FlightSession, SecondSessionKeepsTheFlagsItsLevelLeavesUnassigned) {
     start({1, 2});
     ASSERT_EQ(GameManager::levelCheckPoint, 3);
     GameManager::LevelCompleted = true;
-    struct Next { Selection s; int score; };
-    for (const Next& n : {Next{{1, 5}, 700}, Next{{1, 6}, 800}, Next{{1, 1}, 300}, Next{{3, 4}, 300},
-                          Next{{1, 11}, 300}}) {
+    struct Next {
+        Selection s;
+        int score;
+    };
+    for (const Next& n :
+         {Next{{1, 5}, 700}, Next{{1, 6}, 800}, Next{{1, 1}, 300}, Next{{3, 4}, 300}, Next{{1, 11}, 300}}) {
         start(n.s);
         EXPECT_FALSE(GameManager::LevelCompleted) << "every set-up clears the win";
         EXPECT_EQ(GameManager::levelCheckPoint, 3) << "mode " << n.s.mode << " level " << n.s.level;

@@ -13,12 +13,16 @@ namespace {
 using FlightUi = GameplaySession;
 
 TEST_F(FlightUi, OkConfirmsTheGoalAndOffersTheCockpitWhereTheLevelStartsThere) {
-    struct Case { int mode, level; bool welcome, cockpit; double confirm_after = 0.0; };
+    struct Case {
+        int mode, level;
+        bool welcome, cockpit;
+        double confirm_after = 0.0;
+    };
     const Case cases[] = {
-        {1, 1, true, false},  {1, 2, false, true},  {1, 3, false, true},  {1, 4, false, false},
-        {1, 5, false, true, 7.0},   // after the taxiable plane was handed over at 6 s
-        {1, 6, false, false}, {1, 7, false, false}, {1, 8, false, true},  {1, 9, false, true},
-        {1, 10, false, false}, {2, 1, false, true}, {2, 7, false, true},
+        {1, 1, true, false},      {1, 2, false, true},  {1, 3, false, true}, {1, 4, false, false},
+        {1, 5, false, true, 7.0},  // after the taxiable plane was handed over at 6 s
+        {1, 6, false, false},     {1, 7, false, false}, {1, 8, false, true}, {1, 9, false, true},
+        {1, 10, false, false},    {2, 1, false, true},  {2, 7, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " level " + std::to_string(c.level));
@@ -38,7 +42,9 @@ TEST_F(FlightUi, StartUpButtonsPressOnlyInTheirOrder) {
     confirm_goal();
     GamePUI& u = pui();
     ASSERT_TRUE(shown(u.PlainInteriorPanel));
-    struct State { bool door, pressure, start; };
+    struct State {
+        bool door, pressure, start;
+    };
     auto expect_ready = [&](State s, const char* when) {
         EXPECT_EQ(u.DoorBtn.get()->interactable, s.door) << when;
         EXPECT_EQ(u.PressureBtn.get()->interactable, s.pressure) << when;
@@ -79,20 +85,22 @@ TEST_F(FlightUi, StartUpButtonsPressOnlyInTheirOrder) {
 struct StartCase {
     int mode, level;
     bool confirmed;
-    std::set<std::string> switched;   // "+name" shown, "-name" hidden
+    std::set<std::string> switched;  // "+name" shown, "-name" hidden
     bool follow_camera;
 };
 
 TEST_F(FlightUi, StartHandsOverWhatTheModeAndLevelNeed) {
     const int plane = 1;
     const std::set<std::string> fly{"+AirPlaneFly_1", "+AirPlaneCameraParent_1"};
-    const std::set<std::string> taxi_over{"-level5TruckBack", "-AirPlaneLandCutScene_1", "+AirplaneDrive_1",
-                                          "+AirplaneDriveCameraParent_1", "+AirPlaneDriveCanvas",
-                                          "-level5LargePlane", "+level5SmallAirPlane"};
+    const std::set<std::string> taxi_over{
+        "-level5TruckBack",     "-AirPlaneLandCutScene_1", "+AirplaneDrive_1",    "+AirplaneDriveCameraParent_1",
+        "+AirPlaneDriveCanvas", "-level5LargePlane",       "+level5SmallAirPlane"};
     const StartCase cases[] = {
         {2, 4, true, {"+AirPlaneFly_1", "+AirPlaneCameraParent_1", "+mode2Level_4"}, true},
-        {2, 4, false, {}, false},   // the goal not yet confirmed: only the panel closes
-        {1, 1, true,
+        {2, 4, false, {}, false},  // the goal not yet confirmed: only the panel closes
+        {1,
+         1,
+         true,
          {"-PlaneVehicleBack", "+AirplaneDrive_1", "+AirplaneDriveCameraParent_1", "+DrivePlaneCanvas",
           "+levek1CheckPoint"},
          false},
@@ -100,7 +108,7 @@ TEST_F(FlightUi, StartHandsOverWhatTheModeAndLevelNeed) {
         {1, 9, true, fly, true},
         {1, 4, true, taxi_over, false},
         {1, 10, true, taxi_over, false},
-        {1, 2, true, {}, true},   // flying since the first frame
+        {1, 2, true, {}, true},  // flying since the first frame
         {1, 5, true, {}, false},
         {1, 6, true, {}, false},
         {1, 7, true, {}, false},
@@ -138,7 +146,7 @@ TEST_F(FlightUi, StartHandsOverWhatTheModeAndLevelNeed) {
 
 TEST_F(FlightUi, PauseSilencesAndStopsTheGameAndResumeAlwaysRestoresFullSound) {
     start({1, 2});
-    engine().set_master_volume(0.0f);   // sound switched off in the menu
+    engine().set_master_volume(0.0f);  // sound switched off in the menu
     frames(30);
     tap(engine().find("PauseButton"));
     EXPECT_EQ(engine().time_scale(), 0.0f);
@@ -154,7 +162,7 @@ TEST_F(FlightUi, PauseSilencesAndStopsTheGameAndResumeAlwaysRestoresFullSound) {
     EXPECT_FALSE(shown(pui().PausePannel));
 
     engine().set_master_volume(0.4f);
-    pui().ResumeGame();   // without a pause
+    pui().ResumeGame();  // without a pause
     EXPECT_EQ(engine().time_scale(), 1.0f);
     EXPECT_EQ(engine().master_volume(), 1.0f);
 }
@@ -164,7 +172,7 @@ TEST_F(FlightUi, RetryReadsTheStoreAgainAndStartsAFreshFullClock) {
     seconds(40.0);
     const Ref<GameManager> first = GameManager::Instance;
     tap(engine().find("PauseButton"));
-    select({1, 3, 4});   // what the store holds now is what the new session plays
+    select({1, 3, 4});  // what the store holds now is what the new session plays
     tap(engine().find("retry_button"));
     ASSERT_EQ(engine().scene_name(), "GamePlay");
     ASSERT_TRUE(GameManager::Instance.alive());

@@ -81,8 +81,7 @@ TEST_F(KeyBindingsFlight, AReplayPlaysBackUnderTheBindingsItWasRecordedWith) {
         GameApp game(cfg);
         start_replay(game, r);
         ReplayPlayer player(game, r);
-        while (player.step()) {
-        }
+        while (player.step()) {}
         return player.difference();
     };
     const auto same = play(*replay);
@@ -98,15 +97,15 @@ TEST(KeyBindings, TheStoredLineIsReadDefensively) {
     const std::string long_line(4000, '=');
     struct Case {
         const char* stored;
-        std::vector<std::pair<std::size_t, Key>> moved;   // controls off their defaults
+        std::vector<std::pair<std::size_t, Key>> moved;  // controls off their defaults
     };
     const Case cases[] = {
         {"", {}},
         {"bank_left=j", {{0, Key::j}}},
         {"bank_left=j   view=x", {{0, Key::j}, {13, Key::x}}},
         {"wings=j bank_left=nope nose_up=enter pause=escape view=f11 =j view= garbage", {}},
-        {"bank_left=j bank_left=k", {{0, Key::j}}},                 // a control named twice: the first holds
-        {"rudder_left=e", {{8, Key::e}, {9, Key::q}}},              // onto another's key: swapped
+        {"bank_left=j bank_left=k", {{0, Key::j}}},     // a control named twice: the first holds
+        {"rudder_left=e", {{8, Key::e}, {9, Key::q}}},  // onto another's key: swapped
         {"brakes=space brakes", {}},
         {long_line.c_str(), {}},
     };

@@ -13,11 +13,11 @@ TEST(LevelStars, TimeLeftOnTheClockGivesTheStars) {
         int stars;
     };
     const Case cases[] = {
-        {150.0f, 150.0f, 3}, {50.0f, 150.0f, 3},  {49.9f, 150.0f, 2},   // a third of 150 s is 50 s
-        {25.0f, 150.0f, 2},  {24.9f, 150.0f, 1},  {0.0f, 150.0f, 1},    // a sixth is 25 s
-        {-0.5f, 150.0f, 1},                                            // won as the clock ran out
-        {54.0f, 160.0f, 3},  {53.0f, 160.0f, 2},  {26.0f, 160.0f, 1},  // mode 2's longer clock
-        {10.0f, 0.0f, 1},    {10.0f, -5.0f, 1},                        // no clock: any win is one star
+        {150.0f, 150.0f, 3}, {50.0f, 150.0f, 3}, {49.9f, 150.0f, 2},  // a third of 150 s is 50 s
+        {25.0f, 150.0f, 2},  {24.9f, 150.0f, 1}, {0.0f, 150.0f, 1},   // a sixth is 25 s
+        {-0.5f, 150.0f, 1},                                           // won as the clock ran out
+        {54.0f, 160.0f, 3},  {53.0f, 160.0f, 2}, {26.0f, 160.0f, 1},  // mode 2's longer clock
+        {10.0f, 0.0f, 1},    {10.0f, -5.0f, 1},                       // no clock: any win is one star
     };
     for (const Case& c : cases)
         EXPECT_EQ(for_time_left(c.time_left, c.clock), c.stars) << c.time_left << " s of " << c.clock;
@@ -49,7 +49,7 @@ TEST(LevelStars, StoredValuesOutsideTheRangeReadAsNoBestAndAreReplacedByAWin) {
         store->set_int("BestStarsM1L2", bad);
         EXPECT_EQ(best(*store, 1, 2), 0) << bad;
     }
-    store->set_float("BestStarsM1L3", 2.0f);   // kept with the wrong type
+    store->set_float("BestStarsM1L3", 2.0f);  // kept with the wrong type
     EXPECT_EQ(best(*store, 1, 3), 0);
     EXPECT_EQ(keep_best(*store, 1, 2, 1), 1);
     EXPECT_EQ(best(*store, 1, 2), 1);

@@ -38,7 +38,8 @@ struct OnePointerTaxi : GameplaySession {
         frames(1);
         const glm::vec3 after = plane.forward();
         // Positive when the nose swung to the plane's right (its +x is left).
-        return glm::degrees(std::atan2(glm::dot(glm::cross(after, before), glm::vec3(0, 1, 0)), glm::dot(before, after)));
+        return glm::degrees(
+            std::atan2(glm::dot(glm::cross(after, before), glm::vec3(0, 1, 0)), glm::dot(before, after)));
     }
 };
 

@@ -9,24 +9,32 @@ namespace {
 
 struct PauseInput {
     const char* name;
-    Key key = Key::none;   // none: the gamepad's Start
+    Key key = Key::none;  // none: the gamepad's Start
 };
 const PauseInput pause_inputs[] = {{"Escape", Key::escape}, {"P", Key::p}, {"Start", Key::none}};
 
 struct PauseKeys : GameplaySession {
     // One frame with the key (or Start) going down, then one with it let go.
     void press(const PauseInput& in) {
-        if (in.key != Key::none) engine().input().push_key({in.key, true});
-        else engine().input().set_gamepad({.connected = true, .start = true});
+        if (in.key != Key::none)
+            engine().input().push_key({in.key, true});
+        else
+            engine().input().set_gamepad({.connected = true, .start = true});
         frames(1);
-        if (in.key != Key::none) engine().input().push_key({in.key, false});
-        else engine().input().set_gamepad({.connected = true});
+        if (in.key != Key::none)
+            engine().input().push_key({in.key, false});
+        else
+            engine().input().set_gamepad({.connected = true});
         frames(1);
     }
 };
 
 TEST_F(PauseKeys, EachPauseKeyPausesAndResumesTheWalkAndTheFlight) {
-    struct Phase { const char* name; Selection level; double after_ok; };
+    struct Phase {
+        const char* name;
+        Selection level;
+        double after_ok;
+    };
     const Phase phases[] = {
         {"robot walk", {1, 1}, 1.0},
         {"flight", {1, 2}, 2.0},
@@ -36,7 +44,7 @@ TEST_F(PauseKeys, EachPauseKeyPausesAndResumesTheWalkAndTheFlight) {
         for (const PauseInput& in : pause_inputs) {
             SCOPED_TRACE(std::string(ph.name) + ", " + in.name);
             start(ph.level);
-            frames(2);   // the clock shows
+            frames(2);  // the clock shows
             if (ph.after_ok >= 0.0) {
                 confirm_goal();
                 seconds(ph.after_ok);
@@ -47,7 +55,7 @@ TEST_F(PauseKeys, EachPauseKeyPausesAndResumesTheWalkAndTheFlight) {
             EXPECT_EQ(engine().time_scale(), 0.0f);
             EXPECT_EQ(engine().master_volume(), 0.0f);
             EXPECT_TRUE(shown(pui().PausePannel));
-            app.run_for(2.0);   // real time
+            app.run_for(2.0);  // real time
             EXPECT_EQ(text(gm().t_timeText), clock) << "the clock stands still";
 
             press(in);
@@ -70,7 +78,7 @@ TEST_F(PauseKeys, EscapeClosesAnOpenAdFirstAndLeavesTheGameRunning) {
     seconds(1.0);
     ASSERT_TRUE(ad->is_loaded());
     ad->show();
-    frames(31);   // its close control takes the back key half a second after it opens
+    frames(31);  // its close control takes the back key half a second after it opens
     ASSERT_TRUE(app.ads().service().overlay_shown());
 
     press(pause_inputs[0]);
@@ -103,7 +111,7 @@ TEST_F(PauseKeys, HeldKeyPausesOnceAndADisabledPauseButtonTakesNoKey) {
     start({1, 2});
     confirm_goal();
     engine().input().push_key({Key::p, true});
-    frames(10);   // held: one press only
+    frames(10);  // held: one press only
     EXPECT_EQ(engine().time_scale(), 0.0f);
     EXPECT_TRUE(shown(pui().PausePannel));
     engine().input().push_key({Key::p, false});

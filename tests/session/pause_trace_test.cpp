@@ -28,12 +28,12 @@ TEST_F(PauseTrace, PauseAndResumeAreTracedOnceEachWithTheGameClock) {
     char at[32];
     std::snprintf(at, sizeof at, "%.2f", engine().time());
     EXPECT_EQ(lines[0], std::string(at) + " pause");
-    pui().PauseGame();   // a second pause while paused changes nothing
+    pui().PauseGame();  // a second pause while paused changes nothing
     app.run_for(2.0);
     key(Key::escape);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], std::string(at) + " resume") << "the game clock stood still meanwhile";
-    pui().ResumeGame();   // and a resume while playing
+    pui().ResumeGame();  // and a resume while playing
     EXPECT_EQ(lines.size(), 2u);
 }
 

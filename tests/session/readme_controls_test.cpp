@@ -22,28 +22,60 @@ namespace nq::test {
 namespace {
 
 enum class Activity {
-    walk,      // level 1: the robot on its way to the plane
-    flight,    // level 3: in the air on the approach
-    runway,    // level 2: the plane on its wheels after the start-up
-    taxi,      // level 5: the taxiing plane, handed over
-    tanker,    // level 6: the fuel tanker, handed over
-    pickup,    // level 7: the pickup, handed over
-    paused,    // in flight, the pause panel up
-    ad_open,   // in flight, a full-screen ad over the game
-    goal,      // level 2: the goal typed, its OK up
-    cockpit,   // level 2: the start-up buttons up, the door's turn
-    cut_scene, // level 1 a second time: its cut scene, with the skip offered
+    walk,       // level 1: the robot on its way to the plane
+    flight,     // level 3: in the air on the approach
+    runway,     // level 2: the plane on its wheels after the start-up
+    taxi,       // level 5: the taxiing plane, handed over
+    tanker,     // level 6: the fuel tanker, handed over
+    pickup,     // level 7: the pickup, handed over
+    paused,     // in flight, the pause panel up
+    ad_open,    // in flight, a full-screen ad over the game
+    goal,       // level 2: the goal typed, its OK up
+    cockpit,    // level 2: the start-up buttons up, the door's turn
+    cut_scene,  // level 1 a second time: its cut scene, with the skip offered
 };
 
-enum class Pad { none, a, start, b, y, left_left, left_right, left_up, left_down, right_left, right_right, left_trigger, right_trigger };
+enum class Pad {
+    none,
+    a,
+    start,
+    b,
+    y,
+    left_left,
+    left_right,
+    left_up,
+    left_down,
+    right_left,
+    right_right,
+    left_trigger,
+    right_trigger
+};
 
 enum class Effect {
-    toggles_pause, closes_ad,
-    moves_focus, presses_focus, goes_back,
-    banks_left, banks_right, nose_up, nose_down, rudder_left, rudder_right, throttle_up, throttle_down,
-    brakes, next_view, goes_on,
-    steers_left, steers_right, drives_forward, backs,
-    walks_forward, walks_back, turns_left, turns_right,
+    toggles_pause,
+    closes_ad,
+    moves_focus,
+    presses_focus,
+    goes_back,
+    banks_left,
+    banks_right,
+    nose_up,
+    nose_down,
+    rudder_left,
+    rudder_right,
+    throttle_up,
+    throttle_down,
+    brakes,
+    next_view,
+    goes_on,
+    steers_left,
+    steers_right,
+    drives_forward,
+    backs,
+    walks_forward,
+    walks_back,
+    turns_left,
+    turns_right,
 };
 
 // One key or one gamepad input.
@@ -53,76 +85,144 @@ struct Control {
     Key key = Key::none;
     Pad pad = Pad::none;
     Effect effect;
-    std::vector<Activity> only;   // empty: every activity of its row
+    std::vector<Activity> only;  // empty: every activity of its row
 };
 
 struct Row {
-    const char* action;     // the README's cells, as written
+    const char* action;  // the README's cells, as written
     const char* keyboard;
     const char* gamepad;
     std::vector<Activity> where;
-    std::vector<Control> controls;   // what the keyboard and gamepad cells say, one input each
+    std::vector<Control> controls;  // what the keyboard and gamepad cells say, one input each
 };
 
 const std::vector<Row>& rows() {
     using A = Activity;
     using E = Effect;
     static const std::vector<Row> table = {
-        {"move the focus over the buttons (menus, panels, ads, the level end)", "← → ↑ ↓, Tab (Shift + Tab: back)",
-         "left stick or D-pad", {A::paused},
-         {{Key::left, E::moves_focus}, {Key::right, E::moves_focus}, {Key::up, E::moves_focus},
-          {Key::down, E::moves_focus}, {Key::tab, E::moves_focus}, {Key::shift, E::moves_focus},
-          {Pad::left_left, E::moves_focus}, {Pad::left_right, E::moves_focus},
-          {Pad::left_up, E::moves_focus}, {Pad::left_down, E::moves_focus}}},
-        {"press the button in focus (an ad: its close)", "Enter", "A", {A::paused, A::ad_open},
+        {"move the focus over the buttons (menus, panels, ads, the level end)",
+         "← → ↑ ↓, Tab (Shift + Tab: back)",
+         "left stick or D-pad",
+         {A::paused},
+         {{Key::left, E::moves_focus},
+          {Key::right, E::moves_focus},
+          {Key::up, E::moves_focus},
+          {Key::down, E::moves_focus},
+          {Key::tab, E::moves_focus},
+          {Key::shift, E::moves_focus},
+          {Pad::left_left, E::moves_focus},
+          {Pad::left_right, E::moves_focus},
+          {Pad::left_up, E::moves_focus},
+          {Pad::left_down, E::moves_focus}}},
+        {"press the button in focus (an ad: its close)",
+         "Enter",
+         "A",
+         {A::paused, A::ad_open},
          {{Key::enter, E::presses_focus}, {Pad::a, E::presses_focus}}},
-        {"back, close a panel or an ad", "Escape", "B", {A::paused, A::ad_open},
+        {"back, close a panel or an ad",
+         "Escape",
+         "B",
+         {A::paused, A::ad_open},
          {{Key::escape, E::goes_back}, {Pad::b, E::goes_back}}},
-        {"the goal's OK, the start-up button whose turn it is, the cut scene's skip", "Enter", "A",
+        {"the goal's OK, the start-up button whose turn it is, the cut scene's skip",
+         "Enter",
+         "A",
          {A::goal, A::cockpit, A::cut_scene},
          {{Key::enter, E::goes_on}, {Pad::a, E::goes_on}}},
-        {"pause, resume", "Escape or P (Escape closes an open ad first)", "Start",
+        {"pause, resume",
+         "Escape or P (Escape closes an open ad first)",
+         "Start",
          {A::walk, A::flight, A::paused},
          {{Key::escape, E::toggles_pause},
           {Key::p, E::toggles_pause},
           {Pad::start, E::toggles_pause},
           {Key::escape, E::closes_ad, {A::ad_open}}}},
-        {"fly: bank left / right", "← → or A D", "left stick, sideways", {A::flight},
-         {{Key::left, E::banks_left}, {Key::right, E::banks_right},
-          {Key::a, E::banks_left}, {Key::d, E::banks_right},
-          {Pad::left_left, E::banks_left}, {Pad::left_right, E::banks_right}}},
-        {"fly: nose up / down", "↑ ↓ or W S", "left stick, up / down", {A::flight},
-         {{Key::up, E::nose_up}, {Key::down, E::nose_down},
-          {Key::w, E::nose_up}, {Key::s, E::nose_down},
-          {Pad::left_up, E::nose_up}, {Pad::left_down, E::nose_down}}},
-        {"fly: rudder left / right", "Q E", "right stick, sideways", {A::flight},
-         {{Key::q, E::rudder_left}, {Key::e, E::rudder_right},
-          {Pad::right_left, E::rudder_left}, {Pad::right_right, E::rudder_right}}},
-        {"fly: throttle up / down", "Shift / Ctrl (held: the lever moves)", "right / left trigger", {A::flight, A::runway},
-         {{Key::shift, E::throttle_up}, {Key::ctrl, E::throttle_down},
-          {Pad::right_trigger, E::throttle_up}, {Pad::left_trigger, E::throttle_down}}},
-        {"wheel brakes", "Space", "B", {A::runway, A::taxi, A::tanker, A::pickup},
+        {"fly: bank left / right",
+         "← → or A D",
+         "left stick, sideways",
+         {A::flight},
+         {{Key::left, E::banks_left},
+          {Key::right, E::banks_right},
+          {Key::a, E::banks_left},
+          {Key::d, E::banks_right},
+          {Pad::left_left, E::banks_left},
+          {Pad::left_right, E::banks_right}}},
+        {"fly: nose up / down",
+         "↑ ↓ or W S",
+         "left stick, up / down",
+         {A::flight},
+         {{Key::up, E::nose_up},
+          {Key::down, E::nose_down},
+          {Key::w, E::nose_up},
+          {Key::s, E::nose_down},
+          {Pad::left_up, E::nose_up},
+          {Pad::left_down, E::nose_down}}},
+        {"fly: rudder left / right",
+         "Q E",
+         "right stick, sideways",
+         {A::flight},
+         {{Key::q, E::rudder_left},
+          {Key::e, E::rudder_right},
+          {Pad::right_left, E::rudder_left},
+          {Pad::right_right, E::rudder_right}}},
+        {"fly: throttle up / down",
+         "Shift / Ctrl (held: the lever moves)",
+         "right / left trigger",
+         {A::flight, A::runway},
+         {{Key::shift, E::throttle_up},
+          {Key::ctrl, E::throttle_down},
+          {Pad::right_trigger, E::throttle_up},
+          {Pad::left_trigger, E::throttle_down}}},
+        {"wheel brakes",
+         "Space",
+         "B",
+         {A::runway, A::taxi, A::tanker, A::pickup},
          {{Key::space, E::brakes}, {Pad::b, E::brakes}}},
-        {"plane's view: chase, cockpit, far chase (the big planes)", "C", "Y", {A::flight, A::runway, A::taxi},
+        {"plane's view: chase, cockpit, far chase (the big planes)",
+         "C",
+         "Y",
+         {A::flight, A::runway, A::taxi},
          {{Key::c, E::next_view}, {Pad::y, E::next_view}}},
-        {"taxi, tanker, pickup: steer", "← → or A D (also Q E)", "left stick, sideways", {A::taxi, A::tanker, A::pickup},
-         {{Key::left, E::steers_left}, {Key::right, E::steers_right},
-          {Key::a, E::steers_left}, {Key::d, E::steers_right},
-          {Key::q, E::steers_left}, {Key::e, E::steers_right},
-          {Pad::left_left, E::steers_left}, {Pad::left_right, E::steers_right}}},
-        {"taxi, tanker, pickup: accelerate / brake, then reverse", "↑ ↓ or W S",
-         "left stick up / down, or right / left trigger", {A::taxi, A::tanker, A::pickup},
-         {{Key::up, E::drives_forward}, {Key::down, E::backs},
-          {Key::w, E::drives_forward}, {Key::s, E::backs},
-          {Pad::left_up, E::drives_forward}, {Pad::left_down, E::backs},
-          {Pad::right_trigger, E::drives_forward}, {Pad::left_trigger, E::backs}}},
-        {"walk the robot: forward, back, turn", "↑ ↓ ← → or W S A D", "left stick", {A::walk},
-         {{Key::up, E::walks_forward}, {Key::down, E::walks_back},
-          {Key::left, E::turns_left}, {Key::right, E::turns_right},
-          {Key::w, E::walks_forward}, {Key::s, E::walks_back},
-          {Key::a, E::turns_left}, {Key::d, E::turns_right},
-          {Pad::left_up, E::walks_forward}, {Pad::left_down, E::walks_back},
-          {Pad::left_left, E::turns_left}, {Pad::left_right, E::turns_right}}},
+        {"taxi, tanker, pickup: steer",
+         "← → or A D (also Q E)",
+         "left stick, sideways",
+         {A::taxi, A::tanker, A::pickup},
+         {{Key::left, E::steers_left},
+          {Key::right, E::steers_right},
+          {Key::a, E::steers_left},
+          {Key::d, E::steers_right},
+          {Key::q, E::steers_left},
+          {Key::e, E::steers_right},
+          {Pad::left_left, E::steers_left},
+          {Pad::left_right, E::steers_right}}},
+        {"taxi, tanker, pickup: accelerate / brake, then reverse",
+         "↑ ↓ or W S",
+         "left stick up / down, or right / left trigger",
+         {A::taxi, A::tanker, A::pickup},
+         {{Key::up, E::drives_forward},
+          {Key::down, E::backs},
+          {Key::w, E::drives_forward},
+          {Key::s, E::backs},
+          {Pad::left_up, E::drives_forward},
+          {Pad::left_down, E::backs},
+          {Pad::right_trigger, E::drives_forward},
+          {Pad::left_trigger, E::backs}}},
+        {"walk the robot: forward, back, turn",
+         "↑ ↓ ← → or W S A D",
+         "left stick",
+         {A::walk},
+         {{Key::up, E::walks_forward},
+          {Key::down, E::walks_back},
+          {Key::left, E::turns_left},
+          {Key::right, E::turns_right},
+          {Key::w, E::walks_forward},
+          {Key::s, E::walks_back},
+          {Key::a, E::turns_left},
+          {Key::d, E::turns_right},
+          {Pad::left_up, E::walks_forward},
+          {Pad::left_down, E::walks_back},
+          {Pad::left_left, E::turns_left},
+          {Pad::left_right, E::turns_right}}},
     };
     return table;
 }
@@ -145,28 +245,39 @@ std::vector<Case> cases() {
 }
 
 const char* activity_name(Activity a) {
-    const char* names[] = {"walk",   "flight",  "runway", "taxi", "tanker", "pickup",
+    const char* names[] = {"walk",   "flight",  "runway", "taxi",    "tanker",   "pickup",
                            "paused", "ad_open", "goal",   "cockpit", "cut_scene"};
     return names[static_cast<int>(a)];
 }
 const char* key_name(Key k) {
-    const char* names[] = {"none", "left", "right", "up", "down", "w", "a", "s", "d", "q", "e",
-                           "space", "shift", "ctrl", "escape", "enter", "f11", "p", "c", "tab",
-                           "b", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "r", "t", "u", "v", "x", "y", "z"};
+    const char* names[] = {"none", "left",   "right", "up",  "down", "w", "a",   "s", "d", "q", "e", "space", "shift",
+                           "ctrl", "escape", "enter", "f11", "p",    "c", "tab", "b", "f", "g", "h", "i",     "j",
+                           "k",    "l",      "m",     "n",   "o",    "r", "t",   "u", "v", "x", "y", "z"};
     static_assert(std::size(names) == static_cast<std::size_t>(Key::count));
     return names[static_cast<int>(k)];
 }
 const char* pad_name(Pad p) {
-    const char* names[] = {"none", "A", "start", "B", "Y", "left_stick_left", "left_stick_right", "left_stick_up",
-                           "left_stick_down", "right_stick_left", "right_stick_right", "left_trigger", "right_trigger"};
+    const char* names[] = {"none",
+                           "A",
+                           "start",
+                           "B",
+                           "Y",
+                           "left_stick_left",
+                           "left_stick_right",
+                           "left_stick_up",
+                           "left_stick_down",
+                           "right_stick_left",
+                           "right_stick_right",
+                           "left_trigger",
+                           "right_trigger"};
     return names[static_cast<int>(p)];
 }
 
 std::string case_name(const ::testing::TestParamInfo<Case>& info) {
     const Case& c = info.param;
     std::string name = std::string(activity_name(c.where)) + "_" +
-                       (c.control.key != Key::none ? std::string("key_") + key_name(c.control.key)
-                                                   : std::string("pad_") + pad_name(c.control.pad));
+        (c.control.key != Key::none ? std::string("key_") + key_name(c.control.key)
+                                    : std::string("pad_") + pad_name(c.control.pad));
     // Rows share inputs (the arrows bank in flight and steer on the ground): the row's place tells them apart.
     return name + "_row" + std::to_string(c.row - rows().data());
 }
@@ -200,8 +311,10 @@ protected:
     void SetUp() override { GameManager::LevelCompleted = false; }
 
     void hold(const Control& c, bool down) {
-        if (c.key != Key::none) engine().input().push_key({c.key, down});
-        else engine().input().set_gamepad(down ? pad_state(c.pad) : GamepadState{.connected = true});
+        if (c.key != Key::none)
+            engine().input().push_key({c.key, down});
+        else
+            engine().input().set_gamepad(down ? pad_state(c.pad) : GamepadState{.connected = true});
     }
     void press(const Control& c) {
         hold(c, true);
@@ -220,12 +333,12 @@ protected:
 
     // The level the activity is found in, played up to it through the game's own buttons.
     void reach(Activity a) {
-        const int level = a == Activity::walk || a == Activity::cut_scene                        ? 1
-                          : a == Activity::runway || a == Activity::goal || a == Activity::cockpit ? 2
-                          : a == Activity::taxi                                                     ? 5
-                          : a == Activity::tanker                                                   ? 6
-                          : a == Activity::pickup                                                   ? 7
-                                                                                                    : 3;
+        const int level = a == Activity::walk || a == Activity::cut_scene            ? 1
+            : a == Activity::runway || a == Activity::goal || a == Activity::cockpit ? 2
+            : a == Activity::taxi                                                    ? 5
+            : a == Activity::tanker                                                  ? 6
+            : a == Activity::pickup                                                  ? 7
+                                                                                     : 3;
         if (a == Activity::cut_scene) saved::write(store(), saved::Level1CutSceneViews, 1);
         engine().register_scene(1, "GamePlay", [this](Engine& e) { scene = build_gameplay(e); });
         start({1, level, 0});
@@ -245,13 +358,19 @@ protected:
             frames(3);
             ASSERT_TRUE(shown(gm().SkipButton));
             break;
-        case Activity::taxi: seconds(6.1); start_up(); break;   // the taxiing plane comes 6 s in
+        case Activity::taxi:
+            seconds(6.1);
+            start_up();
+            break;  // the taxiing plane comes 6 s in
         case Activity::tanker:
-        case Activity::pickup: seconds(8.1); break;              // so do the tanker and the pickup, 8 s in
+        case Activity::pickup: seconds(8.1); break;  // so do the tanker and the pickup, 8 s in
         case Activity::flight:
         case Activity::runway:
         case Activity::paused:
-        case Activity::ad_open: start_up(); frames(2); break;
+        case Activity::ad_open:
+            start_up();
+            frames(2);
+            break;
         }
         if (a == Activity::paused) {
             tap(*engine().find("PauseButton"));
@@ -264,7 +383,7 @@ protected:
             seconds(1.0);
             ASSERT_TRUE(ad->is_loaded());
             ad->show();
-            frames(31);   // its close control takes the back key half a second after it opens
+            frames(31);  // its close control takes the back key half a second after it opens
             ASSERT_TRUE(app.ads().service().overlay_shown());
         }
     }
@@ -308,11 +427,11 @@ void ReadmeControls::check(const Case& c) {
         break;
     }
     case Effect::moves_focus: {
-        press(in.key == Key::shift ? Control(Key::tab, in.effect) : in);   // the first press shows the focus
+        press(in.key == Key::shift ? Control(Key::tab, in.effect) : in);  // the first press shows the focus
         ASSERT_NE(app.ui().focused(), nullptr) << "focus shown";
         // From the middle of the pause panel's column: RESUME above, MENU below, nothing beside.
         app.ui().set_focus(engine().find("retry_button")->get<Button>());
-        if (in.key == Key::shift) {   // Shift + Tab
+        if (in.key == Key::shift) {  // Shift + Tab
             engine().input().push_key({Key::shift, true});
             press(Control(Key::tab, in.effect));
             engine().input().push_key({Key::shift, false});
@@ -340,8 +459,10 @@ void ReadmeControls::check(const Case& c) {
         break;
     case Effect::goes_back:
         press(in);
-        if (c.where == Activity::ad_open) EXPECT_FALSE(app.ads().service().overlay_shown()) << "the ad closed";
-        else EXPECT_FALSE(shown(pui().PausePannel)) << "back to the flight";
+        if (c.where == Activity::ad_open)
+            EXPECT_FALSE(app.ads().service().overlay_shown()) << "the ad closed";
+        else
+            EXPECT_FALSE(shown(pui().PausePannel)) << "back to the flight";
         EXPECT_EQ(engine().time_scale(), 1.0f);
         break;
     case Effect::closes_ad:
@@ -363,8 +484,10 @@ void ReadmeControls::check(const Case& c) {
         const ControlAxes axes = fc.axes();
         const Attitude after = attitude_of(fc.flight_state().orientation);
         hold(in, false);
-        const float sign = in.effect == Effect::banks_left || in.effect == Effect::nose_down ||
-                                   in.effect == Effect::rudder_left ? -1.0f : 1.0f;
+        const float sign =
+            in.effect == Effect::banks_left || in.effect == Effect::nose_down || in.effect == Effect::rudder_left
+            ? -1.0f
+            : 1.0f;
         if (in.effect == Effect::banks_left || in.effect == Effect::banks_right) {
             EXPECT_EQ(axes.roll, sign);
             EXPECT_GT(sign * (after.bank - before.bank), 0.05f) << "bank: + right side down";
@@ -380,7 +503,7 @@ void ReadmeControls::check(const Case& c) {
     case Effect::throttle_up:
     case Effect::throttle_down: {
         FlightController& fc = plane();
-        fc.throttle_bar.get()->get<ScrollBar>()->set_value(0.5f);   // as a finger leaves the bar halfway
+        fc.throttle_bar.get()->get<ScrollBar>()->set_value(0.5f);  // as a finger leaves the bar halfway
         frames(1);
         ASSERT_NEAR(fc.snapshot().throttle, 0.5f, 0.02f);
         hold(in, true);
@@ -388,8 +511,10 @@ void ReadmeControls::check(const Case& c) {
         hold(in, false);
         frames(1);
         const float lever = fc.snapshot().throttle;
-        if (in.effect == Effect::throttle_up) EXPECT_GT(lever, 0.7f);
-        else EXPECT_LT(lever, 0.3f);
+        if (in.effect == Effect::throttle_up)
+            EXPECT_GT(lever, 0.7f);
+        else
+            EXPECT_LT(lever, 0.3f);
         seconds(0.5);
         EXPECT_NEAR(fc.snapshot().throttle, lever, 0.01f) << "let go, the lever stays";
         break;
@@ -398,7 +523,7 @@ void ReadmeControls::check(const Case& c) {
         // Rolling along, then the brake held: the wheels stop it and it does not back away.
         if (c.where == Activity::runway) {
             hold_key(Key::shift, 2.0);
-            hold_key(Key::ctrl, 2.5);   // the lever back to idle
+            hold_key(Key::ctrl, 2.5);  // the lever back to idle
         } else {
             hold_key(Key::up, 2.0);
         }
@@ -422,7 +547,7 @@ void ReadmeControls::check(const Case& c) {
             EXPECT_FALSE(shown(pui().InstructionPanel)) << "the goal confirmed";
             EXPECT_TRUE(shown(pui().PlainInteriorPanel));
         } else if (c.where == Activity::cockpit) {
-            for (int i = 0; i < 3; ++i) press(in);   // door, pressure, start: one press each
+            for (int i = 0; i < 3; ++i) press(in);  // door, pressure, start: one press each
             EXPECT_TRUE(plane().active()) << "the plane handed over";
         } else {
             press(in);
@@ -440,7 +565,7 @@ void ReadmeControls::check(const Case& c) {
 
     case Effect::steers_left:
     case Effect::steers_right: {
-        engine().input().push_key({Key::up, true});   // rolling, so the wheels can turn it
+        engine().input().push_key({Key::up, true});  // rolling, so the wheels can turn it
         seconds(1.5);
         const glm::vec3 right = right_of(*ground().object);
         hold(in, true);
@@ -522,10 +647,11 @@ std::vector<std::vector<std::string>> readme_controls() {
 // The keys a keyboard cell names: arrows, letters and capitalised key names; the rest is prose.
 std::set<Key> keys_named(const std::string& cell, std::vector<std::string>& unknown) {
     static const std::map<std::string, Key> names = {
-        {"←", Key::left}, {"→", Key::right}, {"↑", Key::up},    {"↓", Key::down},     {"W", Key::w},
-        {"A", Key::a},    {"S", Key::s},     {"D", Key::d},     {"Q", Key::q},        {"E", Key::e},
-        {"P", Key::p},    {"C", Key::c},     {"Space", Key::space}, {"Shift", Key::shift}, {"Ctrl", Key::ctrl},
-        {"Escape", Key::escape}, {"Enter", Key::enter}, {"F11", Key::f11}, {"Tab", Key::tab},
+        {"←", Key::left},      {"→", Key::right},     {"↑", Key::up},      {"↓", Key::down},
+        {"W", Key::w},         {"A", Key::a},         {"S", Key::s},       {"D", Key::d},
+        {"Q", Key::q},         {"E", Key::e},         {"P", Key::p},       {"C", Key::c},
+        {"Space", Key::space}, {"Shift", Key::shift}, {"Ctrl", Key::ctrl}, {"Escape", Key::escape},
+        {"Enter", Key::enter}, {"F11", Key::f11},     {"Tab", Key::tab},
     };
     std::set<Key> keys;
     std::istringstream words(cell);
@@ -533,10 +659,13 @@ std::set<Key> keys_named(const std::string& cell, std::vector<std::string>& unkn
         while (!w.empty() && std::string("(),:;").find(w.front()) != std::string::npos) w.erase(0, 1);
         while (!w.empty() && std::string("(),:;").find(w.back()) != std::string::npos) w.pop_back();
         if (w.empty() || w == "/") continue;
-        const bool key_like = static_cast<unsigned char>(w[0]) >= 0x80 || std::isupper(static_cast<unsigned char>(w[0]));
+        const bool key_like =
+            static_cast<unsigned char>(w[0]) >= 0x80 || std::isupper(static_cast<unsigned char>(w[0]));
         if (!key_like) continue;
-        if (const auto k = names.find(w); k != names.end()) keys.insert(k->second);
-        else unknown.push_back(w);
+        if (const auto k = names.find(w); k != names.end())
+            keys.insert(k->second);
+        else
+            unknown.push_back(w);
     }
     return keys;
 }
@@ -551,7 +680,7 @@ TEST(ReadmeControlsTable, TheTestedRowsAreTheReadmesRowsKeyForKey) {
         ASSERT_EQ(cells.size(), 4u);
         const std::string& action = cells[0];
         SCOPED_TRACE(action);
-        if (cells[2].empty() && cells[3].empty()) continue;   // touch only
+        if (cells[2].empty() && cells[3].empty()) continue;  // touch only
         documented.insert(action);
         const auto row = std::find_if(rows().begin(), rows().end(), [&](const Row& r) { return action == r.action; });
         ASSERT_NE(row, rows().end()) << "a README row with keys that no case presses";

@@ -9,7 +9,7 @@ namespace {
 
 TEST(SavedState, EmptyStoreAnswersEveryDefault) {
     auto store = PrefStore::in_memory();
-    EXPECT_EQ(read(*store, QualitySet), 1);   // the middle quality on a first launch
+    EXPECT_EQ(read(*store, QualitySet), 1);  // the middle quality on a first launch
     EXPECT_EQ(read(*store, AdsStatus), 0);
     EXPECT_EQ(read(*store, SelectMode), 0);
     EXPECT_EQ(read(*store, TotalCash), 0);
@@ -27,7 +27,7 @@ TEST(SavedState, KeysKeepTheTypeTheyAreListedWith) {
     EXPECT_EQ(read(*store, Volume), 0.2f);
     EXPECT_EQ(read(*store, QualitySet), 2);
     EXPECT_EQ(read(*store, Gdpr), "ShowRelevant");
-    EXPECT_EQ(store->get_int(Volume.name, -1), -1);   // a float key is never an int
+    EXPECT_EQ(store->get_int(Volume.name, -1), -1);  // a float key is never an int
 
     std::set<std::string_view> names;
     for (const auto& e : store->entries()) EXPECT_EQ(key_type(e.key), e.type) << e.key;
@@ -56,13 +56,12 @@ TEST(SavedState, EachControlsCardIsRememberedOnItsOwnUntilForgotten) {
     EXPECT_TRUE(controls_card_due(*store, ControlScheme::Keyboard));
 }
 
-
 // Each activity's card of a way of playing comes once: walking, taxiing, driving and flying each
 // have their bit in the way's key. A store from before holds 1 for a card once shown: the walking
 // card has come, the others are still due.
 TEST(SavedState, ControlsCardsAreRememberedPerActivityAndOldStoresStillRead) {
     auto store = PrefStore::in_memory();
-    write(*store, ControlsCardTouch, 1);   // as an earlier version left it
+    write(*store, ControlsCardTouch, 1);  // as an earlier version left it
     EXPECT_FALSE(controls_card_due(*store, ControlScheme::Touch, 1));
     for (int activity : {2, 3, 4}) EXPECT_TRUE(controls_card_due(*store, ControlScheme::Touch, activity)) << activity;
     EXPECT_FALSE(controls_card_due(*store, ControlScheme::Touch)) << "a card of the way has come";
@@ -81,7 +80,7 @@ TEST(SavedState, ControlsCardsAreRememberedPerActivityAndOldStoresStillRead) {
 }
 
 TEST(SavedState, PlaneKeysKeepTheirSavedNames) {
-    const char* saved_names[] = {"UnlockItem1",     "UnlockItem2",     "UnlockItem3", "UnlockItemItem4",
+    const char* saved_names[] = {"UnlockItem1",     "UnlockItem2",     "UnlockItem3",     "UnlockItemItem4",
                                  "UnlockItemItem5", "UnlockItemItem6", "UnlockItemItem7", "UnlockItem8",
                                  "UnlockItem9",     "UnlockItem10"};
     ASSERT_GE(plane_count(), 10);
@@ -106,7 +105,7 @@ TEST(SavedState, KeysAreMadeFromTheCountsOfPlanesAndLevels) {
     EXPECT_EQ(stars_key(1, 11)->name, "BestStarsM1L11");
     EXPECT_EQ(stars_key(2, 1)->name, "BestStarsM2L1");
     EXPECT_EQ(stars_key(2, 11), std::nullopt);
-    EXPECT_EQ(all_keys().size(), 8u + 12u + 23u + 21u);   // the run's keys, the planes, the settings, the stars
+    EXPECT_EQ(all_keys().size(), 8u + 12u + 23u + 21u);  // the run's keys, the planes, the settings, the stars
     EXPECT_EQ(key_type("UnlockItem12"), PrefType::Int);
     EXPECT_EQ(key_type("BestStarsM1L11"), PrefType::Int);
     set_counts({10, {10, 10}});
@@ -117,9 +116,20 @@ TEST(SavedState, KeysAreMadeFromTheCountsOfPlanesAndLevels) {
 
 TEST(SavedState, SceneNamesAndIndicesReachTheSameScene) {
     const std::pair<const char*, std::optional<int>> cases[] = {
-        {"GameMenu", 0}, {"GamePlay", 1}, {"GameEnd", 2}, {"0", 0}, {"1", 1}, {"2", 2},
-        {"3", std::nullopt}, {"-1", std::nullopt}, {"", std::nullopt}, {"gameplay", std::nullopt},
-        {" 1", std::nullopt}, {"1 ", std::nullopt}, {"+1", std::nullopt}, {"1e0", std::nullopt},
+        {"GameMenu", 0},
+        {"GamePlay", 1},
+        {"GameEnd", 2},
+        {"0", 0},
+        {"1", 1},
+        {"2", 2},
+        {"3", std::nullopt},
+        {"-1", std::nullopt},
+        {"", std::nullopt},
+        {"gameplay", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"+1", std::nullopt},
+        {"1e0", std::nullopt},
         {"4294967297", std::nullopt},
     };
     for (const auto& [text, index] : cases) EXPECT_EQ(scene_index(text), index) << '"' << text << '"';

@@ -19,8 +19,8 @@ class GameWorld {
 public:
     static constexpr float dt = 1.0f / 60.0f;
     enum class Clock {
-        game,   // the game clock: stands while paused
-        real,   // the real clock: runs on while paused
+        game,  // the game clock: stands while paused
+        real,  // the real clock: runs on while paused
     };
 
     explicit GameWorld(GameConfig config = {}) : game(traced(std::move(config))) {}

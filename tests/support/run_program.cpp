@@ -11,8 +11,7 @@ namespace nq::test {
 
 ProgramResult run_quendral(const std::string& args, const std::string& before) {
     ProgramResult r;
-    const std::string cmd =
-        before + " env SDL_AUDIODRIVER=dummy '" + NQ_BINARY_DIR + "/quendral' " + args + " 2>&1";
+    const std::string cmd = before + " env SDL_AUDIODRIVER=dummy '" + NQ_BINARY_DIR + "/quendral' " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};

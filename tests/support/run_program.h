@@ -6,8 +6,8 @@
 namespace nq::test {
 
 struct ProgramResult {
-    int status = -1;       // exit status, or -1 if it did not exit normally
-    std::string output;    // standard output and standard error, interleaved
+    int status = -1;     // exit status, or -1 if it did not exit normally
+    std::string output;  // standard output and standard error, interleaved
 };
 
 // `args` is appended to the program's path; it is passed through the shell, so callers quote.

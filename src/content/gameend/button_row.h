@@ -7,7 +7,7 @@ namespace nq {
 
 class ButtonRow final : public Behaviour {
 public:
-    float spacing = 16.0f;   // reference pixels between two buttons
+    float spacing = 16.0f;  // reference pixels between two buttons
 
     // Places the shown child widgets now, in their creation order.
     void arrange();

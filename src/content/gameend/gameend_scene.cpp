@@ -29,7 +29,7 @@ constexpr glm::vec4 veil{0.02f, 0.04f, 0.09f, 0.58f};
 constexpr glm::vec4 card_blue{0.11f, 0.14f, 0.23f, 0.97f};
 constexpr glm::vec4 inset_blue{0.06f, 0.08f, 0.14f, 0.9f};
 constexpr glm::vec4 coin_gold{1.0f, 0.78f, 0.18f, 1.0f};
-constexpr glm::vec4 star_empty{0.24f, 0.28f, 0.38f, 1.0f};   // a star place the win did not fill
+constexpr glm::vec4 star_empty{0.24f, 0.28f, 0.38f, 1.0f};  // a star place the win did not fill
 constexpr glm::vec4 win_green{0.18f, 0.66f, 0.34f, 1.0f};
 constexpr glm::vec4 lose_red{0.84f, 0.24f, 0.22f, 1.0f};
 constexpr glm::vec4 next_green{0.20f, 0.72f, 0.36f, 1.0f};
@@ -52,11 +52,11 @@ TextLabel& text(SceneObject& o, const std::string& value, float size, glm::vec4 
 // The result card, in reference pixels: centred, clear of the menu's bottom banner (50 px).
 constexpr glm::vec2 card_size{760.0f, 572.0f};
 constexpr float card_top = 64.0f;
-constexpr float inset_top = 186.0f;      // in the card
-constexpr float inset_row = 74.0f;       // height of a row of the inset
+constexpr float inset_top = 186.0f;  // in the card
+constexpr float inset_row = 74.0f;   // height of a row of the inset
 constexpr float inset_width = 600.0f;
 constexpr glm::vec2 button_size{160.0f, 92.0f};
-constexpr float offer_top = 388.0f;      // the centre line of the video and the replay offers, in the card
+constexpr float offer_top = 388.0f;  // the centre line of the video and the replay offers, in the card
 constexpr glm::vec2 video_size{430.0f, 70.0f};
 constexpr glm::vec2 watch_size{270.0f, 70.0f};
 
@@ -109,8 +109,8 @@ SceneObject& row_button(Engine& engine, SceneObject& row, const Bindings& on, co
 
 // A star centred at `offset` from the parent's top centre. A second coat over the first fills the
 // hairlines between the triangles it is drawn with.
-SceneObject& star_icon(Engine& engine, SceneObject& parent, const std::string& name, glm::vec4 color,
-                       glm::vec2 offset, float size) {
+SceneObject& star_icon(Engine& engine, SceneObject& parent, const std::string& name, glm::vec4 color, glm::vec2 offset,
+                       float size) {
     SceneObject& star = icon(engine, parent, name, Shape::star, color, {0.5f, 0.0f}, offset, size);
     SceneObject& coat = engine.create(name + "Coat", &star);
     fill_parent(coat);
@@ -139,14 +139,14 @@ SceneObject& button_row(Engine& engine, SceneObject& card, const Bindings& on, c
     place(row, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -26.0f}, {card_size.x - 40.0f, button_size.y});
     row.add<ButtonRow>().spacing = 16.0f;
 
-    SceneObject& replay = row_button(engine, row, on, prefix + "ReplayButton", "REPLAY", replay_blue,
-                                     "PlayAgianLevel", &GameEnd::PlayAgianLevel);
+    SceneObject& replay = row_button(engine, row, on, prefix + "ReplayButton", "REPLAY", replay_blue, "PlayAgianLevel",
+                                     &GameEnd::PlayAgianLevel);
     replay_icon(engine, replay);
-    SceneObject& menu = row_button(engine, row, on, prefix + "MenuButton", "MENU", menu_slate, "GotoMenu",
-                                   &GameEnd::GotoMenu);
+    SceneObject& menu =
+        row_button(engine, row, on, prefix + "MenuButton", "MENU", menu_slate, "GotoMenu", &GameEnd::GotoMenu);
     menu_icon(engine, menu);
-    SceneObject& rate = row_button(engine, row, on, prefix + "RateButton", "RATE", rate_orange, "RateGame",
-                                   &GameEnd::RateGame);
+    SceneObject& rate =
+        row_button(engine, row, on, prefix + "RateButton", "RATE", rate_orange, "RateGame", &GameEnd::RateGame);
     star_icon(engine, rate, "RateIcon", white, {0.0f, 32.0f}, 40.0f);
     if (with_next) {
         SceneObject& next = row_button(engine, row, on, prefix + "NextButton", "NEXT", next_green, "GoToNextLevel",
@@ -163,8 +163,8 @@ void video_button(Engine& engine, SceneObject& row, const Bindings& on, const st
     place(o, {0.5f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, video_size);
     image(o, video_purple, Shape::rounded, 35.0f).outline = {1.0f, 0.85f, 0.4f, 0.7f};
     bind(o, on.screen, on.click, "ShowVideoAd", &GameEnd::ShowVideoAd);
-    SceneObject& play = icon(engine, o, prefix + "VideoPlay", Shape::circle, {1.0f, 1.0f, 1.0f, 0.95f},
-                             {0.0f, 0.5f}, {40.0f, 0.0f}, 46.0f);
+    SceneObject& play = icon(engine, o, prefix + "VideoPlay", Shape::circle, {1.0f, 1.0f, 1.0f, 0.95f}, {0.0f, 0.5f},
+                             {40.0f, 0.0f}, 46.0f);
     icon(engine, play, prefix + "VideoPlayMark", Shape::play, video_purple, {0.5f, 0.5f}, {3.0f, 0.0f}, 30.0f);
     SceneObject& caption = engine.create(prefix + "VideoLabel", &o);
     place(caption, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {video_size.x - 110.0f, 60.0f});
@@ -288,7 +288,7 @@ void stars(Engine& engine, SceneObject& card, GameEnd& screen) {
 void loading_panel(Engine& engine, SceneObject& canvas, GameEnd& screen) {
     SceneObject& panel = engine.create("LoadingPanel", &canvas);
     fill_parent(panel);
-    image(panel, {0.07f, 0.1f, 0.19f, 1.0f}, Shape::rect, 0.0f);   // opaque: nothing beneath takes a tap
+    image(panel, {0.07f, 0.1f, 0.19f, 1.0f}, Shape::rect, 0.0f);  // opaque: nothing beneath takes a tap
     // The middle of the screen stays clear for the ads manager's notice.
     SceneObject& name = engine.create("LoadingGameName", &panel);
     place(name, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 150.0f}, {900.0f, 70.0f});
@@ -307,7 +307,7 @@ void loading_panel(Engine& engine, SceneObject& canvas, GameEnd& screen) {
     Image& bar = image(fill, coin_gold, Shape::rounded, 10.0f);
     bar.fill = 0.0f;
     panel.add<LoadingSweep>().fill = bar;
-    panel.hide();   // the screen shows it as it starts
+    panel.hide();  // the screen shows it as it starts
     screen.LoadingPanel = panel;
 }
 
@@ -340,7 +340,8 @@ MeshData parked_plane() {
     MeshData m;
     part(m, make_cylinder(1.1f, 12.0f, 24), at({0, 2.2f, 0}) * nose_forward, body);
     part(m, make_cone(1.1f, 2.6f, 24), at({0, 2.2f, 7.3f}) * nose_forward, body);
-    part(m, make_cone(1.1f, 3.0f, 24), at({0, 2.4f, -7.5f}) * glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0)), body);
+    part(m, make_cone(1.1f, 3.0f, 24),
+         at({0, 2.4f, -7.5f}) * glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0)), body);
     part(m, make_box({0.9f, 0.3f, 0.5f}), at({0, 2.9f, 6.6f}), glass);
     part(m, make_box({8.0f, 0.15f, 1.4f}), at({0, 1.8f, 0.5f}), body);
     part(m, make_box({3.0f, 0.1f, 0.7f}), at({0, 2.6f, -7.6f}), body);
@@ -350,8 +351,9 @@ MeshData parked_plane() {
         part(m, make_cylinder(0.55f, 1.8f, 16), at({x, 1.3f, 1.0f}) * nose_forward, {0.75f, 0.77f, 0.8f, 1.0f});
     for (glm::vec3 wheel : {glm::vec3(0, 0.45f, 5.0f), glm::vec3(-1.4f, 0.45f, -0.5f), glm::vec3(1.4f, 0.45f, -0.5f)}) {
         part(m, make_cylinder(0.08f, 1.3f, 8), at(wheel + glm::vec3(0, 0.6f, 0)), {0.3f, 0.3f, 0.32f, 1.0f});
-        part(m, make_cylinder(0.45f, 0.35f, 14), at(wheel) * glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(0, 0, 1)),
-               {0.12f, 0.12f, 0.13f, 1.0f});
+        part(m, make_cylinder(0.45f, 0.35f, 14),
+             at(wheel) * glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(0, 0, 1)),
+             {0.12f, 0.12f, 0.13f, 1.0f});
     }
     return m;
 }
@@ -377,7 +379,8 @@ MeshData runway() {
     MeshData m;
     part(m, make_quad(30.0f, 420.0f), at({0, 0.02f, 0}), {0.3f, 0.31f, 0.33f, 1.0f});
     for (int i = 0; i < 14; ++i)
-        part(m, make_quad(0.8f, 12.0f), at({0, 0.04f, -190.0f + 30.0f * static_cast<float>(i)}), {0.93f, 0.93f, 0.9f, 1.0f});
+        part(m, make_quad(0.8f, 12.0f), at({0, 0.04f, -190.0f + 30.0f * static_cast<float>(i)}),
+             {0.93f, 0.93f, 0.9f, 1.0f});
     for (float x : {-14.0f, 14.0f}) part(m, make_quad(0.5f, 420.0f), at({x, 0.04f, 0}), {0.93f, 0.93f, 0.9f, 1.0f});
     return m;
 }
@@ -386,16 +389,18 @@ void backdrop(Engine& engine) {
     SceneObject& root = engine.create("Airport");
 
     auto& env = engine.create("Environment", &root).add<SceneEnvironment>().value;
-    env.light.direction = {-0.45f, -0.55f, -0.7f};   // an evening sun over the camera's right shoulder
+    env.light.direction = {-0.45f, -0.55f, -0.7f};  // an evening sun over the camera's right shoulder
     env.light.color = {1.0f, 0.86f, 0.68f};
     env.ambient = {0.46f, 0.47f, 0.58f};
     env.sky = {{0.18f, 0.3f, 0.6f}, {0.98f, 0.74f, 0.52f}};
     env.fog = {{0.9f, 0.74f, 0.62f}, 140.0f, 1100.0f};
 
     model(engine, root, "Sea", make_quad(4000.0f, 4000.0f, {0.16f, 0.36f, 0.52f, 1.0f}), {0, -0.8f, 0}, 0.0f, false);
-    model(engine, root, "Island", make_box({120.0f, 0.6f, 300.0f}, {0.44f, 0.62f, 0.34f, 1.0f}), {0, -0.6f, -150.0f}, 0.0f, false);
+    model(engine, root, "Island", make_box({120.0f, 0.6f, 300.0f}, {0.44f, 0.62f, 0.34f, 1.0f}), {0, -0.6f, -150.0f},
+          0.0f, false);
     model(engine, root, "Runway", runway(), {0.0f, 0.0f, -170.0f}, 0.0f, false);
-    model(engine, root, "Apron", make_quad(44.0f, 44.0f, {0.46f, 0.47f, 0.5f, 1.0f}), {-38.0f, 0.03f, 4.0f}, 0.0f, false);
+    model(engine, root, "Apron", make_quad(44.0f, 44.0f, {0.46f, 0.47f, 0.5f, 1.0f}), {-38.0f, 0.03f, 4.0f}, 0.0f,
+          false);
     model(engine, root, "ParkedPlane", parked_plane(), {-27.0f, 0.0f, -4.0f}, 35.0f);
     model(engine, root, "Tower", control_tower(), {40.0f, 0.0f, -24.0f});
     model(engine, root, "Hangar", hangar(), {-50.0f, 0.0f, -40.0f}, 20.0f);
@@ -466,7 +471,8 @@ void playback_bar(Engine& engine, ReplayWatch& watch) {
 
     SceneObject& pause = control("PlaybackPause", {72.0f, 64.0f}, replay_blue);
     bind_watch(pause, watch, "PausePlayback", &ReplayWatch::PausePlayback, {Key::space, Key::p});
-    SceneObject& pause_icon = icon(engine, pause, "PlaybackPauseIcon", Shape::pause, white, {0.5f, 0.5f}, {0.0f, 0.0f}, 30.0f);
+    SceneObject& pause_icon =
+        icon(engine, pause, "PlaybackPauseIcon", Shape::pause, white, {0.5f, 0.5f}, {0.0f, 0.0f}, 30.0f);
     watch.pauseIcon = pause_icon.get<Image>();
 
     SceneObject& speed = control("PlaybackSpeed", {96.0f, 64.0f}, menu_slate);

@@ -13,7 +13,7 @@ class Engine;
 
 // The level just played, offered again by the level end.
 struct LevelReplaySource {
-    std::function<bool()> offered;   // a level has ended since the last one began
+    std::function<bool()> offered;  // a level has ended since the last one began
     PlaybackOpener open;
 };
 

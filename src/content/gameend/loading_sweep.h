@@ -16,7 +16,7 @@ private:
     void on_enable() override;
     void on_frame(float) override;
 
-    float t_ = 0.0f;   // real seconds into the current sweep
+    float t_ = 0.0f;  // real seconds into the current sweep
 };
 
 }  // namespace nq

@@ -16,28 +16,28 @@ namespace nq {
 class CameraViews final : public Behaviour {
 public:
     enum class View {
-        chase,       // behind and above, as the plane is handed over
-        cockpit,     // from the pilot's seat, banking with the plane
-        far_chase,   // farther back and higher: the big planes only
+        chase,      // behind and above, as the plane is handed over
+        cockpit,    // from the pilot's seat, banking with the plane
+        far_chase,  // farther back and higher: the big planes only
     };
 
     struct Rig {
-        ObjectHandle camera;                    // carries the plane's ChaseCamera
-        glm::vec3 seat{0.0f};                   // the pilot's eye in the plane's frame (m: +y up, +z ahead, +x left)
-        std::optional<glm::vec3> far_offset;    // the far chase's place, for the big planes
-        std::vector<ObjectHandle> out_of_sight; // hidden from the seat: the propellers spinning before it
+        ObjectHandle camera;                     // carries the plane's ChaseCamera
+        glm::vec3 seat{0.0f};                    // the pilot's eye in the plane's frame (m: +y up, +z ahead, +x left)
+        std::optional<glm::vec3> far_offset;     // the far chase's place, for the big planes
+        std::vector<ObjectHandle> out_of_sight;  // hidden from the seat: the propellers spinning before it
     };
     std::vector<Rig> rigs;
-    ObjectHandle button;                        // the camera button
+    ObjectHandle button;  // the camera button
 
-    void NextView();   // bound to the camera button
+    void NextView();  // bound to the camera button
     View view() const { return view_; }
 
 private:
     struct Applied {
         bool known = false;
         View view = View::chase;
-        glm::vec3 offset{0.0f};    // the rig's own chase, as the scene made it
+        glm::vec3 offset{0.0f};  // the rig's own chase, as the scene made it
         float look_ahead = 0.0f;
     };
 
@@ -47,7 +47,7 @@ private:
     void apply(Rig& rig, Applied& applied);
 
     View view_ = View::chase;
-    std::vector<Applied> applied_;   // by rig
+    std::vector<Applied> applied_;  // by rig
 };
 
 }  // namespace nq

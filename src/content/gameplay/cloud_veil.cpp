@@ -15,7 +15,7 @@ void CloudVeil::on_frame(float) {
     if (!v) return;
     const Camera* view = view_camera(engine());
     const SceneObject* clouds = field.get();
-    float depth = 0.0f;   // 0 outside every cloud, 1 at a heart
+    float depth = 0.0f;  // 0 outside every cloud, 1 at a heart
     if (view && clouds) {
         const glm::vec3 eye = view->object().position();
         const glm::vec3 base = clouds->position();

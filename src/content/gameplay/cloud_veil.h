@@ -9,9 +9,9 @@ namespace nq {
 
 class CloudVeil final : public Behaviour {
 public:
-    ObjectHandle field;        // the cloud field: every cloud is its child
-    ObjectHandle veil;         // a full-screen Image
-    float thickest = 0.92f;    // the veil's alpha at a cloud's heart
+    ObjectHandle field;      // the cloud field: every cloud is its child
+    ObjectHandle veil;       // a full-screen Image
+    float thickest = 0.92f;  // the veil's alpha at a cloud's heart
 
 private:
     void on_frame(float dt) override;

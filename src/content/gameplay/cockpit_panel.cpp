@@ -51,7 +51,7 @@ void CockpitPanel::on_frame(float dt) {
         values[1] = fc->snapshot().altitude;
         values[3] = static_cast<int>(std::lround(fc->snapshot().throttle * 100.0f));
     } else if (same && dt > 0.0f) {
-        values[0] = static_cast<int>(std::lround(moved / dt * 3.6f));   // taxiing: ground speed
+        values[0] = static_cast<int>(std::lround(moved / dt * 3.6f));  // taxiing: ground speed
     }
     const glm::vec3 nose = plane->forward();
     int heading = static_cast<int>(std::lround(glm::degrees(std::atan2(nose.x, nose.z))));

@@ -17,23 +17,23 @@ namespace nq {
 
 // Planes whose cockpits look alike.
 enum class CockpitFamily {
-    light,       // single piston engine: trainer, sport, seaplane
-    open,        // the biplane's open cockpit: no roof, a wooden panel
-    turboprop,   // the twin and the regional liner
-    jet,         // bizjet, airliner, cargo, jumbo: glass screens
+    light,      // single piston engine: trainer, sport, seaplane
+    open,       // the biplane's open cockpit: no roof, a wooden panel
+    turboprop,  // the twin and the regional liner
+    jet,        // bizjet, airliner, cargo, jumbo: glass screens
 };
 
 class CockpitPanel final : public Behaviour {
 public:
     // The planes' cameras, chase rigs that ride in the seat in the cockpit view, by rig.
     std::vector<ObjectHandle> cameras;
-    std::vector<CockpitFamily> families;   // by rig
+    std::vector<CockpitFamily> families;  // by rig
 
     struct Look {
-        ObjectHandle frame;   // the family's frame and panel, holding its instruments
-        std::array<Ref<TextLabel>, 4> values;   // airspeed, altitude, heading, throttle
+        ObjectHandle frame;                    // the family's frame and panel, holding its instruments
+        std::array<Ref<TextLabel>, 4> values;  // airspeed, altitude, heading, throttle
     };
-    std::array<Look, 4> looks;   // by family
+    std::array<Look, 4> looks;  // by family
 
 private:
     void on_frame(float dt) override;

@@ -33,19 +33,12 @@ constexpr ControlsLine keyboard_taxi[] = {
     {"Esc or P", "pause"},
 };
 constexpr ControlsLine keyboard_drive[] = {
-    {"\u2190 \u2192 or A D", "steer"},
-    {"\u2191 or W", "accelerate"},
-    {"\u2193 or S", "brake, then reverse"},
-    {"Space", "wheel brakes"},
-    {"Esc or P", "pause"},
+    {"\u2190 \u2192 or A D", "steer"}, {"\u2191 or W", "accelerate"}, {"\u2193 or S", "brake, then reverse"},
+    {"Space", "wheel brakes"},         {"Esc or P", "pause"},
 };
 constexpr ControlsLine keyboard_fly[] = {
-    {"\u2190 \u2192 or A D", "bank"},
-    {"\u2191 \u2193 or W S", "nose up / down"},
-    {"Q E", "rudder"},
-    {"Shift / Ctrl", "throttle up / down"},
-    {"Space, C", "wheel brakes, view"},
-    {"Esc or P", "pause"},
+    {"\u2190 \u2192 or A D", "bank"},       {"\u2191 \u2193 or W S", "nose up / down"}, {"Q E", "rudder"},
+    {"Shift / Ctrl", "throttle up / down"}, {"Space, C", "wheel brakes, view"},         {"Esc or P", "pause"},
 };
 constexpr ControlsLine touch_walk[] = {
     {"\u25b2 \u25bc buttons", "walk, back"},
@@ -99,10 +92,10 @@ constexpr ControlsLine gamepad_fly[] = {
 };
 
 // The keys that steer, as opposed to those of the screens (pause, Enter, full screen).
-constexpr Key steering_keys[] = {Key::left, Key::right, Key::up, Key::down, Key::w, Key::a, Key::s,
+constexpr Key steering_keys[] = {Key::left, Key::right, Key::up, Key::down,  Key::w,     Key::a,    Key::s,
                                  Key::d,    Key::q,     Key::e,  Key::space, Key::shift, Key::ctrl, Key::c};
 constexpr PadButton playing_buttons[] = {PadButton::a, PadButton::b, PadButton::x, PadButton::y};
-constexpr float pad_use = 0.5f;   // a stick pushed or a trigger pulled this far is the gamepad in use
+constexpr float pad_use = 0.5f;  // a stick pushed or a trigger pulled this far is the gamepad in use
 
 bool any_shown(const std::vector<ObjectHandle>& list) {
     for (const ObjectHandle& h : list)
@@ -137,7 +130,9 @@ std::span<const ControlsLine> controls_lines(ControlScheme scheme, Activity acti
 }
 
 std::string controls_title(ControlScheme scheme, Activity activity) {
-    const char* way = scheme == ControlScheme::Keyboard ? "KEYBOARD" : scheme == ControlScheme::Touch ? "TOUCH" : "GAMEPAD";
+    const char* way = scheme == ControlScheme::Keyboard ? "KEYBOARD"
+        : scheme == ControlScheme::Touch                ? "TOUCH"
+                                                        : "GAMEPAD";
     const char* doing = "";
     switch (activity) {
     case Activity::walk: doing = "WALKING"; break;
@@ -165,11 +160,10 @@ void ControlsCard::on_setup() { hide(); }
 
 void ControlsCard::on_frame(float) {
     const Activity now = activity();
-    if (showing_ && now != shown_for_) hide();   // its lines no longer fit what is in hand
+    if (showing_ && now != shown_for_) hide();  // its lines no longer fit what is in hand
     // Paused, or behind a full-screen ad, nothing is being played.
     if (now == Activity::none || engine().time_scale() == 0.0f) return;
-    if (const std::optional<ControlScheme> used = used_now();
-        used && !(showing_ == used && shown_for_ == now) &&
+    if (const std::optional<ControlScheme> used = used_now(); used && !(showing_ == used && shown_for_ == now) &&
         saved::controls_card_due(engine().prefs(), *used, static_cast<int>(now))) {
         show(*used, now);
         return;
@@ -220,9 +214,10 @@ bool ControlsCard::dismissed_now() const {
 void ControlsCard::show(ControlScheme scheme, Activity doing) {
     const std::span<const ControlsLine> lines = controls_lines(scheme, doing);
     write(title, controls_title(scheme, doing));
-    write(close_hint, scheme == ControlScheme::Keyboard ? "Enter: close"
-                      : scheme == ControlScheme::Touch  ? "tap: close"
-                                                        : "A: close");
+    write(close_hint,
+          scheme == ControlScheme::Keyboard    ? "Enter: close"
+              : scheme == ControlScheme::Touch ? "tap: close"
+                                               : "A: close");
     write(note, "");
     if (doing == Activity::fly)
         for (const ObjectHandle& h : flying)

@@ -19,11 +19,11 @@
 namespace nq {
 
 enum class Activity {
-    none,    // nothing in the player's hands: a goal to confirm, a cut scene, the level decided
-    walk,    // the robot pilot
-    taxi,    // a plane on the ground
-    drive,   // the fuel tanker or the pickup
-    fly,     // a plane in the air
+    none,   // nothing in the player's hands: a goal to confirm, a cut scene, the level decided
+    walk,   // the robot pilot
+    taxi,   // a plane on the ground
+    drive,  // the fuel tanker or the pickup
+    fly,    // a plane in the air
 };
 
 // One line of a card: what to press, and what it does.
@@ -50,9 +50,9 @@ public:
 
     ObjectHandle card;
     Ref<TextLabel> title, close_hint;
-    Ref<TextLabel> note;                           // the flying card's take-off speed
-    std::vector<Ref<TextLabel>> inputs, actions;   // one pair per line, top to bottom
-    double seconds = 8.0;                          // game seconds a card stays up
+    Ref<TextLabel> note;                          // the flying card's take-off speed
+    std::vector<Ref<TextLabel>> inputs, actions;  // one pair per line, top to bottom
+    double seconds = 8.0;                         // game seconds a card stays up
     // The card grows with its lines (reference pixels).
     float height_without_lines = 56.0f, height_per_line = 17.0f;
 
@@ -72,7 +72,7 @@ private:
 
     std::optional<saved::ControlScheme> showing_;
     Activity shown_for_ = Activity::none;
-    int run_ = 0;   // bumped by each card: an older timer finds itself outdated
+    int run_ = 0;  // bumped by each card: an older timer finds itself outdated
 };
 
 }  // namespace nq

@@ -11,11 +11,11 @@ namespace nq {
 
 class FlightPathMarker final : public Behaviour {
 public:
-    std::vector<ObjectHandle> flying;   // the flyable planes
-    std::vector<ObjectHandle> views;    // the flying planes' cameras, chase and cockpit alike
-    ObjectHandle marker;                // a widget centred on its offset
-    float reach = 400.0f;               // m along the flight path to the point marked: far, so it reads as a direction
-    float min_speed = 5.0f;             // m/s: slower than this there is no path to mark
+    std::vector<ObjectHandle> flying;  // the flyable planes
+    std::vector<ObjectHandle> views;   // the flying planes' cameras, chase and cockpit alike
+    ObjectHandle marker;               // a widget centred on its offset
+    float reach = 400.0f;              // m along the flight path to the point marked: far, so it reads as a direction
+    float min_speed = 5.0f;            // m/s: slower than this there is no path to mark
 
 private:
     void on_frame(float dt) override;

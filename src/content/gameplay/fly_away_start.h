@@ -8,7 +8,7 @@ namespace nq {
 
 class FlyAwayStart final : public Behaviour {
 public:
-    ObjectHandle from;   // the flying plane
+    ObjectHandle from;  // the flying plane
 
 private:
     void on_enable() override;

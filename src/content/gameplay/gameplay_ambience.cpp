@@ -37,7 +37,7 @@ void clouds(Engine& e) {
     s.density = 160.0f;
     s.templates = cloud_shapes(e, shapes);
     CloudsGenerator& field = make_cloud_field(e, s);
-    shapes.hide();   // the templates stay out of sight; the field shows copies
+    shapes.hide();  // the templates stay out of sight; the field shows copies
 
     // Flown into, a cloud whitens the view, under the cockpit and the HUD.
     SceneObject& canvas = parts::canvas(e, "CloudVeilCanvas", -3);
@@ -55,8 +55,8 @@ const WorldMarker& bay(const AirportWorld& w, int n) {
 }
 
 void crew_rounds(Engine& e, const AirportWorld& w) {
-    const glm::vec4 apron = w.apron_rect;   // min x, min z, max x, max z
-    const float front = apron.z - 8.0f;      // the walkway along the terminal's front
+    const glm::vec4 apron = w.apron_rect;  // min x, min z, max x, max z
+    const float front = apron.z - 8.0f;    // the walkway along the terminal's front
     SceneObject& crew = e.create("apron_crew");
     // Two marshallers pace the stands' noses; a cleaner walks the terminal front.
     const std::vector<std::vector<glm::vec3>> rounds = {
@@ -78,7 +78,8 @@ void crew_rounds(Engine& e, const AirportWorld& w) {
     SceneObject& traffic = e.create("apron_traffic");
     const float road_a = apron.x + 55.0f, road_b = apron.x + 66.0f;
     const float south = apron.y + 12.0f, north = apron.w - 12.0f;
-    const std::vector<glm::vec3> road = {{road_b, 0, south}, {road_b, 0, north}, {road_a, 0, north}, {road_a, 0, south}};
+    const std::vector<glm::vec3> road = {
+        {road_b, 0, south}, {road_b, 0, north}, {road_a, 0, north}, {road_a, 0, south}};
     for (int k = 0; k < 2; ++k) {
         SceneObject& cart = make_service_truck(e, k + 1, &traffic, "baggage_cart_" + std::to_string(k + 1));
         cart.set_position(road[static_cast<std::size_t>(k * 2)]);
@@ -107,14 +108,14 @@ void props(Engine& e, const GameplayScene& scene) {
     }
     // Planes waiting at the far stands, propellers turning over.
     SceneObject& stands = e.create("stand_planes");
-    const int bays[] = {4, 6, 9};   // clear of the bays the levels use (1, 3, 5, 8) and of the hangar's way
+    const int bays[] = {4, 6, 9};  // clear of the bays the levels use (1, 3, 5, 8) and of the hangar's way
     // Of the shipped planes the twin, the regional liner and the biplane: the small biplane at bay 9,
     // beside the apron spot where the hangar level starts a plane of any span.
     const int types[] = {4, 6, 2};
     for (int k = 0; k < 3; ++k) {
         const WorldMarker& at = bay(w, bays[k]);
-        SceneObject& plane = parts::place(e, "stand_plane_" + std::to_string(k + 1), &stands, at.position,
-                                          at.heading_degrees);
+        SceneObject& plane =
+            parts::place(e, "stand_plane_" + std::to_string(k + 1), &stands, at.position, at.heading_degrees);
         const PlaneRecord& record = plane_at(scene.planes.records, types[k]);
         SceneObject& model = make_plane(e, record, &plane, "model");
         const PlaneShape& info = plane_shape(record);

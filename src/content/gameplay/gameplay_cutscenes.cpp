@@ -53,13 +53,14 @@ SceneObject& stairs_drive(Engine& e, const std::string& name, const LevelPose& l
     const glm::vec3 side = stand_side(level1_stand);
     const glm::vec3 far = level1_stand.position + side * 40.0f;
     const glm::vec3 door = level1_stand.position + side * 4.5f;
-    const float heading = level1_stand.heading + 90.0f;   // toward the plane's side
+    const float heading = level1_stand.heading + 90.0f;  // toward the plane's side
     const glm::vec3 facing{0.0f, forward ? heading : heading + 180.0f, 0.0f};
     KeyframeTrack t;
     t.keys = {{0.0f, forward ? far : door, facing}, {seconds, forward ? door : far, facing}};
     parts::keyframes(truck, std::move(t));
-    watching_camera(e, root, level1_stand.position + side * 26.0f + parts::ahead_of(level1_stand.heading) * 24.0f +
-                                 glm::vec3(0.0f, 6.0f, 0.0f),
+    watching_camera(e, root,
+                    level1_stand.position + side * 26.0f + parts::ahead_of(level1_stand.heading) * 24.0f +
+                        glm::vec3(0.0f, 6.0f, 0.0f),
                     level1_stand.position + side * 20.0f + glm::vec3(0.0f, 1.0f, 0.0f));
     return root;
 }
@@ -93,8 +94,9 @@ GameplayCutscenes build_gameplay_cutscenes(Engine& engine, const LevelLayouts& l
     const glm::vec3 walk_from = stairs_foot + ahead * 30.0f + side * 14.0f;
     SceneObject& figure = make_robot_pilot(engine, &pilot, "pilot_figure");
     figure.set_position(walk_from);
-    make_robot_walk(figure, add_waypoints(engine, "pilot_path",
-                                          {walk_from - ahead * 14.0f, stairs_foot + ahead * 3.0f, stairs_foot}, &pilot));
+    make_robot_walk(figure,
+                    add_waypoints(engine, "pilot_path",
+                                  {walk_from - ahead * 14.0f, stairs_foot + ahead * 3.0f, stairs_foot}, &pilot));
     // Off the nose, clear of the terminal and its gate walkways.
     watching_camera(engine, pilot, at + ahead * 22.0f + side * 32.0f + glm::vec3(0.0f, 6.0f, 0.0f),
                     stairs_foot + ahead * 12.0f + glm::vec3(0.0f, 1.0f, 0.0f));
@@ -111,13 +113,13 @@ GameplayCutscenes build_gameplay_cutscenes(Engine& engine, const LevelLayouts& l
     SceneObject& controls = parts::canvas(engine, "InteriorCanvas", 10);
     controls.set_parent(&interior, false);
     c.interior_buttons = parts::startup_panel(engine, controls, "InteriorStartupPanel", "ENGINE START", "interior_");
-    c.interior_buttons.panel->show();   // offered as soon as the cockpit is
+    c.interior_buttons.panel->show();  // offered as soon as the cockpit is
     c.interior = interior;
 
     // The cockpit view of the other levels: the camera carries its own cockpit around it.
-    SceneObject& cockpit_cam = parts::camera(engine, "interiorCamera", nullptr, airport::cockpit_set + eyes,
-                                             airport::cockpit_set + over_the_panel, airport::cockpit_camera_priority,
-                                             false);
+    SceneObject& cockpit_cam =
+        parts::camera(engine, "interiorCamera", nullptr, airport::cockpit_set + eyes,
+                      airport::cockpit_set + over_the_panel, airport::cockpit_camera_priority, false);
     SceneObject& set = engine.create("interior_cockpit", &cockpit_cam);
     set.set_position(airport::cockpit_set);
     set.set_rotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

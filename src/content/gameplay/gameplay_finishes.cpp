@@ -24,7 +24,6 @@ namespace nq {
 
 namespace {
 
-
 // A painted box (chocks, cones, bags) of `size` metres at `local`.
 SceneObject& box(Engine& e, const std::string& name, SceneObject& parent, glm::vec3 local, glm::vec3 size,
                  glm::vec4 colour) {
@@ -81,8 +80,7 @@ void parking_finish(Engine& e, const LevelLayouts& layouts, GameplayLevels& L) {
     L.truck_forward = forward;
     const glm::vec3 leave = beside - ahead * 50.0f;
     SceneObject& back = service_truck(e, "truckAnimBack", beside, park.heading + 180.0f, wheels_back);
-    make_truck_anim(back, add_waypoints(e, "truck_back", {beside - ahead * 10.0f, leave}, &stand), wheels_back,
-                    true);
+    make_truck_anim(back, add_waypoints(e, "truck_back", {beside - ahead * 10.0f, leave}, &stand), wheels_back, true);
     L.truck_back = back;
 
     // The crew: two carry bags from the truck to the door and are gone inside; one walks round the plane.

@@ -32,9 +32,9 @@ void answer_go_on_keys(Button& b) {
 }
 
 SceneObject& joystick(Engine& e, const std::string& name, SceneObject& parent) {
-    SceneObject& base = parts::image(e, name, parent, {bottom_left, bottom_left, {40, -36}, {240, 240}}, pad_colour,
-                                     Shape::circle);
-    base.add<Joystick>();   // it draws its own knob, where the stick is pushed
+    SceneObject& base =
+        parts::image(e, name, parent, {bottom_left, bottom_left, {40, -36}, {240, 240}}, pad_colour, Shape::circle);
+    base.add<Joystick>();  // it draws its own knob, where the stick is pushed
     return base;
 }
 
@@ -58,7 +58,7 @@ DirectionButtons drive_controls(Engine& e, SceneObject& canvas, const std::strin
     for (int i = 0; i < 4; ++i) {
         Button* button = held[i]->get()->get<Button>();
         button->operation = operations[i];
-        button->focusable = false;   // held, not pressed: the keys and stick drive instead
+        button->focusable = false;  // held, not pressed: the keys and stick drive instead
     }
     return b;
 }
@@ -68,15 +68,15 @@ void status_badges(Engine& e, SceneObject& hud, GameplayHud& h) {
         parts::image(e, "LevelBadge", hud, {top_left, top_left, {24, 20}, {170, 64}}, parts::badge_colour);
     parts::label(e, "level_caption", level, {left, left, {16, 0}, {80, 40}}, "LEVEL", 20.0f, TextAlign::left, true,
                  parts::accent_colour);
-    h.level_number = &parts::label(e, "LevelNoText", level, {right, right, {-16, 0}, {70, 50}}, "01", 38.0f,
-                                   TextAlign::right, true);
+    h.level_number =
+        &parts::label(e, "LevelNoText", level, {right, right, {-16, 0}, {70, 50}}, "01", 38.0f, TextAlign::right, true);
     h.level_badge = level;
 
     SceneObject& coins =
         parts::image(e, "CoinBadge", hud, {top_left, top_left, {24, 96}, {170, 56}}, parts::badge_colour);
     parts::image(e, "coin_icon", coins, {left, left, {12, 0}, {40, 40}}, parts::accent_colour, Shape::coin);
-    h.coins = &parts::label(e, "CoinText", coins, {right, right, {-16, 0}, {100, 44}}, "00", 32.0f, TextAlign::right,
-                            true);
+    h.coins =
+        &parts::label(e, "CoinText", coins, {right, right, {-16, 0}, {100, 44}}, "00", 32.0f, TextAlign::right, true);
     h.coin_badge = coins;
 
     SceneObject& clock = parts::image(e, "ClockPanel", hud, {top, top, {0, 16}, {210, 68}}, parts::badge_colour);
@@ -87,7 +87,7 @@ void status_badges(Engine& e, SceneObject& hud, GameplayHud& h) {
     Button& pause = parts::icon_button(e, "PauseButton", hud, {top_right, top_right, {-24, 20}, {80, 80}},
                                        parts::action_colour, Shape::pause);
     answer_pause_keys(pause);
-    pause.focusable = false;   // in flight the arrows steer; Escape, P and Start reach it
+    pause.focusable = false;  // in flight the arrows steer; Escape, P and Start reach it
     h.pause_button = pause.object();
     // Beside pause: the camera button, shown while a plane's view can be changed.
     Button& camera = parts::icon_button(e, "CameraButton", hud, {top_right, top_right, {-116, 20}, {80, 80}},
@@ -105,20 +105,20 @@ void status_badges(Engine& e, SceneObject& hud, GameplayHud& h) {
                                       TextAlign::right, true);
     h.flag_bar = flags;
 
-    SceneObject& alt = parts::image(e, "AltitudeBar", hud, {top_right, top_right, {-24, 194}, {200, 60}},
-                                    parts::badge_colour);
+    SceneObject& alt =
+        parts::image(e, "AltitudeBar", hud, {top_right, top_right, {-24, 194}, {200, 60}}, parts::badge_colour);
     parts::label(e, "altitude_caption", alt, {left, left, {14, 0}, {60, 40}}, "ALT", 20.0f, TextAlign::left, true,
                  parts::accent_colour);
-    h.altitude_text = &parts::label(e, "t_altitude", alt, {right, right, {-16, 0}, {120, 48}}, "0", 30.0f,
-                                    TextAlign::right, true);
+    h.altitude_text =
+        &parts::label(e, "t_altitude", alt, {right, right, {-16, 0}, {120, 48}}, "0", 30.0f, TextAlign::right, true);
     h.altitude_bar = alt;
 
     // The airspeed under the altitude, shown and hidden with it.
     SceneObject& speed = parts::image(e, "AirspeedBar", alt, {bottom, top, {0, 10}, {200, 52}}, parts::badge_colour);
     parts::label(e, "airspeed_caption", speed, {left, left, {14, 0}, {60, 40}}, "SPD", 20.0f, TextAlign::left, true,
                  parts::accent_colour);
-    h.airspeed_text = &parts::label(e, "t_airspeed", speed, {right, right, {-70, 0}, {90, 44}}, "0", 30.0f,
-                                    TextAlign::right, true);
+    h.airspeed_text =
+        &parts::label(e, "t_airspeed", speed, {right, right, {-70, 0}, {90, 44}}, "0", 30.0f, TextAlign::right, true);
     parts::label(e, "airspeed_unit", speed, {right, right, {-14, 2}, {50, 30}}, "km/h", 17.0f, TextAlign::right, true,
                  parts::accent_colour);
     h.airspeed_bar = speed;
@@ -130,8 +130,8 @@ void status_badges(Engine& e, SceneObject& hud, GameplayHud& h) {
     h.takeoff_mark = mark;
 
     // SPD on the ground, in the altitude bar's place: taxiing, the tanker, the pickup.
-    SceneObject& ground = parts::image(e, "GroundSpeedBar", hud, {top_right, top_right, {-24, 194}, {200, 52}},
-                                       parts::badge_colour);
+    SceneObject& ground =
+        parts::image(e, "GroundSpeedBar", hud, {top_right, top_right, {-24, 194}, {200, 52}}, parts::badge_colour);
     parts::label(e, "ground_speed_caption", ground, {left, left, {14, 0}, {60, 40}}, "SPD", 20.0f, TextAlign::left,
                  true, parts::accent_colour);
     h.ground_speed_text = &parts::label(e, "t_groundSpeed", ground, {right, right, {-70, 0}, {90, 44}}, "0", 30.0f,
@@ -159,7 +159,11 @@ void flight_controls(Engine& e, SceneObject& hud, GameplayHud& h) {
 
     // The robot's walking pad, where the flight joystick sits; every button starts hidden.
     SceneObject& pad = parts::widget(e, "RobotControls", hud, {bottom_left, bottom_left, {40, -36}, {330, 330}});
-    const struct { const char* name; glm::vec2 at; Shape icon; } arrows[] = {
+    const struct {
+        const char* name;
+        glm::vec2 at;
+        Shape icon;
+    } arrows[] = {
         {"robot_forward", top, Shape::triangle_up},
         {"robot_back", bottom, Shape::triangle_down},
         {"robot_left", left, Shape::triangle_left},
@@ -259,8 +263,8 @@ void controls_card(Engine& e, GameplayHud& h) {
     for (int i = 0; i < 6; ++i) {
         const float y = 32.0f + 17.0f * static_cast<float>(i);
         const std::string n = std::to_string(i);
-        h.controls_inputs.push_back(&parts::label(e, "controls_input" + n, card, {top_left, top_left, {14, y}, {128, 20}},
-                                                  "", 15.0f, TextAlign::left, true));
+        h.controls_inputs.push_back(&parts::label(
+            e, "controls_input" + n, card, {top_left, top_left, {14, y}, {128, 20}}, "", 15.0f, TextAlign::left, true));
         h.controls_actions.push_back(&parts::label(e, "controls_action" + n, card,
                                                    {top_left, top_left, {146, y}, {160, 20}}, "", 15.0f,
                                                    TextAlign::left, false, {1.0f, 1.0f, 1.0f, 0.85f}));
@@ -275,18 +279,42 @@ void cockpit_frames(Engine& e, GameplayHud& h) {
     struct Style {
         const char* name;
         glm::vec4 frame, panel, face, value;
-        float roof, pillar;   // reference pixels; 0: none
+        float roof, pillar;  // reference pixels; 0: none
         Shape face_shape;
     };
     const Style styles[4] = {
-        {"light", {0.17f, 0.18f, 0.20f, 1.0f}, {0.24f, 0.24f, 0.26f, 1.0f}, {0.05f, 0.05f, 0.06f, 1.0f},
-         {1.0f, 1.0f, 1.0f, 1.0f}, 56.0f, 46.0f, Shape::circle},
-        {"open", {0.30f, 0.18f, 0.09f, 1.0f}, {0.45f, 0.28f, 0.14f, 1.0f}, {0.93f, 0.89f, 0.78f, 1.0f},
-         {0.12f, 0.08f, 0.05f, 1.0f}, 0.0f, 0.0f, Shape::circle},
-        {"turboprop", {0.21f, 0.23f, 0.27f, 1.0f}, {0.15f, 0.17f, 0.21f, 1.0f}, {0.04f, 0.05f, 0.06f, 1.0f},
-         {1.0f, 1.0f, 1.0f, 1.0f}, 70.0f, 58.0f, Shape::circle},
-        {"jet", {0.12f, 0.13f, 0.15f, 1.0f}, {0.07f, 0.07f, 0.09f, 1.0f}, {0.03f, 0.07f, 0.16f, 1.0f},
-         {0.45f, 1.0f, 0.85f, 1.0f}, 84.0f, 70.0f, Shape::rounded},
+        {"light",
+         {0.17f, 0.18f, 0.20f, 1.0f},
+         {0.24f, 0.24f, 0.26f, 1.0f},
+         {0.05f, 0.05f, 0.06f, 1.0f},
+         {1.0f, 1.0f, 1.0f, 1.0f},
+         56.0f,
+         46.0f,
+         Shape::circle},
+        {"open",
+         {0.30f, 0.18f, 0.09f, 1.0f},
+         {0.45f, 0.28f, 0.14f, 1.0f},
+         {0.93f, 0.89f, 0.78f, 1.0f},
+         {0.12f, 0.08f, 0.05f, 1.0f},
+         0.0f,
+         0.0f,
+         Shape::circle},
+        {"turboprop",
+         {0.21f, 0.23f, 0.27f, 1.0f},
+         {0.15f, 0.17f, 0.21f, 1.0f},
+         {0.04f, 0.05f, 0.06f, 1.0f},
+         {1.0f, 1.0f, 1.0f, 1.0f},
+         70.0f,
+         58.0f,
+         Shape::circle},
+        {"jet",
+         {0.12f, 0.13f, 0.15f, 1.0f},
+         {0.07f, 0.07f, 0.09f, 1.0f},
+         {0.03f, 0.07f, 0.16f, 1.0f},
+         {0.45f, 1.0f, 0.85f, 1.0f},
+         84.0f,
+         70.0f,
+         Shape::rounded},
     };
     const char* captions[4] = {"SPD", "ALT", "HDG", "THR"};
     const char* units[4] = {"km/h", "m", "\u00b0", "%"};
@@ -316,9 +344,9 @@ void cockpit_frames(Engine& e, GameplayHud& h) {
             face.get<Image>()->outline = st.frame * 1.6f;
             parts::label(e, n + "_caption" + std::to_string(i), face, {top, top, {0, 16}, {110, 22}}, captions[i],
                          17.0f, TextAlign::centre, true, parts::accent_colour);
-            h.cockpit_looks[f].values[i] = &parts::label(e, n + "_value" + std::to_string(i), face,
-                                                         {centre, centre, {0, 4}, {124, 44}}, "0", 34.0f,
-                                                         TextAlign::centre, true, st.value);
+            h.cockpit_looks[f].values[i] =
+                &parts::label(e, n + "_value" + std::to_string(i), face, {centre, centre, {0, 4}, {124, 44}}, "0",
+                              34.0f, TextAlign::centre, true, st.value);
             parts::label(e, n + "_unit" + std::to_string(i), face, {bottom, bottom, {0, -16}, {110, 20}}, units[i],
                          15.0f, TextAlign::centre, false, st.value);
         }
@@ -329,8 +357,8 @@ void cockpit_frames(Engine& e, GameplayHud& h) {
 
 void goal_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
     // Narrow enough to leave the status badges on both sides in view.
-    SceneObject& panel = parts::image(e, "InstructionPanel", canvas, {centre, centre, {0, -20}, {800, 330}},
-                                      parts::panel_colour);
+    SceneObject& panel =
+        parts::image(e, "InstructionPanel", canvas, {centre, centre, {0, -20}, {800, 330}}, parts::panel_colour);
     panel.get<Image>()->outline = parts::accent_colour;
     parts::label(e, "goal_title", panel, {top, top, {0, 18}, {400, 40}}, "MISSION", 26.0f, TextAlign::centre, true,
                  parts::accent_colour);
@@ -340,7 +368,7 @@ void goal_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
                                 false, parts::accent_colour);
     Button& ok = parts::button(e, "okBtn", panel, {bottom, bottom, {0, -26}, {240, 84}}, parts::go_colour, "OK", 36.0f);
     answer_go_on_keys(ok);
-    ok.object().hide();   // shown once the goal has been typed
+    ok.object().hide();  // shown once the goal has been typed
     h.ok_button = ok.object();
     // A tap on the panel, Enter or A while the goal types itself out brings the whole goal and OK.
     Button& whole = panel.add<Button>();
@@ -351,13 +379,13 @@ void goal_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
 
 void pause_panel(Engine& e, SceneObject& canvas, GameplayHud& h) {
     SceneObject& dim = parts::image(e, "PausePannel", canvas, {}, {0.0f, 0.0f, 0.0f, 0.6f}, Shape::rect);
-    dim.get<Widget>()->stretch = true;   // covers the game: nothing beneath takes a tap
+    dim.get<Widget>()->stretch = true;  // covers the game: nothing beneath takes a tap
     SceneObject& box = parts::image(e, "pause_box", dim, {centre, centre, {0, 0}, {560, 520}}, parts::panel_colour);
     parts::label(e, "pause_title", box, {top, top, {0, 28}, {400, 56}}, "PAUSED", 44.0f, TextAlign::centre, true);
     Button& resume =
         parts::button(e, "resume_button", box, {top, top, {0, 120}, {400, 96}}, parts::go_colour, "RESUME", 34.0f);
     answer_pause_keys(resume);
-    resume.pad_buttons.push_back(PadButton::b);   // B goes back to the flight, as Escape does
+    resume.pad_buttons.push_back(PadButton::b);  // B goes back to the flight, as Escape does
     h.resume_button = resume.object();
     h.retry_button =
         parts::button(e, "retry_button", box, {top, top, {0, 240}, {400, 96}}, parts::action_colour, "RETRY", 34.0f)
@@ -378,7 +406,13 @@ StartupButtons parts::startup_panel(Engine& e, SceneObject& canvas, const std::s
     panel.get<Image>()->outline = parts::accent_colour;
     parts::label(e, names + "title", panel, {top, top, {0, 12}, {640, 36}}, title, 24.0f, TextAlign::centre, true,
                  parts::accent_colour);
-    const struct { const char* caption; const char* button; const char* hint; float x; glm::vec4 colour; } keys[] = {
+    const struct {
+        const char* caption;
+        const char* button;
+        const char* hint;
+        float x;
+        glm::vec4 colour;
+    } keys[] = {
         {"DOOR", "DoorBtn", "DoorButtonAnination", -310.0f, parts::action_colour},
         {"PRESSURE", "PressureBtn", "PressureButtonAnination", 0.0f, parts::action_colour},
         {"START", "StartButton", "StartButtonAnimation", 310.0f, parts::go_colour},
@@ -432,7 +466,7 @@ GameplayHud build_gameplay_hud(Engine& engine) {
     Button& skip = parts::button(engine, "SkipButton", panels, {bottom_right, bottom_right, {-40, -40}, {200, 80}},
                                  parts::action_colour, "SKIP", 32.0f);
     answer_go_on_keys(skip);
-    skip.object().hide();   // shown by the cut scene it skips
+    skip.object().hide();  // shown by the cut scene it skips
     h.skip_button = skip.object();
 
     SceneObject& pause = parts::canvas(engine, "PauseCanvas", 20);

@@ -29,7 +29,6 @@ using parts::place;
 
 namespace {
 
-
 // The chase view of a start pose: behind and above, facing the same way.
 LevelPose camera_behind(const LevelPose& p) {
     return {p.position - parts::ahead_of(p.heading) * 18.0f + glm::vec3(0.0f, 6.0f, 0.0f), p.heading};
@@ -44,7 +43,7 @@ SceneObject& ring(Engine& e, SceneObject& level, int n, const CheckpointSpec& c)
     SceneObject& r = add_checkpoint_ring(e, c.position, c.heading, c.radius, &level);
     r.set_name("checkpoint_" + std::to_string(n));
     SceneObject& model = e.create("ring_model", &r);
-    model.set_local_euler_angles({90.0f, 0.0f, 0.0f});   // the torus lies around its y axis
+    model.set_local_euler_angles({90.0f, 0.0f, 0.0f});  // the torus lies around its y axis
     model.set_local_scale(glm::vec3(c.radius));
     auto& m = model.add<MeshRenderer>();
     m.mesh = torus;
@@ -105,8 +104,7 @@ void set_pose(SceneObject& o, const LevelPose& p) {
 }
 
 // 1: the robot walks to the plane at the stand, then the plane taxis to the hold point.
-void walk_level(Engine& e, SceneObject& level, const LevelLayouts& layouts, const LevelSpec& entry,
-                GameplayLevels& L) {
+void walk_level(Engine& e, SceneObject& level, const LevelLayouts& layouts, const LevelSpec& entry, GameplayLevels& L) {
     const LevelPose& stand = layouts.ground_start(entry.row.kind);
     L.robot_checkpoint = pad(e, level, "robot_checkpoint", entry.checkpoints[0]);
     const glm::vec3 behind = stand.position - parts::ahead_of(stand.heading) * 14.0f;
@@ -122,9 +120,11 @@ void walk_level(Engine& e, SceneObject& level, const LevelLayouts& layouts, cons
 void hangar_level(Engine& e, SceneObject& level, const LevelLayouts& layouts, const LevelSpec& entry,
                   const PlaneList& planes, GameplayLevels& L) {
     const LevelPose& apron = layouts.ground_start(entry.row.kind);
-    const glm::vec3 beside = apron.position + glm::vec3(-60.0f, 0.0f, 30.0f);   // off the way to the hangar
-    L.level5_large_plane = modelled_plane(e, "level5LargePlane", level, plane_at(planes, 7), beside, apron.heading + 180.0f);
-    L.level5_small_plane = modelled_plane(e, "level5SmallAirPlane", level, plane_at(planes, 1), beside, apron.heading + 180.0f);
+    const glm::vec3 beside = apron.position + glm::vec3(-60.0f, 0.0f, 30.0f);  // off the way to the hangar
+    L.level5_large_plane =
+        modelled_plane(e, "level5LargePlane", level, plane_at(planes, 7), beside, apron.heading + 180.0f);
+    L.level5_small_plane =
+        modelled_plane(e, "level5SmallAirPlane", level, plane_at(planes, 1), beside, apron.heading + 180.0f);
     L.level5_small_plane->hide();
     const glm::vec3 truck_at = apron.position + glm::vec3(-30.0f, 0.0f, 10.0f);
     SceneObject& truck = place(e, "level5TruckBack", &level, truck_at, 180.0f);
@@ -167,8 +167,8 @@ void cargo_level(Engine& e, SceneObject& level, const LevelSpec& entry, const Ga
     make_pickup(e, &pickup, "model");
     L.pickup = pickup;
     // The level's intro view: shown with the level's objects, hidden when the pickup is handed over.
-    L.level7_cam = parts::camera(e, "level7Cam", &level, door + glm::vec3(60.0f, 30.0f, 60.0f), door,
-                                 intro_camera_priority);
+    L.level7_cam =
+        parts::camera(e, "level7Cam", &level, door + glm::vec3(60.0f, 30.0f, 60.0f), door, intro_camera_priority);
     L.level7_vehicle_cam =
         follow_camera(e, "level7VehicleCam", pickup, {0.0f, 4.5f, -11.0f}, vehicle_camera_priority, 12.0f);
 }
@@ -176,8 +176,8 @@ void cargo_level(Engine& e, SceneObject& level, const LevelSpec& entry, const Ga
 void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hud, const PlaneList& planes,
                    GameplayLevels& L) {
     for (int level = 1; level <= static_cast<int>(layouts.mode1.size()); ++level) {
-        SceneObject& obj = place(e, "mode1Level_" + std::to_string(level), nullptr, glm::vec3(0.0f), 0.0f,
-                                 glm::vec3(1.0f), false);
+        SceneObject& obj =
+            place(e, "mode1Level_" + std::to_string(level), nullptr, glm::vec3(0.0f), 0.0f, glm::vec3(1.0f), false);
         obj.add<CheckpointGuide>();
         L.mode1.push_back(obj);
     }
@@ -215,13 +215,14 @@ void mode1_objects(Engine& e, const LevelLayouts& layouts, const GameplayHud& hu
     robot.hide();
     add_robot_walk(robot, hud.robot_walk);
     L.robot = robot;
-    L.robot_camera = follow_camera(e, "RobotCamera", robot, {0.0f, 3.0f, -7.0f}, airport::vehicle_camera_priority, 5.0f);
+    L.robot_camera =
+        follow_camera(e, "RobotCamera", robot, {0.0f, 3.0f, -7.0f}, airport::vehicle_camera_priority, 5.0f);
 }
 
 void mode2_objects(Engine& e, const LevelLayouts& layouts, GameplayLevels& L) {
     for (int level = 1; level <= static_cast<int>(layouts.mode2.size()); ++level) {
-        SceneObject& obj = place(e, "mode2Level_" + std::to_string(level), nullptr, glm::vec3(0.0f), 0.0f,
-                                 glm::vec3(1.0f), false);
+        SceneObject& obj =
+            place(e, "mode2Level_" + std::to_string(level), nullptr, glm::vec3(0.0f), 0.0f, glm::vec3(1.0f), false);
         obj.add<CheckpointGuide>();
         int n = 0;
         for (const CheckpointSpec& c : layouts.level(2, level).checkpoints) ring(e, obj, ++n, c);

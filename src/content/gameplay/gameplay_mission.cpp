@@ -47,8 +47,8 @@ void finish_objects(levelComplete& lc, const GameplayScene& s) {
 }
 
 // A ground vehicle's finish and crash detection; `load` is the box of what it carries, over its hull.
-void ground_vehicle(Engine& e, SceneObject& v, glm::vec3 hull, glm::vec3 load_at, glm::vec3 load,
-                    ObjectHandle camera, const GameplayScene& s) {
+void ground_vehicle(Engine& e, SceneObject& v, glm::vec3 hull, glm::vec3 load_at, glm::vec3 load, ObjectHandle camera,
+                    const GameplayScene& s) {
     kinematic_hull(v, hull, {0.0f, hull.y * 0.5f, 0.0f});
     ParticleEffect& blast = effect(e, v, "blastParticle", ParticleKind::explosion);
     auto& lc = v.add<levelComplete>();

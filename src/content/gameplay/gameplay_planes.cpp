@@ -31,7 +31,11 @@ namespace {
 // The world's model of `plane` under `parent`, its wheels `wheels_y` below the parent's origin,
 // its propellers turning with `powered_by` (the cut scenes' planes run at full power; a parked plane's
 // stand still).
-enum class Props { still, full_power, powered };
+enum class Props {
+    still,
+    full_power,
+    powered
+};
 void plane_model(Engine& e, SceneObject& parent, const PlaneRecord& plane, float wheels_y = 0.0f,
                  Props props = Props::full_power, SceneObject* powered_by = nullptr) {
     SceneObject& model = make_plane(e, plane, &parent, "model");
@@ -54,7 +58,6 @@ void effects(Engine& e, SceneObject& vehicle) {
     e.create("blastParticle", &vehicle).add<ParticleEffect>().kind = ParticleKind::explosion;
     e.create("starParticle", &vehicle).add<ParticleEffect>().kind = ParticleKind::sparkle;
 }
-
 
 // The landing: from the last ring of the approach down to the touchdown zone, the roll-out, then off
 // the runway onto the link where the parking levels hand the taxiable plane over, 12 s in.
@@ -94,7 +97,7 @@ void balloons(Engine& e, SceneObject& root, const std::string& n, std::array<Obj
         KeyframeTrack rise;
         rise.keys = {{0.0f, at, {0, 0, 0}}, {8.0f, at + glm::vec3(0.0f, 90.0f, 0.0f), {0, 0, 0}}};
         parts::keyframes(b, rise);
-        b.hide();   // the plane's mover shows them
+        b.hide();  // the plane's mover shows them
         out[static_cast<std::size_t>(k)] = b;
     }
 }
@@ -122,11 +125,11 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
         p.fly_wing.push_back(wing_part(engine, fly));
         fly.hide();
         p.fly.push_back(fly);
-        SceneObject& fly_rig = place(engine, "AirPlaneCameraParent_" + n, nullptr, fly.position(), 0.0f,
-                                     glm::vec3(1.0f), false);
-        SceneObject& fly_cam = parts::camera(engine, "AirPlaneCamera_" + n, &fly_rig,
-                                             fly.position() + glm::vec3(0.0f, 6.0f, -18.0f), fly.position(),
-                                             player_camera_priority);
+        SceneObject& fly_rig =
+            place(engine, "AirPlaneCameraParent_" + n, nullptr, fly.position(), 0.0f, glm::vec3(1.0f), false);
+        SceneObject& fly_cam =
+            parts::camera(engine, "AirPlaneCamera_" + n, &fly_rig, fly.position() + glm::vec3(0.0f, 6.0f, -18.0f),
+                          fly.position(), player_camera_priority);
         auto& follow = fly_cam.add<ChaseCamera>();
         follow.target = fly;
         // Farther back and higher for the longer planes: each fills about the same share of the view.
@@ -134,7 +137,7 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
         // Aimed far along the nose: what sits in the middle of the view is what the plane flies at,
         // not a point above its path.
         follow.look_ahead = 120.0f;
-        follow.set_enabled(false);   // the session enables it when it hands the plane over
+        follow.set_enabled(false);  // the session enables it when it hands the plane over
         p.fly_camera_rig.push_back(fly_rig);
         p.fly_camera.push_back(fly_cam);
 
@@ -149,12 +152,12 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
         p.drive_wing.push_back(wing_part(engine, drive));
         drive.hide();
         p.drive.push_back(drive);
-        SceneObject& drive_rig = place(engine, "AirplaneDriveCameraParent_" + n, nullptr, stand.position, 0.0f,
-                                       glm::vec3(1.0f), false);
-        SceneObject& drive_cam = parts::camera(engine, "AirplaneDriveCamera_" + n, &drive_rig,
-                                               stand.position + glm::vec3(16.0f, 5.0f, 0.0f), stand.position,
-                                               player_camera_priority);
-        auto& taxi_follow = drive_cam.add<ChaseCamera>();   // follows from its first frame shown
+        SceneObject& drive_rig =
+            place(engine, "AirplaneDriveCameraParent_" + n, nullptr, stand.position, 0.0f, glm::vec3(1.0f), false);
+        SceneObject& drive_cam =
+            parts::camera(engine, "AirplaneDriveCamera_" + n, &drive_rig, stand.position + glm::vec3(16.0f, 5.0f, 0.0f),
+                          stand.position, player_camera_priority);
+        auto& taxi_follow = drive_cam.add<ChaseCamera>();  // follows from its first frame shown
         taxi_follow.target = drive;
         taxi_follow.offset = {0.0f, 6.0f, -16.0f - style.length};
         taxi_follow.look_ahead = 10.0f;
@@ -170,9 +173,9 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
         plane_model(engine, landing_plane, plane, -gear);
         parts::keyframes(landing_plane, landing_roll_out(layouts, gear));
         const glm::vec3 final_ring = layouts.first_level(LevelKind::Landing).checkpoints.back().position;
-        SceneObject& landing_cam = parts::camera(engine, "landing_camera", &landing,
-                                                 final_ring + glm::vec3(-60.0f, 0.0f, -30.0f), final_ring,
-                                                 intro_camera_priority);
+        SceneObject& landing_cam =
+            parts::camera(engine, "landing_camera", &landing, final_ring + glm::vec3(-60.0f, 0.0f, -30.0f), final_ring,
+                          intro_camera_priority);
         auto& watch = landing_cam.add<ChaseCamera>();
         watch.target = landing_plane;
         watch.offset = {-40.0f, 10.0f, -30.0f};
@@ -202,8 +205,8 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
         away.hide();
         p.fly_away_cut_scene.push_back(away);
 
-        SceneObject& parked = place(engine, "Level1StaticPlane_" + n, nullptr, stand.position, stand.heading,
-                                    glm::vec3(1.0f), false);
+        SceneObject& parked =
+            place(engine, "Level1StaticPlane_" + n, nullptr, stand.position, stand.heading, glm::vec3(1.0f), false);
         plane_model(engine, parked, plane, 0.0f, Props::still);
         // The stairs vehicle stands at the door on the plane's left side, facing it; it shows with the plane.
         SceneObject& stairs = engine.create("LevelVehicleStand_" + n, &parked);

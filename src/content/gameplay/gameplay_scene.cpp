@@ -170,8 +170,7 @@ void weather(Engine& engine, GameplayScene& s) {
     const SceneObject* dry[] = {s.cutscenes.interior_camera.get(), s.world.overview_camera.get()};
     for (Camera* cam : engine.find_all<Camera>()) {
         SceneObject& o = cam->object();
-        if (std::find(std::begin(dry), std::end(dry), &o) != std::end(dry) ||
-            o.name() == "Level1interior_camera")
+        if (std::find(std::begin(dry), std::end(dry), &o) != std::end(dry) || o.name() == "Level1interior_camera")
             continue;
         for (bool snow : {false, true}) {
             SceneObject& fx = make_weather(engine, snow, &o, snow ? "snow" : "rain");
@@ -193,9 +192,9 @@ void point_to_goals(Engine& engine, const GameplayScene& s) {
     p.arrow_distance = h.goal_arrow_distance;
     p.arrow_turn = h.goal_arrow_turn;
     p.cue = h.goal_cue;
-    p.keep_clear = {h.level_badge,  h.coin_badge,     h.clock_panel,     h.pause_button,   h.camera_button,
-                    h.flag_bar,     h.altitude_bar,   h.airspeed_bar,    h.throttle_bar,   h.flight_joystick,
-                    h.walk_joystick, h.cargo_slider,  h.controls_card,   h.missed_ring,     h.takeoff_mark,   h.ground_speed_bar};
+    p.keep_clear = {h.level_badge,   h.coin_badge,   h.clock_panel,  h.pause_button,    h.camera_button, h.flag_bar,
+                    h.altitude_bar,  h.airspeed_bar, h.throttle_bar, h.flight_joystick, h.walk_joystick, h.cargo_slider,
+                    h.controls_card, h.missed_ring,  h.takeoff_mark, h.ground_speed_bar};
     p.keep_clear.insert(p.keep_clear.end(), h.robot_buttons.begin(), h.robot_buttons.end());
     for (const DirectionButtons* b : {&h.taxi_buttons, &h.level1_taxi_buttons, &h.vehicle_buttons})
         for (const ObjectHandle& button : {b->left, b->right, b->forward, b->back}) p.keep_clear.push_back(button);
@@ -268,8 +267,8 @@ void controls_cards(Engine& engine, const GameplayScene& s) {
     c.taxiing = s.planes.drive;
     c.vehicle_controls = h.vehicle_controls;
     c.robot = s.levels.robot;
-    c.touch_controls = {h.flight_joystick, h.throttle_bar, h.camera_button, h.taxi_controls, h.level1_taxi_controls,
-                        h.vehicle_controls};
+    c.touch_controls = {h.flight_joystick, h.throttle_bar,         h.camera_button,
+                        h.taxi_controls,   h.level1_taxi_controls, h.vehicle_controls};
     c.touch_controls.insert(c.touch_controls.end(), h.robot_buttons.begin(), h.robot_buttons.end());
     c.card = h.controls_card;
     c.title = h.controls_title;
@@ -317,7 +316,7 @@ GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts, const 
     // The controller first: its creation step runs before every other one of the scene.
     s.manager = &engine.create("GameManager").add<GameManager>();
     s.pui = &engine.create("GamePUI").add<GamePUI>();
-    engine.create("AdHold").add<AdHold>();   // the level waits behind the interstitial it was loaded under
+    engine.create("AdHold").add<AdHold>();  // the level waits behind the interstitial it was loaded under
     make_sounds_manager(engine, flight_music);
     s.world = build_gameplay_world(engine);
     s.hud = build_gameplay_hud(engine);
@@ -346,7 +345,8 @@ GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts, const 
 }
 
 GameplayScene build_gameplay(Engine& engine, const LevelLayouts& layouts) {
-    return build_gameplay(engine, layouts, shipped_planes([&engine](const std::string& line) { engine.log_warning(line); }));
+    return build_gameplay(engine, layouts,
+                          shipped_planes([&engine](const std::string& line) { engine.log_warning(line); }));
 }
 
 GameplayScene build_gameplay(Engine& engine, const std::filesystem::path& folder) {

@@ -25,38 +25,38 @@ inline constexpr int flight_pose_slots = 4;
 inline constexpr int ground_pose_slots = 3;
 
 struct GameplayWorld {
-    AirportWorld airport;         // the island as built, with its places and boxes
-    ObjectHandle map01;           // the airport half of the island (west)
-    ObjectHandle map02;           // the hills and mountains half (east)
-    ObjectHandle overview_camera; // renders when no other camera is shown
-    ObjectHandle sea;             // the water trigger around the island, its waves scrolling
-    ObjectHandle radar;           // turns on top of the tower
+    AirportWorld airport;          // the island as built, with its places and boxes
+    ObjectHandle map01;            // the airport half of the island (west)
+    ObjectHandle map02;            // the hills and mountains half (east)
+    ObjectHandle overview_camera;  // renders when no other camera is shown
+    ObjectHandle sea;              // the water trigger around the island, its waves scrolling
+    ObjectHandle radar;            // turns on top of the tower
     std::vector<ObjectHandle> rain_particles, snow_particles;
 };
 
 struct GameplayPlanes {
-    PlaneList records;   // the planes as the hangar sells them; every list below has one entry per record
+    PlaneList records;  // the planes as the hangar sells them; every list below has one entry per record
     // One entry per plane index, in hangar order.
     std::vector<ObjectHandle> fly, fly_camera, fly_camera_rig;
     std::vector<ObjectHandle> drive, drive_camera, drive_camera_rig;
-    std::vector<ObjectHandle> land_cut_scene;   // the landing roll-out: parking levels' start, landing levels' end
-    std::vector<ObjectHandle> fly_away_cut_scene;   // the flight levels' end: the plane flies off, then the level ends
-    std::vector<ObjectHandle> fly_wing, drive_wing; // the wings, which crash on their own
-    std::vector<ObjectHandle> static_plane;     // parked at the level-1 stand
-    std::vector<ObjectHandle> vehicle_stand;    // the stairs vehicle at that plane's door
+    std::vector<ObjectHandle> land_cut_scene;        // the landing roll-out: parking levels' start, landing levels' end
+    std::vector<ObjectHandle> fly_away_cut_scene;    // the flight levels' end: the plane flies off, then the level ends
+    std::vector<ObjectHandle> fly_wing, drive_wing;  // the wings, which crash on their own
+    std::vector<ObjectHandle> static_plane;          // parked at the level-1 stand
+    std::vector<ObjectHandle> vehicle_stand;         // the stairs vehicle at that plane's door
 };
 
 struct GameplayLevels {
-    std::vector<ObjectHandle> mode1, mode2;     // level objects, each holding its checkpoints
-    std::vector<ObjectHandle> mode2_plane_pose, mode2_camera_pose;     // per level, on the runway
-    std::vector<ObjectHandle> flight_plane_pose, flight_camera_pose;   // mode-1 flight slots
-    std::vector<ObjectHandle> ground_plane_pose, ground_camera_pose;   // mode-1 ground slots
+    std::vector<ObjectHandle> mode1, mode2;                           // level objects, each holding its checkpoints
+    std::vector<ObjectHandle> mode2_plane_pose, mode2_camera_pose;    // per level, on the runway
+    std::vector<ObjectHandle> flight_plane_pose, flight_camera_pose;  // mode-1 flight slots
+    std::vector<ObjectHandle> ground_plane_pose, ground_camera_pose;  // mode-1 ground slots
     ObjectHandle level5_truck_back, level5_large_plane, level5_small_plane;
     ObjectHandle tanker, pickup;
     ObjectHandle level6_cam, level7_cam, vehicle_cam, level7_vehicle_cam;
     ObjectHandle robot, robot_camera;
-    ObjectHandle robot_checkpoint;              // mode 1, level 1: ends the robot's walk
-    ObjectHandle plane_vehicle_back;            // mode 1, level 1: the tug at the boarded plane
+    ObjectHandle robot_checkpoint;    // mode 1, level 1: ends the robot's walk
+    ObjectHandle plane_vehicle_back;  // mode 1, level 1: the tug at the boarded plane
     ObjectHandle level1_taxi_checkpoint;
     // The parking levels' finish: the stand's view, the service truck up and away, the crew at work.
     ObjectHandle stand_plane, truck_forward, truck_back, crew;
@@ -76,38 +76,38 @@ struct GameplayHud {
     ObjectHandle level_badge, coin_badge, clock_panel;
     Ref<TextLabel> level_number, coins, clock;
     ObjectHandle pause_button;
-    ObjectHandle camera_button;          // cycles the plane's views; CameraViews shows it
+    ObjectHandle camera_button;  // cycles the plane's views; CameraViews shows it
     ObjectHandle flag_bar, altitude_bar;
-    Ref<TextLabel> checkpoint_text, altitude_text;   // "t_checkPoint", "t_altitude"
-    ObjectHandle airspeed_bar;           // inside the altitude bar, under it
+    Ref<TextLabel> checkpoint_text, altitude_text;  // "t_checkPoint", "t_altitude"
+    ObjectHandle airspeed_bar;                      // inside the altitude bar, under it
     Ref<TextLabel> airspeed_text;
     ObjectHandle throttle_bar, flight_joystick, walk_joystick;
     std::vector<ObjectHandle> robot_buttons;
-    DirectionButtons robot_walk;         // the same four buttons, by direction
-    ObjectHandle taxi_controls;          // handed over with a taxiable plane
-    ObjectHandle level1_taxi_controls;   // the same controls for the first level's taxi
-    ObjectHandle vehicle_controls;       // tanker and pickup; its canvas starts disabled
+    DirectionButtons robot_walk;        // the same four buttons, by direction
+    ObjectHandle taxi_controls;         // handed over with a taxiable plane
+    ObjectHandle level1_taxi_controls;  // the same controls for the first level's taxi
+    ObjectHandle vehicle_controls;      // tanker and pickup; its canvas starts disabled
     DirectionButtons taxi_buttons, level1_taxi_buttons, vehicle_buttons;
-    ObjectHandle cargo_slider;           // the cargo level's loading bar
+    ObjectHandle cargo_slider;  // the cargo level's loading bar
     ObjectHandle instruction_panel, ok_button;
-    ObjectHandle skip_button;            // ends the level-1 cut scene, from its second viewing on
+    ObjectHandle skip_button;  // ends the level-1 cut scene, from its second viewing on
     Ref<TextLabel> instruction_text;
-    Ref<TextLabel> hint_text;            // what to do, in plain words, under the goal
+    Ref<TextLabel> hint_text;  // what to do, in plain words, under the goal
     ObjectHandle pause_panel, resume_button, retry_button, menu_button;
-    StartupButtons cockpit;              // the cockpit panel
-    StartupButtons plane_panel;          // shown 12 s into the parking levels
+    StartupButtons cockpit;      // the cockpit panel
+    StartupButtons plane_panel;  // shown 12 s into the parking levels
     Ref<SoundSource> typing, welcome, door, pressure;
-    Ref<SoundSource> chime;              // a checkpoint taken
-    Ref<SoundSource> blast;              // the bang of a crash
+    Ref<SoundSource> chime;  // a checkpoint taken
+    Ref<SoundSource> blast;  // the bang of a crash
     // The way to the goal, beneath every other widget so it never takes a tap: a marker over it and
     // an arrow near the edge, each with its distance, and the cue that follows a checkpoint.
     ObjectHandle goal_canvas, goal_marker, goal_arrow, goal_arrow_head;
     Ref<TextLabel> goal_marker_distance, goal_arrow_distance, goal_arrow_turn;
-    ObjectHandle takeoff_mark, ground_speed_bar;   // beside SPD until lift-off; SPD on the ground
+    ObjectHandle takeoff_mark, ground_speed_bar;  // beside SPD until lift-off; SPD on the ground
     Ref<TextLabel> takeoff_text, ground_speed_text;
-    std::array<CockpitPanel::Look, 4> cockpit_looks;   // the cockpit view's frame and instruments, by family
-    ObjectHandle flight_path_marker;    // where the plane is going, in flight
-    ObjectHandle missed_ring;           // "MISSED RING 3 — TURN BACK" under the clock
+    std::array<CockpitPanel::Look, 4> cockpit_looks;  // the cockpit view's frame and instruments, by family
+    ObjectHandle flight_path_marker;                  // where the plane is going, in flight
+    ObjectHandle missed_ring;                         // "MISSED RING 3 — TURN BACK" under the clock
     Ref<TextLabel> missed_ring_text;
     Ref<SoundSource> goal_cue;
     // The first-use controls card, left of the clock: a title, how it closes, and its lines.
@@ -117,11 +117,11 @@ struct GameplayHud {
 };
 
 struct GameplayCutscenes {
-    ObjectHandle cam1, cam2;             // the animated cameras of the level-1 cut scene
+    ObjectHandle cam1, cam2;  // the animated cameras of the level-1 cut scene
     ObjectHandle vehicle_forward, vehicle_back, character;
-    ObjectHandle interior;               // the level-1 cockpit, with its own start-up buttons
+    ObjectHandle interior;  // the level-1 cockpit, with its own start-up buttons
     StartupButtons interior_buttons;
-    ObjectHandle interior_camera;        // the cockpit camera of the other levels
+    ObjectHandle interior_camera;  // the cockpit camera of the other levels
 };
 
 struct GameplayScene {
@@ -142,8 +142,7 @@ GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, con
 GameplayLevels build_gameplay_levels(Engine& engine, const LevelLayouts& layouts, const GameplayHud& hud,
                                      const PlaneList& planes);
 // The parking and cargo finishes, into `levels` (called by build_gameplay_levels).
-void build_level_finishes(Engine& engine, const LevelLayouts& layouts, const GameplayHud& hud,
-                          GameplayLevels& levels);
+void build_level_finishes(Engine& engine, const LevelLayouts& layouts, const GameplayHud& hud, GameplayLevels& levels);
 GameplayHud build_gameplay_hud(Engine& engine);
 GameplayCutscenes build_gameplay_cutscenes(Engine& engine, const LevelLayouts& layouts);
 // Box sizes of a plane: its fuselage (the Player's and levelComplete's hull) and its wing.
@@ -151,7 +150,9 @@ glm::vec3 plane_hull(const PlaneRecord& plane);
 glm::vec3 plane_wing(const PlaneRecord& plane);
 // The tail (fin and tailplane) as one box: its size and its centre in the plane's frame (origin on
 // the fuselage's axis). With the hull and the wing it covers the whole body a player sees fly.
-struct PlanePart { glm::vec3 size, centre; };
+struct PlanePart {
+    glm::vec3 size, centre;
+};
 PlanePart plane_tail(const PlaneRecord& plane);
 // What brings the airport to life and has no part in a level's outcome: clouds, walkers, props.
 void build_gameplay_ambience(Engine& engine, const GameplayScene& scene, const LevelLayouts& layouts);

@@ -56,8 +56,8 @@ void terrain(Engine& e, const AirportWorld& w) {
     for (const glm::vec4& r : w.paved) {
         const glm::vec2 size{r.z - r.x, r.w - r.y};
         const glm::vec3 top{(r.x + r.z) * 0.5f, 0.0f, (r.y + r.w) * 0.5f};
-        const bool walkable = r.x >= apron.x - 0.5f && r.z <= apron.z + 0.5f && r.y >= apron.y - 0.5f &&
-                              r.w <= apron.w + 0.5f;
+        const bool walkable =
+            r.x >= apron.x - 0.5f && r.z <= apron.z + 0.5f && r.y >= apron.y - 0.5f && r.w <= apron.w + 0.5f;
         add_ground(e, top, {size.x, 2.0f, size.y}, walkable, &slabs);
     }
 }
@@ -68,7 +68,7 @@ void buildings_and_trees(Engine& e, const AirportWorld& w) {
     // Trees stop a plane at their crowns as well as a truck at their trunks. The trees of each stretch
     // of land are one static body of many cylinders, so the physics keeps a few dozen bodies, not one
     // for every tree.
-    constexpr float stretch = 400.0f;   // m on a side
+    constexpr float stretch = 400.0f;  // m on a side
     std::map<std::pair<int, int>, SceneObject*> woods;
     for (const WorldTree& t : w.trees) {
         const std::pair<int, int> cell{static_cast<int>(std::floor(t.position.x / stretch)),

@@ -20,7 +20,7 @@ constexpr glm::vec4 crown_colour{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 column_colour{0.35f, 1.0f, 0.5f, 0.22f};
 constexpr glm::vec4 arrow_colour{0.35f, 1.0f, 0.5f, 1.0f};
 constexpr int crown_points = 6;
-constexpr float column_height = 45.0f;   // m: over the hangars and parked planes
+constexpr float column_height = 45.0f;  // m: over the hangars and parked planes
 
 MeshRenderer& look(SceneObject& o, const std::shared_ptr<const MeshData>& mesh, glm::vec4 colour) {
     auto& m = o.add<MeshRenderer>();
@@ -48,7 +48,7 @@ void GoalBeacon::on_frame(float dt) {
 SceneObject& add_ring_beacon(Engine& e, SceneObject& ring, float radius) {
     static const auto point = std::make_shared<const MeshData>(make_cone(1.0f, 2.0f, 12));
     SceneObject& beacon = e.create("goal_beacon", &ring);
-    beacon.set_local_euler_angles({90.0f, 0.0f, 0.0f});   // its up axis runs through the opening, like the ring's
+    beacon.set_local_euler_angles({90.0f, 0.0f, 0.0f});  // its up axis runs through the opening, like the ring's
     SceneObject& crown = e.create("beacon_spin", &beacon);
     const float size = std::clamp(radius * 0.09f, 1.0f, 3.0f);
     for (int k = 0; k < crown_points; ++k) {
@@ -81,7 +81,7 @@ SceneObject& add_pad_beacon(Engine& e, SceneObject& pad, glm::vec3 size) {
     hover.set_local_position({0.0f, std::max(6.0f, r * 3.0f), 0.0f});
     SceneObject& spin = e.create("beacon_spin", &hover);
     SceneObject& head = e.create("beacon_arrow", &spin);
-    head.set_local_euler_angles({180.0f, 0.0f, 0.0f});   // the tip points down at the pad
+    head.set_local_euler_angles({180.0f, 0.0f, 0.0f});  // the tip points down at the pad
     head.set_local_scale({r * 0.9f, r * 1.4f, r * 0.9f});
     look(head, arrow, arrow_colour);
     auto& b = beacon.add<GoalBeacon>();

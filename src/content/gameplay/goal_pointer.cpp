@@ -30,8 +30,10 @@ void write(const Ref<TextLabel>& label, const std::string& text) {
 std::string distance_text(float metres) {
     char buf[32];
     if (!(metres >= 0.0f)) metres = 0.0f;
-    if (metres < 999.5f) std::snprintf(buf, sizeof buf, "%d m", static_cast<int>(std::lround(metres)));
-    else std::snprintf(buf, sizeof buf, "%.1f km", static_cast<double>(metres) / 1000.0);
+    if (metres < 999.5f)
+        std::snprintf(buf, sizeof buf, "%d m", static_cast<int>(std::lround(metres)));
+    else
+        std::snprintf(buf, sizeof buf, "%.1f km", static_cast<double>(metres) / 1000.0);
     return buf;
 }
 
@@ -51,7 +53,9 @@ bool GoalPointer::through_player_view(const Camera* view) const {
     return false;
 }
 
-glm::vec3 GoalPointer::aim_at(const SceneObject& goal) const { return goal.position() + glm::vec3(0.0f, aim_height, 0.0f); }
+glm::vec3 GoalPointer::aim_at(const SceneObject& goal) const {
+    return goal.position() + glm::vec3(0.0f, aim_height, 0.0f);
+}
 
 glm::vec3 GoalPointer::player_position(const Camera& view) const {
     if (const ChaseCamera* chase = view.object().get<ChaseCamera>(); chase && chase->enabled())
@@ -86,7 +90,7 @@ void GoalPointer::point(const Camera& view, const SceneObject& goal) {
     SceneObject* m = marker.get();
     SceneObject* a = arrow.get();
     const bool clear_of_edges = p.on_screen() && p.at.x >= edge_share.x && p.at.x <= 1.0f - edge_share.x &&
-                                p.at.y >= edge_share.y && p.at.y <= 1.0f - edge_share.y;
+        p.at.y >= edge_share.y && p.at.y <= 1.0f - edge_share.y;
     if (clear_of_edges) {
         if (a) a->hide();
         if (m) m->show();
@@ -134,16 +138,18 @@ void GoalPointer::show_turn(const ScreenPoint& p) {
     turn_degrees_ = degrees;
     turn_side_ = side;
     char buf[32];
-    if (side == 0) std::snprintf(buf, sizeof buf, "TURN BACK 180\u00b0");
-    else std::snprintf(buf, sizeof buf, "TURN %s %d\u00b0", side < 0 ? "LEFT" : "RIGHT", degrees);
+    if (side == 0)
+        std::snprintf(buf, sizeof buf, "TURN BACK 180\u00b0");
+    else
+        std::snprintf(buf, sizeof buf, "TURN %s %d\u00b0", side < 0 ? "LEFT" : "RIGHT", degrees);
     if (TextLabel* t = arrow_turn.get()) t->text = buf;
 }
 
 bool GoalPointer::crowds_a_control(glm::vec2 at, float label_offset) const {
-    constexpr float spare = 8.0f;   // reference pixels kept between them
+    constexpr float spare = 8.0f;  // reference pixels kept between them
     const auto overlaps = [](const Widget::Rect& r, glm::vec2 centre, glm::vec2 half) {
         return centre.x + half.x > r.min.x && centre.x - half.x < r.max.x && centre.y + half.y > r.min.y &&
-               centre.y - half.y < r.max.y;
+            centre.y - half.y < r.max.y;
     };
     const auto half_size = [](const SceneObject* o) {
         const Widget* w = o ? o->get<Widget>() : nullptr;

@@ -19,25 +19,25 @@ namespace nq {
 
 class GoalPointer final : public Behaviour {
 public:
-    std::vector<ObjectHandle> levels;   // objects holding checkpoints; the shown ones are in play
-    std::vector<ObjectHandle> views;    // the player's cameras
-    ObjectHandle marker;                // over the goal on the screen
+    std::vector<ObjectHandle> levels;  // objects holding checkpoints; the shown ones are in play
+    std::vector<ObjectHandle> views;   // the player's cameras
+    ObjectHandle marker;               // over the goal on the screen
     Ref<TextLabel> marker_distance;
-    ObjectHandle arrow;                 // near the edge, toward the goal
-    ObjectHandle arrow_head;            // an Image of Shape::pointer on the arrow's rim
-    Ref<TextLabel> arrow_distance;      // on the arrow's inner side
-    Ref<TextLabel> arrow_turn;          // on its other side while the goal lies behind: "TURN LEFT 140°"
-    Ref<SoundSource> cue;               // a checkpoint taken, panned toward the next
-    std::vector<ObjectHandle> keep_clear;   // the badges and controls the arrow and its distance stay off
+    ObjectHandle arrow;                    // near the edge, toward the goal
+    ObjectHandle arrow_head;               // an Image of Shape::pointer on the arrow's rim
+    Ref<TextLabel> arrow_distance;         // on the arrow's inner side
+    Ref<TextLabel> arrow_turn;             // on its other side while the goal lies behind: "TURN LEFT 140°"
+    Ref<SoundSource> cue;                  // a checkpoint taken, panned toward the next
+    std::vector<ObjectHandle> keep_clear;  // the badges and controls the arrow and its distance stay off
 
     // The arrow runs round an oval inside the screen (reference pixels from the screen's centre),
     // drawn in toward the centre where a shown badge or control of keep_clear stands in its way.
     float oval_across = 440.0f;
     float oval_up = 220.0f, oval_down = 190.0f;
-    float rim = 46.0f;                  // the head sits this far out from the arrow's centre
-    float label_below = 60.0f;          // the distance this far under it, or over it in the screen's lower half
-    glm::vec2 edge_share{0.04f, 0.06f}; // a goal this close to the screen's edge gets the arrow
-    float aim_height = 1.5f;            // metres above a pad's ground the marker points at
+    float rim = 46.0f;                   // the head sits this far out from the arrow's centre
+    float label_below = 60.0f;           // the distance this far under it, or over it in the screen's lower half
+    glm::vec2 edge_share{0.04f, 0.06f};  // a goal this close to the screen's edge gets the arrow
+    float aim_height = 1.5f;             // metres above a pad's ground the marker points at
 
     // What the pointer shows now, for tests and the autopilot's checks.
     const SceneObject* goal() const { return goal_.get(); }
@@ -53,9 +53,9 @@ private:
     SceneObject* current_goal() const;
     bool through_player_view(const Camera* view) const;
 
-    ObjectHandle goal_;          // the goal of the last frame
+    ObjectHandle goal_;  // the goal of the last frame
     bool had_goal_ = false;
-    int turn_degrees_ = 0, turn_side_ = 2;   // what the turn label says now
+    int turn_degrees_ = 0, turn_side_ = 2;  // what the turn label says now
 };
 
 // "240 m" below a kilometre, "1.2 km" from there on.

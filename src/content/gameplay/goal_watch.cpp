@@ -57,7 +57,7 @@ void GoalWatch::on_frame(float dt) {
     case Activity::fly:
         now_.doing = fc && fc->snapshot().on_ground ? PlayerDoing::on_runway : PlayerDoing::flying;
         break;
-    case Activity::none: break;   // a cut scene or the level decided: what was in hand still holds
+    case Activity::none: break;  // a cut scene or the level decided: what was in hand still holds
     }
     now_.takeoff_kmh = fc ? takeoff_speed_shown(*fc) : 0;
     session::note_standing(now_);
@@ -101,8 +101,10 @@ void GoalWatch::watch_ring(const SceneObject& plane, const SceneObject& goal, fl
     const float ahead = glm::dot(to_ring, heading);
     const float off = glm::degrees(std::acos(std::clamp(ahead / std::max(glm::length(to_ring), 1e-3f), -1.0f, 1.0f)));
     if (ahead > 0.0f && off < 90.0f) seen_ahead_ = true;
-    if (missed_ && off < back_on_course) missed_ = false;   // turned back toward it
-    else if (seen_ahead_ && ahead < -missed_by) missed_ = true;
+    if (missed_ && off < back_on_course)
+        missed_ = false;  // turned back toward it
+    else if (seen_ahead_ && ahead < -missed_by)
+        missed_ = true;
 }
 
 void GoalWatch::show_prompt(bool on) {

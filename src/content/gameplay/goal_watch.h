@@ -19,14 +19,14 @@ class ControlsCard;
 
 class GoalWatch final : public Behaviour {
 public:
-    std::vector<ObjectHandle> levels;   // objects holding checkpoints; the shown ones are in play
-    std::vector<ObjectHandle> flying;   // the flyable planes, by plane index
-    Ref<ControlsCard> activities;       // knows what is in the player's hands
-    ObjectHandle prompt;                // the missed-ring notice
+    std::vector<ObjectHandle> levels;  // objects holding checkpoints; the shown ones are in play
+    std::vector<ObjectHandle> flying;  // the flyable planes, by plane index
+    Ref<ControlsCard> activities;      // knows what is in the player's hands
+    ObjectHandle prompt;               // the missed-ring notice
     Ref<TextLabel> prompt_text;
 
-    float missed_by = 8.0f;             // m: a ring this far behind the plane's path has been flown past
-    float back_on_course = 60.0f;       // degrees: a missed ring this close to ahead is being flown at again
+    float missed_by = 8.0f;        // m: a ring this far behind the plane's path has been flown past
+    float back_on_course = 60.0f;  // degrees: a missed ring this close to ahead is being flown at again
 
     // The standing as last noted, for tests.
     const LevelStanding& now() const { return now_; }
@@ -40,14 +40,14 @@ private:
     const SceneObject* flying_plane() const;
 
     LevelStanding now_;
-    ObjectHandle goal_;                 // the goal of the last frame
+    ObjectHandle goal_;  // the goal of the last frame
     const SceneObject* goal_level_ = nullptr;
-    int most_goals_ = 0;                // the most goals the level has shown at once: its count
+    int most_goals_ = 0;  // the most goals the level has shown at once: its count
     glm::vec3 last_plane_{0.0f};
     bool have_last_ = false;
-    bool seen_ahead_ = false;           // the ring has lain ahead of the plane since it became the goal
+    bool seen_ahead_ = false;  // the ring has lain ahead of the plane since it became the goal
     bool missed_ = false;
-    int prompt_number_ = 0;             // the ring number the notice says
+    int prompt_number_ = 0;  // the ring number the notice says
 };
 
 }  // namespace nq

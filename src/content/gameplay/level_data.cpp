@@ -62,7 +62,8 @@ std::string shown_text(const Field& f, std::size_t max) {
     if (t.empty() || t.size() > max)
         f.fail("expected 1 to " + std::to_string(max) + " characters, found " + std::to_string(t.size()));
     for (char c : t)
-        if (c < ' ' || c > '~') f.fail("only printable ASCII characters can be shown, found " + data::describe(f.value()));
+        if (c < ' ' || c > '~')
+            f.fail("only printable ASCII characters can be shown, found " + data::describe(f.value()));
     return t;
 }
 
@@ -82,12 +83,12 @@ constexpr std::size_t max_hint_length = 60;  // characters; one line under the g
 
 // What a level asks of its entry, by mode and kind.
 struct LevelRules {
-    bool rings = false;           // rings to fly through, else pads to drive onto
-    int count = 1;                // checkpoints wanted
-    bool exact = false;           // exactly `count`, else `count` or more
-    bool start = false;           // a start pose of its own (mode 2)
-    bool vehicle = false;         // the robot, tanker or pickup pose
-    int slots = 0;                // the start slots it chooses from (flight or ground), 0: none
+    bool rings = false;    // rings to fly through, else pads to drive onto
+    int count = 1;         // checkpoints wanted
+    bool exact = false;    // exactly `count`, else `count` or more
+    bool start = false;    // a start pose of its own (mode 2)
+    bool vehicle = false;  // the robot, tanker or pickup pose
+    int slots = 0;         // the start slots it chooses from (flight or ground), 0: none
 };
 
 LevelRules rules_of(int mode, LevelKind kind) {
@@ -99,7 +100,7 @@ LevelRules rules_of(int mode, LevelKind kind) {
     }
     r.rings = starts_in_flight(kind);
     if (kind == LevelKind::WalkAndCutScene) {
-        r.count = 2;   // the robot's checkpoint at the plane, then the taxi goal
+        r.count = 2;  // the robot's checkpoint at the plane, then the taxi goal
         r.exact = true;
     }
     r.vehicle = has_vehicle_pose(kind);
@@ -115,8 +116,8 @@ LevelSpec read_level(const Field& f, int mode, const LevelLayouts& layouts) {
     for (const auto& [key, value] : f.value().items()) {
         const bool pose_key = key == "start" || key == "vehicle";
         const bool known = key == "level" || key == "score" || key == "goal" || key == "hint" || key == "checkpoints" ||
-                           (mode == 1 && (key == "kind" || key == "altitude_bar")) || (key == "start" && rules.start) ||
-                           (key == "vehicle" && rules.vehicle) || (key == "start_slot" && rules.slots > 0);
+            (mode == 1 && (key == "kind" || key == "altitude_bar")) || (key == "start" && rules.start) ||
+            (key == "vehicle" && rules.vehicle) || (key == "start_slot" && rules.slots > 0);
         if (known) continue;
         const Field bad = f.need(key);
         if (pose_key) bad.fail("this level does not take a " + key + " pose");
@@ -155,7 +156,8 @@ std::vector<std::string> missing_kinds(const std::vector<LevelSpec>& levels) {
     std::vector<std::string> problems;
     for (const auto& [name, kind] : kind_names) {
         if (kind == LevelKind::Flight) continue;
-        const auto n = std::count_if(levels.begin(), levels.end(), [k = kind](const LevelSpec& l) { return l.row.kind == k; });
+        const auto n =
+            std::count_if(levels.begin(), levels.end(), [k = kind](const LevelSpec& l) { return l.row.kind == k; });
         if (n == 0) problems.push_back("no " + std::string(name) + " level; the built-in levels are played");
         if (n > 1 && played_once(kind))
             problems.push_back(std::to_string(n) + " " + std::string(name) +
@@ -209,7 +211,8 @@ void read_level_file(std::string_view text, const std::string& file, LevelLayout
     };
     const int mode = mode_of(file);
     if (mode == 0) {
-        report(FieldError("(file name)", "not " + std::string(mode1_file_name) + " or " + std::string(mode2_file_name)));
+        report(
+            FieldError("(file name)", "not " + std::string(mode1_file_name) + " or " + std::string(mode2_file_name)));
         return;
     }
     data::json doc;
@@ -241,7 +244,7 @@ void read_level_file(std::string_view text, const std::string& file, LevelLayout
         return;
     }
     const int count = counting ? static_cast<int>(levels->value().size()) : static_cast<int>(target.size());
-    auto read = target;   // kept only when the kinds it ends with make a whole mode
+    auto read = target;  // kept only when the kinds it ends with make a whole mode
     read.resize(static_cast<std::size_t>(count));
     std::set<int> seen;
     for (std::size_t i = 0; i < levels->value().size(); ++i) {
@@ -288,7 +291,8 @@ LevelLayouts load_level_layouts(const std::filesystem::path& folder, std::vector
         std::string why;
         const std::optional<std::string> text = data::read_file(file, &why);
         if (!text) {
-            errors.push_back(file.string() + ": (whole file): cannot be read (" + why + "); the built-in levels are played");
+            errors.push_back(file.string() + ": (whole file): cannot be read (" + why +
+                             "); the built-in levels are played");
             continue;
         }
         read_level_file(*text, file.string(), layouts, errors);

@@ -35,15 +35,15 @@ struct CheckpointSpec {
 };
 
 struct LevelSpec {
-    LevelRow row;                              // what the session's set-up gives the level
-    std::vector<CheckpointSpec> checkpoints;   // in the order the player is meant to take them
-    std::optional<LevelPose> start;            // mode 2: the flying plane on the runway
-    std::optional<LevelPose> vehicle;          // the robot, the tanker or the pickup (see has_vehicle_pose)
+    LevelRow row;                             // what the session's set-up gives the level
+    std::vector<CheckpointSpec> checkpoints;  // in the order the player is meant to take them
+    std::optional<LevelPose> start;           // mode 2: the flying plane on the runway
+    std::optional<LevelPose> vehicle;         // the robot, the tanker or the pickup (see has_vehicle_pose)
 };
 
-inline constexpr int max_checkpoints = 64;     // rings or pads of one level: each is built into the scene
-inline constexpr int flight_start_slots = 4;   // mode-1 poses of the flying plane
-inline constexpr int ground_start_slots = 3;   // mode-1 poses of the taxiable plane
+inline constexpr int max_checkpoints = 64;    // rings or pads of one level: each is built into the scene
+inline constexpr int flight_start_slots = 4;  // mode-1 poses of the flying plane
+inline constexpr int ground_start_slots = 3;  // mode-1 poses of the taxiable plane
 
 // Levels of these kinds say where their robot, tanker or pickup stands.
 constexpr bool has_vehicle_pose(LevelKind k) {
@@ -53,7 +53,7 @@ constexpr bool has_vehicle_pose(LevelKind k) {
 // the scene holds once: mode 1 has exactly one level of each.
 constexpr bool played_once(LevelKind k) {
     return k == LevelKind::WalkAndCutScene || k == LevelKind::HangarParking || k == LevelKind::Refuelling ||
-           k == LevelKind::Cargo;
+        k == LevelKind::Cargo;
 }
 
 struct LevelLayouts {
@@ -78,11 +78,11 @@ struct LevelLayouts {
 LevelTable level_table(const LevelLayouts& layouts);
 
 // Rules every level file must keep, so that what it lays out can be won.
-inline constexpr float min_ring_radius = 10.0f;   // m
+inline constexpr float min_ring_radius = 10.0f;  // m
 inline constexpr float max_ring_radius = 60.0f;
-inline constexpr float min_pad_size = 1.0f;       // m, each extent
+inline constexpr float min_pad_size = 1.0f;  // m, each extent
 inline constexpr float max_pad_size = 120.0f;
-inline constexpr float world_reach = 20000.0f;    // m from the origin, on x and z
+inline constexpr float world_reach = 20000.0f;  // m from the origin, on x and z
 inline constexpr float max_checkpoint_height = 2000.0f;
 
 inline constexpr std::string_view mode1_file_name = "mode1.json";

@@ -68,9 +68,9 @@ void LiveReadouts::on_frame(float dt) {
 void LiveReadouts::keep_ground_speed(float dt) {
     const ControlsCard* card = activities.get();
     const Activity doing = card ? card->activity() : Activity::none;
-    SceneObject* mover = doing == Activity::taxi    ? first_shown(taxiing)
-                         : doing == Activity::drive ? first_shown(vehicles)
-                                                    : nullptr;
+    SceneObject* mover = doing == Activity::taxi ? first_shown(taxiing)
+        : doing == Activity::drive               ? first_shown(vehicles)
+                                                 : nullptr;
     const bool on = mover && !shown(altitude_bar);
     set_shown(ground_speed_bar, on);
     if (!on) {
@@ -89,11 +89,11 @@ void LiveReadouts::keep_flown_by_the_game(float dt) {
     if (!plane) plane = first_shown(fly_away_planes, &index);
     if (!plane) {
         flown_.who = ObjectHandle();
-        altitude_shown_ = airspeed_shown_ = -1;   // the flight controller writes them meanwhile
+        altitude_shown_ = airspeed_shown_ = -1;  // the flight controller writes them meanwhile
         return;
     }
-    const SceneObject* fly = index < static_cast<int>(flying.size()) ? flying[static_cast<std::size_t>(index)].get()
-                                                                      : nullptr;
+    const SceneObject* fly =
+        index < static_cast<int>(flying.size()) ? flying[static_cast<std::size_t>(index)].get() : nullptr;
     const FlightController* fc = fly ? fly->get<FlightController>() : nullptr;
     const float gear = fc ? fc->params.gear_height : 0.0f;
     const float floor = fc ? fc->surface_floor : -std::numeric_limits<float>::infinity();
@@ -119,7 +119,8 @@ void LiveReadouts::keep_takeoff_mark() {
         if (TextLabel* t = takeoff_text.get()) t->text = buf;
     }
     if (TextLabel* t = takeoff_text.get())
-        t->color = fc->snapshot().speed * fc->airspeed_unit >= static_cast<float>(mark) ? takeoff_reached : takeoff_below;
+        t->color =
+            fc->snapshot().speed * fc->airspeed_unit >= static_cast<float>(mark) ? takeoff_reached : takeoff_below;
 }
 
 }  // namespace nq

@@ -18,18 +18,18 @@ class ControlsCard;
 
 class LiveReadouts final : public Behaviour {
 public:
-    std::vector<ObjectHandle> flying;          // the flyable planes, by plane index
-    std::vector<ObjectHandle> taxiing;         // the taxiable planes, by plane index
-    std::vector<ObjectHandle> vehicles;        // the tanker and the pickup
+    std::vector<ObjectHandle> flying;    // the flyable planes, by plane index
+    std::vector<ObjectHandle> taxiing;   // the taxiable planes, by plane index
+    std::vector<ObjectHandle> vehicles;  // the tanker and the pickup
     // The planes the game flies itself once the level is won, each list by plane index.
     std::vector<ObjectHandle> landing_planes, fly_away_planes;
     Ref<ControlsCard> activities;
 
-    ObjectHandle altitude_bar;                 // shown by the session where a level reads altitude
+    ObjectHandle altitude_bar;  // shown by the session where a level reads altitude
     Ref<TextLabel> altitude, airspeed;
-    ObjectHandle ground_speed_bar;             // SPD on the ground, where the altitude bar is not shown
+    ObjectHandle ground_speed_bar;  // SPD on the ground, where the altitude bar is not shown
     Ref<TextLabel> ground_speed;
-    ObjectHandle takeoff_mark;                 // beside SPD until the plane is airborne
+    ObjectHandle takeoff_mark;  // beside SPD until the plane is airborne
     Ref<TextLabel> takeoff_text;
     glm::vec4 takeoff_below{1.0f, 0.78f, 0.18f, 1.0f}, takeoff_reached{0.35f, 0.95f, 0.45f, 1.0f};
 

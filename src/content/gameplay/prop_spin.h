@@ -9,14 +9,14 @@ namespace nq {
 
 class PropSpin final : public Behaviour {
 public:
-    ObjectHandle plane;                // the object carrying the flight or taxi controller, if any
-    float idle_turns = 8.0f;           // turns a second at idle
-    float full_turns = 40.0f;          // at full power
+    ObjectHandle plane;        // the object carrying the flight or taxi controller, if any
+    float idle_turns = 8.0f;   // turns a second at idle
+    float full_turns = 40.0f;  // at full power
 
 private:
     void on_frame(float dt) override;
 
-    float angle_ = 0.0f;   // degrees
+    float angle_ = 0.0f;  // degrees
 };
 
 }  // namespace nq

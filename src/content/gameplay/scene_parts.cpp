@@ -8,9 +8,7 @@
 
 namespace nq::parts {
 
-glm::vec3 ahead_of(float heading) {
-    return {std::sin(glm::radians(heading)), 0.0f, std::cos(glm::radians(heading))};
-}
+glm::vec3 ahead_of(float heading) { return {std::sin(glm::radians(heading)), 0.0f, std::cos(glm::radians(heading))}; }
 
 glm::vec3 left_of(float heading) {
     const glm::vec3 f = ahead_of(heading);
@@ -27,8 +25,8 @@ SceneObject& place(Engine& engine, const std::string& name, SceneObject* parent,
     return o;
 }
 
-SceneObject& camera(Engine& engine, const std::string& name, SceneObject* parent, glm::vec3 position,
-                    glm::vec3 target, int priority, bool shown) {
+SceneObject& camera(Engine& engine, const std::string& name, SceneObject* parent, glm::vec3 position, glm::vec3 target,
+                    int priority, bool shown) {
     SceneObject& o = place(engine, name, parent, position, 0.0f, glm::vec3(1.0f), shown);
     o.look_at(target);
     o.add<Camera>().priority = priority;
@@ -41,8 +39,7 @@ Animator& keyframes(SceneObject& obj, KeyframeTrack track) {
     return a;
 }
 
-SoundSource& sound(Engine& engine, const std::string& name, SceneObject* parent, const std::string& clip,
-                   bool loop) {
+SoundSource& sound(Engine& engine, const std::string& name, SceneObject* parent, const std::string& clip, bool loop) {
     auto& s = engine.create(name, parent).add<SoundSource>();
     s.clip = clip;
     s.loop = loop;
@@ -76,8 +73,8 @@ SceneObject& image(Engine& engine, const std::string& name, SceneObject& parent,
     return o;
 }
 
-TextLabel& label(Engine& engine, const std::string& name, SceneObject& parent, const Box& box,
-                 const std::string& text, float size, TextAlign align, bool bold, glm::vec4 colour) {
+TextLabel& label(Engine& engine, const std::string& name, SceneObject& parent, const Box& box, const std::string& text,
+                 float size, TextAlign align, bool bold, glm::vec4 colour) {
     auto& t = widget(engine, name, parent, box).add<TextLabel>();
     t.text = text;
     t.size = size;

@@ -19,11 +19,11 @@ glm::vec3 ahead_of(float heading);
 glm::vec3 left_of(float heading);
 
 // An object at a world position and heading (yaw in degrees), optionally scaled and hidden.
-SceneObject& place(Engine& engine, const std::string& name, SceneObject* parent, glm::vec3 position,
-                   float yaw = 0.0f, glm::vec3 scale = glm::vec3(1.0f), bool shown = true);
+SceneObject& place(Engine& engine, const std::string& name, SceneObject* parent, glm::vec3 position, float yaw = 0.0f,
+                   glm::vec3 scale = glm::vec3(1.0f), bool shown = true);
 // A camera at `position` looking at `target`.
-SceneObject& camera(Engine& engine, const std::string& name, SceneObject* parent, glm::vec3 position,
-                    glm::vec3 target, int priority, bool shown = true);
+SceneObject& camera(Engine& engine, const std::string& name, SceneObject* parent, glm::vec3 position, glm::vec3 target,
+                    int priority, bool shown = true);
 // A keyframed move played from the moment the object is shown.
 Animator& keyframes(SceneObject& obj, KeyframeTrack track);
 SoundSource& sound(Engine& engine, const std::string& name, SceneObject* parent, const std::string& clip,
@@ -49,9 +49,8 @@ SceneObject& canvas(Engine& engine, const std::string& name, int order, bool ena
 SceneObject& widget(Engine& engine, const std::string& name, SceneObject& parent, const Box& box);
 SceneObject& image(Engine& engine, const std::string& name, SceneObject& parent, const Box& box, glm::vec4 colour,
                    Shape shape = Shape::rounded);
-TextLabel& label(Engine& engine, const std::string& name, SceneObject& parent, const Box& box,
-                 const std::string& text, float size, TextAlign align = TextAlign::centre, bool bold = false,
-                 glm::vec4 colour = text_colour);
+TextLabel& label(Engine& engine, const std::string& name, SceneObject& parent, const Box& box, const std::string& text,
+                 float size, TextAlign align = TextAlign::centre, bool bold = false, glm::vec4 colour = text_colour);
 // A rounded button with a caption; the operation is bound when the scene is wired.
 Button& button(Engine& engine, const std::string& name, SceneObject& parent, const Box& box, glm::vec4 colour,
                const std::string& caption, float caption_size = 30.0f);

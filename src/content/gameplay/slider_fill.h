@@ -8,9 +8,9 @@ namespace nq {
 
 class SliderFill final : public Behaviour {
 public:
-    ObjectHandle fill;         // an Image widget inside the bar, left-anchored
-    float full_width = 100.0f; // reference pixels at value 1
-    float seconds = 5.0f;      // from empty to full
+    ObjectHandle fill;          // an Image widget inside the bar, left-anchored
+    float full_width = 100.0f;  // reference pixels at value 1
+    float seconds = 5.0f;       // from empty to full
 
 private:
     void on_enable() override;

@@ -23,7 +23,7 @@ void StartupButtonsMirror::press(int which) {
     GamePUI* p = pui.get();
     if (!p || which < 0 || which > 2) return;
     Button* source = source_buttons(*p)[static_cast<std::size_t>(which)];
-    if (!source || !source->interactable) return;   // the chain's order holds here too
+    if (!source || !source->interactable) return;  // the chain's order holds here too
     source->press();
     sync();
     if (which == 2) own.panel->hide();

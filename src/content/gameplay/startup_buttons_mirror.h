@@ -12,7 +12,7 @@ class GamePUI;
 class StartupButtonsMirror final : public Behaviour {
 public:
     Ref<GamePUI> pui;
-    StartupButtons own;   // door, pressure, start
+    StartupButtons own;  // door, pressure, start
 
     // A press of one of this set's buttons (0 door, 1 pressure, 2 start).
     void press(int which);

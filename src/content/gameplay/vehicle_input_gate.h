@@ -9,7 +9,7 @@ namespace nq {
 
 class VehicleInputGate final : public Behaviour {
 public:
-    ObjectHandle controls;   // the vehicle canvas; its Canvas is enabled at the hand-over
+    ObjectHandle controls;  // the vehicle canvas; its Canvas is enabled at the hand-over
 
 private:
     void on_setup() override { apply(); }

@@ -13,7 +13,7 @@ namespace nq {
 class HangarInfo final : public Behaviour {
 public:
     Ref<PlaneSelection> hangar;
-    std::vector<std::string> names;   // by plane index
+    std::vector<std::string> names;  // by plane index
     Ref<TextLabel> name_label;
     Ref<TextLabel> counter_label;
 

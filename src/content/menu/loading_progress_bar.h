@@ -9,7 +9,7 @@ namespace nq {
 
 class LoadingProgressBar final : public Behaviour {
 public:
-    Ref<Image> bar;          // its fill grows from the left
+    Ref<Image> bar;  // its fill grows from the left
     float seconds = 5.0f;
 
 private:

@@ -19,8 +19,10 @@ constexpr glm::vec4 metal{0.62f, 0.64f, 0.68f, 1.0f};
 MeshData make_display_stand(float radius, float height) {
     MeshData m;
     append(m, make_cylinder(radius, height, 48), at({0, height * 0.5f, 0}), glm::vec4(0.24f, 0.26f, 0.30f, 1.0f));
-    append(m, make_cylinder(radius * 1.02f, height * 0.18f, 48), at({0, height * 0.85f, 0}), glm::vec4(1.0f, 0.78f, 0.25f, 1.0f));
-    append(m, make_cylinder(radius * 0.96f, 0.04f, 48), at({0, height + 0.02f, 0}), glm::vec4(0.36f, 0.38f, 0.42f, 1.0f));
+    append(m, make_cylinder(radius * 1.02f, height * 0.18f, 48), at({0, height * 0.85f, 0}),
+           glm::vec4(1.0f, 0.78f, 0.25f, 1.0f));
+    append(m, make_cylinder(radius * 0.96f, 0.04f, 48), at({0, height + 0.02f, 0}),
+           glm::vec4(0.36f, 0.38f, 0.42f, 1.0f));
     for (int i = 0; i < 12; ++i) {
         const float a = static_cast<float>(i) * 6.2831853f / 12.0f;
         append(m, make_box({0.35f, 0.02f, 0.08f}),
@@ -47,21 +49,26 @@ MeshData make_hangar_building(float w, float d, float h) {
         const float am = (a0 + a1) * 0.5f;
         const float rx = w * 0.5f, ry = h * 0.35f;
         const glm::vec3 p{std::cos(am) * rx, h + std::sin(am) * ry, 0};
-        const float seg = std::hypot(std::cos(a1) - std::cos(a0), std::sin(a1) - std::sin(a0)) * std::max(rx, ry) * 0.5f + 0.1f;
+        const float seg =
+            std::hypot(std::cos(a1) - std::cos(a0), std::sin(a1) - std::sin(a0)) * std::max(rx, ry) * 0.5f + 0.1f;
         const float tilt = std::atan2(std::sin(a1) * ry - std::sin(a0) * ry, std::cos(a1) * rx - std::cos(a0) * rx);
         append(m, make_box({seg, 0.2f, d * 0.5f + 0.3f}),
-               at(p) * glm::rotate(glm::mat4(1.0f), tilt, glm::vec3(0, 0, 1)), i % 2 ? roof : roof * 0.92f + glm::vec4(0, 0, 0, 0.08f));
+               at(p) * glm::rotate(glm::mat4(1.0f), tilt, glm::vec3(0, 0, 1)),
+               i % 2 ? roof : roof * 0.92f + glm::vec4(0, 0, 0, 0.08f));
     }
-    append(m, make_box({w * 0.5f + 0.3f, 0.6f, 0.35f}), at({0, h + 0.2f, d * 0.5f}), glm::vec4(1.0f, 0.78f, 0.18f, 1.0f));
+    append(m, make_box({w * 0.5f + 0.3f, 0.6f, 0.35f}), at({0, h + 0.2f, d * 0.5f}),
+           glm::vec4(1.0f, 0.78f, 0.18f, 1.0f));
     // Inside: a blue band along the back wall, ribs on the walls and a painted floor.
     const glm::vec4 band{0.16f, 0.34f, 0.66f, 1.0f}, rib{0.45f, 0.47f, 0.52f, 1.0f}, paint{1.0f, 0.80f, 0.20f, 1.0f};
     append(m, make_box({w * 0.5f - 0.4f, 0.9f, 0.05f}), at({0, h * 0.42f, -d * 0.5f + 0.33f}), band);
     append(m, make_box({w * 0.5f - 0.4f, 0.2f, 0.05f}), at({0, h * 0.42f + 1.3f, -d * 0.5f + 0.33f}), band);
     for (int i = 0; i < 7; ++i)
-        append(m, make_box({0.25f, h * 0.5f, 0.3f}), at({-w * 0.5f + 0.4f + i * (w - 0.8f) / 6.0f, h * 0.5f, -d * 0.5f + 0.4f}), rib);
+        append(m, make_box({0.25f, h * 0.5f, 0.3f}),
+               at({-w * 0.5f + 0.4f + i * (w - 0.8f) / 6.0f, h * 0.5f, -d * 0.5f + 0.4f}), rib);
     for (int side : {-1, 1})
         for (int i = 0; i < 4; ++i)
-            append(m, make_box({0.3f, h * 0.5f, 0.25f}), at({side * (w * 0.5f - 0.4f), h * 0.5f, -d * 0.5f + 3.0f + i * (d - 4.0f) / 3.0f}), rib);
+            append(m, make_box({0.3f, h * 0.5f, 0.25f}),
+                   at({side * (w * 0.5f - 0.4f), h * 0.5f, -d * 0.5f + 3.0f + i * (d - 4.0f) / 3.0f}), rib);
     append(m, make_quad(0.4f, d - 2.0f), at({-w * 0.25f, 0.11f, 0}), paint);
     append(m, make_quad(0.4f, d - 2.0f), at({w * 0.25f, 0.11f, 0}), paint);
     for (int i = 0; i < 5; ++i)
@@ -84,7 +91,8 @@ MeshData make_terminal(float w, float d, float h) {
     MeshData m;
     append(m, make_box({w * 0.5f, h * 0.5f, d * 0.5f}), at({0, h * 0.5f, 0}), glm::vec4(0.92f, 0.92f, 0.90f, 1.0f));
     append(m, make_box({w * 0.5f - 0.5f, h * 0.3f, 0.1f}), at({0, h * 0.5f, d * 0.5f + 0.05f}), glass);
-    append(m, make_box({w * 0.5f + 0.6f, 0.3f, d * 0.5f + 1.2f}), at({0, h + 0.15f, 0.6f}), glm::vec4(0.32f, 0.50f, 0.66f, 1.0f));
+    append(m, make_box({w * 0.5f + 0.6f, 0.3f, d * 0.5f + 1.2f}), at({0, h + 0.15f, 0.6f}),
+           glm::vec4(0.32f, 0.50f, 0.66f, 1.0f));
     return m;
 }
 
@@ -101,7 +109,8 @@ MeshData make_runway(float w, float len) {
     append(m, make_quad(w, len), at({0, 0.0f, 0}), glm::vec4(0.30f, 0.31f, 0.33f, 1.0f));
     const int dashes = static_cast<int>(len / 30.0f);
     for (int i = 0; i < dashes; ++i)
-        append(m, make_quad(0.9f, 12.0f), at({0, 0.03f, -len * 0.5f + 15.0f + i * 30.0f}), glm::vec4(0.95f, 0.95f, 0.92f, 1.0f));
+        append(m, make_quad(0.9f, 12.0f), at({0, 0.03f, -len * 0.5f + 15.0f + i * 30.0f}),
+               glm::vec4(0.95f, 0.95f, 0.92f, 1.0f));
     for (int end : {-1, 1})
         for (int k = 0; k < 8; ++k)
             append(m, make_quad(1.2f, 18.0f), at({-w * 0.4f + k * w * 0.8f / 7.0f, 0.03f, end * (len * 0.5f - 14.0f)}),

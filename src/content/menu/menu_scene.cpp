@@ -44,7 +44,7 @@ constexpr float stand_radius = 7.5f;
 constexpr float stand_height = 0.7f;
 
 std::string two_digits(int n) {
-    std::string s(n < 10 ? "0" : "");   // appended, not prefixed: g++ 12 -O3 warns falsely on prefixing
+    std::string s(n < 10 ? "0" : "");  // appended, not prefixed: g++ 12 -O3 warns falsely on prefixing
     return s.append(std::to_string(n));
 }
 
@@ -62,8 +62,8 @@ SceneObject& model(Engine& e, const std::string& name, SceneObject* parent, std:
 
 // A plane on show, scaled so its larger extent (span or length) is `size`, centred over the holder's
 // origin with its wheels on it.
-SceneObject& plane_on_show(Engine& e, const std::string& name, SceneObject* parent, const PlaneRecord& plane, float size,
-                           glm::vec3 pos, float yaw = 0.0f) {
+SceneObject& plane_on_show(Engine& e, const std::string& name, SceneObject* parent, const PlaneRecord& plane,
+                           float size, glm::vec3 pos, float yaw = 0.0f) {
     SceneObject& holder = e.create(name, parent);
     holder.set_local_position(pos);
     holder.set_local_euler_angles({0.0f, yaw, 0.0f});
@@ -122,13 +122,14 @@ void build_world(Engine& e, const PlaneList& planes, Menu& m) {
               [](float x, float z) {
                   const float r = std::sqrt(x * x + z * z);
                   if (r < 160.0f) return -0.05f;
-                  const float hills = 5.0f * std::sin(x * 0.021f) * std::cos(z * 0.017f) + 3.0f * std::sin(z * 0.04f + 1.0f);
+                  const float hills =
+                      5.0f * std::sin(x * 0.021f) * std::cos(z * 0.017f) + 3.0f * std::sin(z * 0.04f + 1.0f);
                   const float land = hills * std::min((r - 160.0f) / 80.0f, 1.0f);
-                  const float u = std::clamp((r - 380.0f) / 60.0f, 0.0f, 1.0f);   // down to the shore
+                  const float u = std::clamp((r - 380.0f) / 60.0f, 0.0f, 1.0f);  // down to the shore
                   return land + (-2.8f - land) * u * u * (3.0f - 2.0f * u);
               },
               [](float x, float z, float h) {
-                  if (h < -0.2f) return glm::vec4(0.86f, 0.80f, 0.62f, 1.0f);   // the beach
+                  if (h < -0.2f) return glm::vec4(0.86f, 0.80f, 0.62f, 1.0f);  // the beach
                   const float n = 0.5f + 0.5f * std::sin(x * 0.13f) * std::sin(z * 0.11f);
                   return glm::mix(glm::vec4(0.40f, 0.62f, 0.30f, 1.0f), glm::vec4(0.50f, 0.68f, 0.34f, 1.0f), n);
               })),
@@ -146,8 +147,10 @@ void build_world(Engine& e, const PlaneList& planes, Menu& m) {
               static_cast<float>(i * 47), glm::vec3(1.2f + static_cast<float>(i % 4) * 0.25f));
     }
     // A liner parked by the terminal, for life.
-    const auto liner = std::find_if(planes.begin(), planes.end(), [](const PlaneRecord& p) { return p.airframe == Airframe::airliner; });
-    plane_on_show(e, "ParkedLiner", &outside, liner != planes.end() ? *liner : planes.back(), 26.0f, {-58.0f, 0.0f, -18.0f}, 140.0f);
+    const auto liner = std::find_if(planes.begin(), planes.end(),
+                                    [](const PlaneRecord& p) { return p.airframe == Airframe::airliner; });
+    plane_on_show(e, "ParkedLiner", &outside, liner != planes.end() ? *liner : planes.back(), 26.0f,
+                  {-58.0f, 0.0f, -18.0f}, 140.0f);
 
     // Enviroment02: the hangar and the display stand in front of its open door.
     SceneObject& hangar = e.create("Enviroment02");
@@ -165,7 +168,7 @@ void build_world(Engine& e, const PlaneList& planes, Menu& m) {
               share(make_quad(0.35f, 36.0f, {1.0f, 0.80f, 0.20f, 1.0f})), {side * 1.6f, 0.05f, 24.0f});
     for (std::size_t i = 0; i < planes.size(); ++i) {
         SceneObject& p = plane_on_show(e, "Plane" + std::to_string(i + 1), &turntable, planes[i], 13.0f, {0, 0, 0});
-        if (i != 0) p.hide();   // the hangar shows plane 0 first
+        if (i != 0) p.hide();  // the hangar shows plane 0 first
         m.planes.push_back(p);
     }
 
@@ -195,7 +198,8 @@ void build_main_menu(Engine& e, MainMenuManager& mm, Menu& m) {
     SceneObject& panel = screen_panel(e, *m.canvas, "MainMenuPannel", {0, 0, 0, 0});
     m.main_panel = &panel;
 
-    SceneObject& logo = box(e, panel, "Logo", {0, 0}, {0, 0}, {32.0f, 24.0f}, {480.0f, 136.0f}, glass_dark, Shape::rounded, 26.0f);
+    SceneObject& logo =
+        box(e, panel, "Logo", {0, 0}, {0, 0}, {32.0f, 24.0f}, {480.0f, 136.0f}, glass_dark, Shape::rounded, 26.0f);
     logo.get<Image>()->outline = {gold.r, gold.g, gold.b, 0.55f};
     label(e, logo, "LogoTitle", "NEW QUENDRAL", 46.0f, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 14.0f}, {460.0f, 60.0f});
     label(e, logo, "LogoSubtitle", "AIRPORT", 36.0f, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 76.0f}, {460.0f, 46.0f}, gold);
@@ -247,13 +251,16 @@ void build_main_menu(Engine& e, MainMenuManager& mm, Menu& m) {
                              Shape::rounded, 28.0f);
     daily.get<Image>()->outline = {1.0f, 1.0f, 1.0f, 0.6f};
     bind(daily, mm, "ShowDailyReweard", [](MainMenuManager& t) { t.ShowDailyReweard(); });
-    box(e, daily, "DailyRewardBox", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 18.0f}, {70.0f, 56.0f}, red, Shape::rounded, 8.0f);
-    box(e, daily, "DailyRewardRibbon", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 18.0f}, {14.0f, 56.0f}, gold, Shape::rect, 0.0f);
-    box(e, daily, "DailyRewardLid", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 12.0f}, {82.0f, 18.0f}, {0.72f, 0.16f, 0.16f, 1.0f},
-        Shape::rounded, 6.0f);
+    box(e, daily, "DailyRewardBox", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 18.0f}, {70.0f, 56.0f}, red, Shape::rounded,
+        8.0f);
+    box(e, daily, "DailyRewardRibbon", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 18.0f}, {14.0f, 56.0f}, gold, Shape::rect,
+        0.0f);
+    box(e, daily, "DailyRewardLid", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 12.0f}, {82.0f, 18.0f},
+        {0.72f, 0.16f, 0.16f, 1.0f}, Shape::rounded, 6.0f);
     label(e, daily, "DailyRewardCaption", "DAILY", 26.0f, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -10.0f}, {130.0f, 34.0f},
           {0.35f, 0.2f, 0.02f, 1.0f});
-    SceneObject& badge = box(e, daily, "DailyRewardBadge", {1, 0}, {0.5f, 0.5f}, {-8.0f, 8.0f}, {40.0f, 40.0f}, red, Shape::circle);
+    SceneObject& badge =
+        box(e, daily, "DailyRewardBadge", {1, 0}, {0.5f, 0.5f}, {-8.0f, 8.0f}, {40.0f, 40.0f}, red, Shape::circle);
     label(e, badge, "DailyRewardBadgeMark", "!", 28.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f});
     m.daily_badge = &badge;
 
@@ -280,7 +287,8 @@ void build_hangar(Engine& e, MainMenuManager& mm, const PlaneList& planes, Menu&
     auto& info = panel.add<HangarInfo>();
     info.hangar = hangar;
     for (const PlaneRecord& p : planes) info.names.push_back(p.name);
-    info.name_label = label(e, plate, "PlaneName", "", 44.0f, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {500.0f, 54.0f});
+    info.name_label =
+        label(e, plate, "PlaneName", "", 44.0f, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {500.0f, 54.0f});
     info.counter_label = label(e, plate, "PlaneCounter", "", 22.0f, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 94.0f},
                                {500.0f, 28.0f}, soft_text, false);
 
@@ -292,21 +300,21 @@ void build_hangar(Engine& e, MainMenuManager& mm, const PlaneList& planes, Menu&
           TextAlign::left);
     hangar.TotalCashText = {*cash.find_child("HangarCashText")};
 
-    SceneObject& prev = icon_button(e, panel, "PreviousPlaneButton", Shape::arrow_left, {0, 0.5f}, {0, 0.5f},
-                                    {40.0f, 0.0f}, 104.0f);
+    SceneObject& prev =
+        icon_button(e, panel, "PreviousPlaneButton", Shape::arrow_left, {0, 0.5f}, {0, 0.5f}, {40.0f, 0.0f}, 104.0f);
     bind(prev, hangar, "ShowPreviosPlane", [](PlaneSelection& t) { t.ShowPreviosPlane(); });
-    SceneObject& next = icon_button(e, panel, "NextPlaneButton", Shape::arrow_right, {1, 0.5f}, {1, 0.5f},
-                                    {-40.0f, 0.0f}, 104.0f);
+    SceneObject& next =
+        icon_button(e, panel, "NextPlaneButton", Shape::arrow_right, {1, 0.5f}, {1, 0.5f}, {-40.0f, 0.0f}, 104.0f);
     bind(next, hangar, "ShowNextPlane", [](PlaneSelection& t) { t.ShowNextPlane(); });
     hangar.backBtn = prev;
     hangar.nextBtn = next;
 
-    SceneObject& bar = box(e, panel, "PriceBar", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -176.0f}, {280.0f, 64.0f}, glass_dark,
-                           Shape::rounded, 32.0f);
+    SceneObject& bar = box(e, panel, "PriceBar", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -176.0f}, {280.0f, 64.0f},
+                           glass_dark, Shape::rounded, 32.0f);
     bar.get<Image>()->outline = gold;
     box(e, bar, "PriceBarCoin", {0, 0.5f}, {0, 0.5f}, {12.0f, 0.0f}, {46.0f, 46.0f}, gold, Shape::coin);
-    TextLabel& price = label(e, panel, "PriceBarText", "", 34.0f, {0.5f, 1.0f}, {0.5f, 1.0f}, {28.0f, -176.0f},
-                             {200.0f, 64.0f}, gold);
+    TextLabel& price =
+        label(e, panel, "PriceBarText", "", 34.0f, {0.5f, 1.0f}, {0.5f, 1.0f}, {28.0f, -176.0f}, {200.0f, 64.0f}, gold);
     hangar.priceBar = bar;
     hangar.priceBarText = price.object();
 
@@ -323,7 +331,8 @@ void build_hangar(Engine& e, MainMenuManager& mm, const PlaneList& planes, Menu&
                             {0.80f, 0.20f, 0.20f, 0.96f}, Shape::rounded, 46.0f);
     less.get<Image>()->outline = {1.0f, 1.0f, 1.0f, 0.5f};
     box(e, less, "LessCashCoin", {0, 0.5f}, {0, 0.5f}, {22.0f, 0.0f}, {56.0f, 56.0f}, gold, Shape::coin);
-    label(e, less, "LessCashText", "NOT ENOUGH COINS!", 34.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {30.0f, 0.0f}, {460.0f, 60.0f});
+    label(e, less, "LessCashText", "NOT ENOUGH COINS!", 34.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {30.0f, 0.0f},
+          {460.0f, 60.0f});
     less.hide();
     hangar.lessCash = less;
     panel.hide();
@@ -332,7 +341,8 @@ void build_hangar(Engine& e, MainMenuManager& mm, const PlaneList& planes, Menu&
 // Mode, weather and level panels.
 
 SceneObject& choice_card(Engine& e, SceneObject& parent, const std::string& name, glm::vec2 offset, glm::vec2 size,
-                         glm::vec4 accent, const std::string& kicker, const std::string& title, const std::string& body) {
+                         glm::vec4 accent, const std::string& kicker, const std::string& title,
+                         const std::string& body) {
     SceneObject& card = box(e, parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size, navy, Shape::rounded, 28.0f);
     card.get<Image>()->outline = accent;
     card.add<Button>();
@@ -354,15 +364,18 @@ void build_mode_panel(Engine& e, MainMenuManager& mm, Menu& m) {
     modes.ModeSelectPannel = panel;
     modes.clickSound = m.click;
     screen_title(e, panel, "ModeTitle", "SELECT MODE");
-    bind(back_button(e, panel, "ModeBackButton"), mm, "ModeSelecrionExit", [](MainMenuManager& t) { t.ModeSelecrionExit(); });
+    bind(back_button(e, panel, "ModeBackButton"), mm, "ModeSelecrionExit",
+         [](MainMenuManager& t) { t.ModeSelecrionExit(); });
 
-    SceneObject& career = choice_card(e, panel, "Mode1Button", {-245.0f, 40.0f}, {440.0f, 400.0f}, orange, "MODE 1",
-                                      "AIRPORT CAREER", "Walk out, start up, taxi, refuel,\nfly and land: a day at work.");
+    SceneObject& career =
+        choice_card(e, panel, "Mode1Button", {-245.0f, 40.0f}, {440.0f, 400.0f}, orange, "MODE 1", "AIRPORT CAREER",
+                    "Walk out, start up, taxi, refuel,\nfly and land: a day at work.");
     box(e, career, "Mode1Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -10.0f}, {130.0f, 130.0f}, gold, Shape::star);
     bind(career, modes, "ModeSelect", [](ModeHandeling& t) { t.ModeSelect(1); });
 
-    SceneObject& rings = choice_card(e, panel, "Mode2Button", {245.0f, 40.0f}, {440.0f, 400.0f}, blue, "MODE 2",
-                                     "CHECKPOINT FLIGHTS", "Fly through the rings in the sky\nbefore the clock runs out.");
+    SceneObject& rings =
+        choice_card(e, panel, "Mode2Button", {245.0f, 40.0f}, {440.0f, 400.0f}, blue, "MODE 2", "CHECKPOINT FLIGHTS",
+                    "Fly through the rings in the sky\nbefore the clock runs out.");
     box(e, rings, "Mode2Ring", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -10.0f}, {140.0f, 140.0f}, gold, Shape::ring);
     box(e, rings, "Mode2Arrow", {0.5f, 0.5f}, {0.5f, 0.5f}, {8.0f, -10.0f}, {90.0f, 70.0f}, white, Shape::arrow_right);
     bind(rings, modes, "ModeSelect", [](ModeHandeling& t) { t.ModeSelect(2); });
@@ -379,10 +392,13 @@ void build_type_panel(Engine& e, Menu& m) {
     bind(back_button(e, panel, "WeatherBackButton"), types, "backFronmType", [](GameType& t) { t.backFronmType(); });
 
     const glm::vec2 size{330.0f, 380.0f};
-    SceneObject& clear = choice_card(e, panel, "ClearWeatherButton", {-360.0f, 40.0f}, size, {0.95f, 0.62f, 0.12f, 1.0f},
-                                     "WEATHER", "CLEAR SKY", "Sunshine and a\nlong, clear view.");
-    box(e, clear, "SunRays", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -10.0f}, {150.0f, 150.0f}, {1.0f, 0.86f, 0.3f, 0.6f}, Shape::star);
-    box(e, clear, "Sun", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -10.0f}, {96.0f, 96.0f}, {1.0f, 0.82f, 0.2f, 1.0f}, Shape::circle);
+    SceneObject& clear =
+        choice_card(e, panel, "ClearWeatherButton", {-360.0f, 40.0f}, size, {0.95f, 0.62f, 0.12f, 1.0f}, "WEATHER",
+                    "CLEAR SKY", "Sunshine and a\nlong, clear view.");
+    box(e, clear, "SunRays", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -10.0f}, {150.0f, 150.0f}, {1.0f, 0.86f, 0.3f, 0.6f},
+        Shape::star);
+    box(e, clear, "Sun", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -10.0f}, {96.0f, 96.0f}, {1.0f, 0.82f, 0.2f, 1.0f},
+        Shape::circle);
     bind(clear, types, "selectType", [](GameType& t) { t.selectType(GameType::clear); });
 
     auto cloud = [&](SceneObject& card, const std::string& name) {
@@ -390,14 +406,16 @@ void build_type_panel(Engine& e, Menu& m) {
         box(e, card, name + "CloudA", {0.5f, 0.5f}, {0.5f, 0.5f}, {-34.0f, -30.0f}, {70.0f, 70.0f}, c, Shape::circle);
         box(e, card, name + "CloudB", {0.5f, 0.5f}, {0.5f, 0.5f}, {10.0f, -46.0f}, {90.0f, 90.0f}, c, Shape::circle);
         box(e, card, name + "CloudC", {0.5f, 0.5f}, {0.5f, 0.5f}, {50.0f, -26.0f}, {62.0f, 62.0f}, c, Shape::circle);
-        box(e, card, name + "CloudBase", {0.5f, 0.5f}, {0.5f, 0.5f}, {8.0f, -8.0f}, {160.0f, 36.0f}, c, Shape::rounded, 18.0f);
+        box(e, card, name + "CloudBase", {0.5f, 0.5f}, {0.5f, 0.5f}, {8.0f, -8.0f}, {160.0f, 36.0f}, c, Shape::rounded,
+            18.0f);
     };
     SceneObject& rain = choice_card(e, panel, "RainWeatherButton", {0.0f, 40.0f}, size, blue, "WEATHER", "RAIN",
                                     "Wet runways and\nlow grey clouds.");
     cloud(rain, "Rain");
     for (int i = 0; i < 5; ++i)
         box(e, rain, "RainDrop" + std::to_string(i + 1), {0.5f, 0.5f}, {0.5f, 0.5f},
-            {-56.0f + i * 28.0f, 34.0f + (i % 2) * 16.0f}, {8.0f, 26.0f}, {0.45f, 0.72f, 1.0f, 1.0f}, Shape::rounded, 4.0f);
+            {-56.0f + i * 28.0f, 34.0f + (i % 2) * 16.0f}, {8.0f, 26.0f}, {0.45f, 0.72f, 1.0f, 1.0f}, Shape::rounded,
+            4.0f);
     bind(rain, types, "selectType", [](GameType& t) { t.selectType(GameType::rain); });
 
     SceneObject& snow = choice_card(e, panel, "SnowWeatherButton", {360.0f, 40.0f}, size, {0.45f, 0.62f, 0.80f, 1.0f},
@@ -426,7 +444,7 @@ void build_level_panel(Engine& e, Menu& m) {
     const int count = saved::most_levels();
     const int rows = std::max(1, (count + columns - 1) / columns);
     const float tile = rows <= 2 ? full_tile : (2.0f * full_tile + row_gap - (rows - 1) * row_gap) / rows;
-    const float k = tile / full_tile;   // the labels and stars shrink with the tile
+    const float k = tile / full_tile;  // the labels and stars shrink with the tile
     const float gap = 28.0f * k;
     const float left = -(columns * tile + (columns - 1) * gap) * 0.5f;
     for (int i = 0; i < count; ++i) {
@@ -469,10 +487,13 @@ void build_level_panel(Engine& e, Menu& m) {
 
 // Overlays: settings, exit.
 
-SceneObject& overlay_card(Engine& e, SceneObject& panel, const std::string& name, glm::vec2 size, const std::string& title) {
-    SceneObject& card = box(e, panel, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, size, navy, Shape::rounded, 30.0f);
+SceneObject& overlay_card(Engine& e, SceneObject& panel, const std::string& name, glm::vec2 size,
+                          const std::string& title) {
+    SceneObject& card =
+        box(e, panel, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, size, navy, Shape::rounded, 30.0f);
     card.get<Image>()->outline = gold;
-    label(e, card, name + "Title", title, 46.0f, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 22.0f}, {size.x - 120.0f, 56.0f}, gold);
+    label(e, card, name + "Title", title, 46.0f, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 22.0f}, {size.x - 120.0f, 56.0f},
+          gold);
     return card;
 }
 
@@ -500,14 +521,15 @@ SceneObject& choice_mark(Engine& e, SceneObject& button, const std::string& what
 // the top left, closed by its own X (or Escape, B).
 void build_key_settings(Engine& e, SceneObject& canvas, SceneObject& flying_card) {
     auto& keys = e.create("KeySettings").add<KeySettings>();
-    SceneObject& open = text_button(e, flying_card, "KeySettingsButton", "KEYS", 24.0f, {0, 0}, {0, 0},
-                                    {22.0f, 24.0f}, {130.0f, 52.0f}, slate);
+    SceneObject& open = text_button(e, flying_card, "KeySettingsButton", "KEYS", 24.0f, {0, 0}, {0, 0}, {22.0f, 24.0f},
+                                    {130.0f, 52.0f}, slate);
     bind(open, keys, "ShowKeySettings", [](KeySettings& t) { t.ShowKeySettings(); });
 
     SceneObject& panel = screen_panel(e, canvas, "KeysPanel", dim);
     keys.KeysPanel = panel;
     SceneObject& card = overlay_card(e, panel, "KeysCard", {720.0f, 660.0f}, "KEYS");
-    bind(close_button(e, card, "KeysCloseButton"), keys, "HideKeySettings", [](KeySettings& t) { t.HideKeySettings(); });
+    bind(close_button(e, card, "KeysCloseButton"), keys, "HideKeySettings",
+         [](KeySettings& t) { t.HideKeySettings(); });
 
     // One row a control, or two sharing one: the arrows and their letters, the rudder's and the
     // throttle's two ways.
@@ -523,9 +545,10 @@ void build_key_settings(Engine& e, SceneObject& canvas, SceneObject& flying_card
             label(e, card, "KeyCaption" + std::to_string(row), std::string(c.row), 22.0f, {0, 0}, {0, 0.5f},
                   {50.0f, row_top + row * row_step}, {400.0f, 32.0f}, white, true, TextAlign::left);
         }
-        const float x = second ? -50.0f : (i + 1 < bound_controls.size() && bound_controls[i + 1].row == c.row
-                                               ? -50.0f - key_width - 12.0f
-                                               : -50.0f);
+        const float x = second
+            ? -50.0f
+            : (i + 1 < bound_controls.size() && bound_controls[i + 1].row == c.row ? -50.0f - key_width - 12.0f
+                                                                                   : -50.0f);
         SceneObject& key = text_button(e, card, "KeyButton" + std::to_string(i), key_label(c.key), 20.0f, {1, 0},
                                        {1, 0.5f}, {x, row_top + row * row_step}, {key_width, 48.0f}, slate);
         bind(key, keys, "ChooseControl", [i](KeySettings& t) { t.ChooseControl(i); });
@@ -598,8 +621,10 @@ void build_sound_settings(Engine& e, SceneObject& canvas, SceneObject& settings_
           white, true, TextAlign::left);
     sound.effectsText = &label(e, card, "EffectsValue", "100%", 28.0f, {1.0f, 0.0f}, {1.0f, 0.5f}, {-60.0f, 130.0f},
                                {160.0f, 40.0f}, gold, true, TextAlign::right);
-    box(e, card, "EffectsIconLow", {0.5f, 0}, {0.5f, 0.5f}, {-300.0f, 210.0f}, {40.0f, 40.0f}, soft_text, Shape::speaker_off);
-    box(e, card, "EffectsIconHigh", {0.5f, 0}, {0.5f, 0.5f}, {300.0f, 210.0f}, {40.0f, 40.0f}, soft_text, Shape::speaker);
+    box(e, card, "EffectsIconLow", {0.5f, 0}, {0.5f, 0.5f}, {-300.0f, 210.0f}, {40.0f, 40.0f}, soft_text,
+        Shape::speaker_off);
+    box(e, card, "EffectsIconHigh", {0.5f, 0}, {0.5f, 0.5f}, {300.0f, 210.0f}, {40.0f, 40.0f}, soft_text,
+        Shape::speaker);
     SceneObject& slider_obj = e.create("EffectsSlider", &card);
     place(slider_obj, {0.5f, 0}, {0.5f, 0.5f}, {0.0f, 210.0f}, {500.0f, 48.0f});
     auto& slider = slider_obj.add<Slider>();
@@ -617,11 +642,13 @@ void build_settings(Engine& e, MainMenuManager& mm, SettingPanel& quality, Menu&
     SceneObject& panel = screen_panel(e, *m.canvas, "SettingPanel", dim);
     m.setting_panel = &panel;
     SceneObject& card = overlay_card(e, panel, "SettingCard", {720.0f, 620.0f}, "SETTINGS");
-    bind(close_button(e, card, "SettingCloseButton"), mm, "HideSettingPannel", [](MainMenuManager& t) { t.HideSettingPannel(); });
+    bind(close_button(e, card, "SettingCloseButton"), mm, "HideSettingPannel",
+         [](MainMenuManager& t) { t.HideSettingPannel(); });
 
     label(e, card, "MusicCaption", "MUSIC VOLUME", 28.0f, {0, 0}, {0, 0}, {60.0f, 100.0f}, {400.0f, 40.0f}, white, true,
           TextAlign::left);
-    box(e, card, "MusicIconLow", {0.5f, 0}, {0.5f, 0.5f}, {-300.0f, 180.0f}, {40.0f, 40.0f}, soft_text, Shape::speaker_off);
+    box(e, card, "MusicIconLow", {0.5f, 0}, {0.5f, 0.5f}, {-300.0f, 180.0f}, {40.0f, 40.0f}, soft_text,
+        Shape::speaker_off);
     box(e, card, "MusicIconHigh", {0.5f, 0}, {0.5f, 0.5f}, {300.0f, 180.0f}, {40.0f, 40.0f}, soft_text, Shape::speaker);
     SceneObject& slider_obj = e.create("MusicSlider", &card);
     place(slider_obj, {0.5f, 0}, {0.5f, 0.5f}, {0.0f, 180.0f}, {500.0f, 48.0f});
@@ -659,8 +686,8 @@ void build_settings(Engine& e, MainMenuManager& mm, SettingPanel& quality, Menu&
     // The first-use controls cards, brought back: the mark says each will come up again.
     label(e, card, "ControlsCaption", "CONTROLS CARDS", 28.0f, {0, 1}, {0, 0.5f}, {60.0f, -92.0f}, {380.0f, 40.0f},
           white, true, TextAlign::left);
-    label(e, card, "ControlsNote", "Help at the first use of each control", 20.0f, {0, 1}, {0, 0.5f},
-          {60.0f, -56.0f}, {380.0f, 30.0f}, soft_text, false, TextAlign::left);
+    label(e, card, "ControlsNote", "Help at the first use of each control", 20.0f, {0, 1}, {0, 0.5f}, {60.0f, -56.0f},
+          {380.0f, 30.0f}, soft_text, false, TextAlign::left);
     SceneObject& again = text_button(e, card, "ControlsCardsButton", "SHOW AGAIN", 28.0f, {1.0f, 1.0f}, {1.0f, 1.0f},
                                      {-60.0f, -36.0f}, {230.0f, 76.0f}, slate);
     bind(again, quality, "ShowControlsCards", [](SettingPanel& t) { t.ShowControlsCards(); });
@@ -680,7 +707,7 @@ void build_exit(Engine& e, MainMenuManager& mm, Menu& m) {
                      {220.0f, 84.0f}, red),
          mm, "PressYesButton", [](MainMenuManager& t) { t.PressYesButton(); });
     bind(answers_back(text_button(e, card, "ExitNoButton", "NO", 36.0f, {0.5f, 1.0f}, {0.5f, 1.0f}, {130.0f, -32.0f},
-                     {220.0f, 84.0f}, green)),
+                                  {220.0f, 84.0f}, green)),
          mm, "PressNoButton", [](MainMenuManager& t) { t.PressNoButton(); });
     panel.hide();
 }
@@ -701,8 +728,8 @@ void build_continue_offer(Engine& e, Menu& m) {
     bind(text_button(e, card, "ContinueYesButton", "CONTINUE", 34.0f, {0.5f, 1.0f}, {0.5f, 1.0f}, {-140.0f, -32.0f},
                      {250.0f, 84.0f}, green),
          offer, "ContinueLevel", [](ContinueOffer& t) { t.ContinueLevel(); });
-    bind(answers_back(text_button(e, card, "ContinueNoButton", "NO", 34.0f, {0.5f, 1.0f}, {0.5f, 1.0f}, {140.0f, -32.0f},
-                     {250.0f, 84.0f}, red)),
+    bind(answers_back(text_button(e, card, "ContinueNoButton", "NO", 34.0f, {0.5f, 1.0f}, {0.5f, 1.0f},
+                                  {140.0f, -32.0f}, {250.0f, 84.0f}, red)),
          offer, "DeclineLevel", [](ContinueOffer& t) { t.DeclineLevel(); });
     panel.hide();
 }
@@ -712,13 +739,16 @@ void build_continue_offer(Engine& e, Menu& m) {
 void build_loading(Engine& e, Menu& m) {
     SceneObject& panel = screen_panel(e, *m.canvas, "LoadingPannel", {0.07f, 0.10f, 0.20f, 1.0f});
     m.loading_panel = &panel;
-    box(e, panel, "LoadingGlow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -40.0f}, {560.0f, 560.0f}, {0.25f, 0.45f, 0.85f, 0.12f},
-        Shape::circle);
-    box(e, panel, "LoadingRing", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -40.0f}, {420.0f, 420.0f}, {1.0f, 0.78f, 0.18f, 0.25f},
-        Shape::ring);
-    label(e, panel, "LoadingTitle", "NEW QUENDRAL", 76.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -80.0f}, {1000.0f, 90.0f});
-    label(e, panel, "LoadingSubtitle", "AIRPORT", 52.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -6.0f}, {1000.0f, 64.0f}, gold);
-    label(e, panel, "LoadingText", "LOADING...", 26.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 118.0f}, {600.0f, 34.0f}, soft_text);
+    box(e, panel, "LoadingGlow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -40.0f}, {560.0f, 560.0f},
+        {0.25f, 0.45f, 0.85f, 0.12f}, Shape::circle);
+    box(e, panel, "LoadingRing", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -40.0f}, {420.0f, 420.0f},
+        {1.0f, 0.78f, 0.18f, 0.25f}, Shape::ring);
+    label(e, panel, "LoadingTitle", "NEW QUENDRAL", 76.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -80.0f},
+          {1000.0f, 90.0f});
+    label(e, panel, "LoadingSubtitle", "AIRPORT", 52.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -6.0f}, {1000.0f, 64.0f},
+          gold);
+    label(e, panel, "LoadingText", "LOADING...", 26.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 118.0f}, {600.0f, 34.0f},
+          soft_text);
     SceneObject& track = box(e, panel, "LoadingTrack", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 158.0f}, {640.0f, 24.0f},
                              {0.02f, 0.04f, 0.10f, 1.0f}, Shape::rounded, 12.0f);
     track.get<Image>()->outline = {1.0f, 1.0f, 1.0f, 0.2f};
@@ -728,13 +758,19 @@ void build_loading(Engine& e, Menu& m) {
     bar.bar = image(fill_obj, gold, Shape::rounded, 9.0f);
     bar.seconds = static_cast<float>(MainMenuManager::banner_delay + MainMenuManager::menu_delay);
     label(e, panel, "LoadingTip", "Tip: line up with the runway's centre line before you touch down.", 22.0f,
-          {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -66.0f}, {1100.0f, 30.0f}, soft_text, false);   // over the 50-px banner
+          {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -66.0f}, {1100.0f, 30.0f}, soft_text, false);  // over the 50-px banner
 }
 
 }  // namespace
 
 DailyRewardCalendar::Prizes menu_daily_prizes() {
-    return {{{100, "Coins"}, {150, "Coins"}, {200, "Coins"}, {300, "Coins"}, {400, "Coins"}, {600, "Coins"}, {1000, "Coins"}}};
+    return {{{100, "Coins"},
+             {150, "Coins"},
+             {200, "Coins"},
+             {300, "Coins"},
+             {400, "Coins"},
+             {600, "Coins"},
+             {1000, "Coins"}}};
 }
 
 void build_game_menu(Engine& e) {
@@ -780,7 +816,7 @@ void build_game_menu(Engine& e) {
     m.daily_panel02 = daily.panel02;
     build_loading(e, m);
     make_ads_manager(e, canvas);
-    build_continue_offer(e, m);   // above everything: the first thing a returning player answers
+    build_continue_offer(e, m);  // above everything: the first thing a returning player answers
 
     // The hangar goes on to the mode panel; the mode panel to the weather; the weather to the levels.
     PlaneSelection& hangar = *m.hangar_panel->get<PlaneSelection>();

@@ -60,8 +60,8 @@ SceneObject& back_button(Engine& e, SceneObject& panel, const std::string& name)
 
 SceneObject& icon_button(Engine& e, SceneObject& parent, const std::string& name, Shape icon, glm::vec2 anchor,
                          glm::vec2 pivot, glm::vec2 offset, float diameter, glm::vec4 color, glm::vec4 icon_color) {
-    SceneObject& o = box(e, parent, name, anchor, pivot, offset, {diameter, diameter}, color, Shape::rounded,
-                         diameter * 0.5f);
+    SceneObject& o =
+        box(e, parent, name, anchor, pivot, offset, {diameter, diameter}, color, Shape::rounded, diameter * 0.5f);
     o.get<Image>()->outline = faint_outline;
     o.add<Button>();
     SceneObject& i = e.create(name + "Icon", &o);

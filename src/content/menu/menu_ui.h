@@ -26,7 +26,7 @@ inline constexpr glm::vec4 blue{0.17f, 0.49f, 0.90f, 1.0f};
 inline constexpr glm::vec4 red{0.86f, 0.27f, 0.25f, 1.0f};
 inline constexpr glm::vec4 slate{0.24f, 0.29f, 0.42f, 1.0f};
 inline constexpr glm::vec4 locked{0.28f, 0.31f, 0.38f, 1.0f};
-inline constexpr glm::vec4 star_place{0.08f, 0.22f, 0.45f, 0.9f};   // a star not won, on a blue tile
+inline constexpr glm::vec4 star_place{0.08f, 0.22f, 0.45f, 0.9f};  // a star not won, on a blue tile
 inline constexpr glm::vec4 faint_outline{1.0f, 1.0f, 1.0f, 0.28f};
 
 // The usual components on an object (platform/ui/widget_kit.h).

@@ -13,15 +13,15 @@ namespace nq {
 
 struct BoxPart {
     std::string name;
-    glm::vec3 centre;        // local to the building
+    glm::vec3 centre;  // local to the building
     glm::vec3 half_extents;
 };
 
 // A hangar with its door open on the front: a plane taxis in along -z.
 struct HangarShape {
-    float width = 64.0f;       // x
-    float depth = 50.0f;       // z
-    float height = 16.0f;      // eaves
+    float width = 64.0f;   // x
+    float depth = 50.0f;   // z
+    float height = 16.0f;  // eaves
     float door_width = 46.0f;
     float door_height = 13.0f;
 };

@@ -9,7 +9,7 @@ namespace nq {
 
 class CloudBody final : public Behaviour {
 public:
-    float height_share = 0.32f;   // the cloud's height over its width
+    float height_share = 0.32f;  // the cloud's height over its width
 
 private:
     void on_frame(float dt) override;

@@ -24,14 +24,19 @@ constexpr float shoulder_y = 1.42f, shoulder_x = 0.33f;
 
 // Hands, feet and limbs hang from their joint at the origin, down -y.
 MeshData limb(float length, float radius, vec4 colour, vec4 end_colour, bool foot) {
-    MeshData m = make_loft({{0.0f, 0.0f, 0.0f, 0.0f}, {0.02f, radius, radius * 0.9f, 0.0f},
-                            {length - 0.05f, radius * 0.85f, radius * 0.8f, 0.0f}, {length, 0.0f, 0.0f, 0.0f}},
+    MeshData m = make_loft({{0.0f, 0.0f, 0.0f, 0.0f},
+                            {0.02f, radius, radius * 0.9f, 0.0f},
+                            {length - 0.05f, radius * 0.85f, radius * 0.8f, 0.0f},
+                            {length, 0.0f, 0.0f, 0.0f}},
                            10);
     // The loft runs along +z; stand it down -y.
     MeshData out;
     append(out, m, pose_matrix({}, {90.0f, 0.0f, 0.0f}), colour);
-    if (foot) append(out, make_box({radius * 1.05f, 0.05f, radius * 1.6f}), pose_matrix({0.0f, -length + 0.02f, radius * 0.7f}), end_colour);
-    else append(out, make_sphere(radius * 1.05f, 10, 6), pose_matrix({0.0f, -length, 0.0f}), end_colour);
+    if (foot)
+        append(out, make_box({radius * 1.05f, 0.05f, radius * 1.6f}),
+               pose_matrix({0.0f, -length + 0.02f, radius * 0.7f}), end_colour);
+    else
+        append(out, make_sphere(radius * 1.05f, 10, 6), pose_matrix({0.0f, -length, 0.0f}), end_colour);
     return out;
 }
 
@@ -39,17 +44,24 @@ const FigureMeshes& robot_meshes() {
     static FigureMeshes m;
     if (m.torso) return m;
     const vec4 shell = hex_color(0xe9edf2), joint = hex_color(0x5b6470), accent = hex_color(0xf08a24),
-               visor = hex_color(0x22344a), eye = hex_color(0x6fe3ff), cap = hex_color(0x6b4a2e), red = hex_color(0xe0463a);
+               visor = hex_color(0x22344a), eye = hex_color(0x6fe3ff), cap = hex_color(0x6b4a2e),
+               red = hex_color(0xe0463a);
     MeshData torso;
-    append(torso, make_loft({{-0.2f, 0.0f, 0.0f, 0.0f}, {-0.19f, 0.22f, 0.2f, 0.0f}, {0.0f, 0.3f, 0.22f, 0.0f},
-                             {0.45f, 0.32f, 0.22f, 0.0f}, {0.58f, 0.2f, 0.16f, 0.0f}, {0.6f, 0.0f, 0.0f, 0.0f}},
-                            14),
+    append(torso,
+           make_loft({{-0.2f, 0.0f, 0.0f, 0.0f},
+                      {-0.19f, 0.22f, 0.2f, 0.0f},
+                      {0.0f, 0.3f, 0.22f, 0.0f},
+                      {0.45f, 0.32f, 0.22f, 0.0f},
+                      {0.58f, 0.2f, 0.16f, 0.0f},
+                      {0.6f, 0.0f, 0.0f, 0.0f}},
+                     14),
            pose_matrix({0.0f, hip_y - 0.02f, 0.0f}, {-90.0f, 0.0f, 0.0f}), shell);
-    append(torso, make_box({0.2f, 0.13f, 0.03f}), pose_matrix({0.0f, 1.22f, 0.22f}), accent);       // chest plate
-    append(torso, make_cylinder(0.06f, 0.12f, 10), pose_matrix({0.0f, 1.54f, 0.0f}), joint);        // neck
+    append(torso, make_box({0.2f, 0.13f, 0.03f}), pose_matrix({0.0f, 1.22f, 0.22f}), accent);  // chest plate
+    append(torso, make_cylinder(0.06f, 0.12f, 10), pose_matrix({0.0f, 1.54f, 0.0f}), joint);   // neck
     append(torso, make_sphere(1.0f, 16, 10), pose_matrix({0.0f, 1.7f, 0.0f}, {}, {0.22f, 0.19f, 0.2f}), shell);
     append(torso, make_box({0.17f, 0.05f, 0.04f}), pose_matrix({0.0f, 1.72f, 0.18f}), visor);
-    for (float s : {1.0f, -1.0f}) append(torso, make_sphere(0.025f, 8, 5), pose_matrix({s * 0.07f, 1.72f, 0.215f}), eye);
+    for (float s : {1.0f, -1.0f})
+        append(torso, make_sphere(0.025f, 8, 5), pose_matrix({s * 0.07f, 1.72f, 0.215f}), eye);
     // A pilot's cap with goggles pushed up, and an antenna.
     append(torso, make_sphere(1.0f, 14, 7), pose_matrix({0.0f, 1.8f, -0.01f}, {}, {0.2f, 0.1f, 0.2f}), cap);
     append(torso, make_box({0.19f, 0.02f, 0.06f}), pose_matrix({0.0f, 1.79f, 0.2f}, {-10.0f, 0.0f, 0.0f}), cap);
@@ -57,7 +69,8 @@ const FigureMeshes& robot_meshes() {
     append(torso, make_torus(0.05f, 0.015f, 10, 5), pose_matrix({-0.08f, 1.86f, 0.12f}, {80.0f, 0.0f, 0.0f}), joint);
     append(torso, make_cylinder(0.01f, 0.18f, 6), pose_matrix({0.0f, 1.95f, -0.05f}), joint);
     append(torso, make_sphere(0.03f, 8, 5), pose_matrix({0.0f, 2.05f, -0.05f}), red);
-    for (float s : {1.0f, -1.0f}) append(torso, make_sphere(0.07f, 10, 6), pose_matrix({s * shoulder_x, shoulder_y, 0.0f}), joint);
+    for (float s : {1.0f, -1.0f})
+        append(torso, make_sphere(0.07f, 10, 6), pose_matrix({s * shoulder_x, shoulder_y, 0.0f}), joint);
     m.torso = share_mesh(std::move(torso));
     m.leg = share_mesh(limb(0.86f, 0.085f, shell, joint, true));
     m.arm = share_mesh(limb(0.6f, 0.06f, shell, joint, false));
@@ -82,17 +95,24 @@ const FigureMeshes& crew_meshes(int variant) {
                helmet = hex_color(o.helmet), shirt = hex_color(o.shirt), trousers = hex_color(0x2c3544),
                boots = hex_color(0x2a2522), muff = hex_color(0x30343a);
     MeshData torso;
-    append(torso, make_loft({{-0.16f, 0.0f, 0.0f, 0.0f}, {-0.15f, 0.19f, 0.14f, 0.0f}, {0.0f, 0.22f, 0.15f, 0.0f},
-                             {0.42f, 0.26f, 0.16f, 0.0f}, {0.55f, 0.16f, 0.12f, 0.0f}, {0.57f, 0.0f, 0.0f, 0.0f}},
-                            14),
+    append(torso,
+           make_loft({{-0.16f, 0.0f, 0.0f, 0.0f},
+                      {-0.15f, 0.19f, 0.14f, 0.0f},
+                      {0.0f, 0.22f, 0.15f, 0.0f},
+                      {0.42f, 0.26f, 0.16f, 0.0f},
+                      {0.55f, 0.16f, 0.12f, 0.0f},
+                      {0.57f, 0.0f, 0.0f, 0.0f}},
+                     14),
            pose_matrix({0.0f, hip_y - 0.02f, 0.0f}, {-90.0f, 0.0f, 0.0f}), vest);
-    for (float y : {1.08f, 1.24f}) append(torso, make_box({0.235f, 0.025f, 0.16f}), pose_matrix({0.0f, y, 0.0f}), stripe);
+    for (float y : {1.08f, 1.24f})
+        append(torso, make_box({0.235f, 0.025f, 0.16f}), pose_matrix({0.0f, y, 0.0f}), stripe);
     append(torso, make_cylinder(0.05f, 0.1f, 8), pose_matrix({0.0f, 1.52f, 0.0f}), skin);
     append(torso, make_sphere(1.0f, 14, 9), pose_matrix({0.0f, 1.66f, 0.0f}, {}, {0.11f, 0.13f, 0.12f}), skin);
     append(torso, make_sphere(1.0f, 14, 7), pose_matrix({0.0f, 1.73f, 0.0f}, {}, {0.13f, 0.09f, 0.14f}), helmet);
     append(torso, make_box({0.12f, 0.012f, 0.05f}), pose_matrix({0.0f, 1.71f, 0.15f}), helmet);
     for (float s : {1.0f, -1.0f}) {
-        append(torso, make_cylinder(0.05f, 0.05f, 10), pose_matrix({s * 0.12f, 1.66f, 0.0f}, {0.0f, 0.0f, 90.0f}), muff);
+        append(torso, make_cylinder(0.05f, 0.05f, 10), pose_matrix({s * 0.12f, 1.66f, 0.0f}, {0.0f, 0.0f, 90.0f}),
+               muff);
         append(torso, make_sphere(0.06f, 10, 6), pose_matrix({s * shoulder_x * 0.85f, shoulder_y, 0.0f}), vest);
     }
     m.torso = share_mesh(std::move(torso));
@@ -101,7 +121,8 @@ const FigureMeshes& crew_meshes(int variant) {
     return m;
 }
 
-SceneObject& assemble(Engine& engine, const FigureMeshes& meshes, SceneObject* parent, std::string name, float shoulder) {
+SceneObject& assemble(Engine& engine, const FigureMeshes& meshes, SceneObject* parent, std::string name,
+                      float shoulder) {
     SceneObject& root = engine.create(std::move(name), parent);
     root.add<Animator>();
     root.add<WalkRig>();

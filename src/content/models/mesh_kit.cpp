@@ -25,8 +25,10 @@ void add_facing(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, 
     const glm::vec3 pa = m.vertices[a].pos, pb = m.vertices[b].pos, pc = m.vertices[c].pos;
     const glm::vec3 face = glm::cross(pb - pa, pc - pa);
     if (glm::length(face) < 1e-10f) return;
-    if (glm::dot(face, outward) >= 0.0f) m.indices.insert(m.indices.end(), {a, b, c});
-    else m.indices.insert(m.indices.end(), {a, c, b});
+    if (glm::dot(face, outward) >= 0.0f)
+        m.indices.insert(m.indices.end(), {a, b, c});
+    else
+        m.indices.insert(m.indices.end(), {a, c, b});
 }
 
 glm::vec3 centroid(const std::vector<glm::vec3>& pts) {
@@ -46,7 +48,7 @@ glm::vec4 hex_color(std::uint32_t rgb) {
 
 glm::mat4 pose_matrix(glm::vec3 position, glm::vec3 euler_degrees, glm::vec3 scale) {
     return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(quat_from_euler(euler_degrees)) *
-           glm::scale(glm::mat4(1.0f), scale);
+        glm::scale(glm::mat4(1.0f), scale);
 }
 
 MeshData make_loft(const std::vector<LoftRing>& rings, int segments) {
@@ -62,10 +64,15 @@ MeshData make_loft(const std::vector<LoftRing>& rings, int segments) {
     // Smooth normals: the area-weighted face normals around each grid point, with the seam's two
     // copies of a point sharing one sum.
     std::vector<glm::vec3> sums(static_cast<std::size_t>(n * segments), glm::vec3(0.0f));
-    auto sum_at = [&](int k, int i) -> glm::vec3& { return sums[static_cast<std::size_t>(k * segments + i % segments)]; };
+    auto sum_at = [&](int k, int i) -> glm::vec3& {
+        return sums[static_cast<std::size_t>(k * segments + i % segments)];
+    };
     // Each quad between two rings is two triangles, always both (a quad that closes at a point
     // keeps a triangle without area), so that paint_quads can pair them.
-    struct Tri { int k[3]; int i[3]; };
+    struct Tri {
+        int k[3];
+        int i[3];
+    };
     std::vector<Tri> tris;
     for (int k = 0; k + 1 < n; ++k) {
         const float ring_y = 0.5f * (rings[static_cast<std::size_t>(k)].y + rings[static_cast<std::size_t>(k + 1)].y);
@@ -91,7 +98,8 @@ MeshData make_loft(const std::vector<LoftRing>& rings, int segments) {
     for (int k = 0; k < n; ++k)
         for (int i = 0; i <= segments; ++i) {
             const glm::vec3 s = sum_at(k, i);
-            const glm::vec3 normal = glm::length(s) > 1e-12f ? glm::normalize(s) : glm::vec3(0.0f, 0.0f, k == 0 ? -1.0f : 1.0f);
+            const glm::vec3 normal =
+                glm::length(s) > 1e-12f ? glm::normalize(s) : glm::vec3(0.0f, 0.0f, k == 0 ? -1.0f : 1.0f);
             add_vertex(m, point(k, i), normal,
                        {static_cast<float>(i) / static_cast<float>(segments),
                         static_cast<float>(k) / static_cast<float>(n - 1)});
@@ -143,20 +151,22 @@ MeshData make_hull(const std::vector<glm::vec3>& a, const std::vector<glm::vec3>
 MeshData make_wing_panel(float root_chord, float tip_chord, float span, float sweep, float thickness,
                          float dihedral_degrees, int pieces) {
     // The airfoil as (height, along-chord) pairs for a chord of 1, leading edge at 0.
-    static const glm::vec2 section[] = {{0.0f, 0.0f},    {0.55f, -0.18f}, {0.5f, -0.5f}, {0.08f, -1.0f},
+    static const glm::vec2 section[] = {{0.0f, 0.0f},    {0.55f, -0.18f}, {0.5f, -0.5f},   {0.08f, -1.0f},
                                         {-0.06f, -1.0f}, {-0.3f, -0.5f},  {-0.35f, -0.18f}};
     pieces = std::max(pieces, 1);
     const float lift = span * std::tan(dihedral_degrees * 3.14159265f / 180.0f);
     auto ring = [&](float t) {
         const float chord = root_chord + (tip_chord - root_chord) * t;
         std::vector<glm::vec3> r;
-        for (const glm::vec2& s : section) r.push_back({span * t, lift * t + s.x * thickness * chord, -sweep * t + s.y * chord});
+        for (const glm::vec2& s : section)
+            r.push_back({span * t, lift * t + s.x * thickness * chord, -sweep * t + s.y * chord});
         return r;
     };
     MeshData m;
     for (int i = 0; i < pieces; ++i)
-        append(m, make_hull(ring(static_cast<float>(i) / static_cast<float>(pieces)),
-                            ring(static_cast<float>(i + 1) / static_cast<float>(pieces))),
+        append(m,
+               make_hull(ring(static_cast<float>(i) / static_cast<float>(pieces)),
+                         ring(static_cast<float>(i + 1) / static_cast<float>(pieces))),
                glm::mat4(1.0f));
     return m;
 }
@@ -211,7 +221,8 @@ void paint_quads(MeshData& mesh, const FacePaint& paint) {
         for (std::size_t k = 0; k < count * 3; ++k) centre += mesh.vertices[mesh.indices[t * 3 + k]].pos;
         centre /= static_cast<float>(count * 3);
         for (std::size_t q = 0; q < count; ++q) {
-            const glm::vec3 a = mesh.vertices[mesh.indices[(t + q) * 3]].pos, b = mesh.vertices[mesh.indices[(t + q) * 3 + 1]].pos,
+            const glm::vec3 a = mesh.vertices[mesh.indices[(t + q) * 3]].pos,
+                            b = mesh.vertices[mesh.indices[(t + q) * 3 + 1]].pos,
                             c = mesh.vertices[mesh.indices[(t + q) * 3 + 2]].pos;
             normal += glm::cross(b - a, c - a);
         }

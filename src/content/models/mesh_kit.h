@@ -24,8 +24,7 @@ SharedMesh share_mesh(MeshData mesh);
 glm::vec4 hex_color(std::uint32_t rgb);
 
 // Translation, then rotation by Euler degrees (the game's convention: yaw * pitch * roll), then scale.
-glm::mat4 pose_matrix(glm::vec3 position, glm::vec3 euler_degrees = glm::vec3(0.0f),
-                      glm::vec3 scale = glm::vec3(1.0f));
+glm::mat4 pose_matrix(glm::vec3 position, glm::vec3 euler_degrees = glm::vec3(0.0f), glm::vec3 scale = glm::vec3(1.0f));
 
 // One cross-section of a loft: an ellipse in the XY plane at `z`, centred at (0, y).
 struct LoftRing {

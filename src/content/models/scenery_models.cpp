@@ -35,7 +35,8 @@ MeshData pine(TreeDetail detail) {
     for (int i = 0; i < 3; i += full ? 1 : 2) {
         const float r = 2.6f - 0.65f * static_cast<float>(i);
         const float h = 3.6f - 0.5f * static_cast<float>(i);
-        append(m, make_cone(r, h, full ? 7 : 5), pose_matrix({0.0f, 2.6f + 2.0f * static_cast<float>(i) + h * 0.5f, 0.0f}, {0.0f, 20.0f * i, 0.0f}),
+        append(m, make_cone(r, h, full ? 7 : 5),
+               pose_matrix({0.0f, 2.6f + 2.0f * static_cast<float>(i) + h * 0.5f, 0.0f}, {0.0f, 20.0f * i, 0.0f}),
                greens[i]);
     }
     return m;
@@ -54,7 +55,8 @@ MeshData broadleaf(TreeDetail detail) {
     const bool full = detail == TreeDetail::full;
     append(m, make_cylinder(0.32f, 3.2f, full ? 6 : 3), pose_matrix({0.0f, 1.6f, 0.0f}), bark);
     MeshData crown;
-    append(crown, make_sphere(2.6f, full ? 7 : 5, full ? 4 : 3), pose_matrix({0.0f, 5.3f, 0.0f}, {}, {1.0f, 0.85f, 1.0f}));
+    append(crown, make_sphere(2.6f, full ? 7 : 5, full ? 4 : 3),
+           pose_matrix({0.0f, 5.3f, 0.0f}, {}, {1.0f, 0.85f, 1.0f}));
     if (full) append(crown, make_sphere(1.8f, 6, 4), pose_matrix({1.3f, 4.5f, 0.5f}, {0.0f, 30.0f, 0.0f}));
     paint_faces(crown, [=](vec3, vec3 n) { return n.y > 0.45f ? light : leaf; });
     append(m, crown, glm::mat4(1.0f));
@@ -84,22 +86,34 @@ MeshData palm(TreeDetail detail) {
         append(m, make_box({full ? 0.5f : 0.8f, 0.05f, 1.9f}),
                pose_matrix(at, {0.0f, yaw, 0.0f}) * pose_matrix({0.0f, -0.3f, 1.7f}, {22.0f, 0.0f, 0.0f}), frond);
     }
-    if (full) append(m, make_box({0.3f, 0.25f, 0.3f}), pose_matrix(at + vec3(0.0f, -0.25f, 0.0f), {0.0f, 45.0f, 0.0f}), hex_color(0x6b4a2a));
+    if (full)
+        append(m, make_box({0.3f, 0.25f, 0.3f}), pose_matrix(at + vec3(0.0f, -0.25f, 0.0f), {0.0f, 45.0f, 0.0f}),
+               hex_color(0x6b4a2a));
     return m;
 }
 
 MeshData cloud(int n, CloudDetail detail) {
-    struct Puff { vec3 at; float r; };
+    struct Puff {
+        vec3 at;
+        float r;
+    };
     static const std::vector<Puff> shapes[cloud_models] = {
-        {{{0.0f, 0.45f, 0.0f}, 0.4f}, {{0.25f, 0.35f, 0.1f}, 0.28f}, {{-0.25f, 0.35f, -0.05f}, 0.3f}, {{0.05f, 0.3f, 0.28f}, 0.22f}},
-        {{{-0.15f, 0.4f, 0.0f}, 0.35f}, {{0.2f, 0.45f, -0.1f}, 0.33f}, {{0.3f, 0.3f, 0.22f}, 0.2f}, {{-0.3f, 0.3f, 0.25f}, 0.2f},
+        {{{0.0f, 0.45f, 0.0f}, 0.4f},
+         {{0.25f, 0.35f, 0.1f}, 0.28f},
+         {{-0.25f, 0.35f, -0.05f}, 0.3f},
+         {{0.05f, 0.3f, 0.28f}, 0.22f}},
+        {{{-0.15f, 0.4f, 0.0f}, 0.35f},
+         {{0.2f, 0.45f, -0.1f}, 0.33f},
+         {{0.3f, 0.3f, 0.22f}, 0.2f},
+         {{-0.3f, 0.3f, 0.25f}, 0.2f},
          {{0.0f, 0.6f, 0.05f}, 0.25f}},
         {{{0.0f, 0.4f, 0.0f}, 0.45f}, {{0.3f, 0.3f, 0.2f}, 0.2f}, {{-0.32f, 0.28f, 0.15f}, 0.18f}},
     };
     const vec4 top = hex_color(0xffffff), under = hex_color(0xd5dfea);
     MeshData puffs;
     const int segments = detail == CloudDetail::full ? 12 : 7, rings = detail == CloudDetail::full ? 7 : 4;
-    for (const Puff& p : shapes[n]) append(puffs, make_sphere(p.r, segments, rings), pose_matrix(p.at, {}, {1.0f, 0.9f, 1.0f}));
+    for (const Puff& p : shapes[n])
+        append(puffs, make_sphere(p.r, segments, rings), pose_matrix(p.at, {}, {1.0f, 0.9f, 1.0f}));
     // Lit from high on one side and shaded underneath, face by face, so that a cloud seen from its
     // own height has a rounded body rather than one flat white shape.
     const vec3 sun = glm::normalize(vec3(0.45f, 0.75f, 0.35f));
@@ -116,8 +130,9 @@ MeshData cloud(int n, CloudDetail detail) {
     const float across = 1.0f / std::max(size.x, size.z);
     const vec3 middle = (puffs.bounds_min + puffs.bounds_max) * 0.5f;
     MeshData m;
-    append(m, puffs, glm::scale(glm::mat4(1.0f), {across, std::min(across, 1.0f / size.y), across}) *
-                         glm::translate(glm::mat4(1.0f), {-middle.x, -puffs.bounds_min.y, -middle.z}));
+    append(m, puffs,
+           glm::scale(glm::mat4(1.0f), {across, std::min(across, 1.0f / size.y), across}) *
+               glm::translate(glm::mat4(1.0f), {-middle.x, -puffs.bounds_min.y, -middle.z}));
     return m;
 }
 
@@ -128,12 +143,15 @@ int wrap(int n, int count) { return ((n % count) + count) % count; }
 SharedMesh tree_mesh(TreeKind kind, TreeDetail detail) {
     static std::array<std::array<SharedMesh, tree_details>, tree_kinds> cache;
     SharedMesh& c = cache[static_cast<std::size_t>(kind)][static_cast<std::size_t>(detail)];
-    if (!c) c = share_mesh(kind == TreeKind::pine ? pine(detail) : (kind == TreeKind::broadleaf ? broadleaf(detail) : palm(detail)));
+    if (!c)
+        c = share_mesh(kind == TreeKind::pine ? pine(detail)
+                                              : (kind == TreeKind::broadleaf ? broadleaf(detail) : palm(detail)));
     return c;
 }
 
 std::vector<MeshLod> tree_lods(TreeKind kind) {
-    return {{tree_mesh(kind, TreeDetail::simple), tree_simple_from}, {tree_mesh(kind, TreeDetail::silhouette), tree_silhouette_from}};
+    return {{tree_mesh(kind, TreeDetail::simple), tree_simple_from},
+            {tree_mesh(kind, TreeDetail::silhouette), tree_silhouette_from}};
 }
 
 const std::vector<GroveTree>& grove_layout(TreeKind kind, int variant) {
@@ -145,7 +163,8 @@ const std::vector<GroveTree>& grove_layout(TreeKind kind, int variant) {
     const int count = 5 + v;
     for (int i = 0; i < count; ++i) {
         const float a = 2.39996f * static_cast<float>(i) + 0.7f * static_cast<float>(v);
-        const float r = i == 0 ? 0.0f : 4.5f * std::sqrt(static_cast<float>(i)) + 0.8f * static_cast<float>((i * 7 + v) % 3);
+        const float r =
+            i == 0 ? 0.0f : 4.5f * std::sqrt(static_cast<float>(i)) + 0.8f * static_cast<float>((i * 7 + v) % 3);
         const float scale = 1.1f + 0.12f * static_cast<float>((i * 5 + v * 3) % 6);
         g.push_back({glm::vec2(std::cos(a), std::sin(a)) * r, tree_trunk_radius(kind) * scale, 10.0f * scale});
     }
@@ -155,14 +174,16 @@ const std::vector<GroveTree>& grove_layout(TreeKind kind, int variant) {
 SharedMesh grove_mesh(TreeKind kind, int variant, TreeDetail detail) {
     static std::array<std::array<std::array<SharedMesh, tree_details>, grove_variants>, tree_kinds> cache;
     const int v = wrap(variant, grove_variants);
-    SharedMesh& c = cache[static_cast<std::size_t>(kind)][static_cast<std::size_t>(v)][static_cast<std::size_t>(detail)];
+    SharedMesh& c =
+        cache[static_cast<std::size_t>(kind)][static_cast<std::size_t>(v)][static_cast<std::size_t>(detail)];
     if (c) return c;
     MeshData m;
     const MeshData& tree = *tree_mesh(kind, detail);
     int i = 0;
     for (const GroveTree& t : grove_layout(kind, v)) {
         const float scale = t.height / 10.0f;
-        append(m, tree, pose_matrix({t.at.x, 0.0f, t.at.y}, {0.0f, 53.0f * static_cast<float>(i++), 0.0f}, glm::vec3(scale)));
+        append(m, tree,
+               pose_matrix({t.at.x, 0.0f, t.at.y}, {0.0f, 53.0f * static_cast<float>(i++), 0.0f}, glm::vec3(scale)));
     }
     return c = share_mesh(std::move(m));
 }
@@ -195,12 +216,12 @@ SharedMesh cloud_mesh(int n, CloudDetail detail) {
 
 SceneObject& make_cloud_model(Engine& engine, int n, SceneObject* parent, std::string name) {
     SceneObject& o = engine.create(std::move(name), parent);
-    o.add<CloudBody>();   // the copies grow their body's depth to their width
+    o.add<CloudBody>();  // the copies grow their body's depth to their width
     MeshRenderer& r = engine.create("cloud_body", &o).add<MeshRenderer>();
     r.mesh = cloud_mesh(n);
     r.lods = {{cloud_mesh(n, CloudDetail::coarse), 350.0f}};
     r.scenery = true;
-    r.material().unlit = true;   // clouds glow white from below as from above
+    r.material().unlit = true;  // clouds glow white from below as from above
     r.casts_shadow = false;
     return o;
 }
@@ -209,9 +230,9 @@ namespace {
 
 struct RingMeshes {
     SharedMesh ring, glow;
-    SharedMesh far_ring, far_glow;   // fewer faces, for far off (a ring is never left out)
+    SharedMesh far_ring, far_glow;  // fewer faces, for far off (a ring is never left out)
 };
-constexpr float ring_coarse_from = 250.0f;   // m
+constexpr float ring_coarse_from = 250.0f;  // m
 
 // Rings are shared by radius, to a tenth of a metre.
 const RingMeshes& ring_meshes(float radius) {
@@ -234,12 +255,13 @@ const RingMeshes& ring_meshes(float radius) {
     };
     auto glow = [&](int segments, int sides) {
         MeshData m;
-        append(m, make_torus(r, tube * 2.6f, segments, sides), pose_matrix({}, {90.0f, 0.0f, 0.0f}), hex_color(0xffe08a));
+        append(m, make_torus(r, tube * 2.6f, segments, sides), pose_matrix({}, {90.0f, 0.0f, 0.0f}),
+               hex_color(0xffe08a));
         return share_mesh(std::move(m));
     };
     c.ring = ring(40, 10);
     c.glow = glow(40, 8);
-    c.far_ring = ring(32, 4);   // 32: the bands stay whole (16 of them)
+    c.far_ring = ring(32, 4);  // 32: the bands stay whole (16 of them)
     c.far_glow = glow(16, 4);
     return c;
 }

@@ -14,13 +14,21 @@ namespace nq {
 class Engine;
 class SceneObject;
 
-enum class TreeKind { pine, broadleaf, palm };
+enum class TreeKind {
+    pine,
+    broadleaf,
+    palm
+};
 inline constexpr int tree_kinds = 3;
 
 // How much of a tree a mesh shows: the whole model, fewer faces, or a bare silhouette far off.
-enum class TreeDetail { full, simple, silhouette };
+enum class TreeDetail {
+    full,
+    simple,
+    silhouette
+};
 inline constexpr int tree_details = 3;
-inline constexpr float tree_simple_from = 160.0f;       // m from the camera, at full detail
+inline constexpr float tree_simple_from = 160.0f;  // m from the camera, at full detail
 inline constexpr float tree_silhouette_from = 480.0f;
 
 // Standing on y = 0; roughly 8 to 11 m tall. trunk_radius() is what a collider needs.
@@ -44,7 +52,10 @@ std::vector<MeshLod> grove_lods(TreeKind kind, int variant);
 // Cloud puff templates: n (wrapped to 0..cloud_models-1) picks the shape. A puff spans x and z
 // from -0.5 to 0.5 and y from 0 to 1, so the cloud field's scale sets its size in metres.
 inline constexpr int cloud_models = 3;
-enum class CloudDetail { full, coarse };
+enum class CloudDetail {
+    full,
+    coarse
+};
 SharedMesh cloud_mesh(int n, CloudDetail detail = CloudDetail::full);
 SceneObject& make_cloud_model(Engine& engine, int n, SceneObject* parent = nullptr, std::string name = "cloud");
 

@@ -9,7 +9,7 @@ namespace nq {
 
 class WalkRig final : public Behaviour {
 public:
-    float stride_degrees = 30.0f;    // leg swing either side of hanging straight, at full stride
+    float stride_degrees = 30.0f;  // leg swing either side of hanging straight, at full stride
     float arm_swing_degrees = 24.0f;
     float cycles_per_second = 1.6f;  // full strides (left and right step) per second of walking
     float settle_rate = 5.0f;        // 1/s: how fast the swing grows or fades

@@ -38,7 +38,7 @@ const vec4 soot = hex_color(0x1c1d21);
 
 // What every part of a model is coloured and placed by.
 struct Look {
-    float gear_height;   // m: the fuselage's axis above the wheels' contact
+    float gear_height;  // m: the fuselage's axis above the wheels' contact
     vec4 body, trim;
 };
 
@@ -77,16 +77,19 @@ void add_gear(MeshData& m, vec3 top, vec3 wheel, float radius, float width) {
 // reads as a keel under the tail.
 void add_tail_wheel(MeshData& m, vec3 top, vec3 wheel, float radius, vec4 colour) {
     const vec3 bottom = wheel + vec3(0.0f, radius * 0.8f, 0.0f);
-    append(m, make_hull({top + vec3(-0.03f, 0.0f, 0.35f), top + vec3(-0.03f, 0.0f, -0.25f), bottom + vec3(-0.02f, 0.0f, -0.1f), bottom + vec3(-0.02f, 0.0f, 0.12f)},
-                        {top + vec3(0.03f, 0.0f, 0.35f), top + vec3(0.03f, 0.0f, -0.25f), bottom + vec3(0.02f, 0.0f, -0.1f), bottom + vec3(0.02f, 0.0f, 0.12f)}),
+    append(m,
+           make_hull({top + vec3(-0.03f, 0.0f, 0.35f), top + vec3(-0.03f, 0.0f, -0.25f),
+                      bottom + vec3(-0.02f, 0.0f, -0.1f), bottom + vec3(-0.02f, 0.0f, 0.12f)},
+                     {top + vec3(0.03f, 0.0f, 0.35f), top + vec3(0.03f, 0.0f, -0.25f),
+                      bottom + vec3(0.02f, 0.0f, -0.1f), bottom + vec3(0.02f, 0.0f, 0.12f)}),
            glm::mat4(1.0f), colour);
     add_wheel(m, wheel, radius, radius * 0.6f);
 }
 
 // A wheel fairing over the upper part of a wheel.
 void add_spat(MeshData& m, vec3 wheel, float radius, vec4 color) {
-    append(m, make_sphere(1.0f, 14, 8), pose_matrix(wheel + vec3(0.0f, radius * 0.3f, 0.0f), {}, {0.16f, radius * 0.95f, radius * 2.1f}),
-           color);
+    append(m, make_sphere(1.0f, 14, 8),
+           pose_matrix(wheel + vec3(0.0f, radius * 0.3f, 0.0f), {}, {0.16f, radius * 0.95f, radius * 2.1f}), color);
 }
 
 // A canopy or windscreen bubble: dark glass with the sky glinting on its top.
@@ -98,7 +101,8 @@ void add_canopy(MeshData& m, vec3 centre, vec3 half) {
 // A row of cabin windows on both sides of a cylindrical stretch of fuselage.
 void add_windows(MeshData& m, float x, float y, float z_from, float z_to, int count, vec3 half) {
     for (int i = 0; i < count; ++i) {
-        const float z = count > 1 ? z_from + (z_to - z_from) * static_cast<float>(i) / static_cast<float>(count - 1) : z_from;
+        const float z =
+            count > 1 ? z_from + (z_to - z_from) * static_cast<float>(i) / static_cast<float>(count - 1) : z_from;
         for (float side : {1.0f, -1.0f}) append(m, make_box(half), pose_matrix({side * x, y, z}), glass);
     }
 }
@@ -106,7 +110,8 @@ void add_windows(MeshData& m, float x, float y, float z_from, float z_to, int co
 // A vertical fin: a wing panel stood on its root, span up.
 void add_fin(MeshData& m, vec3 root_le, float root_chord, float tip_chord, float height, float sweep,
              const FacePaint& paint, float thickness = 0.12f) {
-    add_painted(m, make_wing_panel(root_chord, tip_chord, height, sweep, thickness), pose_matrix(root_le, {0, 0, 90}), paint);
+    add_painted(m, make_wing_panel(root_chord, tip_chord, height, sweep, thickness), pose_matrix(root_le, {0, 0, 90}),
+                paint);
 }
 
 // Left and right panels from the fuselage's middle; `pieces` bands for painting.
@@ -136,22 +141,25 @@ struct PropLook {
 
 MeshData make_prop(const PropLook& p) {
     MeshData m;
-    append(m, make_cone(p.spinner_radius, p.spinner_length, 16), pose_matrix({0.0f, p.spinner_length * 0.5f, 0.0f}), p.spinner);
+    append(m, make_cone(p.spinner_radius, p.spinner_length, 16), pose_matrix({0.0f, p.spinner_length * 0.5f, 0.0f}),
+           p.spinner);
     const float chord = std::max(0.09f, p.radius * 0.11f);
     for (int i = 0; i < p.blades; ++i) {
         const float yaw = 360.0f * static_cast<float>(i) / static_cast<float>(p.blades);
         // Each blade runs out along its own z, twisted for its pitch.
         const glm::mat4 arm = pose_matrix({0.0f, p.spinner_length * 0.2f, 0.0f}, {0.0f, yaw, 0.0f});
-        append(m, make_box({chord, 0.025f, p.radius * 0.45f}), arm * pose_matrix({0, 0, p.radius * 0.5f}, {0, 0, 18}), blade);
-        append(m, make_box({chord * 0.95f, 0.03f, p.radius * 0.06f}), arm * pose_matrix({0, 0, p.radius * 0.93f}, {0, 0, 18}),
-               blade_tip);
+        append(m, make_box({chord, 0.025f, p.radius * 0.45f}), arm * pose_matrix({0, 0, p.radius * 0.5f}, {0, 0, 18}),
+               blade);
+        append(m, make_box({chord * 0.95f, 0.03f, p.radius * 0.06f}),
+               arm * pose_matrix({0, 0, p.radius * 0.93f}, {0, 0, 18}), blade_tip);
     }
     return m;
 }
 
 // A jet exhaust: a short metal ring facing -z with a sooty inside.
 MeshData make_nozzle(float radius) {
-    MeshData m = make_loft({{0.2f, radius * 1.02f, radius * 1.02f}, {-0.1f, radius, radius}, {-0.5f, radius * 0.86f, radius * 0.86f}}, 18);
+    MeshData m = make_loft(
+        {{0.2f, radius * 1.02f, radius * 1.02f}, {-0.1f, radius, radius}, {-0.5f, radius * 0.86f, radius * 0.86f}}, 18);
     paint_faces(m, [](vec3 c, vec3 n) { return n.z < -0.9f && c.z < -0.45f ? soot : metal; });
     return m;
 }
@@ -174,18 +182,23 @@ PlaneParts trainer(const Look& look) {
     PlaneParts p;
     MeshData& m = p.body;
     add_body(m,
-                fuselage({{-3.65f, 0.05f, 0.12f, 0.42f}, {-2.6f, 0.25f, 0.32f, 0.28f}, {-1.2f, 0.5f, 0.58f, 0.1f},
-                          {0.2f, 0.6f, 0.68f, 0.0f}, {1.6f, 0.6f, 0.66f, 0.0f}, {2.6f, 0.52f, 0.55f, -0.05f},
-                          {3.2f, 0.36f, 0.38f, -0.08f}},
-                         g),
-                glm::mat4(1.0f), [=](vec3 c, vec3) {
-                    const float y = c.y - g;
-                    if (y < -0.38f) return grey;
-                    if (y > -0.16f && y < 0.06f) return red;
-                    return c.z > 2.6f ? red : white;
-                });
-    add_wings(m, {0.0f, g - 0.5f, 1.45f}, 1.6f, 1.4f, 5.1f, 0.1f, 0.13f, 6.0f,
-              [=](vec3 c, vec3) { return std::abs(c.x) > 4.1f ? red : white; }, 5);
+             fuselage({{-3.65f, 0.05f, 0.12f, 0.42f},
+                       {-2.6f, 0.25f, 0.32f, 0.28f},
+                       {-1.2f, 0.5f, 0.58f, 0.1f},
+                       {0.2f, 0.6f, 0.68f, 0.0f},
+                       {1.6f, 0.6f, 0.66f, 0.0f},
+                       {2.6f, 0.52f, 0.55f, -0.05f},
+                       {3.2f, 0.36f, 0.38f, -0.08f}},
+                      g),
+             glm::mat4(1.0f), [=](vec3 c, vec3) {
+                 const float y = c.y - g;
+                 if (y < -0.38f) return grey;
+                 if (y > -0.16f && y < 0.06f) return red;
+                 return c.z > 2.6f ? red : white;
+             });
+    add_wings(
+        m, {0.0f, g - 0.5f, 1.45f}, 1.6f, 1.4f, 5.1f, 0.1f, 0.13f, 6.0f,
+        [=](vec3 c, vec3) { return std::abs(c.x) > 4.1f ? red : white; }, 5);
     add_wings(m, {0.0f, g + 0.3f, -2.75f}, 0.85f, 0.6f, 1.8f, 0.15f, 0.1f, 0.0f, solid(white));
     add_fin(m, {0.0f, g + 0.3f, -2.5f}, 1.15f, 0.6f, 1.3f, 0.6f, solid(red));
     add_canopy(m, {0.0f, g + 0.52f, 0.6f}, {0.52f, 0.45f, 1.1f});
@@ -203,29 +216,39 @@ PlaneParts seaplane(const Look& look) {
     PlaneParts p;
     MeshData& m = p.body;
     add_body(m,
-                fuselage({{-3.9f, 0.05f, 0.12f, 0.45f}, {-2.8f, 0.25f, 0.32f, 0.32f}, {-1.2f, 0.52f, 0.62f, 0.12f},
-                          {0.4f, 0.62f, 0.78f, 0.0f}, {1.8f, 0.62f, 0.74f, 0.0f}, {2.8f, 0.55f, 0.6f, -0.05f},
-                          {3.4f, 0.42f, 0.45f, -0.1f}},
-                         g),
-                glm::mat4(1.0f), [=](vec3 c, vec3) {
-                    const float y = c.y - g;
-                    if (c.z > 2.8f) return navy;
-                    if (y < -0.35f) return cream;
-                    if (y > -0.22f && y < -0.02f) return navy;
-                    return yellow;
-                });
-    add_wings(m, {0.0f, g + 0.76f, 1.55f}, 1.75f, 1.75f, 5.7f, 0.0f, 0.12f, 2.0f,
-              [=](vec3 c, vec3) { return std::abs(c.x) > 5.0f ? navy : yellow; }, 6);
+             fuselage({{-3.9f, 0.05f, 0.12f, 0.45f},
+                       {-2.8f, 0.25f, 0.32f, 0.32f},
+                       {-1.2f, 0.52f, 0.62f, 0.12f},
+                       {0.4f, 0.62f, 0.78f, 0.0f},
+                       {1.8f, 0.62f, 0.74f, 0.0f},
+                       {2.8f, 0.55f, 0.6f, -0.05f},
+                       {3.4f, 0.42f, 0.45f, -0.1f}},
+                      g),
+             glm::mat4(1.0f), [=](vec3 c, vec3) {
+                 const float y = c.y - g;
+                 if (c.z > 2.8f) return navy;
+                 if (y < -0.35f) return cream;
+                 if (y > -0.22f && y < -0.02f) return navy;
+                 return yellow;
+             });
+    add_wings(
+        m, {0.0f, g + 0.76f, 1.55f}, 1.75f, 1.75f, 5.7f, 0.0f, 0.12f, 2.0f,
+        [=](vec3 c, vec3) { return std::abs(c.x) > 5.0f ? navy : yellow; }, 6);
     for (float s : {1.0f, -1.0f}) {
         append_strut(m, {s * 0.5f, g - 0.45f, 0.9f}, {s * 2.9f, g + 0.74f, 1.05f}, 0.04f, navy);
         append_strut(m, {s * 0.5f, g - 0.45f, 0.7f}, {s * 2.9f, g + 0.74f, 0.2f}, 0.04f, navy);
     }
     add_wings(m, {0.0f, g + 0.35f, -2.9f}, 0.95f, 0.7f, 1.9f, 0.1f, 0.1f, 0.0f, solid(yellow));
-    add_fin(m, {0.0f, g + 0.38f, -2.75f}, 1.25f, 0.7f, 1.4f, 0.65f, [=](vec3 c, vec3) { return c.y > g + 1.4f ? navy : yellow; }, 0.12f);
+    add_fin(
+        m, {0.0f, g + 0.38f, -2.75f}, 1.25f, 0.7f, 1.4f, 0.65f,
+        [=](vec3 c, vec3) { return c.y > g + 1.4f ? navy : yellow; }, 0.12f);
     add_canopy(m, {0.0f, g + 0.32f, 0.95f}, {0.6f, 0.44f, 0.95f});
     // The floats, keels 0.1 m up, on struts from the fuselage's belly.
-    const MeshData float_hull = make_loft({{-2.7f, 0.05f, 0.04f, 0.36f}, {-1.6f, 0.22f, 0.19f, 0.33f}, {0.4f, 0.3f, 0.26f, 0.36f},
-                                           {2.2f, 0.28f, 0.24f, 0.4f}, {3.1f, 0.07f, 0.06f, 0.5f}},
+    const MeshData float_hull = make_loft({{-2.7f, 0.05f, 0.04f, 0.36f},
+                                           {-1.6f, 0.22f, 0.19f, 0.33f},
+                                           {0.4f, 0.3f, 0.26f, 0.36f},
+                                           {2.2f, 0.28f, 0.24f, 0.4f},
+                                           {3.1f, 0.07f, 0.06f, 0.5f}},
                                           16);
     for (float s : {1.0f, -1.0f}) {
         add_body(m, float_hull, pose_matrix({s * 1.35f, 0.0f, 0.0f}),
@@ -246,14 +269,19 @@ PlaneParts biplane(const Look& look) {
     PlaneParts p;
     MeshData& m = p.body;
     add_body(m,
-                fuselage({{-3.1f, 0.04f, 0.1f, 0.32f}, {-2.2f, 0.22f, 0.28f, 0.2f}, {-1.6f, 0.34f, 0.42f, 0.13f},
-                          {-1.0f, 0.45f, 0.55f, 0.06f}, {0.3f, 0.52f, 0.62f, 0.0f}, {1.5f, 0.54f, 0.6f, 0.0f},
-                          {2.4f, 0.5f, 0.52f, -0.02f}, {2.75f, 0.38f, 0.4f, -0.04f}},
-                         g),
-                glm::mat4(1.0f), [=](vec3 c, vec3) {
-                    if (c.z > -2.2f && c.z < -1.0f) return (c.z < -1.6f) ? white : red;
-                    return c.z > 2.4f ? white : red;
-                });
+             fuselage({{-3.1f, 0.04f, 0.1f, 0.32f},
+                       {-2.2f, 0.22f, 0.28f, 0.2f},
+                       {-1.6f, 0.34f, 0.42f, 0.13f},
+                       {-1.0f, 0.45f, 0.55f, 0.06f},
+                       {0.3f, 0.52f, 0.62f, 0.0f},
+                       {1.5f, 0.54f, 0.6f, 0.0f},
+                       {2.4f, 0.5f, 0.52f, -0.02f},
+                       {2.75f, 0.38f, 0.4f, -0.04f}},
+                      g),
+             glm::mat4(1.0f), [=](vec3 c, vec3) {
+                 if (c.z > -2.2f && c.z < -1.0f) return (c.z < -1.6f) ? white : red;
+                 return c.z > 2.4f ? white : red;
+             });
     const FacePaint bands = [=](vec3 c, vec3) {
         const int band = static_cast<int>(std::abs(c.x) / 0.74f);
         return band % 2 == 1 ? white : red;
@@ -267,7 +295,8 @@ PlaneParts biplane(const Look& look) {
         append_strut(m, {s * 2.9f, g - 0.3f, 0.1f}, {s * 2.9f, g + 1.1f, 0.5f}, 0.05f, dark);
     }
     add_wings(m, {0.0f, g + 0.2f, -2.6f}, 0.8f, 0.55f, 1.4f, 0.1f, 0.1f, 0.0f, solid(white));
-    add_fin(m, {0.0f, g + 0.22f, -2.5f}, 0.9f, 0.55f, 1.0f, 0.45f, [=](vec3 c, vec3) { return c.y > g + 0.9f ? white : red; });
+    add_fin(m, {0.0f, g + 0.22f, -2.5f}, 0.9f, 0.55f, 1.0f, 0.45f,
+            [=](vec3 c, vec3) { return c.y > g + 0.9f ? white : red; });
     add_canopy(m, {0.0f, g + 0.58f, -0.15f}, {0.36f, 0.22f, 0.4f});
     append(m, make_sphere(1.0f, 12, 6), pose_matrix({0.0f, g + 0.55f, -0.75f}, {}, {0.18f, 0.3f, 0.35f}), red);
     for (float s : {1.0f, -1.0f}) {
@@ -287,29 +316,39 @@ PlaneParts twin(const Look& look) {
     PlaneParts p;
     MeshData& m = p.body;
     add_body(m,
-                fuselage({{-5.2f, 0.05f, 0.12f, 0.45f}, {-3.8f, 0.3f, 0.38f, 0.3f}, {-1.8f, 0.66f, 0.78f, 0.1f},
-                          {0.3f, 0.78f, 0.9f, 0.0f}, {2.4f, 0.76f, 0.86f, 0.0f}, {3.8f, 0.58f, 0.62f, -0.08f},
-                          {4.9f, 0.3f, 0.32f, -0.14f}, {5.25f, 0.04f, 0.05f, -0.15f}},
-                         g, 22),
-                glm::mat4(1.0f), [=](vec3 c, vec3) {
-                    const float y = c.y - g;
-                    if (y < -0.45f) return grey;
-                    if (y > -0.25f && y < -0.05f) return teal;
-                    return c.z > 4.6f ? teal : white;
-                });
-    add_wings(m, {0.0f, g - 0.55f, 1.5f}, 2.2f, 1.2f, 6.6f, 0.4f, 0.15f, 5.0f,
-              [=](vec3 c, vec3) { return std::abs(c.x) > 5.9f ? teal : white; }, 8);
+             fuselage({{-5.2f, 0.05f, 0.12f, 0.45f},
+                       {-3.8f, 0.3f, 0.38f, 0.3f},
+                       {-1.8f, 0.66f, 0.78f, 0.1f},
+                       {0.3f, 0.78f, 0.9f, 0.0f},
+                       {2.4f, 0.76f, 0.86f, 0.0f},
+                       {3.8f, 0.58f, 0.62f, -0.08f},
+                       {4.9f, 0.3f, 0.32f, -0.14f},
+                       {5.25f, 0.04f, 0.05f, -0.15f}},
+                      g, 22),
+             glm::mat4(1.0f), [=](vec3 c, vec3) {
+                 const float y = c.y - g;
+                 if (y < -0.45f) return grey;
+                 if (y > -0.25f && y < -0.05f) return teal;
+                 return c.z > 4.6f ? teal : white;
+             });
+    add_wings(
+        m, {0.0f, g - 0.55f, 1.5f}, 2.2f, 1.2f, 6.6f, 0.4f, 0.15f, 5.0f,
+        [=](vec3 c, vec3) { return std::abs(c.x) > 5.9f ? teal : white; }, 8);
     const float nac_y = g - 0.3f;
     for (float s : {1.0f, -1.0f}) {
         add_body(m,
-                    make_loft({{-1.3f, 0.05f, 0.08f, 0.05f}, {-0.3f, 0.3f, 0.32f, 0.0f}, {1.0f, 0.42f, 0.44f, 0.0f},
-                               {2.3f, 0.4f, 0.42f, 0.0f}, {2.9f, 0.28f, 0.3f, -0.02f}},
-                              16),
-                    pose_matrix({s * 2.4f, nac_y, 0.0f}), [=](vec3 c, vec3) { return c.z > 2.3f ? teal : white; });
+                 make_loft({{-1.3f, 0.05f, 0.08f, 0.05f},
+                            {-0.3f, 0.3f, 0.32f, 0.0f},
+                            {1.0f, 0.42f, 0.44f, 0.0f},
+                            {2.3f, 0.4f, 0.42f, 0.0f},
+                            {2.9f, 0.28f, 0.3f, -0.02f}},
+                           16),
+                 pose_matrix({s * 2.4f, nac_y, 0.0f}), [=](vec3 c, vec3) { return c.z > 2.3f ? teal : white; });
         add_gear(m, {s * 2.4f, nac_y - 0.4f, 0.8f}, {s * 2.4f, 0.36f, 0.8f}, 0.36f, 0.2f);
     }
     add_wings(m, {0.0f, g + 0.3f, -4.2f}, 1.3f, 0.8f, 2.6f, 0.35f, 0.1f, 0.0f, solid(white));
-    add_fin(m, {0.0f, g + 0.35f, -3.85f}, 1.7f, 0.9f, 1.9f, 1.0f, [=](vec3 c, vec3) { return c.y > g + 1.6f ? teal : white; });
+    add_fin(m, {0.0f, g + 0.35f, -3.85f}, 1.7f, 0.9f, 1.9f, 1.0f,
+            [=](vec3 c, vec3) { return c.y > g + 1.6f ? teal : white; });
     add_canopy(m, {0.0f, g + 0.42f, 2.7f}, {0.62f, 0.45f, 0.95f});
     add_windows(m, 0.74f, g + 0.22f, -1.5f, 1.5f, 5, {0.04f, 0.16f, 0.22f});
     add_gear(m, {0.0f, g - 0.6f, 4.0f}, {0.0f, 0.3f, 4.0f}, 0.3f, 0.16f);
@@ -325,26 +364,33 @@ PlaneParts sport(const Look& look) {
     PlaneParts p;
     MeshData& m = p.body;
     add_body(m,
-                fuselage({{-3.4f, 0.04f, 0.1f, 0.3f}, {-2.4f, 0.24f, 0.3f, 0.18f}, {-1.0f, 0.46f, 0.54f, 0.06f},
-                          {0.4f, 0.55f, 0.62f, 0.0f}, {1.7f, 0.55f, 0.6f, 0.0f}, {2.2f, 0.52f, 0.56f, 0.0f},
-                          {2.65f, 0.46f, 0.5f, 0.0f}, {3.1f, 0.34f, 0.36f, 0.0f}},
-                         g, 20),
-                glm::mat4(1.0f), [=](vec3 c, vec3) {
-                    const float y = c.y - g;
-                    if (c.z > 1.7f && c.z < 2.65f) {
-                        const float a = std::atan2(y, c.x) + pi;
-                        const int around = static_cast<int>(a / (2.0f * pi / 20.0f));
-                        const int along = c.z < 2.2f ? 0 : 1;
-                        return (around + along) % 2 == 0 ? black : white;
-                    }
-                    if (y > -0.08f && y < 0.1f) return white;
-                    if (y > -0.16f && y < -0.08f) return black;
-                    return orange;
-                });
-    add_wings(m, {0.0f, g - 0.35f, 1.35f}, 1.7f, 0.8f, 3.7f, 0.55f, 0.12f, 4.0f,
-              [=](vec3 c, vec3) { return std::abs(c.x) > 3.0f ? black : orange; }, 5);
+             fuselage({{-3.4f, 0.04f, 0.1f, 0.3f},
+                       {-2.4f, 0.24f, 0.3f, 0.18f},
+                       {-1.0f, 0.46f, 0.54f, 0.06f},
+                       {0.4f, 0.55f, 0.62f, 0.0f},
+                       {1.7f, 0.55f, 0.6f, 0.0f},
+                       {2.2f, 0.52f, 0.56f, 0.0f},
+                       {2.65f, 0.46f, 0.5f, 0.0f},
+                       {3.1f, 0.34f, 0.36f, 0.0f}},
+                      g, 20),
+             glm::mat4(1.0f), [=](vec3 c, vec3) {
+                 const float y = c.y - g;
+                 if (c.z > 1.7f && c.z < 2.65f) {
+                     const float a = std::atan2(y, c.x) + pi;
+                     const int around = static_cast<int>(a / (2.0f * pi / 20.0f));
+                     const int along = c.z < 2.2f ? 0 : 1;
+                     return (around + along) % 2 == 0 ? black : white;
+                 }
+                 if (y > -0.08f && y < 0.1f) return white;
+                 if (y > -0.16f && y < -0.08f) return black;
+                 return orange;
+             });
+    add_wings(
+        m, {0.0f, g - 0.35f, 1.35f}, 1.7f, 0.8f, 3.7f, 0.55f, 0.12f, 4.0f,
+        [=](vec3 c, vec3) { return std::abs(c.x) > 3.0f ? black : orange; }, 5);
     add_wings(m, {0.0f, g + 0.15f, -2.8f}, 0.8f, 0.45f, 1.3f, 0.2f, 0.1f, 0.0f, solid(orange));
-    add_fin(m, {0.0f, g + 0.18f, -2.6f}, 1.05f, 0.45f, 1.05f, 0.65f, [=](vec3 c, vec3) { return c.y > g + 0.95f ? black : orange; });
+    add_fin(m, {0.0f, g + 0.18f, -2.6f}, 1.05f, 0.45f, 1.05f, 0.65f,
+            [=](vec3 c, vec3) { return c.y > g + 0.95f ? black : orange; });
     add_canopy(m, {0.0f, g + 0.5f, -0.6f}, {0.38f, 0.36f, 0.75f});
     for (float s : {1.0f, -1.0f}) {
         add_gear(m, {s * 0.6f, g - 0.45f, 0.95f}, {s * 1.1f, 0.24f, 0.9f}, 0.24f, 0.13f);
@@ -359,33 +405,43 @@ PlaneParts sport(const Look& look) {
 // Business jet with a T-tail and two engines at the tail, a trim and gold cheatline.
 PlaneParts bizjet(const Look& look) {
     const float g = look.gear_height;
-    const vec4 white = look.body, navy = look.trim, gold = hex_color(0xcfa14e),
-               grey = hex_color(0xc4c9cf);
+    const vec4 white = look.body, navy = look.trim, gold = hex_color(0xcfa14e), grey = hex_color(0xc4c9cf);
     PlaneParts p;
     MeshData& m = p.body;
     add_body(m,
-                fuselage({{-7.5f, 0.1f, 0.2f, 0.55f}, {-6.0f, 0.4f, 0.5f, 0.4f}, {-4.0f, 0.8f, 0.88f, 0.12f},
-                          {-2.0f, 0.95f, 1.0f, 0.0f}, {2.5f, 0.95f, 1.0f, 0.0f}, {4.8f, 0.85f, 0.85f, -0.05f},
-                          {5.5f, 0.74f, 0.7f, -0.09f}, {6.3f, 0.55f, 0.5f, -0.15f}, {7.2f, 0.2f, 0.18f, -0.22f},
-                          {7.5f, 0.04f, 0.04f, -0.24f}},
-                         g, 24),
-                glm::mat4(1.0f), [=](vec3 c, vec3 n) {
-                    const float y = c.y - g;
-                    if (c.z > 4.8f && c.z < 5.5f && n.y > 0.3f && y > 0.25f) return glass;
-                    if (y < -0.55f) return grey;
-                    if (y > -0.32f && y < -0.18f) return gold;
-                    if (y > -0.18f && y < 0.05f) return navy;
-                    return white;
-                });
+             fuselage({{-7.5f, 0.1f, 0.2f, 0.55f},
+                       {-6.0f, 0.4f, 0.5f, 0.4f},
+                       {-4.0f, 0.8f, 0.88f, 0.12f},
+                       {-2.0f, 0.95f, 1.0f, 0.0f},
+                       {2.5f, 0.95f, 1.0f, 0.0f},
+                       {4.8f, 0.85f, 0.85f, -0.05f},
+                       {5.5f, 0.74f, 0.7f, -0.09f},
+                       {6.3f, 0.55f, 0.5f, -0.15f},
+                       {7.2f, 0.2f, 0.18f, -0.22f},
+                       {7.5f, 0.04f, 0.04f, -0.24f}},
+                      g, 24),
+             glm::mat4(1.0f), [=](vec3 c, vec3 n) {
+                 const float y = c.y - g;
+                 if (c.z > 4.8f && c.z < 5.5f && n.y > 0.3f && y > 0.25f) return glass;
+                 if (y < -0.55f) return grey;
+                 if (y > -0.32f && y < -0.18f) return gold;
+                 if (y > -0.18f && y < 0.05f) return navy;
+                 return white;
+             });
     add_windows(m, 0.92f, g + 0.22f, -2.8f, 2.4f, 7, {0.03f, 0.15f, 0.19f});
     add_wings(m, {0.0f, g - 0.65f, 1.6f}, 3.2f, 1.0f, 6.6f, 2.6f, 0.11f, 4.0f, solid(white), 1);
     for (float s : {1.0f, -1.0f}) {
         const vec3 tip{s * 6.55f, g - 0.65f + 6.6f * std::tan(4.0f * pi / 180.0f), 1.6f - 2.6f};
-        add_painted(m, make_wing_panel(0.95f, 0.45f, 1.1f, 0.6f, 0.1f), pose_matrix(tip, {0, 0, s > 0 ? 80.0f : 100.0f}),
-                    solid(navy));
-        add_body(m, make_loft({{-5.8f, 0.33f, 0.33f, 0.0f}, {-5.0f, 0.42f, 0.42f, 0.0f}, {-3.6f, 0.45f, 0.45f, 0.0f}, {-2.8f, 0.42f, 0.42f, 0.0f}}, 16),
-                    pose_matrix({s * 1.6f, g + 0.45f, 0.0f}),
-                    [=](vec3 c, vec3 n) { return n.z > 0.9f && c.z > -2.9f ? soot : white; });
+        add_painted(m, make_wing_panel(0.95f, 0.45f, 1.1f, 0.6f, 0.1f),
+                    pose_matrix(tip, {0, 0, s > 0 ? 80.0f : 100.0f}), solid(navy));
+        add_body(m,
+                 make_loft({{-5.8f, 0.33f, 0.33f, 0.0f},
+                            {-5.0f, 0.42f, 0.42f, 0.0f},
+                            {-3.6f, 0.45f, 0.45f, 0.0f},
+                            {-2.8f, 0.42f, 0.42f, 0.0f}},
+                           16),
+                 pose_matrix({s * 1.6f, g + 0.45f, 0.0f}),
+                 [=](vec3 c, vec3 n) { return n.z > 0.9f && c.z > -2.9f ? soot : white; });
         append(m, make_box({0.45f, 0.07f, 0.6f}), pose_matrix({s * 0.95f, g + 0.42f, -4.4f}), white);
     }
     add_fin(m, {0.0f, g + 0.4f, -4.3f}, 3.0f, 1.7f, 2.9f, 2.0f, solid(navy), 0.1f);
@@ -399,20 +455,20 @@ PlaneParts bizjet(const Look& look) {
 
 // The bigger airliners share one way of being built; what sets them apart is said here.
 struct LinerLook {
-    float length;                    // m, nose to tail
-    float radius;                    // m, of the fuselage
+    float length;  // m, nose to tail
+    float radius;  // m, of the fuselage
     bool high_wing;
-    float root_chord, tip_chord;     // m
-    float half_span;                 // m, root to tip of one wing
-    float sweep;                     // m the tip's leading edge trails the root's
-    float dihedral;                  // degrees
-    int engines;                     // 2 or 4, on the wings
-    bool props;                      // turboprops rather than jets
-    float nacelle_radius;            // m
+    float root_chord, tip_chord;  // m
+    float half_span;              // m, root to tip of one wing
+    float sweep;                  // m the tip's leading edge trails the root's
+    float dihedral;               // degrees
+    int engines;                  // 2 or 4, on the wings
+    bool props;                   // turboprops rather than jets
+    float nacelle_radius;         // m
     bool t_tail;
     bool upper_deck;
-    bool cargo_door;                 // an upswept tail with a loading door under it
-    int windows;                     // a side
+    bool cargo_door;  // an upswept tail with a loading door under it
+    int windows;      // a side
 };
 
 PlaneParts liner(const Look& look, const LinerLook& l) {
@@ -423,15 +479,20 @@ PlaneParts liner(const Look& look, const LinerLook& l) {
     PlaneParts p;
     MeshData& m = p.body;
     add_body(m,
-             fuselage({{-h, 0.12f * r, 0.15f * r, tail_y}, {-h + 0.12f * L, 0.45f * r, 0.55f * r, tail_y * 0.7f},
-                       {-h + 0.25f * L, 0.9f * r, 0.92f * r, 0.08f * r}, {-h + 0.32f * L, r, r, 0.0f},
-                       {h - 0.2f * L, r, r, 0.0f}, {h - 0.12f * L, 0.93f * r, 0.92f * r, -0.04f * r},
-                       {h - 0.06f * L, 0.72f * r, 0.68f * r, -0.14f * r}, {h - 0.02f * L, 0.38f * r, 0.34f * r, -0.25f * r},
+             fuselage({{-h, 0.12f * r, 0.15f * r, tail_y},
+                       {-h + 0.12f * L, 0.45f * r, 0.55f * r, tail_y * 0.7f},
+                       {-h + 0.25f * L, 0.9f * r, 0.92f * r, 0.08f * r},
+                       {-h + 0.32f * L, r, r, 0.0f},
+                       {h - 0.2f * L, r, r, 0.0f},
+                       {h - 0.12f * L, 0.93f * r, 0.92f * r, -0.04f * r},
+                       {h - 0.06f * L, 0.72f * r, 0.68f * r, -0.14f * r},
+                       {h - 0.02f * L, 0.38f * r, 0.34f * r, -0.25f * r},
                        {h, 0.04f * r, 0.04f * r, -0.28f * r}},
                       g, 24),
              glm::mat4(1.0f), [=](vec3 c, vec3 n) {
                  const float y = c.y - g;
-                 if (!l.upper_deck && c.z > h - 0.11f * L && c.z < h - 0.065f * L && n.y > 0.3f && y > 0.25f * r) return glass;
+                 if (!l.upper_deck && c.z > h - 0.11f * L && c.z < h - 0.065f * L && n.y > 0.3f && y > 0.25f * r)
+                     return glass;
                  if (l.cargo_door && c.z < -h + 0.27f * L && c.z > -h + 0.1f * L && n.y < -0.5f) return door;
                  if (y < -0.55f * r) return belly;
                  if (y > -0.22f * r && y < -0.05f * r) return trim;
@@ -440,8 +501,10 @@ PlaneParts liner(const Look& look, const LinerLook& l) {
              });
     if (l.upper_deck) {
         add_body(m,
-                 make_loft({{h - 0.5f * L, 0.05f * r, 0.05f * r, 0.45f * r}, {h - 0.4f * L, 0.55f * r, 0.5f * r, 0.5f * r},
-                            {h - 0.2f * L, 0.66f * r, 0.62f * r, 0.5f * r}, {h - 0.1f * L, 0.58f * r, 0.55f * r, 0.42f * r},
+                 make_loft({{h - 0.5f * L, 0.05f * r, 0.05f * r, 0.45f * r},
+                            {h - 0.4f * L, 0.55f * r, 0.5f * r, 0.5f * r},
+                            {h - 0.2f * L, 0.66f * r, 0.62f * r, 0.5f * r},
+                            {h - 0.1f * L, 0.58f * r, 0.55f * r, 0.42f * r},
                             {h - 0.05f * L, 0.25f * r, 0.25f * r, 0.3f * r}},
                            18),
                  pose_matrix({0.0f, g, 0.0f}), [=](vec3 c, vec3 n) {
@@ -456,11 +519,13 @@ PlaneParts liner(const Look& look, const LinerLook& l) {
     // The wings, their tips in the trim colour.
     const float wing_z = 0.1f * L;
     const float wing_y = g + (l.high_wing ? 0.82f * r : -0.62f * r);
-    add_wings(m, {0.0f, wing_y, wing_z}, l.root_chord, l.tip_chord, l.half_span, l.sweep, 0.12f, l.dihedral,
-              [=](vec3 c, vec3) { return std::abs(c.x) > l.half_span - 0.9f ? trim : wing_grey; }, 8);
-    if (l.high_wing)   // the wing box on top of the fuselage
-        append(m, make_sphere(1.0f, 16, 8), pose_matrix({0.0f, g + 0.8f * r, wing_z - 0.5f * l.root_chord}, {},
-                                                         {0.55f * r, 0.3f * r, 0.62f * l.root_chord}),
+    add_wings(
+        m, {0.0f, wing_y, wing_z}, l.root_chord, l.tip_chord, l.half_span, l.sweep, 0.12f, l.dihedral,
+        [=](vec3 c, vec3) { return std::abs(c.x) > l.half_span - 0.9f ? trim : wing_grey; }, 8);
+    if (l.high_wing)  // the wing box on top of the fuselage
+        append(m, make_sphere(1.0f, 16, 8),
+               pose_matrix({0.0f, g + 0.8f * r, wing_z - 0.5f * l.root_chord}, {},
+                           {0.55f * r, 0.3f * r, 0.62f * l.root_chord}),
                body);
 
     // The engines, the inner pair first; each hangs under its wing (or sits on it, with a propeller).
@@ -470,13 +535,15 @@ PlaneParts liner(const Look& look, const LinerLook& l) {
         for (float s : {1.0f, -1.0f}) {
             float x = share * l.half_span;
             if (l.props) x = std::max(x, r + prop_radius + 0.25f);
-            const float le = wing_z - l.sweep * x / l.half_span;   // the wing's leading edge there
+            const float le = wing_z - l.sweep * x / l.half_span;  // the wing's leading edge there
             const float wy = wing_y + x * std::tan(l.dihedral * pi / 180.0f);
             const float nr = l.nacelle_radius;
             if (l.props) {
                 const float ny = wy - 0.1f;
                 add_body(m,
-                         make_loft({{le - 1.8f, 0.05f, 0.05f, 0.1f}, {le - 0.8f, nr * 0.9f, nr, 0.0f}, {le + 1.2f, nr, nr * 1.05f, 0.0f},
+                         make_loft({{le - 1.8f, 0.05f, 0.05f, 0.1f},
+                                    {le - 0.8f, nr * 0.9f, nr, 0.0f},
+                                    {le + 1.2f, nr, nr * 1.05f, 0.0f},
                                     {le + 1.6f, nr * 0.7f, nr * 0.7f, 0.0f}},
                                    16),
                          pose_matrix({s * x, ny, 0.0f}), [=](vec3 c, vec3) { return c.z > le + 1.2f ? trim : body; });
@@ -485,8 +552,10 @@ PlaneParts liner(const Look& look, const LinerLook& l) {
                 const float ny = wy - 0.25f - nr;
                 const float front = le + 1.2f, back = le - 1.6f;
                 add_body(m,
-                         make_loft({{back, 0.75f * nr, 0.75f * nr, 0.0f}, {back + 0.6f, 0.95f * nr, 0.95f * nr, 0.0f},
-                                    {front - 0.6f, nr, nr, 0.0f}, {front, 0.92f * nr, 0.92f * nr, 0.0f}},
+                         make_loft({{back, 0.75f * nr, 0.75f * nr, 0.0f},
+                                    {back + 0.6f, 0.95f * nr, 0.95f * nr, 0.0f},
+                                    {front - 0.6f, nr, nr, 0.0f},
+                                    {front, 0.92f * nr, 0.92f * nr, 0.0f}},
                                    18),
                          pose_matrix({s * x, ny, 0.0f}), [=](vec3 c, vec3 n) {
                              if (n.z > 0.9f && c.z > front - 0.05f) return soot;
@@ -519,8 +588,8 @@ PlaneParts liner(const Look& look, const LinerLook& l) {
         const float x = l.high_wing ? 0.85f * r : 0.9f * r + 0.5f;
         const vec3 top = l.high_wing ? vec3{s * 0.6f * r, g - 0.7f * r, main_z} : vec3{s * x, wing_y, main_z};
         if (l.high_wing)
-            append(m, make_sphere(1.0f, 14, 8), pose_matrix({s * 0.8f * r, g - 0.75f * r, main_z}, {}, {0.35f * r, 0.3f * r, 1.3f}),
-                   body);
+            append(m, make_sphere(1.0f, 14, 8),
+                   pose_matrix({s * 0.8f * r, g - 0.75f * r, main_z}, {}, {0.35f * r, 0.3f * r, 1.3f}), body);
         for (float dx : {-0.22f, 0.22f}) add_gear(m, top, {s * x + dx, wheel, main_z}, wheel, 0.2f);
     }
     add_gear(m, {0.0f, g - 0.7f * r, h - 0.14f * L}, {0.0f, 0.75f * wheel, h - 0.14f * L}, 0.75f * wheel, 0.16f);
@@ -542,7 +611,8 @@ PlaneParts build_plane(const Look& look, Airframe airframe) {
     case Airframe::cargo:
         return liner(look, {19.5f, 1.45f, true, 3.4f, 1.2f, 9.2f, 2.4f, -2.0f, 4, false, 0.42f, true, false, true, 0});
     case Airframe::jumbo:
-        return liner(look, {21.0f, 1.45f, false, 4.2f, 1.2f, 9.6f, 4.2f, 6.0f, 4, false, 0.45f, false, true, false, 18});
+        return liner(look,
+                     {21.0f, 1.45f, false, 4.2f, 1.2f, 9.6f, 4.2f, 6.0f, 4, false, 0.45f, false, true, false, 18});
     }
     return trainer(look);
 }
@@ -550,7 +620,7 @@ PlaneParts build_plane(const Look& look, Airframe airframe) {
 // What a model is made from: two records with the same airframe, livery and gear height share it.
 struct ModelKey {
     Airframe airframe;
-    std::array<float, 7> figures;   // the livery's six colour parts, the gear height
+    std::array<float, 7> figures;  // the livery's six colour parts, the gear height
 
     // Spelled out: the page's standard library has no <=> on std::array.
     bool operator<(const ModelKey& o) const { return std::tie(airframe, figures) < std::tie(o.airframe, o.figures); }
@@ -563,12 +633,12 @@ ModelKey key_of(const PlaneRecord& r) {
 
 // From this far (m) a plane is drawn without its small parts, and its props and nozzles not at all.
 constexpr float plane_coarse_from = 180.0f;
-constexpr float plane_piece_far = 0.9f;   // m: the parts it loses
+constexpr float plane_piece_far = 0.9f;  // m: the parts it loses
 
 struct PlaneMeshes {
     SharedMesh body;
     SharedMesh far_body;
-    SharedMesh spinner;   // prop or nozzle
+    SharedMesh spinner;  // prop or nozzle
     std::vector<EngineSpot> engines;
     PlaneShape shape;
 };
@@ -611,7 +681,7 @@ const PlaneMeshes& plane_meshes(const PlaneRecord& record) {
 
 bool airframe_is_jet(Airframe airframe) {
     return airframe == Airframe::bizjet || airframe == Airframe::airliner || airframe == Airframe::cargo ||
-           airframe == Airframe::jumbo;
+        airframe == Airframe::jumbo;
 }
 
 void prepare_plane_models(const PlaneList& planes) {
@@ -622,7 +692,7 @@ void prepare_plane_models(const PlaneList& planes) {
         try {
             made.push_back(std::async(std::launch::async, [&planes, i] { plane_meshes(planes[i]); }));
         } catch (const std::system_error&) {
-            break;   // no more threads to be had: the rest are made here
+            break;  // no more threads to be had: the rest are made here
         }
     }
     for (const PlaneRecord& r : planes) plane_meshes(r);
@@ -652,7 +722,7 @@ SceneObject& make_plane(Engine& engine, const PlaneRecord& record, SceneObject* 
         } else {
             SceneObject& mount = engine.create("prop_mount" + suffix, &root);
             mount.set_local_position(meshes.engines[i].at);
-            mount.set_local_euler_angles({90.0f, 0.0f, 0.0f});   // the mount's +y along the nose
+            mount.set_local_euler_angles({90.0f, 0.0f, 0.0f});  // the mount's +y along the nose
             SceneObject& prop = engine.create("prop" + suffix, &mount);
             MeshRenderer& r = prop.add<MeshRenderer>();
             r.mesh = meshes.spinner;

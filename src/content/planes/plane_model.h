@@ -23,7 +23,7 @@ class SceneObject;
 
 // What the built model measures.
 struct PlaneShape {
-    bool jet = false;       // nozzles instead of propellers
+    bool jet = false;  // nozzles instead of propellers
     int engines = 1;
     float length = 0.0f;    // m, nose to tail
     float wingspan = 0.0f;  // m
@@ -42,7 +42,8 @@ SharedMesh plane_body_mesh(const PlaneRecord& record);
 
 // The plane as a small hierarchy: the body on the root, props or nozzles as children. The root is
 // named `name` (the record's name when empty) and created under `parent`.
-SceneObject& make_plane(Engine& engine, const PlaneRecord& record, SceneObject* parent = nullptr, std::string name = "");
+SceneObject& make_plane(Engine& engine, const PlaneRecord& record, SceneObject* parent = nullptr,
+                        std::string name = "");
 
 // The spinning parts of a plane made by make_plane: "prop", "prop_2" ...
 std::vector<SceneObject*> plane_props(const SceneObject& plane);

@@ -48,7 +48,8 @@ FlightFigures figures_of(const Field& f) {
     // The flight model's stall angle (lift_max - lift_at_zero) / lift_slope: 3 to 34 degrees.
     const float stall_angle = (g.lift_max - g.lift_at_zero) / g.lift_slope;
     if (stall_angle < 0.05f || stall_angle > 0.6f)
-        f.need("lift_max").fail("must give a stall angle ((lift_max - lift_at_zero) / lift_slope) from 0.05 to 0.6 rad");
+        f.need("lift_max")
+            .fail("must give a stall angle ((lift_max - lift_at_zero) / lift_slope) from 0.05 to 0.6 rad");
     g.roll_rate = f.need("roll_rate").number(5, 360);
     g.pitch_rate = f.need("pitch_rate").number(2, 90);
     g.yaw_rate = f.need("yaw_rate").number(2, 90);
@@ -92,7 +93,8 @@ std::optional<PlaneList> parse_planes(std::string_view json_text, std::string& e
         // The built-in copy, parsed before the count is known, sets it; a file read later may hold
         // no more planes than there are ownership keys for.
         const std::size_t most = saved::plane_count() > 0 ? max_planes() : n;
-        if (n == 0 || n > most) planes.fail("must list 1 to " + std::to_string(std::max<std::size_t>(most, 1)) + " planes");
+        if (n == 0 || n > most)
+            planes.fail("must list 1 to " + std::to_string(std::max<std::size_t>(most, 1)) + " planes");
         PlaneList out;
         for (std::size_t i = 0; i < n; ++i) out.push_back(plane_of(planes[i], i));
         return out;
@@ -122,9 +124,7 @@ PlaneList load_planes(const std::filesystem::path& file, const std::function<voi
     return builtin_planes();
 }
 
-std::filesystem::path asset_file(std::string_view name) {
-    return data_file(name);
-}
+std::filesystem::path asset_file(std::string_view name) { return data_file(name); }
 
 PlaneList shipped_planes(const std::function<void(const std::string&)>& log) {
     return load_planes(asset_file("planes.json"), log);

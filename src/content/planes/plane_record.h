@@ -19,21 +19,21 @@ namespace nq {
 
 // The shapes a plane can be built as.
 enum class Airframe {
-    trainer,    // low-wing two-seater, one propeller
-    sport,      // air racer, bubble canopy far back, one propeller
-    biplane,    // two wings on struts, one propeller
-    seaplane,   // high wing on struts, floats for wheels, one propeller
-    twin,       // light transport, a propeller on each wing
-    bizjet,     // business jet, T-tail, two jets at the tail
-    regional,   // high-wing airliner, T-tail, a turboprop on each wing
-    airliner,   // low swept wing, two jets under it
-    cargo,      // high wing, T-tail, four jets, a rear door
-    jumbo,      // upper deck, low swept wing, four jets
+    trainer,   // low-wing two-seater, one propeller
+    sport,     // air racer, bubble canopy far back, one propeller
+    biplane,   // two wings on struts, one propeller
+    seaplane,  // high wing on struts, floats for wheels, one propeller
+    twin,      // light transport, a propeller on each wing
+    bizjet,    // business jet, T-tail, two jets at the tail
+    regional,  // high-wing airliner, T-tail, a turboprop on each wing
+    airliner,  // low swept wing, two jets under it
+    cargo,     // high wing, T-tail, four jets, a rear door
+    jumbo,     // upper deck, low swept wing, four jets
 };
 
 struct Livery {
-    glm::vec4 body{1.0f};   // the main colour
-    glm::vec4 trim{1.0f};   // stripes, tail, tips
+    glm::vec4 body{1.0f};  // the main colour
+    glm::vec4 trim{1.0f};  // stripes, tail, tips
 };
 
 // How fast the plane turns, in degrees of heading a second, in a level turn at its cruise speed
@@ -47,11 +47,11 @@ struct TurnRates {
 
 struct PlaneRecord {
     std::string name;
-    int price = 0;   // coins, 0 or more
+    int price = 0;  // coins, 0 or more
     Airframe airframe = Airframe::trainer;
     Livery livery;
     FlightFigures flight;
-    TurnRates turn;   // all 0 when the record states none
+    TurnRates turn;  // all 0 when the record states none
 };
 
 using PlaneList = std::vector<PlaneRecord>;

@@ -33,7 +33,8 @@ Clip make_click() {
     return to_clip(b, 1, false, 0.5f);
 }
 
-constexpr Partial bell[] = {{1.0, 1.0f, 0.7}, {2.0, 0.5f, 0.4}, {2.76, 0.32f, 0.25}, {4.07, 0.2f, 0.14}, {5.4, 0.1f, 0.08}};
+constexpr Partial bell[] = {
+    {1.0, 1.0f, 0.7}, {2.0, 0.5f, 0.4}, {2.76, 0.32f, 0.25}, {4.07, 0.2f, 0.14}, {5.4, 0.1f, 0.08}};
 
 // Checkpoint passed: C6 then G6, a bright fifth.
 Clip make_chime() {
@@ -121,7 +122,8 @@ Clip make_explosion() {
         const float rumble = rumble2(rumble1(x)) * env_rumble * 9.0f;
         thump_phase += (32.0 + sweep) / rate;
         const float thump = sine(thump_phase) * env_thump * 0.9f;
-        if (spark_noise.unit() < 0.0025f * std::exp(static_cast<float>(-t / 0.35))) spark = 0.3f + 0.7f * spark_noise.unit();
+        if (spark_noise.unit() < 0.0025f * std::exp(static_cast<float>(-t / 0.35)))
+            spark = 0.3f + 0.7f * spark_noise.unit();
         const float crackle = spark_hp(spark_noise.next()) * spark;
         const float a = i < attack ? static_cast<float>(i) / static_cast<float>(attack) : 1.0f;
         b[i] = a * (0.9f * blast + rumble + thump) + 0.35f * crackle;
@@ -142,8 +144,8 @@ Clip make_typing() {
         double pitch;
         float amp;
     };
-    constexpr Tick ticks[] = {{0.004, 1.0, 1.0f},  {0.082, 1.12, 0.8f}, {0.151, 0.94, 0.9f}, {0.243, 1.05, 0.75f},
-                              {0.309, 0.9, 1.0f},  {0.398, 1.08, 0.85f}, {0.468, 0.97, 0.8f}};
+    constexpr Tick ticks[] = {{0.004, 1.0, 1.0f}, {0.082, 1.12, 0.8f},  {0.151, 0.94, 0.9f}, {0.243, 1.05, 0.75f},
+                              {0.309, 0.9, 1.0f}, {0.398, 1.08, 0.85f}, {0.468, 0.97, 0.8f}};
     Buffer b(frames_of(0.56));
     Noise noise(0x7E7E);
     const std::size_t len = frames_of(0.04), taper = frames_of(0.03);
@@ -218,8 +220,8 @@ Clip make_engine_jet() {
     Osc whine1(2350.0), whine2(4700.0), whine3(3120.0), breath(0.5);  // whole cycles in 2 s
     for (float& s : b) {
         const float x = noise.next();
-        const float whine = (0.08f * whine1.next() + 0.04f * whine2.next() + 0.03f * whine3.next()) *
-                            (1.0f + 0.2f * breath.next());
+        const float whine =
+            (0.08f * whine1.next() + 0.04f * whine2.next() + 0.03f * whine3.next()) * (1.0f + 0.2f * breath.next());
         s = 4.5f * roar2(roar1(x)) + 10.0f * rumble2(rumble1(x)) + 0.15f * hiss(x) + whine;
     }
     crossfade_loop(b, loop);
@@ -418,12 +420,20 @@ private:
     static constexpr int takes = 4;
     static constexpr std::size_t block = 16384;  // frames mixed at a time
 
-    enum class Instrument : std::uint8_t { ep, pad, bass, lead, kick, snare, hat };
+    enum class Instrument : std::uint8_t {
+        ep,
+        pad,
+        bass,
+        lead,
+        kick,
+        snare,
+        hat
+    };
     struct NoteKey {
         Instrument instrument;
-        int note;           // MIDI note; the take for drums
-        std::size_t gate;   // frames held
-        int velocity;       // thousandths
+        int note;          // MIDI note; the take for drums
+        std::size_t gate;  // frames held
+        int velocity;      // thousandths
         auto operator<=>(const NoteKey&) const = default;
     };
     struct Sound {
@@ -454,8 +464,8 @@ private:
         const std::size_t n = loop_frames_ + frames_of(tail_seconds);
         const std::size_t d = std::max<std::size_t>(frames(echo_beats), 1);
         Buffer bed_l(block), bed_r(block), lead_l(block), lead_r(block);
-        Buffer dry(d, 0.0f);               // slot i % d: both sides of the lead at frame i, read at i + d
-        Buffer wl(d, 0.0f), wr(d, 0.0f);   // slot i % d: the echo at frame i - d, until frame i replaces it
+        Buffer dry(d, 0.0f);              // slot i % d: both sides of the lead at frame i, read at i + d
+        Buffer wl(d, 0.0f), wr(d, 0.0f);  // slot i % d: the echo at frame i - d, until frame i replaces it
         NoteCache bed_notes, lead_notes;
         for (std::size_t b0 = 0; b0 < n; b0 += block) {
             const std::size_t b1 = std::min(n, b0 + block);
@@ -677,7 +687,7 @@ const std::array<Rhythm, 4> flight_rhythms = {
 Clip make_music_menu() {
     const std::vector<int> maj7{0, 4, 7, 11}, m7{0, 3, 7, 10}, dom7{0, 4, 7, 10}, sus{0, 5, 7, 10};
     const std::vector<Chord> chords = {
-        {0, maj7}, {9, m7}, {5, maj7}, {7, sus},  {0, maj7}, {9, m7}, {2, m7}, {7, dom7},
+        {0, maj7}, {9, m7}, {5, maj7}, {7, sus},  {0, maj7}, {9, m7}, {2, m7},   {7, dom7},
         {5, maj7}, {4, m7}, {2, m7},   {7, dom7}, {0, maj7}, {9, m7}, {5, maj7}, {7, sus},
     };
     Track t(90.0, 16);
@@ -713,11 +723,11 @@ Clip make_music_menu() {
 // Flight: 100 beats a minute in D, brighter and moving: eighth-note bass, piano stabs, a
 // steady beat and a tune all the way through.
 Clip make_music_flight() {
-    const std::vector<int> add9{0, 4, 7, 14}, triad{0, 4, 7}, m7{0, 3, 7, 10}, maj7{0, 4, 7, 11},
-        sus4{0, 5, 7}, dom7{0, 4, 7, 10};
+    const std::vector<int> add9{0, 4, 7, 14}, triad{0, 4, 7}, m7{0, 3, 7, 10}, maj7{0, 4, 7, 11}, sus4{0, 5, 7},
+        dom7{0, 4, 7, 10};
     const std::vector<Chord> chords = {
-        {2, add9}, {9, triad}, {11, m7}, {7, maj7}, {2, add9}, {9, triad}, {11, m7}, {7, maj7},
-        {4, m7},   {7, maj7},  {2, triad}, {9, triad}, {4, m7}, {7, maj7}, {9, sus4}, {9, dom7},
+        {2, add9}, {9, triad}, {11, m7},   {7, maj7},  {2, add9}, {9, triad}, {11, m7},  {7, maj7},
+        {4, m7},   {7, maj7},  {2, triad}, {9, triad}, {4, m7},   {7, maj7},  {9, sus4}, {9, dom7},
     };
     Track t(100.0, 16);
     static constexpr int bass_steps[] = {0, 0, 12, 0, 7, 0, 12, 7};

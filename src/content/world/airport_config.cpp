@@ -51,18 +51,23 @@ private:
 bool overlaps(glm::vec4 a, glm::vec4 b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
 
 // A hill's or the range's footprint as a box (min x, min z, max x, max z).
-glm::vec4 footprint(glm::vec2 centre, float radius) { return {centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius}; }
+glm::vec4 footprint(glm::vec2 centre, float radius) {
+    return {centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius};
+}
 
 // The rules of a layout that the types and ranges alone do not catch.
 void check_layout(const AirportConfig& c) {
     if (c.taxiway_offset - c.taxiway_width * 0.5f < c.runway_width * 0.5f + runway_strip_side)
-        fail("taxiway.offset", "the taxiway must lie outside the runway strip: more than " +
-                                        number_text(c.runway_width * 0.5f + runway_strip_side + c.taxiway_width * 0.5f) +
-                                        " m from the runway's centre line");
-    if (c.apron_length > c.runway_length - 100.0f) fail("apron.length", "the apron must be shorter than the runway's taxiway");
+        fail("taxiway.offset",
+             "the taxiway must lie outside the runway strip: more than " +
+                 number_text(c.runway_width * 0.5f + runway_strip_side + c.taxiway_width * 0.5f) +
+                 " m from the runway's centre line");
+    if (c.apron_length > c.runway_length - 100.0f)
+        fail("apron.length", "the apron must be shorter than the runway's taxiway");
     if (static_cast<float>(c.parking_count) * c.bay_spacing > c.apron_length)
         fail("apron.parking_count", "the parking bays do not fit along the apron (count x bay_spacing > length)");
-    if (c.hangar_door.x > c.hangar_size.x - 4.0f) fail("hangar.door_width", "the door must be narrower than the hangar");
+    if (c.hangar_door.x > c.hangar_size.x - 4.0f)
+        fail("hangar.door_width", "the door must be narrower than the hangar");
     if (c.hangar_door.y > c.hangar_height - 1.0f) fail("hangar.door_height", "the door must be lower than the hangar");
     const float apron_west = c.apron_west();
     if (std::abs(c.hangar_x - (apron_west + c.apron_depth * 0.5f)) + c.hangar_size.x * 0.5f > c.apron_depth * 0.5f)
@@ -74,13 +79,16 @@ void check_layout(const AirportConfig& c) {
     const glm::vec4 area = c.airport_area();
     for (std::size_t i = 0; i < c.hills.size(); ++i)
         if (overlaps(footprint(c.hills[i].position, c.hills[i].radius), area))
-            fail("hills[" + std::to_string(i) + "]", "the hill overlaps the airport (its runway strip, taxiways or aprons)");
+            fail("hills[" + std::to_string(i) + "]",
+                 "the hill overlaps the airport (its runway strip, taxiways or aprons)");
     const glm::vec2 a = c.mountains_from, b = c.mountains_to;
     const glm::vec4 range{std::min(a.x, b.x) - c.mountains_width * 0.5f, std::min(a.y, b.y) - c.mountains_width * 0.5f,
                           std::max(a.x, b.x) + c.mountains_width * 0.5f, std::max(a.y, b.y) + c.mountains_width * 0.5f};
-    if (overlaps(range, area)) fail("mountains", "the mountain range overlaps the airport (its runway strip, taxiways or aprons)");
+    if (overlaps(range, area))
+        fail("mountains", "the mountain range overlaps the airport (its runway strip, taxiways or aprons)");
     // The airport must stand well inside the coast.
-    for (glm::vec2 p : {glm::vec2(area.x, area.y), glm::vec2(area.x, area.w), glm::vec2(area.z, area.y), glm::vec2(area.z, area.w)}) {
+    for (glm::vec2 p :
+         {glm::vec2(area.x, area.y), glm::vec2(area.x, area.w), glm::vec2(area.z, area.y), glm::vec2(area.z, area.w)}) {
         const glm::vec2 d = (p - c.island_centre) / c.island_half_size;
         if (d.x * d.x + d.y * d.y > 0.8f * 0.8f) fail("island.half_size", "the island is too small for the airport");
     }
@@ -102,9 +110,9 @@ glm::vec4 AirportConfig::airport_area() const {
 AirportConfig default_airport_config() {
     AirportConfig c;
     c.hills = {
-        {{-800.0f, 800.0f}, 260.0f, 85.0f},   {{-850.0f, -450.0f}, 220.0f, 60.0f}, {{-550.0f, -1250.0f}, 240.0f, 70.0f},
-        {{450.0f, 1450.0f}, 260.0f, 90.0f},   {{500.0f, -1500.0f}, 230.0f, 65.0f}, {{-450.0f, 1450.0f}, 170.0f, 55.0f},
-        {{620.0f, 600.0f}, 180.0f, 45.0f},    {{-1050.0f, 250.0f}, 170.0f, 40.0f},
+        {{-800.0f, 800.0f}, 260.0f, 85.0f}, {{-850.0f, -450.0f}, 220.0f, 60.0f}, {{-550.0f, -1250.0f}, 240.0f, 70.0f},
+        {{450.0f, 1450.0f}, 260.0f, 90.0f}, {{500.0f, -1500.0f}, 230.0f, 65.0f}, {{-450.0f, 1450.0f}, 170.0f, 55.0f},
+        {{620.0f, 600.0f}, 180.0f, 45.0f},  {{-1050.0f, 250.0f}, 170.0f, 40.0f},
     };
     return c;
 }
@@ -206,8 +214,6 @@ AirportConfig load_airport_config(const std::filesystem::path& file, std::string
     return default_airport_config();
 }
 
-std::filesystem::path airport_config_path() {
-    return data_file("world/airport.json");
-}
+std::filesystem::path airport_config_path() { return data_file("world/airport.json"); }
 
 }  // namespace nq

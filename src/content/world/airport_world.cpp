@@ -38,8 +38,8 @@ constexpr int terrain_tile_cells = 24;  // cells along a side of a tile of the d
 // The ground's coarser tiles: every second sample from the first distance, every fourth from the
 // second (m from the camera at full detail).
 constexpr float terrain_lod_from[2] = {650.0f, 1400.0f};
-constexpr float building_lod_from = 450.0f;   // m: from here the buildings lose their small parts
-constexpr float building_piece_far = 2.5f;    // m: the parts they lose
+constexpr float building_lod_from = 450.0f;  // m: from here the buildings lose their small parts
+constexpr float building_piece_far = 2.5f;   // m: the parts they lose
 
 const vec4 asphalt = hex_color(0x4c4f55);
 const vec4 taxi_asphalt = hex_color(0x585b61);
@@ -54,18 +54,18 @@ const vec4 paint_red = hex_color(0xc9473b);
 // layout keeps these and the later ones place them again; nothing here changes once made.
 struct WorldParts {
     std::shared_ptr<const HeightGrid> terrain_grids[2];
-    SharedMesh terrain_meshes[2];   // what the physics stands on
+    SharedMesh terrain_meshes[2];  // what the physics stands on
     struct GroundTile {
-        SharedMesh meshes[3];       // every sample, every second, every fourth
+        SharedMesh meshes[3];  // every sample, every second, every fourth
     };
-    std::vector<GroundTile> terrain_tiles[2];   // what is drawn
+    std::vector<GroundTile> terrain_tiles[2];  // what is drawn
     SharedMesh paving, lamps;
     std::shared_ptr<const HeightGrid> hill_grids[3];
-    SharedMesh hill_meshes[3], hill_far[3];   // far: every second sample
+    SharedMesh hill_meshes[3], hill_far[3];  // far: every second sample
     std::shared_ptr<const HeightGrid> mountain_grid;
     SharedMesh mountain_mesh, mountain_far;
     SharedMesh west, east, sea;
-    SharedMesh west_far, east_far;   // the buildings without their small parts
+    SharedMesh west_far, east_far;  // the buildings without their small parts
     std::shared_ptr<const Texture> water;
 };
 
@@ -81,12 +81,13 @@ struct Builder {
     SceneObject* map01 = nullptr;
     SceneObject* map02 = nullptr;
     SceneObject* markers = nullptr;
-    float split_x = 0.0f;   // west of it is map01
+    float split_x = 0.0f;  // west of it is map01
 
     SceneObject& half_for(float x) const { return x < split_x ? *map01 : *map02; }
 };
 
-SceneObject& mesh_object(Engine& engine, const std::string& name, SceneObject* parent, SharedMesh mesh, bool shadow = true) {
+SceneObject& mesh_object(Engine& engine, const std::string& name, SceneObject* parent, SharedMesh mesh,
+                         bool shadow = true) {
     SceneObject& o = engine.create(name, parent);
     MeshRenderer& r = o.add<MeshRenderer>();
     r.mesh = std::move(mesh);
@@ -121,8 +122,10 @@ WorldMarker add_marker(Builder& b, const std::string& name, vec2 xz, float headi
 
 // Seven-segment digits painted on the ground, read by someone facing `up` (right and up are unit
 // vectors along x or z).
-void paint_digits(PaintedSurface& s, const std::string& text, vec2 centre, vec2 right, vec2 up, float height, vec4 colour) {
-    static const char* segments[10] = {"abcdef", "bc", "abged", "abgcd", "fgbc", "afgcd", "afgedc", "abc", "abcdefg", "abcdfg"};
+void paint_digits(PaintedSurface& s, const std::string& text, vec2 centre, vec2 right, vec2 up, float height,
+                  vec4 colour) {
+    static const char* segments[10] = {"abcdef", "bc",     "abged", "abgcd",   "fgbc",
+                                       "afgcd",  "afgedc", "abc",   "abcdefg", "abcdfg"};
     const float w = height * 0.5f, t = height * 0.11f, pitch = height * 0.72f;
     const float first = -0.5f * pitch * static_cast<float>(text.size() - 1);
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -172,7 +175,8 @@ Texture water_texture() {
 void build_terrain(Builder& b, const TerrainShape& shape) {
     const vec2 lo = glm::floor((b.c.island_centre - b.c.island_half_size * 1.22f) / terrain_cell) * terrain_cell;
     const vec2 hi = glm::ceil((b.c.island_centre + b.c.island_half_size * 1.22f) / terrain_cell) * terrain_cell;
-    const float split = std::clamp(std::ceil((b.c.airport_area().z + 150.0f) / terrain_cell) * terrain_cell, lo.x + terrain_cell, hi.x - terrain_cell);
+    const float split = std::clamp(std::ceil((b.c.airport_area().z + 150.0f) / terrain_cell) * terrain_cell,
+                                   lo.x + terrain_cell, hi.x - terrain_cell);
     b.split_x = split;
     auto height = [&shape](float x, float z) { return shape.height(x, z); };
     auto colour = [&shape](float x, float z, float h, float) { return shape.color(x, z, h); };
@@ -193,8 +197,9 @@ void build_terrain(Builder& b, const TerrainShape& shape) {
                 WorldParts::GroundTile tile;
                 for (int d = 0; d < 3; ++d) {
                     const int step = 1 << d;
-                    tile.meshes[d] = share_mesh(grid->tile_mesh(
-                        colour, {i, j, i + terrain_tile_cells, j + terrain_tile_cells, step, 3.0f + 4.0f * static_cast<float>(step)}));
+                    tile.meshes[d] = share_mesh(grid->tile_mesh(colour,
+                                                                {i, j, i + terrain_tile_cells, j + terrain_tile_cells,
+                                                                 step, 3.0f + 4.0f * static_cast<float>(step)}));
                 }
                 b.parts.terrain_tiles[k].push_back(std::move(tile));
             }
@@ -205,9 +210,8 @@ void build_terrain(Builder& b, const TerrainShape& shape) {
         std::future<void> east;
         try {
             if (kHasThreads) east = std::async(std::launch::async, make_chunk, 1);
-        } catch (const std::system_error&) {
-        }
-        if (!east.valid()) make_chunk(1);   // no thread to be had: one after the other
+        } catch (const std::system_error&) {}
+        if (!east.valid()) make_chunk(1);  // no thread to be had: one after the other
         make_chunk(0);
         if (east.valid()) east.get();
     }
@@ -248,7 +252,7 @@ void build_hills(Builder& b, const TerrainShape& shape) {
         auto fn = [seed](float u, float v) { return hill_height(u, v, seed); };
         auto grid = std::make_shared<HeightGrid>(vec2(0.0f), vec2(2.0f), 22, 22, fn);
         auto colour = [](float, float, float h, float slope) {
-            return hill_color(h, slope * 0.35f);   // the unit shape's slope, for a hill about a third as high as wide
+            return hill_color(h, slope * 0.35f);  // the unit shape's slope, for a hill about a third as high as wide
         };
         b.parts.hill_meshes[k] = share_mesh(grid->mesh(colour));
         b.parts.hill_far[k] = share_mesh(grid->tile_mesh(colour, {0, 0, grid->cols(), grid->rows(), 2, 0.0f}));
@@ -257,10 +261,11 @@ void build_hills(Builder& b, const TerrainShape& shape) {
     for (std::size_t i = 0; i < b.c.hills.size(); ++i) {
         const HillConfig& h = b.c.hills[i];
         const float base = lowest_ground(shape, h.position, glm::vec2(h.radius), 0.0f);
-        const glm::mat4 at = pose_matrix({h.position.x, base, h.position.y}, {0.0f, 47.0f * static_cast<float>(i), 0.0f},
-                                         {h.radius, h.height, h.radius});
+        const glm::mat4 at = pose_matrix({h.position.x, base, h.position.y},
+                                         {0.0f, 47.0f * static_cast<float>(i), 0.0f}, {h.radius, h.height, h.radius});
         const std::size_t t = i % templates;
-        SceneObject& o = mesh_object(b.engine, "hill_" + std::to_string(i + 1), &b.half_for(h.position.x), b.parts.hill_meshes[t], false);
+        SceneObject& o = mesh_object(b.engine, "hill_" + std::to_string(i + 1), &b.half_for(h.position.x),
+                                     b.parts.hill_meshes[t], false);
         MeshRenderer& r = *o.get<MeshRenderer>();
         r.lods = {{b.parts.hill_far[t], terrain_lod_from[0]}};
         r.scenery = true;
@@ -273,13 +278,15 @@ void build_hills(Builder& b, const TerrainShape& shape) {
 
     const vec2 from = b.c.mountains_from, to = b.c.mountains_to;
     const vec2 mid = (from + to) * 0.5f;
-    const float length = std::max(glm::length(to - from), 100.0f), width = b.c.mountains_width, peak = b.c.mountains_height;
+    const float length = std::max(glm::length(to - from), 100.0f), width = b.c.mountains_width,
+                peak = b.c.mountains_height;
     const float yaw = std::atan2(to.x - from.x, to.y - from.y) * 57.29578f;
     const std::uint32_t seed = b.c.terrain_seed * 7u + 5u;
     if (!b.reuse) {
         auto fn = [=](float x, float z) { return peak * mountain_height(x / (width * 0.5f), z / length + 0.5f, seed); };
-        auto grid = std::make_shared<HeightGrid>(vec2(0.0f), vec2(width, length), std::max(8, static_cast<int>(width / 26.0f)),
-                                                 std::max(8, static_cast<int>(length / 26.0f)), fn);
+        auto grid =
+            std::make_shared<HeightGrid>(vec2(0.0f), vec2(width, length), std::max(8, static_cast<int>(width / 26.0f)),
+                                         std::max(8, static_cast<int>(length / 26.0f)), fn);
         auto colour = [=](float, float, float h, float slope) { return mountain_color(h / peak, slope); };
         b.parts.mountain_mesh = share_mesh(grid->mesh(colour));
         b.parts.mountain_far = share_mesh(grid->tile_mesh(colour, {0, 0, grid->cols(), grid->rows(), 2, 0.0f}));
@@ -297,7 +304,8 @@ void build_hills(Builder& b, const TerrainShape& shape) {
 }
 
 // Adds a part to a mesh being merged; nothing when the mesh is not being made (a reused build).
-void add_to(MeshData* into, const MeshData& part, const glm::mat4& transform, std::optional<vec4> color = std::nullopt) {
+void add_to(MeshData* into, const MeshData& part, const glm::mat4& transform,
+            std::optional<vec4> color = std::nullopt) {
     if (into) append(*into, part, transform, color);
 }
 
@@ -316,18 +324,23 @@ void build_paving(Builder& b, MeshData* paving, MeshData* lamps) {
 
     // The runway: edge stripes, centre line, threshold bars, numbers, aiming and touchdown marks.
     PaintedSurface runway = lay({rx - half_w, -half_l}, {rx + half_w, half_l}, asphalt);
-    for (float s : {1.0f, -1.0f}) runway.paint_centred({rx + s * (half_w - 1.2f), 0.0f}, {0.45f, half_l - 3.0f}, paint_white);
-    for (float v = -half_l + 105.0f; v < half_l - 100.0f; v += 50.0f) runway.paint_centred({rx, v}, {0.45f, 15.0f}, paint_white);
+    for (float s : {1.0f, -1.0f})
+        runway.paint_centred({rx + s * (half_w - 1.2f), 0.0f}, {0.45f, half_l - 3.0f}, paint_white);
+    for (float v = -half_l + 105.0f; v < half_l - 100.0f; v += 50.0f)
+        runway.paint_centred({rx, v}, {0.45f, 15.0f}, paint_white);
     for (float end : {1.0f, -1.0f}) {
         for (int k = 0; k < 6; ++k)
             for (float s : {1.0f, -1.0f})
-                runway.paint_centred({rx + s * (3.0f + 3.2f * static_cast<float>(k) + 0.9f), end * (half_l - 21.0f)}, {0.9f, 15.0f}, paint_white);
+                runway.paint_centred({rx + s * (3.0f + 3.2f * static_cast<float>(k) + 0.9f), end * (half_l - 21.0f)},
+                                     {0.9f, 15.0f}, paint_white);
         for (float s : {1.0f, -1.0f}) {
             runway.paint_centred({rx + s * 9.0f, end * (half_l - 300.0f)}, {2.5f, 22.5f}, paint_white);
             for (int k = 0; k < 3; ++k)
-                runway.paint_centred({rx + s * (6.5f + 3.0f * static_cast<float>(k)), end * (half_l - 150.0f)}, {0.9f, 11.0f}, paint_white);
+                runway.paint_centred({rx + s * (6.5f + 3.0f * static_cast<float>(k)), end * (half_l - 150.0f)},
+                                     {0.9f, 11.0f}, paint_white);
             for (int k = 0; k < 2; ++k)
-                runway.paint_centred({rx + s * (6.5f + 3.0f * static_cast<float>(k)), end * (half_l - 450.0f)}, {0.9f, 11.0f}, paint_white);
+                runway.paint_centred({rx + s * (6.5f + 3.0f * static_cast<float>(k)), end * (half_l - 450.0f)},
+                                     {0.9f, 11.0f}, paint_white);
         }
     }
     // "36" read landing northward at the south end, "18" read landing southward at the north end.
@@ -348,11 +361,13 @@ void build_paving(Builder& b, MeshData* paving, MeshData* lamps) {
         const float hold = rx + half_w + 45.0f;
         for (float k : {0.0f, 0.6f}) link.paint({hold + k - 0.15f, z - tw}, {hold + k + 0.15f, z + tw}, paint_yellow);
         for (float k : {-0.9f, -1.5f})
-            for (float d = z - tw; d < z + tw; d += 2.0f) link.paint({hold + k - 0.15f, d}, {hold + k + 0.15f, d + 1.0f}, paint_yellow);
+            for (float d = z - tw; d < z + tw; d += 2.0f)
+                link.paint({hold + k - 0.15f, d}, {hold + k + 0.15f, d + 1.0f}, paint_yellow);
         surfaces.push_back(link);
         for (float s : {1.0f, -1.0f})
             for (float x = rx + half_w + 8.0f; x < tx - tw - 2.0f; x += 20.0f)
-                add_to(lamps, make_box({0.25f, 0.2f, 0.25f}), pose_matrix({x, 0.2f, z + s * (tw + 1.0f)}), hex_color(0x3d6cff));
+                add_to(lamps, make_box({0.25f, 0.2f, 0.25f}), pose_matrix({x, 0.2f, z + s * (tw + 1.0f)}),
+                       hex_color(0x3d6cff));
     }
     surfaces.push_back(taxiway);
     for (float s : {1.0f, -1.0f})
@@ -360,7 +375,8 @@ void build_paving(Builder& b, MeshData* paving, MeshData* lamps) {
             bool at_link = false;
             for (float l : links) at_link = at_link || std::abs(z - l) < tw + 3.0f;
             if (!at_link && (s < 0.0f || std::abs(z) > c.apron_length * 0.5f))
-                add_to(lamps, make_box({0.25f, 0.2f, 0.25f}), pose_matrix({tx + s * (tw + 1.0f), 0.2f, z}), hex_color(0x3d6cff));
+                add_to(lamps, make_box({0.25f, 0.2f, 0.25f}), pose_matrix({tx + s * (tw + 1.0f), 0.2f, z}),
+                       hex_color(0x3d6cff));
         }
 
     // The apron: a taxi lane, lead-in lines to each bay, stop bars, bay lines and numbers.
@@ -383,7 +399,8 @@ void build_paving(Builder& b, MeshData* paving, MeshData* lamps) {
     }
     // A service road along the apron between the lane and the planes' tails.
     for (float x : {ax0 + 55.0f, ax0 + 66.0f})
-        for (float z = -half_a + 4.0f; z < half_a - 4.0f; z += 6.0f) apron.paint({x - 0.15f, z}, {x + 0.15f, z + 3.0f}, paint_white);
+        for (float z = -half_a + 4.0f; z < half_a - 4.0f; z += 6.0f)
+            apron.paint({x - 0.15f, z}, {x + 0.15f, z + 3.0f}, paint_white);
     b.world.apron_rect = {ax0, -half_a, ax1, half_a};
     b.world.apron_centre = add_marker(b, "apron_centre", {(ax0 + ax1) * 0.5f, 0.0f}, 0.0f);
 
@@ -410,8 +427,8 @@ void build_paving(Builder& b, MeshData* paving, MeshData* lamps) {
     }
     surfaces.push_back(cargo);
     for (int i = 0; i < 3; ++i)
-        b.world.cargo_points.push_back(
-            add_marker(b, "cargo_" + std::to_string(i + 1), {cx + 22.5f * static_cast<float>(i - 1), -half_a - 80.0f}, 180.0f));
+        b.world.cargo_points.push_back(add_marker(b, "cargo_" + std::to_string(i + 1),
+                                                  {cx + 22.5f * static_cast<float>(i - 1), -half_a - 80.0f}, 180.0f));
 
     // The fuel depot's pad, the car park behind the terminal, the fire station's forecourt.
     PaintedSurface fuel = lay({ax1, -half_a}, {ax1 + 52.0f, -half_a + 80.0f}, concrete);
@@ -430,7 +447,8 @@ void build_paving(Builder& b, MeshData* paving, MeshData* lamps) {
     const vec4 white_lamp = hex_color(0xfffbe8), green_lamp = hex_color(0x36e37a), red_lamp = hex_color(0xff3b30);
     auto lamp = [&](float x, float z, vec4 colour, float post = 0.3f) {
         add_to(lamps, make_box({0.3f, 0.18f, 0.3f}), pose_matrix({x, post, z}), colour);
-        if (post > 0.5f) add_to(lamps, make_box({0.06f, post * 0.5f, 0.06f}), pose_matrix({x, post * 0.5f, z}), hex_color(0x6b6f76));
+        if (post > 0.5f)
+            add_to(lamps, make_box({0.06f, post * 0.5f, 0.06f}), pose_matrix({x, post * 0.5f, z}), hex_color(0x6b6f76));
     };
     for (float s : {1.0f, -1.0f})
         for (float z = -half_l; z <= half_l + 0.1f; z += 60.0f) lamp(rx + s * (half_w + 1.5f), z, white_lamp);
@@ -442,10 +460,14 @@ void build_paving(Builder& b, MeshData* paving, MeshData* lamps) {
     }
     for (float end : {1.0f, -1.0f}) {
         for (int k = 1; k <= 10; ++k)
-            for (int j = -2; j <= 2; ++j) lamp(rx + 1.5f * static_cast<float>(j), end * (half_l + 30.0f * static_cast<float>(k)), white_lamp, 0.4f + 0.25f * k);
-        for (int j = -6; j <= 6; ++j) lamp(rx + 1.5f * static_cast<float>(j), end * (half_l + 150.0f), white_lamp, 2.0f);
+            for (int j = -2; j <= 2; ++j)
+                lamp(rx + 1.5f * static_cast<float>(j), end * (half_l + 30.0f * static_cast<float>(k)), white_lamp,
+                     0.4f + 0.25f * k);
+        for (int j = -6; j <= 6; ++j)
+            lamp(rx + 1.5f * static_cast<float>(j), end * (half_l + 150.0f), white_lamp, 2.0f);
         for (int k = 0; k < 4; ++k)
-            lamp(rx - end * (half_w + 15.0f + 9.0f * static_cast<float>(k)), end * -(half_l - 300.0f), k < 2 ? white_lamp : red_lamp, 0.6f);
+            lamp(rx - end * (half_w + 15.0f + 9.0f * static_cast<float>(k)), end * -(half_l - 300.0f),
+                 k < 2 ? white_lamp : red_lamp, 0.6f);
     }
 
     if (paving)
@@ -464,7 +486,9 @@ void add_cars(MeshData& m, const AirportConfig& c, std::mt19937& rng) {
             append(m, make_box({2.1f, 0.45f, 0.85f}), pose_matrix({x, 0.65f, z}), paint);
             append(m, make_box({1.2f, 0.35f, 0.8f}), pose_matrix({x - 0.2f, 1.35f, z}), hex_color(0x2e4a66));
             for (float s : {1.0f, -1.0f})
-                for (float w : {1.3f, -1.3f}) append(m, make_box({0.35f, 0.3f, 0.12f}), pose_matrix({x + w, 0.3f, z + s * 0.82f}), hex_color(0x222326));
+                for (float w : {1.3f, -1.3f})
+                    append(m, make_box({0.35f, 0.3f, 0.12f}), pose_matrix({x + w, 0.3f, z + s * 0.82f}),
+                           hex_color(0x222326));
         }
 }
 
@@ -493,7 +517,8 @@ void build_buildings(Builder& b, const TerrainShape& shape, MeshData& west, Mesh
     b.world.hangar = h.handle();
 
     // Terminal and tower on the east side, facing the apron (west).
-    const glm::mat4 terminal = pose_matrix({ax1 + 2.0f + c.terminal_size.z * 0.5f, 0.0f, c.terminal_z}, {0.0f, -90.0f, 0.0f});
+    const glm::mat4 terminal =
+        pose_matrix({ax1 + 2.0f + c.terminal_size.z * 0.5f, 0.0f, c.terminal_z}, {0.0f, -90.0f, 0.0f});
     const vec3 ts(c.terminal_size.x, c.terminal_size.y, c.terminal_size.z);
     if (draw) append_terminal(west, terminal, ts);
     add_boxes(b, solids, terminal, -90.0f, terminal_boxes(ts));
@@ -524,13 +549,19 @@ void build_buildings(Builder& b, const TerrainShape& shape, MeshData& west, Mesh
         const int levels = 1 + (i + 1) % 3;
         const vec3 at(cx + 58.0f + 3.0f * static_cast<float>(i), 0.0f, -half_a - 35.0f);
         if (draw) append_container_stack(west, pose_matrix(at), levels, i);
-        add_boxes(b, solids, pose_matrix(at), 0.0f, {{"containers_" + std::to_string(i + 1), {0.0f, box.y * static_cast<float>(levels), 0.0f}, {box.x, box.y * static_cast<float>(levels), box.z}}});
+        add_boxes(b, solids, pose_matrix(at), 0.0f,
+                  {{"containers_" + std::to_string(i + 1),
+                    {0.0f, box.y * static_cast<float>(levels), 0.0f},
+                    {box.x, box.y * static_cast<float>(levels), box.z}}});
     }
 
     const glm::mat4 fire = pose_matrix({ax1 - 12.0f, 0.0f, half_a + 40.0f}, {0.0f, 180.0f, 0.0f});
     if (draw) append_fire_station(west, fire);
     add_boxes(b, solids, fire, 180.0f, fire_station_boxes());
-    if (draw) append_wind_sock(west, pose_matrix({c.runway_x - c.runway_width * 0.5f - runway_strip_side - 20.0f, 0.0f, -c.runway_length * 0.25f}));
+    if (draw)
+        append_wind_sock(west,
+                         pose_matrix({c.runway_x - c.runway_width * 0.5f - runway_strip_side - 20.0f, 0.0f,
+                                      -c.runway_length * 0.25f}));
     if (draw) add_cars(west, c, rng);
 
     // A lighthouse on the east coast, a landmark from the air.
@@ -539,9 +570,11 @@ void build_buildings(Builder& b, const TerrainShape& shape, MeshData& west, Mesh
     SceneObject& east_solids = b.engine.create("building_solids_east", b.map02);
     const glm::mat4 light = pose_matrix({lx, ly, 0.0f});
     for (int k = 0; k < 6 && draw; ++k)
-        append(east, make_cylinder(3.2f - 0.25f * static_cast<float>(k), 4.0f, 14), light * pose_matrix({0.0f, 2.0f + 4.0f * static_cast<float>(k), 0.0f}),
+        append(east, make_cylinder(3.2f - 0.25f * static_cast<float>(k), 4.0f, 14),
+               light * pose_matrix({0.0f, 2.0f + 4.0f * static_cast<float>(k), 0.0f}),
                k % 2 ? hex_color(0xd8483b) : hex_color(0xf4f4f0));
-    if (draw) append(east, make_cylinder(2.2f, 3.0f, 10), light * pose_matrix({0.0f, 25.5f, 0.0f}), hex_color(0xfff3c4));
+    if (draw)
+        append(east, make_cylinder(2.2f, 3.0f, 10), light * pose_matrix({0.0f, 25.5f, 0.0f}), hex_color(0xfff3c4));
     if (draw) append(east, make_cone(2.6f, 2.5f, 10), light * pose_matrix({0.0f, 28.2f, 0.0f}), hex_color(0x2b2d33));
     add_boxes(b, east_solids, light, 0.0f, {{"lighthouse", {0.0f, 14.0f, 0.0f}, {3.2f, 14.0f, 3.2f}}});
 }
@@ -559,13 +592,11 @@ void build_trees(Builder& b, const TerrainShape& shape) {
         const float e = shape.coast(x, z);
         if (beach ? (e < 0.9f || e > 0.935f) : e > 0.9f) return false;
         if (x > area.x - 30.0f && x < area.z + 30.0f && z > area.y - 30.0f && z < area.w + 30.0f) return false;
-        if (x > strip.x - 150.0f && x < strip.z + 150.0f) return false;   // the approaches stay open
+        if (x > strip.x - 150.0f && x < strip.z + 150.0f) return false;  // the approaches stay open
         const float t = std::clamp(glm::dot(vec2(x, z) - from, ridge) / ridge_len2, 0.0f, 1.0f);
         return glm::length(vec2(x, z) - (from + ridge * t)) > c.mountains_width * 0.55f;
     };
-    auto random_spot = [&] {
-        return c.island_centre + (vec2(u(rng), u(rng)) * 2.0f - 1.0f) * c.island_half_size;
-    };
+    auto random_spot = [&] { return c.island_centre + (vec2(u(rng), u(rng)) * 2.0f - 1.0f) * c.island_half_size; };
     SceneObject* groups[2] = {&b.engine.create("trees", b.map01), &b.engine.create("trees", b.map02)};
     auto plant = [&](vec2 xz, TreeKind kind, float scale) {
         const vec3 p(xz.x, b.ground->height(xz.x, xz.y), xz.y);
@@ -616,7 +647,8 @@ void build_trees(Builder& b, const TerrainShape& shape) {
         for (const GroveTree& t : grove_layout(kind, variant)) {
             const vec3 w = vec3(to_world * vec4(t.at.x, 0.0f, t.at.y, 1.0f));
             // Each trunk stands on the ground under it; the grove's mesh keeps its own base.
-            b.world.trees.push_back({vec3(w.x, b.ground->height(w.x, w.z), w.z), t.trunk_radius, t.height, grove.handle()});
+            b.world.trees.push_back(
+                {vec3(w.x, b.ground->height(w.x, w.z), w.z), t.trunk_radius, t.height, grove.handle()});
             ++n;
         }
     }
@@ -634,7 +666,8 @@ void build_trees(Builder& b, const TerrainShape& shape) {
     }
     // A row of shade trees along the far side of the car park.
     const float park_x = c.apron_west() + c.apron_depth + c.terminal_size.z + 8.0f + 68.0f;
-    for (float z = c.terminal_z - 66.0f; z <= c.terminal_z + 66.0f; z += 12.0f) plant({park_x, z}, TreeKind::broadleaf, 0.75f);
+    for (float z = c.terminal_z - 66.0f; z <= c.terminal_z + 66.0f; z += 12.0f)
+        plant({park_x, z}, TreeKind::broadleaf, 0.75f);
 }
 
 // The sea: a wide sheet with a hole under the island's middle, so it never lies close beneath
@@ -643,7 +676,7 @@ void build_trees(Builder& b, const TerrainShape& shape) {
 MeshData sea_mesh(const AirportConfig& c) {
     MeshData m;
     const int segments = 72;
-    const float outer = 20000.0f, hole = 0.78f;   // of the coast's ellipse: well inside the beaches
+    const float outer = 20000.0f, hole = 0.78f;  // of the coast's ellipse: well inside the beaches
     auto vertex = [&](vec2 p) {
         m.vertices.push_back(Vertex{{p.x, 0.0f, p.y}, {0.0f, 1.0f, 0.0f}, (p + c.island_centre) / 300.0f, vec4(1.0f)});
         return static_cast<std::uint32_t>(m.vertices.size() - 1);
@@ -690,7 +723,7 @@ void build_sea_and_sky(Builder& b) {
     e.ambient = {0.46f, 0.5f, 0.58f};
     e.sky.zenith = {0.27f, 0.52f, 0.86f};
     e.sky.horizon = {0.78f, 0.86f, 0.93f};
-    e.fog = {e.sky.horizon, 650.0f, 3800.0f};   // fully fogged inside a camera's far plane
+    e.fog = {e.sky.horizon, 650.0f, 3800.0f};  // fully fogged inside a camera's far plane
     b.world.environment = env.handle();
 }
 
@@ -699,7 +732,7 @@ void build_sea_and_sky(Builder& b) {
 float AirportWorld::ground_height(float x, float z) const {
     if (!ground) return 0.0f;
     const float h = ground->height(x, z);
-    return std::isfinite(h) ? h : deep_sea_bed;   // out past every grid
+    return std::isfinite(h) ? h : deep_sea_bed;  // out past every grid
 }
 
 GroundQuery AirportWorld::ground_query() const {
@@ -786,7 +819,7 @@ AirportWorld build_airport_world(Engine& engine, const AirportConfig& config) {
     world.runway_length = config.runway_length;
     world.runway_width = config.runway_width;
     world.runway_heading_degrees = 0.0f;
-    world.runway_start = {config.runway_x, 0.0f, -half_l + 40.0f};   // just past the threshold bars
+    world.runway_start = {config.runway_x, 0.0f, -half_l + 40.0f};  // just past the threshold bars
     world.runway_end = {config.runway_x, 0.0f, half_l - 40.0f};
     world.runway_strip = config.runway_strip();
     world.ground = std::move(ground);

@@ -30,8 +30,8 @@ struct WorldBox {
     std::string name;
     glm::vec3 centre{0.0f};
     glm::vec3 half_extents{0.0f};
-    float yaw_degrees = 0.0f;      // about y
-    ObjectHandle object;           // the "hurdle" object standing at the box's middle, turned by yaw
+    float yaw_degrees = 0.0f;  // about y
+    ObjectHandle object;       // the "hurdle" object standing at the box's middle, turned by yaw
 };
 
 // A place to put something: a marker object (copy_pose_from works) at wheel or foot height.
@@ -43,7 +43,7 @@ struct WorldMarker {
 };
 
 struct WorldTree {
-    glm::vec3 position{0.0f};      // foot of the trunk
+    glm::vec3 position{0.0f};  // foot of the trunk
     float trunk_radius = 0.3f;
     float height = 10.0f;
     ObjectHandle object;
@@ -51,12 +51,12 @@ struct WorldTree {
 
 struct AirportWorld {
     AirportConfig config;
-    ObjectHandle map01, map02;     // the two halves; everything but the sea and the sky is under one
-    ObjectHandle sea;              // tagged "water"; its material's texture offset and tiling scroll the waves
-    ObjectHandle environment;      // the sky, sun and fog (SceneEnvironment)
-    ObjectHandle control_tower;    // its child "radar" turns about its own y axis
+    ObjectHandle map01, map02;   // the two halves; everything but the sea and the sky is under one
+    ObjectHandle sea;            // tagged "water"; its material's texture offset and tiling scroll the waves
+    ObjectHandle environment;    // the sky, sun and fog (SceneEnvironment)
+    ObjectHandle control_tower;  // its child "radar" turns about its own y axis
     ObjectHandle radar;
-    ObjectHandle hangar;           // the hangar's floor middle, facing out of its door
+    ObjectHandle hangar;  // the hangar's floor middle, facing out of its door
 
     // The runway, along z: take-off from runway_start toward runway_end (heading 0).
     glm::vec3 runway_start{0.0f}, runway_end{0.0f};
@@ -67,8 +67,8 @@ struct AirportWorld {
     glm::vec4 apron_rect{0.0f};
     std::vector<glm::vec4> paved;  // every paved rectangle, flat at y = 0
 
-    std::vector<WorldMarker> parking;       // "parking_01".., nose toward the terminal
-    WorldMarker runway_hold;                // the taxiway's holding point at the runway's start
+    std::vector<WorldMarker> parking;  // "parking_01".., nose toward the terminal
+    WorldMarker runway_hold;           // the taxiway's holding point at the runway's start
     WorldMarker apron_centre;
     WorldMarker hangar_door;                // in the door, facing in
     WorldMarker hangar_stand;               // inside, where a plane stops, facing out
@@ -76,10 +76,10 @@ struct AirportWorld {
     std::vector<WorldMarker> cargo_points;  // in front of the cargo shed's doors
 
     std::vector<WorldBox> buildings;
-    std::vector<ObjectHandle> hurdles;      // every object tagged "hurdle"
+    std::vector<ObjectHandle> hurdles;  // every object tagged "hurdle"
     std::vector<WorldTree> trees;
     float sea_level = 0.0f;
-    static constexpr float deep_sea_bed = -30.0f;   // m: the sea's floor out past the island's grids
+    static constexpr float deep_sea_bed = -30.0f;  // m: the sea's floor out past the island's grids
 
     // Height of what a wheel or a foot stands on at (x, z): the paving, the ground, a hill.
     float ground_height(float x, float z) const;

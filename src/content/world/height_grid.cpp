@@ -1,6 +1,5 @@
 #include "content/world/height_grid.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -13,7 +12,8 @@ HeightGrid::HeightGrid(glm::vec2 centre, glm::vec2 size, int cols, int rows, con
     const float dx = size_.x / static_cast<float>(cols_), dz = size_.y / static_cast<float>(rows_);
     for (int j = 0; j <= rows_; ++j)
         for (int i = 0; i <= cols_; ++i) {
-            const float x = -size_.x * 0.5f + dx * static_cast<float>(i), z = -size_.y * 0.5f + dz * static_cast<float>(j);
+            const float x = -size_.x * 0.5f + dx * static_cast<float>(i),
+                        z = -size_.y * 0.5f + dz * static_cast<float>(j);
             heights_.push_back(height_fn(x + centre_.x, z + centre_.y));
         }
 }
@@ -23,8 +23,10 @@ bool HeightGrid::covers(float x, float z) const {
 }
 
 float HeightGrid::at(float x, float z) const {
-    const float fx = std::clamp((x - centre_.x + size_.x * 0.5f) / size_.x * static_cast<float>(cols_), 0.0f, static_cast<float>(cols_));
-    const float fz = std::clamp((z - centre_.y + size_.y * 0.5f) / size_.y * static_cast<float>(rows_), 0.0f, static_cast<float>(rows_));
+    const float fx = std::clamp((x - centre_.x + size_.x * 0.5f) / size_.x * static_cast<float>(cols_), 0.0f,
+                                static_cast<float>(cols_));
+    const float fz = std::clamp((z - centre_.y + size_.y * 0.5f) / size_.y * static_cast<float>(rows_), 0.0f,
+                                static_cast<float>(rows_));
     const int i = std::min(static_cast<int>(fx), cols_ - 1), j = std::min(static_cast<int>(fz), rows_ - 1);
     const float u = fx - static_cast<float>(i), v = fz - static_cast<float>(j);
     const float h00 = sample(i, j), h10 = sample(i + 1, j), h01 = sample(i, j + 1), h11 = sample(i + 1, j + 1);

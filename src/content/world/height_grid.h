@@ -69,10 +69,11 @@ MeshData HeightGrid::mesh(Colour&& colour) const {
             const float y = sample(i, j);
             const float sx = (sample(i1, j) - sample(i0, j)) / (dx * static_cast<float>(i1 - i0));
             const float sz = (sample(i, j1) - sample(i, j0)) / (dz * static_cast<float>(j1 - j0));
-            m.vertices.push_back(Vertex{{x, y, z},
-                                        glm::normalize(glm::vec3(-sx, 1.0f, -sz)),
-                                        {static_cast<float>(i) / static_cast<float>(cols_), static_cast<float>(j) / static_cast<float>(rows_)},
-                                        colour(x, z, y, std::sqrt(sx * sx + sz * sz))});
+            m.vertices.push_back(Vertex{
+                {x, y, z},
+                glm::normalize(glm::vec3(-sx, 1.0f, -sz)),
+                {static_cast<float>(i) / static_cast<float>(cols_), static_cast<float>(j) / static_cast<float>(rows_)},
+                colour(x, z, y, std::sqrt(sx * sx + sz * sz))});
         }
     }
     add_grid_triangles(m);
@@ -104,10 +105,11 @@ MeshData HeightGrid::tile_mesh(Colour&& colour, Tile t) const {
         const float y = sample(i, j);
         const float sx = (sample(i1, j) - sample(i0, j)) / (dx * static_cast<float>(i1 - i0));
         const float sz = (sample(i, j1) - sample(i, j0)) / (dz * static_cast<float>(j1 - j0));
-        m.vertices.push_back(Vertex{{x, y - drop, z},
-                                    glm::normalize(glm::vec3(-sx, 1.0f, -sz)),
-                                    {static_cast<float>(i) / static_cast<float>(cols_), static_cast<float>(j) / static_cast<float>(rows_)},
-                                    colour(x, z, y, std::sqrt(sx * sx + sz * sz))});
+        m.vertices.push_back(Vertex{
+            {x, y - drop, z},
+            glm::normalize(glm::vec3(-sx, 1.0f, -sz)),
+            {static_cast<float>(i) / static_cast<float>(cols_), static_cast<float>(j) / static_cast<float>(rows_)},
+            colour(x, z, y, std::sqrt(sx * sx + sz * sz))});
         return static_cast<std::uint32_t>(m.vertices.size() - 1);
     };
     const auto stride = static_cast<std::uint32_t>(is.size());
@@ -138,6 +140,5 @@ MeshData HeightGrid::tile_mesh(Colour&& colour, Tile t) const {
     m.recompute_bounds();
     return m;
 }
-
 
 }  // namespace nq

@@ -19,7 +19,9 @@ public:
     // A painted rectangle, clipped to the surface; where marks overlap the later one shows.
     void paint(glm::vec2 min, glm::vec2 max, glm::vec4 colour);
     // A painted rectangle given by its middle and half sizes.
-    void paint_centred(glm::vec2 centre, glm::vec2 half, glm::vec4 colour) { paint(centre - half, centre + half, colour); }
+    void paint_centred(glm::vec2 centre, glm::vec2 half, glm::vec4 colour) {
+        paint(centre - half, centre + half, colour);
+    }
 
     // Adds the top at height y, facing up, and a skirt down its outer edges (hiding the step to
     // the ground beside it).

@@ -53,7 +53,9 @@ float TerrainShape::height(float x, float z) const {
     const float e = coast(x, z);
     // The rolling land is left out (not evaluated) where it is flattened away: the airport and the sea.
     const float open = 1.0f - flatness(x, z), inland = 1.0f - smooth(0.84f, 0.92f, e);
-    const float rolling = open > 0.0f && inland > 0.0f ? (fractal_noise(x / 450.0f, z / 450.0f, c_.terrain_seed, 4) * 0.5f + 0.5f) * 6.0f : 0.0f;
+    const float rolling = open > 0.0f && inland > 0.0f
+        ? (fractal_noise(x / 450.0f, z / 450.0f, c_.terrain_seed, 4) * 0.5f + 0.5f) * 6.0f
+        : 0.0f;
     const float land = plain_height + rolling * open * inland;
     // The beach falls from the land to just below the sea, then the sea bed drops away steeply,
     // so that far off the ground under the water never lies close enough to the surface to show
@@ -67,7 +69,7 @@ float TerrainShape::forest(float x, float z) const { return forest(x, z, coast(x
 
 float TerrainShape::forest(float x, float z, float coast_here, float flat_here) const {
     const float open = 1.0f - flat_here, inland = 1.0f - smooth(0.84f, 0.9f, coast_here);
-    if (open <= 0.0f || inland <= 0.0f) return 0.0f;   // no woods on the airport or the beaches
+    if (open <= 0.0f || inland <= 0.0f) return 0.0f;  // no woods on the airport or the beaches
     const float woods = smooth(0.0f, 0.22f, fractal_noise(x / 520.0f, z / 520.0f, c_.terrain_seed + 21u, 3));
     return woods * open * inland;
 }
@@ -77,15 +79,21 @@ glm::vec4 TerrainShape::color(float x, float z, float h) const {
     if (h < c_.sea_level - 0.5f) return mix(wet_sand, sea_bed, smooth(c_.sea_level - 0.5f, c_.sea_level - 6.0f, h));
     const float flat = flatness(x, z);
     // The noise moves the beach's edge by at most 0.01: away from it the edge is not worked out.
-    const float beach = e < 0.904f ? 0.0f : e > 0.951f ? 1.0f : smooth(0.915f, 0.94f, e + 0.01f * fractal_noise(x / 40.0f, z / 40.0f, 5u, 2));
+    const float beach = e < 0.904f ? 0.0f
+        : e > 0.951f               ? 1.0f
+                                   : smooth(0.915f, 0.94f, e + 0.01f * fractal_noise(x / 40.0f, z / 40.0f, 5u, 2));
     const float n = fractal_noise(x / 260.0f, z / 260.0f, c_.terrain_seed + 3u, 3);
     glm::vec4 g = mix(grass_dark, meadow, n * 0.8f + 0.5f);
     // Farm fields in a tilted patchwork on some of the open lowland, woods darkening the rest.
-    const float farms = flat < 1.0f ? smooth(0.05f, 0.2f, fractal_noise(x / 1300.0f, z / 1300.0f, c_.terrain_seed + 33u, 2)) * (1.0f - flat) : 0.0f;
+    const float farms = flat < 1.0f
+        ? smooth(0.05f, 0.2f, fractal_noise(x / 1300.0f, z / 1300.0f, c_.terrain_seed + 33u, 2)) * (1.0f - flat)
+        : 0.0f;
     if (farms > 0.0f) {
         const float fx = x * 0.906f + z * 0.423f, fz = z * 0.906f - x * 0.423f;
-        const float pick = lattice_hash(static_cast<int>(std::floor(fx / 170.0f)), static_cast<int>(std::floor(fz / 120.0f)), c_.terrain_seed);
-        static const glm::vec4 fields[] = {hex_color(0x9aa957), hex_color(0xb9ad62), hex_color(0x7f9c4c), hex_color(0x8f7a52), hex_color(0xa3b46a)};
+        const float pick = lattice_hash(static_cast<int>(std::floor(fx / 170.0f)),
+                                        static_cast<int>(std::floor(fz / 120.0f)), c_.terrain_seed);
+        static const glm::vec4 fields[] = {hex_color(0x9aa957), hex_color(0xb9ad62), hex_color(0x7f9c4c),
+                                           hex_color(0x8f7a52), hex_color(0xa3b46a)};
         if (pick < 0.75f) g = mix(g, fields[static_cast<int>(pick / 0.15f) % 5], farms * 0.85f);
     }
     g = mix(g, forest_floor, forest(x, z, e, flat));
@@ -111,19 +119,22 @@ glm::vec4 hill_color(float h, float slope) {
 
 float mountain_height(float s, float t, std::uint32_t seed) {
     // Four peaks along a meandering ridge, each with its own shoulders, and crags over all.
-    struct Peak { float at, height, spread; };
-    static const Peak peaks[] = {{0.17f, 0.62f, 0.11f}, {0.41f, 1.0f, 0.13f}, {0.63f, 0.78f, 0.11f}, {0.85f, 0.55f, 0.1f}};
+    struct Peak {
+        float at, height, spread;
+    };
+    static const Peak peaks[] = {
+        {0.17f, 0.62f, 0.11f}, {0.41f, 1.0f, 0.13f}, {0.63f, 0.78f, 0.11f}, {0.85f, 0.55f, 0.1f}};
     float ridge = 0.0f;
     for (const Peak& p : peaks) {
         const float d = (t - p.at) / p.spread;
         ridge = std::max(ridge, p.height * std::exp(-d * d));
     }
-    ridge = std::max(ridge, 0.3f * smooth(0.0f, 0.1f, t) * smooth(1.0f, 0.9f, t));   // the saddles between peaks
+    ridge = std::max(ridge, 0.3f * smooth(0.0f, 0.1f, t) * smooth(1.0f, 0.9f, t));  // the saddles between peaks
     const float line = 0.18f * std::sin(t * 9.0f + 0.7f) + 0.08f * fractal_noise(t * 6.0f, 3.0f, seed, 2);
     const float width = 0.45f + 0.55f * ridge;
     const float across = std::max(0.0f, 1.0f - ((s - line) / width) * ((s - line) / width));
     const float crags = 1.0f + 0.3f * fractal_noise(t * 24.0f, s * 6.0f, seed + 7u, 3);
-    const float foot = std::max(0.0f, 1.0f - s * s);   // the range's flanks reach down to its edges
+    const float foot = std::max(0.0f, 1.0f - s * s);  // the range's flanks reach down to its edges
     // The range slopes down to the ground at its ends and sides, wherever the ridge wanders.
     const float edges = smooth(0.0f, 0.07f, t) * smooth(1.0f, 0.93f, t) * smooth(1.0f, 0.72f, std::abs(s));
     return std::max(std::pow(across, 1.3f) * ridge * crags, 0.08f * foot * ridge) * edges - 0.04f;

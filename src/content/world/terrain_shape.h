@@ -10,7 +10,7 @@ namespace nq {
 
 class TerrainShape {
 public:
-    static constexpr float plain_height = -0.15f;   // the grass beside the paving, which stands at 0
+    static constexpr float plain_height = -0.15f;  // the grass beside the paving, which stands at 0
 
     explicit TerrainShape(const AirportConfig& config);
 
@@ -28,7 +28,7 @@ private:
     float forest(float x, float z, float coast_here, float flat_here) const;
 
     AirportConfig c_;
-    glm::vec4 flat_area_;   // the airport area, where the ground is held at plain_height
+    glm::vec4 flat_area_;  // the airport area, where the ground is held at plain_height
 };
 
 // Shapes of hills and of the mountain range in their own frames. A hill: u, v in -1..1 across its

@@ -24,14 +24,14 @@
 namespace nq {
 namespace {
 
-constexpr double kResultLinger = 1.0;      // real seconds the result stays up before the next level
-constexpr float kRobotWalkCone = 0.5f;     // rad: the robot walks on while the checkpoint lies this close ahead
-constexpr float kRobotAimed = 0.04f;       // rad: close enough not to turn
+constexpr double kResultLinger = 1.0;   // real seconds the result stays up before the next level
+constexpr float kRobotWalkCone = 0.5f;  // rad: the robot walks on while the checkpoint lies this close ahead
+constexpr float kRobotAimed = 0.04f;    // rad: close enough not to turn
 constexpr float kDefaultDt = 1.0f / 60.0f;
-constexpr double kLookUpSeconds = 1.0;     // real seconds between look-ups of the scene's vehicles
-constexpr double kSearchSeconds = 0.1;     // real seconds between searches while no checkpoint is shown
-constexpr double kReplanSeconds = 1.0;     // game seconds between plans of a way round the obstacles
-constexpr float kClearanceSpare = 2.0f;    // m between a vehicle's hull and an obstacle
+constexpr double kLookUpSeconds = 1.0;   // real seconds between look-ups of the scene's vehicles
+constexpr double kSearchSeconds = 0.1;   // real seconds between searches while no checkpoint is shown
+constexpr double kReplanSeconds = 1.0;   // game seconds between plans of a way round the obstacles
+constexpr float kClearanceSpare = 2.0f;  // m between a vehicle's hull and an obstacle
 
 std::optional<int> parse_int(std::string_view s) {
     int v = 0;
@@ -61,7 +61,8 @@ std::optional<int> shown_number(const Button& b) {
 bool shows_word(const Button& b, std::string_view word) {
     std::vector<const TextLabel*> texts;
     collect_texts(b.object(), texts);
-    return std::any_of(texts.begin(), texts.end(), [&](const TextLabel* t) { return t->text.find(word) != std::string::npos; });
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const TextLabel* t) { return t->text.find(word) != std::string::npos; });
 }
 
 Button* button_of(const ObjectHandle& h) {
@@ -114,7 +115,8 @@ Autopilot::Autopilot(GameApp& game, std::vector<LevelPick> plan)
 
 bool Autopilot::all_won() const {
     return failure_.empty() && outcomes_.size() == plan_.size() &&
-           std::all_of(outcomes_.begin(), outcomes_.end(), [](const LevelOutcome& o) { return o.result == LevelResult::won; });
+        std::all_of(outcomes_.begin(), outcomes_.end(),
+                    [](const LevelOutcome& o) { return o.result == LevelResult::won; });
 }
 
 void Autopilot::enter(Stage stage) {
@@ -180,14 +182,14 @@ void Autopilot::act() {
         return;
     }
     const std::string& scene = engine_.scene_name();
-    const Stage here = scene == saved::scene_name(saved::SceneId::GamePlay)  ? Stage::session
-                       : scene == saved::scene_name(saved::SceneId::GameEnd) ? Stage::result
-                                                                             : Stage::menu;
+    const Stage here = scene == saved::scene_name(saved::SceneId::GamePlay) ? Stage::session
+        : scene == saved::scene_name(saved::SceneId::GameEnd)               ? Stage::result
+                                                                            : Stage::menu;
     if (here != stage_) enter(here);
 
     const double patience = stage_ == Stage::menu ? menu_patience
-                            : stage_ == Stage::session ? session_patience
-                                                       : result_patience;
+        : stage_ == Stage::session                ? session_patience
+                                                  : result_patience;
     if (engine_.real_time() - stage_since_ > patience) {
         failure_ = "no way on from " + scene + " after " + std::to_string(static_cast<int>(patience)) + " s";
         ui_.release_all();
@@ -219,7 +221,7 @@ void Autopilot::act_menu() {
                     tap(b);
                     return;
                 }
-            record(LevelResult::locked);   // its tile shows the lock
+            record(LevelResult::locked);  // its tile shows the lock
             if (next_ >= plan_.size()) {
                 stage_ = Stage::done;
                 return;
@@ -245,7 +247,8 @@ void Autopilot::act_menu() {
     if (ui_.find("ShowNextPannel") || ui_.find("PurchasePlane")) {
         const PrefStore& store = engine_.prefs();
         const auto wanted = saved::plane_key(plane);
-        if (wanted && saved::read(store, *wanted) == 1 && saved::read(store, saved::SelectIem) < plane && tap("ShowNextPlane"))
+        if (wanted && saved::read(store, *wanted) == 1 && saved::read(store, saved::SelectIem) < plane &&
+            tap("ShowNextPlane"))
             return;
     }
     if (tap("ShowNextPannel") || tap("ShowPreviosPlane")) return;
@@ -256,7 +259,7 @@ void Autopilot::act_menu() {
 }
 
 void Autopilot::act_session() {
-    GamepadState pad;   // not connected: nothing pushed
+    GamepadState pad;  // not connected: nothing pushed
     if (ui_.dismiss_ad()) {
         ui_.release_all();
         engine_.input().set_gamepad(pad);
@@ -326,7 +329,7 @@ void Autopilot::act_result() {
         result_seen_ = true;
         result_at_ = engine_.real_time();
         record(won ? LevelResult::won : LevelResult::lost);
-        if (next_ >= plan_.size()) stage_ = Stage::done;   // it stops on the level end
+        if (next_ >= plan_.size()) stage_ = Stage::done;  // it stops on the level end
         return;
     }
     if (engine_.real_time() - result_at_ >= kResultLinger) tap("GotoMenu");
@@ -334,7 +337,7 @@ void Autopilot::act_result() {
 
 SceneObject* Autopilot::next_checkpoint() {
     if (SceneObject* o = target_.get(); o && o->shown()) return o;
-    const bool taken = has_target_ && !target_.alive();   // the trigger destroys what it takes
+    const bool taken = has_target_ && !target_.alive();  // the trigger destroys what it takes
     if (taken) last_taken_ = engine_.time();
     // Searched at once when one is taken or hidden, every little while when none was shown.
     if (!has_target_ && engine_.real_time() - checkpoints_at_ < kSearchSeconds) return nullptr;
@@ -424,8 +427,8 @@ std::vector<Footprint> Autopilot::obstacles() const {
         Footprint f;
         f.centre = {centre.x, centre.z};
         f.axis_x = glm::normalize(ax);
-        const glm::vec2 extent = c->shape == Collider::Shape::box ? glm::vec2(c->size.x, c->size.z)
-                                                                   : glm::vec2(2.0f * c->radius);
+        const glm::vec2 extent =
+            c->shape == Collider::Shape::box ? glm::vec2(c->size.x, c->size.z) : glm::vec2(2.0f * c->radius);
         f.half = 0.5f * extent * glm::vec2(glm::length(ax), glm::length(az));
         out.push_back(f);
     }
@@ -453,8 +456,8 @@ void Autopilot::walk(RobotMover& robot) {
     const float error = wrap_angle(std::atan2(to.x, to.z) - attitude_of(self.rotation()).heading);
     ui_.hold(1, std::abs(error) < kRobotWalkCone ? button_of(robot.buttons.forward) : nullptr);
     Button* turn = error > kRobotAimed ? button_of(robot.buttons.left)
-                   : error < -kRobotAimed ? button_of(robot.buttons.right)
-                                          : nullptr;
+        : error < -kRobotAimed         ? button_of(robot.buttons.right)
+                                       : nullptr;
     ui_.hold(2, turn);
 }
 

@@ -31,9 +31,9 @@ class Autopilot {
 public:
     // Game seconds a screen may hold the autopilot before it gives up on the run.
     static constexpr double menu_patience = 120.0;
-    static constexpr double session_patience = 400.0;   // beyond any level clock
+    static constexpr double session_patience = 400.0;  // beyond any level clock
     static constexpr double result_patience = 60.0;
-    static constexpr double tap_interval = 0.2;         // real seconds between taps, as a quick thumb
+    static constexpr double tap_interval = 0.2;  // real seconds between taps, as a quick thumb
 
     Autopilot(GameApp& game, std::vector<LevelPick> plan);
 
@@ -47,17 +47,17 @@ public:
     // True when every level of the plan was played and won.
     bool all_won() const;
 
-    int plane = 0;   // the plane index it browses to in the hangar, when owned
+    int plane = 0;  // the plane index it browses to in the hangar, when owned
 
     // Called with each level's outcome as it is known.
     std::function<void(const LevelOutcome&)> on_outcome;
 
 private:
     enum class Stage {
-        menu,      // in "GameMenu", choosing the plan's next level
-        session,   // in "GamePlay", playing it
-        result,    // in "GameEnd", waiting for the result panel
-        done,      // every level played: it stays on the last level end
+        menu,     // in "GameMenu", choosing the plan's next level
+        session,  // in "GamePlay", playing it
+        result,   // in "GameEnd", waiting for the result panel
+        done,     // every level played: it stays on the last level end
     };
 
     void enter(Stage stage);
@@ -85,32 +85,32 @@ private:
     Engine& engine_;
     UiDriver ui_;
     std::vector<LevelPick> plan_;
-    std::size_t next_ = 0;                   // the plan's level being played
+    std::size_t next_ = 0;  // the plan's level being played
     std::vector<LevelOutcome> outcomes_;
     Stage stage_ = Stage::menu;
-    double stage_since_ = 0.0;               // game time the stage began
-    double last_tap_ = -1e9;                 // real time
+    double stage_since_ = 0.0;  // game time the stage began
+    double last_tap_ = -1e9;    // real time
     std::string failure_;
 
-    int chosen_mode_ = 0;                    // the mode last tapped in the menu
-    LevelPick playing_;                      // the selection the session was started with
-    std::optional<int> won_at_;              // clock seconds when the level was won
-    int clock_left_ = 0;                     // clock seconds last seen in flight
-    ObjectHandle target_;                    // the checkpoint driven to
-    ObjectHandle after_;                     // the one after it, when there is one
+    int chosen_mode_ = 0;        // the mode last tapped in the menu
+    LevelPick playing_;          // the selection the session was started with
+    std::optional<int> won_at_;  // clock seconds when the level was won
+    int clock_left_ = 0;         // clock seconds last seen in flight
+    ObjectHandle target_;        // the checkpoint driven to
+    ObjectHandle after_;         // the one after it, when there is one
     bool has_target_ = false;
-    double last_taken_ = -1e9;               // game time the last checkpoint was taken
-    std::vector<glm::vec2> route_;           // the way on to the target round the obstacles, last point first reached
-    double route_at_ = -1e9;                 // game time the route was planned
+    double last_taken_ = -1e9;      // game time the last checkpoint was taken
+    std::vector<glm::vec2> route_;  // the way on to the target round the obstacles, last point first reached
+    double route_at_ = -1e9;        // game time the route was planned
     // The player's vehicle components of the scene, looked up now and then rather than every frame.
     std::vector<Ref<FlightController>> planes_;
     std::vector<Ref<CarController>> cars_;
     std::vector<Ref<VehicleController>> vehicles_;
     std::vector<Ref<RobotMover>> robots_;
-    double vehicles_at_ = -1e9;              // real time of the last look-up
-    double checkpoints_at_ = -1e9;           // real time the scene was last searched for a checkpoint
+    double vehicles_at_ = -1e9;     // real time of the last look-up
+    double checkpoints_at_ = -1e9;  // real time the scene was last searched for a checkpoint
     bool result_seen_ = false;
-    double result_at_ = 0.0;                 // real time the result panel was seen
+    double result_at_ = 0.0;  // real time the result panel was seen
 };
 
 }  // namespace nq

@@ -13,22 +13,22 @@
 namespace nq {
 
 struct LevelPick {
-    int mode = 1;    // 1 or 2
-    int level = 1;   // 1..saved::levels_in(mode)
+    int mode = 1;   // 1 or 2
+    int level = 1;  // 1..saved::levels_in(mode)
     bool operator==(const LevelPick&) const = default;
 };
 
 enum class LevelResult {
-    won,      // the level end showed its success panel
-    lost,     // the level end showed its failure panel (crash or time-out)
-    locked,   // never played: the level was not open when its turn came
+    won,     // the level end showed its success panel
+    lost,    // the level end showed its failure panel (crash or time-out)
+    locked,  // never played: the level was not open when its turn came
 };
 
 struct LevelOutcome {
     LevelPick pick;
     LevelResult result = LevelResult::lost;
-    int time_left = 0;   // whole seconds on the level clock when the level was won or lost
-    int coins = 0;       // the stored "TotalCash" once the level end had paid
+    int time_left = 0;  // whole seconds on the level clock when the level was won or lost
+    int coins = 0;      // the stored "TotalCash" once the level end had paid
 };
 
 // "MODE:LEVEL won time_left=S coins=N" (or lost); a locked level reads "MODE:LEVEL locked coins=N".

@@ -10,8 +10,8 @@ namespace nq {
 
 struct AutoplayReport {
     std::vector<LevelOutcome> outcomes;
-    bool all_won = false;      // every level of the plan played and won
-    std::string failure;       // why the run stopped short, or empty
+    bool all_won = false;  // every level of the plan played and won
+    std::string failure;   // why the run stopped short, or empty
 };
 
 // Plays `plan` (made reachable on the game's store) from the game's first scene; `print` gets each

@@ -11,20 +11,20 @@ namespace nq {
 namespace {
 
 constexpr float kGravity = 9.81f;
-constexpr float kTurnTime = 2.0f;       // s: a heading error closes by about this time constant
-constexpr float kPathTime = 0.8f;       // s: the same for the climb angle
-constexpr float kAssistGain = 0.8f;     // 1/s: how firmly the flight model holds a let-go stick level
-constexpr float kCloseTime = 1.0f;      // s
-constexpr float kMaxDive = 0.35f;       // rad (20°)
-constexpr float kMaxClimb = 0.22f;      // rad (12.5°) with speed to spare
-constexpr float kLowHeight = 15.0f;     // m: below it, just after lift-off, the wings stay nearly level
-constexpr float kLowBank = 0.17f;       // rad (10°)
-constexpr float kLowPowerHeight = 40.0f; // m: below it the lever holds at least level-flight power
-constexpr float kInsideMargin = 1.05f;   // × turn radius: a target this near the turn's centre is flown past first
-constexpr float kTurnShare = 0.8f;      // a turn is flown on this share of the arc's radius
-constexpr float kCourseBend = 380.0f;   // m: the radius the ring courses bend on, at the most
-constexpr float kSlowest = 1.3f;        // × approach speed: the least the guidance slows to
-constexpr float kSpeedGain = 0.08f;     // lever per m/s off the wanted speed
+constexpr float kTurnTime = 2.0f;         // s: a heading error closes by about this time constant
+constexpr float kPathTime = 0.8f;         // s: the same for the climb angle
+constexpr float kAssistGain = 0.8f;       // 1/s: how firmly the flight model holds a let-go stick level
+constexpr float kCloseTime = 1.0f;        // s
+constexpr float kMaxDive = 0.35f;         // rad (20°)
+constexpr float kMaxClimb = 0.22f;        // rad (12.5°) with speed to spare
+constexpr float kLowHeight = 15.0f;       // m: below it, just after lift-off, the wings stay nearly level
+constexpr float kLowBank = 0.17f;         // rad (10°)
+constexpr float kLowPowerHeight = 40.0f;  // m: below it the lever holds at least level-flight power
+constexpr float kInsideMargin = 1.05f;    // × turn radius: a target this near the turn's centre is flown past first
+constexpr float kTurnShare = 0.8f;        // a turn is flown on this share of the arc's radius
+constexpr float kCourseBend = 380.0f;     // m: the radius the ring courses bend on, at the most
+constexpr float kSlowest = 1.3f;          // × approach speed: the least the guidance slows to
+constexpr float kSpeedGain = 0.08f;       // lever per m/s off the wanted speed
 
 // The plane's direction of travel over the ground; its nose while too slow for that to mean much.
 float track_of(const FlightState& s) {
@@ -95,14 +95,14 @@ PadCommand FlightGuidance::towards(const FlightState& s, glm::vec3 target, float
     // turning circle (fly on until it can be turned onto).
     const float error = wrap_angle(std::atan2(to.x, to.z) - track_of(s));
     const float arc = 2.0f * std::sin(std::clamp(error, -1.5707963f, 1.5707963f)) / across;
-    const float settle = error / (speed * kTurnTime);   // far off, at least this much
+    const float settle = error / (speed * kTurnTime);  // far off, at least this much
     const float curvature = std::abs(arc) > std::abs(settle) ? arc : settle;
     float bank = std::atan(speed * speed * curvature / kGravity);
     const float limit = wheels < kLowHeight ? std::min(kLowBank, bank_limit_) : bank_limit_;
     bank = std::clamp(bank, -limit, limit);
     const bool flying_on = std::abs(error) > 0.35f && inside_turn(s, target);
     if (flying_on) bank = 0.0f;
-    c.roll = std::clamp(-bank / std::max(p.max_bank, 0.05f), -1.0f, 1.0f);   // left turn: bank left
+    c.roll = std::clamp(-bank / std::max(p.max_bank, 0.05f), -1.0f, 1.0f);  // left turn: bank left
 
     // The speed to fly at: no faster than turns the arc to the target, nor than turns the courses'
     // usual bend, never slower than a margin over the approach speed. A light plane flies them at
@@ -146,8 +146,8 @@ PadCommand FlightGuidance::towards(const FlightState& s, glm::vec3 target, float
     // back to level flight; ask for what leaves the wanted rate after that pull.
     const float hold = std::clamp(kAssistGain * -path, -0.5f * p.pitch_rate, 0.5f * p.pitch_rate) / upward;
     const float full = std::max(stick_rate, 0.05f) * upward;
-    const float stick = rate >= hold ? (rate - hold) / std::max(full - hold, 0.05f)
-                                     : (rate - hold) / std::max(full + hold, 0.05f);
+    const float stick =
+        rate >= hold ? (rate - hold) / std::max(full - hold, 0.05f) : (rate - hold) / std::max(full + hold, 0.05f);
     c.forward = std::clamp(stick, -1.0f, 1.0f);
     return c;
 }

@@ -25,7 +25,7 @@ public:
     // side it would turn to: it cannot be reached by turning, only by flying on first.
     bool inside_turn(const FlightState& state, glm::vec3 target) const;
 
-    float turn_radius(float speed) const;   // m, at the steepest bank the guidance uses
+    float turn_radius(float speed) const;  // m, at the steepest bank the guidance uses
     // m/s: the fastest it flies a bend of the ring courses at, the top speed of a plane that turns
     // them at full power.
     float course_speed() const;
@@ -33,10 +33,10 @@ public:
 
 private:
     PadCommand on_ground(const FlightState& state, glm::vec3 target) const;
-    float speed_for_bend(float radius) const;   // m/s: turns on `radius`, within the plane's speeds
+    float speed_for_bend(float radius) const;  // m/s: turns on `radius`, within the plane's speeds
 
     FlightModel model_;
-    float bank_limit_ = 0.0f;   // rad
+    float bank_limit_ = 0.0f;  // rad
 };
 
 }  // namespace nq

@@ -9,8 +9,7 @@
 
 namespace nq {
 
-PadCommand GroundGuidance::towards(const GroundVehicleState& s, glm::vec2 target, float radius,
-                                   bool hold_short) const {
+PadCommand GroundGuidance::towards(const GroundVehicleState& s, glm::vec2 target, float radius, bool hold_short) const {
     const GroundVehicleParams& p = model_.params();
     PadCommand c;
     const glm::vec2 to = target - glm::vec2(s.position.x, s.position.z);
@@ -32,8 +31,10 @@ PadCommand GroundGuidance::towards(const GroundVehicleState& s, glm::vec2 target
     // Nothing to stop for: a pad counts from its edge. Full on, slower only for a turn still to make.
     const float error = std::abs(wrap_angle(std::atan2(to.x, to.y) - s.heading));
     const float wanted = p.max_speed * std::max(0.3f, std::cos(std::min(error, 1.5f)));
-    if (s.speed > wanted + 1.0f) c.brake = true;
-    else c.forward = 1.0f;
+    if (s.speed > wanted + 1.0f)
+        c.brake = true;
+    else
+        c.forward = 1.0f;
     return c;
 }
 

@@ -10,7 +10,7 @@
 namespace nq {
 namespace {
 
-constexpr float kCornerSlack = 1.15f;   // corners sit a little outside the grown rectangle
+constexpr float kCornerSlack = 1.15f;  // corners sit a little outside the grown rectangle
 
 glm::vec2 axis_z(const Footprint& f) { return {-f.axis_x.y, f.axis_x.x}; }
 
@@ -69,7 +69,8 @@ std::vector<glm::vec2> GroundRoute::plan(glm::vec2 from, glm::vec2 to, float cle
         for (float sx : {-1.0f, 1.0f})
             for (float sz : {-1.0f, 1.0f}) {
                 const glm::vec2 corner = f->centre + f->axis_x * (sx * h.x) + axis_z(*f) * (sz * h.y);
-                if (std::none_of(near.begin(), near.end(), [&](const Footprint* g) { return inside(*g, corner, clearance); }))
+                if (std::none_of(near.begin(), near.end(),
+                                 [&](const Footprint* g) { return inside(*g, corner, clearance); }))
                     nodes.push_back(corner);
             }
     }

@@ -10,9 +10,9 @@ namespace nq {
 
 // An obstacle's footprint: a rectangle turned about world up.
 struct Footprint {
-    glm::vec2 centre{0.0f};   // world x, z
-    glm::vec2 axis_x{1.0f, 0.0f};   // unit: its local x axis on the ground
-    glm::vec2 half{0.5f};     // half its extent along local x and along the axis 90° from it
+    glm::vec2 centre{0.0f};        // world x, z
+    glm::vec2 axis_x{1.0f, 0.0f};  // unit: its local x axis on the ground
+    glm::vec2 half{0.5f};          // half its extent along local x and along the axis 90° from it
 };
 
 class GroundRoute {

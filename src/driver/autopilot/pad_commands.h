@@ -8,10 +8,10 @@
 namespace nq {
 
 struct PadCommand {
-    float roll = 0.0f;        // -1..1, + right (steers cars too)
-    float forward = 0.0f;     // -1..1, + stick pushed up: nose up in flight, accelerate on the ground
-    float yaw = 0.0f;         // -1..1, + right rudder
-    float lever = -1.0f;      // 0..1: the throttle lever wanted; below 0 leaves the lever alone
+    float roll = 0.0f;     // -1..1, + right (steers cars too)
+    float forward = 0.0f;  // -1..1, + stick pushed up: nose up in flight, accelerate on the ground
+    float yaw = 0.0f;      // -1..1, + right rudder
+    float lever = -1.0f;   // 0..1: the throttle lever wanted; below 0 leaves the lever alone
     bool brake = false;
 };
 

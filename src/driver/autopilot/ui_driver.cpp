@@ -9,7 +9,8 @@ UiDriver::UiDriver(Engine& engine, UiSystem& ui, AdsService& ads) : engine_(engi
 bool UiDriver::clear_of_ads(glm::vec2 p) const {
     const AdsDrawList ads = ads_.draw_list();
     if (ads.overlay) return false;
-    return std::none_of(ads.banners.begin(), ads.banners.end(), [&](const AdBannerDraw& b) { return b.rect.contains(p); });
+    return std::none_of(ads.banners.begin(), ads.banners.end(),
+                        [&](const AdBannerDraw& b) { return b.rect.contains(p); });
 }
 
 std::optional<glm::vec2> UiDriver::reach(const Button& button) const {
@@ -22,8 +23,8 @@ std::optional<glm::vec2> UiDriver::reach(const Button& button) const {
     constexpr int steps = 6;
     for (int i = 1; i < steps; ++i)
         for (int j = 1; j < steps; ++j) {
-            const glm::vec2 p = r.min + r.extent() * glm::vec2(static_cast<float>(i), static_cast<float>(j)) /
-                                            static_cast<float>(steps);
+            const glm::vec2 p = r.min +
+                r.extent() * glm::vec2(static_cast<float>(i), static_cast<float>(j)) / static_cast<float>(steps);
             if (reaches(p)) return p;
         }
     return std::nullopt;
@@ -81,7 +82,7 @@ void UiDriver::hold(int finger, Button* button) {
     if (finger < 1 || finger > hold_fingers) return;
     const auto i = static_cast<std::size_t>(finger);
     const std::optional<glm::vec2> at = button ? reach(*button) : std::nullopt;
-    if (holding_[i].alive() && button && holding_[i].get() == &button->object() && at) return;   // still held
+    if (holding_[i].alive() && button && holding_[i].get() == &button->object() && at) return;  // still held
     if (down_[i]) {
         push(finger, PointerPhase::up, held_at_[i]);
         holding_[i] = {};

@@ -19,13 +19,13 @@ namespace nq {
 class UiDriver {
 public:
     static constexpr int tap_finger = 0;
-    static constexpr int hold_fingers = 4;   // fingers 1..4 hold buttons down
+    static constexpr int hold_fingers = 4;  // fingers 1..4 hold buttons down
 
     UiDriver(Engine& engine, UiSystem& ui, AdsService& ads);
 
     // Buttons bound to `operation` that a tap reaches now, back to front.
     std::vector<Button*> find_all(std::string_view operation) const;
-    Button* find(std::string_view operation) const;   // the top-most of them
+    Button* find(std::string_view operation) const;  // the top-most of them
     // Where a tap reaches `button` (reference pixels): its centre if clear, else another clear point.
     std::optional<glm::vec2> reach(const Button& button) const;
 

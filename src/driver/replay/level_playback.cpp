@@ -32,9 +32,9 @@ private:
     RunState player_;
 };
 
-constexpr int most_frames_a_window_frame = 16;   // 4x of a 60 Hz record on a 15 Hz window
-constexpr glm::vec3 chase_offset{0.0f, 6.0f, -18.0f};   // in the heading's frame: +y up, +z ahead
-constexpr glm::vec3 default_seat{0.0f, 1.8f, 0.6f};     // a vehicle no plane's rig names a seat for
+constexpr int most_frames_a_window_frame = 16;         // 4x of a 60 Hz record on a 15 Hz window
+constexpr glm::vec3 chase_offset{0.0f, 6.0f, -18.0f};  // in the heading's frame: +y up, +z ahead
+constexpr glm::vec3 default_seat{0.0f, 1.8f, 0.6f};    // a vehicle no plane's rig names a seat for
 
 // The heading of `o` on the ground plane (its nose when it points straight up or down).
 glm::vec3 heading_of(const SceneObject& o) {
@@ -141,7 +141,7 @@ void LevelPlayback::advance(double dt) {
         step_frame();
     }
     if (ended()) due_ = 0.0;
-    due_ = std::min(due_, 0.25);   // a stall of the window is not played back all at once
+    due_ = std::min(due_, 0.25);  // a stall of the window is not played back all at once
 }
 
 LevelPlayback::View LevelPlayback::next(View v) {

@@ -24,9 +24,9 @@ class SceneObject;
 class LevelPlayback {
 public:
     enum class View {
-        orbit,     // free: turned and zoomed around the player's vehicle by drags and keys
-        chase,     // behind and above the vehicle, along its heading
-        cockpit,   // from the pilot's seat, banking with the plane
+        orbit,    // free: turned and zoomed around the player's vehicle by drags and keys
+        chase,    // behind and above the vehicle, along its heading
+        cockpit,  // from the pilot's seat, banking with the plane
     };
     static constexpr int speeds[] = {1, 2, 4};
     static View next(View v);
@@ -42,7 +42,7 @@ public:
     // clock; true once it stands there.
     bool catch_up(double budget);
     bool ready() const { return player_->frames_run() >= replay_.level_begun; }
-    float catch_up_share() const;   // 0..1 of the way to the level's first frame
+    float catch_up_share() const;  // 0..1 of the way to the level's first frame
     // The window's `dt` real seconds at the chosen speed, unless paused: the frames they cover.
     void advance(double dt);
     // The level's last frame in the flight scene has been shown, or a check differed.
@@ -68,37 +68,37 @@ public:
     // Where the window looks from in the chosen view.
     struct Eye {
         glm::vec3 position{0.0f};
-        glm::vec3 target{0.0f, 0.0f, 1.0f};   // a point it looks at
+        glm::vec3 target{0.0f, 0.0f, 1.0f};  // a point it looks at
         glm::vec3 up{0.0f, 1.0f, 0.0f};
-        float fov_degrees = 60.0f;             // vertical
-        float far_plane = 4000.0f;             // metres
+        float fov_degrees = 60.0f;  // vertical
+        float far_plane = 4000.0f;  // metres
     };
     Eye camera() const;
     GameApp& game() { return *game_; }
 
 private:
     LevelPlayback() = default;
-    const SceneObject* vehicle() const;   // what the player drives or flies now, if anything
+    const SceneObject* vehicle() const;  // what the player drives or flies now, if anything
     void step_frame();
-    void follow();   // the orbit's focus onto the vehicle
+    void follow();  // the orbit's focus onto the vehicle
 
     Replay replay_;
-    std::size_t last_frame_ = 0;   // the frames of the level end before this one (the next loads the level end)
+    std::size_t last_frame_ = 0;  // the frames of the level end before this one (the next loads the level end)
     LevelMark level_;
     std::unique_ptr<GameApp> game_;
     std::unique_ptr<ReplayPlayer> player_;
-    RunState own_ = RunState::fresh();   // the sandbox's, while the player's game runs
-    double due_ = 0.0;       // seconds of the window not yet played
+    RunState own_ = RunState::fresh();  // the sandbox's, while the player's game runs
+    double due_ = 0.0;                  // seconds of the window not yet played
     double shown_ = 0.0;
     double total_ = 0.0;
     int speed_ = 1;
     bool paused_ = false;
     View view_ = View::orbit;
-    float yaw_ = 0.0f;       // degrees about the vertical, 0: looking along +z
-    float pitch_ = 22.0f;    // degrees down onto the vehicle
-    float distance_ = 32.0f; // metres
-    bool aimed_ = false;     // the orbit has been set behind the vehicle once
-    glm::vec3 focus_{0.0f, 2.0f, 0.0f};   // the vehicle, or where it was last seen
+    float yaw_ = 0.0f;                   // degrees about the vertical, 0: looking along +z
+    float pitch_ = 22.0f;                // degrees down onto the vehicle
+    float distance_ = 32.0f;             // metres
+    bool aimed_ = false;                 // the orbit has been set behind the vehicle once
+    glm::vec3 focus_{0.0f, 2.0f, 0.0f};  // the vehicle, or where it was last seen
 };
 
 }  // namespace nq

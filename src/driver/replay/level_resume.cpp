@@ -106,7 +106,7 @@ LevelResume::LevelResume(GameApp& game, const GameConfig& config) : config_(conf
         drop("the store cannot be kept beside it: " + error);
         return;
     }
-    std::filesystem::rename(record_file_, kept_file_, ec);   // this launch writes its own record there
+    std::filesystem::rename(record_file_, kept_file_, ec);  // this launch writes its own record there
     if (ec) {
         drop("it cannot be moved aside: " + ec.message());
         std::filesystem::remove(record_file_, ec);
@@ -123,7 +123,7 @@ void LevelResume::offer_kept(const GameConfig& config) {
         return;
     }
     if (record->ended || record->level.mode == 0) {
-        forget();   // the last run ended in order, or outside a level
+        forget();  // the last run ended in order, or outside a level
         return;
     }
     if (record->start.build != config.build) {
@@ -138,7 +138,8 @@ void LevelResume::close_in_order() {
     // The player closed the game without answering: the offer goes, as a decline does. A later
     // run is then free to move the store on, and nothing can take it back to the kill.
     if (!pending_) return;
-    log("the record of the level in progress (" + kept_file_.string() + ") is dropped: the game closed without an answer");
+    log("the record of the level in progress (" + kept_file_.string() +
+        ") is dropped: the game closed without an answer");
     forget();
     ContinueOffer::reset_for_new_run();
 }
@@ -177,8 +178,10 @@ std::unique_ptr<GameApp> LevelResume::after_frame(GameApp& game, AppServices* ap
     const auto t0 = std::chrono::steady_clock::now();
     auto taken = take_over(game, app, why);
     catch_up_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (taken) forget();
-    else drop(why);
+    if (taken)
+        forget();
+    else
+        drop(why);
     return taken;
 }
 
@@ -187,11 +190,10 @@ std::unique_ptr<GameApp> LevelResume::take_over(GameApp& game, AppServices* app,
     GameConfig cfg = config_;
     apply_replay_config(record, cfg);
     auto next = std::make_unique<GameApp>(cfg, app);
-    next->allow_playback(false);   // a replay watched on the way is not shown again
+    next->allow_playback(false);  // a replay watched on the way is not shown again
     start_replay(*next, record);
     ReplayPlayer player(*next, record);
-    while (player.step()) {
-    }
+    while (player.step()) {}
     next->allow_playback(true);
     if (player.difference()) {
         why = "it plays out differently at " + *player.difference();

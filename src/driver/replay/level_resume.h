@@ -47,15 +47,15 @@ private:
     void offer_kept(const GameConfig& config);
     void drop(const std::string& why);
     void log(const std::string& line);
-    void forget();   // the offered record goes
+    void forget();  // the offered record goes
 
     std::filesystem::path record_file_;
     std::filesystem::path kept_file_;
-    std::filesystem::path stored_file_;   // the store as the offer found it, for a launch after a kill
+    std::filesystem::path stored_file_;  // the store as the offer found it, for a launch after a kill
     GameConfig config_;
     Engine* log_to_ = nullptr;
     std::optional<Replay> pending_;
-    std::vector<PrefStore::Entry> stored_;   // the store as the killed run left it
+    std::vector<PrefStore::Entry> stored_;  // the store as the killed run left it
     double catch_up_seconds_ = 0.0;
 };
 

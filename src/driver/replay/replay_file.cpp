@@ -25,9 +25,10 @@ namespace {
 constexpr const char* magic = "quendral-replay";
 
 // By the order of Key; a key added there needs its name here.
-constexpr const char* key_names_list[] = {"none", "left", "right", "up",     "down",  "w",   "a", "s", "d", "q",
+constexpr const char* key_names_list[] = {"none", "left",  "right", "up",   "down",   "w",     "a",   "s", "d", "q",
                                           "e",    "space", "shift", "ctrl", "escape", "enter", "f11", "p", "c", "tab",
-                                          "b", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "r", "t", "u", "v", "x", "y", "z"};
+                                          "b",    "f",     "g",     "h",    "i",      "j",     "k",   "l", "m", "n",
+                                          "o",    "r",     "t",     "u",    "v",      "x",     "y",   "z"};
 constexpr std::span<const char* const> key_names(key_names_list);
 static_assert(std::size(key_names_list) == static_cast<std::size_t>(Key::count));
 
@@ -48,15 +49,15 @@ std::string pad_words(const GamepadState& g) {
     if (g.y) buttons += 'y';
     if (g.start) buttons += 's';
     if (buttons.empty()) buttons = "-";
-    return " pad " + std::string(g.connected ? "1" : "0") + ' ' + number(g.left_stick.x) + ' ' + number(g.left_stick.y) +
-           ' ' + number(g.right_stick.x) + ' ' + number(g.right_stick.y) + ' ' + number(g.left_trigger) + ' ' +
-           number(g.right_trigger) + ' ' + buttons;
+    return " pad " + std::string(g.connected ? "1" : "0") + ' ' + number(g.left_stick.x) + ' ' +
+        number(g.left_stick.y) + ' ' + number(g.right_stick.x) + ' ' + number(g.right_stick.y) + ' ' +
+        number(g.left_trigger) + ' ' + number(g.right_trigger) + ' ' + buttons;
 }
 
 bool same_pad(const GamepadState& a, const GamepadState& b) {
     return a.connected == b.connected && a.left_stick == b.left_stick && a.right_stick == b.right_stick &&
-           a.left_trigger == b.left_trigger && a.right_trigger == b.right_trigger && a.a == b.a && a.b == b.b &&
-           a.x == b.x && a.y == b.y && a.start == b.start;
+        a.left_trigger == b.left_trigger && a.right_trigger == b.right_trigger && a.a == b.a && a.b == b.b &&
+        a.x == b.x && a.y == b.y && a.start == b.start;
 }
 
 // Splits a line into words and reads them in order, naming the field of the first fault.
@@ -101,8 +102,9 @@ public:
         auto v = integer<std::int64_t>(field);
         if (!v) return std::nullopt;
         if (*v < replay_min_wall_ms || *v > replay_max_wall_ms)
-            return fail(field, std::to_string(*v) + " is not " + std::to_string(replay_min_wall_ms) + " to " +
-                                   std::to_string(replay_max_wall_ms) + " ms");
+            return fail(field,
+                        std::to_string(*v) + " is not " + std::to_string(replay_min_wall_ms) + " to " +
+                            std::to_string(replay_max_wall_ms) + " ms");
         return v;
     }
     std::optional<glm::vec2> viewport() {
@@ -142,12 +144,12 @@ bool read_pad(Words& w, GamepadState& g) {
     if (*buttons != "-") {
         for (char b : *buttons) {
             switch (b) {
-                case 'a': g.a = true; break;
-                case 'b': g.b = true; break;
-                case 'x': g.x = true; break;
-                case 'y': g.y = true; break;
-                case 's': g.start = true; break;
-                default: w.fail("pad buttons", quote(*buttons) + " is not made of a, b, x, y, s"); return false;
+            case 'a': g.a = true; break;
+            case 'b': g.b = true; break;
+            case 'x': g.x = true; break;
+            case 'y': g.y = true; break;
+            case 's': g.start = true; break;
+            default: w.fail("pad buttons", quote(*buttons) + " is not made of a, b, x, y, s"); return false;
             }
         }
     }
@@ -161,8 +163,10 @@ bool read_events(Words& w, ReplayFrame& f, GamepadState& pad, long& repeat) {
         if (what.size() > 1 && what[0] == 'x') {
             long n = 0;
             auto [end, ec] = std::from_chars(what.data() + 1, what.data() + what.size(), n);
-            if (ec != std::errc{} || end != what.data() + what.size() || n < 1)
-                { w.fail("repeat", quote(what) + " is not x and a count"); return false; }
+            if (ec != std::errc{} || end != what.data() + what.size() || n < 1) {
+                w.fail("repeat", quote(what) + " is not x and a count");
+                return false;
+            }
             repeat = n;
         } else if (what == "bg") {
             f.input.app.push_back(AppEvent::background);
@@ -187,10 +191,16 @@ bool read_events(Words& w, ReplayFrame& f, GamepadState& pad, long& repeat) {
             auto id = w.integer<int>("pointer id");
             auto phase = w.word("pointer phase");
             if (!id || !phase) return false;
-            if (*phase == "d") p.phase = PointerPhase::down;
-            else if (*phase == "m") p.phase = PointerPhase::move;
-            else if (*phase == "u") p.phase = PointerPhase::up;
-            else { w.fail("pointer phase", quote(*phase) + " is not d, m or u"); return false; }
+            if (*phase == "d")
+                p.phase = PointerPhase::down;
+            else if (*phase == "m")
+                p.phase = PointerPhase::move;
+            else if (*phase == "u")
+                p.phase = PointerPhase::up;
+            else {
+                w.fail("pointer phase", quote(*phase) + " is not d, m or u");
+                return false;
+            }
             auto x = w.real("pointer x"), y = w.real("pointer y");
             if (!x || !y) return false;
             p.id = *id;
@@ -204,12 +214,21 @@ bool read_events(Words& w, ReplayFrame& f, GamepadState& pad, long& repeat) {
             k.key = Key::none;
             for (std::size_t i = 1; i < key_names.size(); ++i)
                 if (*name == key_names[i]) k.key = static_cast<Key>(i);
-            if (k.key == Key::none) { w.fail("key", quote(*name) + " is not a key of the game"); return false; }
-            if (*state != "d" && *state != "u") { w.fail("key state", quote(*state) + " is not d or u"); return false; }
+            if (k.key == Key::none) {
+                w.fail("key", quote(*name) + " is not a key of the game");
+                return false;
+            }
+            if (*state != "d" && *state != "u") {
+                w.fail("key state", quote(*state) + " is not d or u");
+                return false;
+            }
             k.down = *state == "d";
             f.input.keys.push_back(k);
         } else {
-            { w.fail("event", quote(what) + " is not bg, fg, rs, away, w, v, pad, p, k or xN"); return false; }
+            {
+                w.fail("event", quote(what) + " is not bg, fg, rs, away, w, v, pad, p, k or xN");
+                return false;
+            }
         }
     }
     f.input.gamepad = pad;
@@ -272,7 +291,7 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
     }
     if (declared_end && *declared_end > replay_max_frames) {
         error = name + ": end frame count: " + std::to_string(*declared_end) + " is past the " +
-                std::to_string(replay_max_frames) + " frames a replay may hold";
+            std::to_string(replay_max_frames) + " frames a replay may hold";
         return std::nullopt;
     }
     const std::size_t frame_limit = declared_end ? *declared_end : replay_max_frames;
@@ -285,7 +304,7 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
     while (pos < text.size()) {
         std::size_t nl = text.find('\n', pos);
         if (nl == std::string::npos) {
-            if (allow_torn_tail) break;   // the last line was being written when the game was killed
+            if (allow_torn_tail) break;  // the last line was being written when the game was killed
             nl = text.size();
         }
         const std::string_view line(text.data() + pos, nl - pos);
@@ -306,8 +325,9 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
             auto version = w.integer<int>("version");
             if (!version) return fail();
             if (*version != replay_format_version) {
-                w.fail("version", std::to_string(*version) + " is not " + std::to_string(replay_format_version) +
-                                      ", the version this program reads");
+                w.fail("version",
+                       std::to_string(*version) + " is not " + std::to_string(replay_format_version) +
+                           ", the version this program reads");
                 return fail();
             }
             seen_magic = true;
@@ -348,8 +368,9 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
                 auto v = w.integer<std::int32_t>("utc-offset");
                 if (!v) return fail();
                 if (*v < -replay_max_utc_offset || *v > replay_max_utc_offset) {
-                    w.fail("utc-offset", std::to_string(*v) + " is not -" + std::to_string(replay_max_utc_offset) + " to " +
-                                             std::to_string(replay_max_utc_offset) + " seconds");
+                    w.fail("utc-offset",
+                           std::to_string(*v) + " is not -" + std::to_string(replay_max_utc_offset) + " to " +
+                               std::to_string(replay_max_utc_offset) + " seconds");
                     return fail();
                 }
                 r.start.utc_offset = *v;
@@ -377,9 +398,12 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
                     return fail();
                 }
                 e.key = *k;
-                if (*type == "int") e.type = PrefType::Int;
-                else if (*type == "float") e.type = PrefType::Float;
-                else if (*type == "string") e.type = PrefType::String;
+                if (*type == "int")
+                    e.type = PrefType::Int;
+                else if (*type == "float")
+                    e.type = PrefType::Float;
+                else if (*type == "string")
+                    e.type = PrefType::String;
                 else {
                     w.fail("store type", quote(*type) + " is not int, float or string");
                     return fail();
@@ -415,9 +439,10 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
             long repeat = 1;
             if (!read_events(w, f, pad, repeat)) return fail();
             if (static_cast<std::size_t>(repeat) > frame_limit - r.frames.size()) {
-                w.fail("repeat", "x" + std::to_string(repeat) + " takes the frames past " +
-                                     (declared_end ? "the file's end (" + std::to_string(*declared_end) + " frames)"
-                                                   : "the " + std::to_string(replay_max_frames) + " frames a replay may hold"));
+                w.fail("repeat",
+                       "x" + std::to_string(repeat) + " takes the frames past " +
+                           (declared_end ? "the file's end (" + std::to_string(*declared_end) + " frames)"
+                                         : "the " + std::to_string(replay_max_frames) + " frames a replay may hold"));
                 return fail();
             }
             r.frames.insert(r.frames.end(), static_cast<std::size_t>(repeat), f);
@@ -431,8 +456,9 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
             auto n = w.integer<std::uint64_t>("scene hash", 16);
             if (!second || !frame || !t || !cl || !s || !n) return fail();
             if (*frame > r.frames.size()) {
-                w.fail("check frame", std::to_string(*frame) + " is past the " + std::to_string(r.frames.size()) +
-                                          " frames before it");
+                w.fail(
+                    "check frame",
+                    std::to_string(*frame) + " is past the " + std::to_string(r.frames.size()) + " frames before it");
                 return fail();
             }
             c.second = *second;
@@ -449,8 +475,9 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
                 auto level = w.integer<int>("level number");
                 if (!mode || !level) return fail();
                 if (*mode < 1 || *mode > 2 || *level < 1 || *level > saved::levels_in(*mode)) {
-                    w.fail("level", std::to_string(*mode) + ":" + std::to_string(*level) +
-                                        " is not a level of the game (mode 1..2, level 1..its mode's count)");
+                    w.fail("level",
+                           std::to_string(*mode) + ":" + std::to_string(*level) +
+                               " is not a level of the game (mode 1..2, level 1..its mode's count)");
                     return fail();
                 }
                 r.level = {*mode, *level};
@@ -461,8 +488,8 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
             auto count = w.integer<std::uint64_t>("end frame count");
             if (!count) return fail();
             if (*count != r.frames.size()) {
-                w.fail("end frame count", std::to_string(*count) + " frames said, " + std::to_string(r.frames.size()) +
-                                              " read");
+                w.fail("end frame count",
+                       std::to_string(*count) + " frames said, " + std::to_string(r.frames.size()) + " read");
                 return fail();
             }
             r.ended = true;
@@ -493,9 +520,9 @@ std::optional<Replay> parse_replay(const std::string& text, const std::string& n
 std::optional<Replay> read_replay(const std::filesystem::path& file, std::string& error, bool allow_torn_tail) {
     std::string text, why;
     switch (side_file::read(file, replay_max_bytes, text, why)) {
-        case side_file::Read::ok: break;
-        case side_file::Read::absent: error = file.string() + ": cannot be read (it does not exist)"; return std::nullopt;
-        case side_file::Read::refused: error = file.string() + ": cannot be read (" + why + ")"; return std::nullopt;
+    case side_file::Read::ok: break;
+    case side_file::Read::absent: error = file.string() + ": cannot be read (it does not exist)"; return std::nullopt;
+    case side_file::Read::refused: error = file.string() + ": cannot be read (" + why + ")"; return std::nullopt;
     }
     return parse_replay(text, file.string(), error, allow_torn_tail);
 }
@@ -547,7 +574,8 @@ void ReplayWriter::write(std::string_view line) {
 
 void ReplayWriter::failed(int error_number) {
     if (!failure_.empty()) return;
-    failure_ = "frame " + std::to_string(frames_) + ": " + (error_number ? std::strerror(error_number) : "the write failed");
+    failure_ =
+        "frame " + std::to_string(frames_) + ": " + (error_number ? std::strerror(error_number) : "the write failed");
 }
 
 void ReplayWriter::start(const ReplayStart& s) {
@@ -623,16 +651,18 @@ void ReplayWriter::frame(const ReplayFrame& f) {
 void ReplayWriter::check(const ReplayCheck& c) {
     end_run();
     std::array<char, 128> buf{};
-    const int n = std::snprintf(buf.data(), buf.size(), "h %ld %llu %016llx %016llx %016llx %016llx", c.second,
-                                static_cast<unsigned long long>(c.frame), static_cast<unsigned long long>(c.hash.transforms),
-                                static_cast<unsigned long long>(c.hash.clocks), static_cast<unsigned long long>(c.hash.store),
-                                static_cast<unsigned long long>(c.hash.scene));
+    const int n =
+        std::snprintf(buf.data(), buf.size(), "h %ld %llu %016llx %016llx %016llx %016llx", c.second,
+                      static_cast<unsigned long long>(c.frame), static_cast<unsigned long long>(c.hash.transforms),
+                      static_cast<unsigned long long>(c.hash.clocks), static_cast<unsigned long long>(c.hash.store),
+                      static_cast<unsigned long long>(c.hash.scene));
     write(std::string_view(buf.data(), static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(buf.size()) - 1))));
 }
 
 void ReplayWriter::level(const LevelMark& mark) {
     end_run();
-    write(mark.mode == 0 ? std::string("level -") : "level " + std::to_string(mark.mode) + " " + std::to_string(mark.level));
+    write(mark.mode == 0 ? std::string("level -")
+                         : "level " + std::to_string(mark.mode) + " " + std::to_string(mark.level));
 }
 
 void ReplayWriter::rewrite(const Replay& r) {
@@ -656,8 +686,10 @@ void ReplayWriter::flush(bool durable) {
     end_run();
     if (!out_ || !failure_.empty()) return;
     errno = 0;
-    if (std::fflush(out_) != 0) failed(errno);
-    else if (durable && ::fdatasync(::fileno(out_)) != 0 && errno != EINVAL) failed(errno);
+    if (std::fflush(out_) != 0)
+        failed(errno);
+    else if (durable && ::fdatasync(::fileno(out_)) != 0 && errno != EINVAL)
+        failed(errno);
 }
 
 void ReplayWriter::close() {

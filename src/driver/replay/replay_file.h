@@ -21,20 +21,20 @@ constexpr int replay_format_version = 1;
 // The most a replay (and the level record beside the store) may hold, checked before it is read:
 // far past a long session (every level of both modes played by the autopilot takes some 100,000
 // frames, 3 MB), and within what the game may take in memory to play it.
-constexpr std::size_t replay_max_bytes = 64u << 20;          // 64 MiB
-constexpr std::size_t replay_max_frames = 1'000'000;         // 4 h 37 min at 60 frames a second
+constexpr std::size_t replay_max_bytes = 64u << 20;   // 64 MiB
+constexpr std::size_t replay_max_frames = 1'000'000;  // 4 h 37 min at 60 frames a second
 // The device clock a replay may set: unix milliseconds from the year 1 to the end of the year 9999.
 constexpr std::int64_t replay_min_wall_ms = -62'135'596'800'000;
 constexpr std::int64_t replay_max_wall_ms = 253'402'300'799'999;
-constexpr std::int32_t replay_max_utc_offset = 18 * 3600;    // seconds either way
-constexpr float replay_max_viewport = 16384.0f;              // pixels either way
+constexpr std::int32_t replay_max_utc_offset = 18 * 3600;  // seconds either way
+constexpr float replay_max_viewport = 16384.0f;            // pixels either way
 
 // The game's state in four parts, each hashed on its own so that a difference can be named.
 struct StateHash {
-    std::uint64_t transforms = 0;   // every live object's local position, rotation and scale
-    std::uint64_t clocks = 0;       // game, real and device clocks, time scale, frame count
-    std::uint64_t store = 0;        // every stored key, type and value
-    std::uint64_t scene = 0;        // the scene, its objects' names, tags and shown flags, pending calls
+    std::uint64_t transforms = 0;  // every live object's local position, rotation and scale
+    std::uint64_t clocks = 0;      // game, real and device clocks, time scale, frame count
+    std::uint64_t store = 0;       // every stored key, type and value
+    std::uint64_t scene = 0;       // the scene, its objects' names, tags and shown flags, pending calls
     bool operator==(const StateHash&) const = default;
 };
 
@@ -47,31 +47,31 @@ std::string replay_platform();
 std::string describe_difference(const StateHash& recorded, const StateHash& now);
 
 struct ReplayStart {
-    std::string build;                        // the program that wrote it (told apart, not required)
-    std::string platform;                     // where it was recorded (replay_platform()); empty in older files
-    std::uint64_t seed = 0;                   // the engine's random numbers
+    std::string build;       // the program that wrote it (told apart, not required)
+    std::string platform;    // where it was recorded (replay_platform()); empty in older files
+    std::uint64_t seed = 0;  // the engine's random numbers
     std::string scene = "GameMenu";
-    std::int64_t wall_ms = 0;                 // the device clock at the start
-    std::int32_t utc_offset = 0;              // seconds ahead of UTC
+    std::int64_t wall_ms = 0;     // the device clock at the start
+    std::int32_t utc_offset = 0;  // seconds ahead of UTC
     int quality = 1;
-    glm::vec2 viewport{1280.0f, 720.0f};      // window pixels
-    std::vector<PrefStore::Entry> store;      // every value the store held, by key
+    glm::vec2 viewport{1280.0f, 720.0f};  // window pixels
+    std::vector<PrefStore::Entry> store;  // every value the store held, by key
 };
 
 struct ReplayFrame {
     FrameInput input;
-    std::optional<glm::vec2> viewport;        // the window was resized before this frame
+    std::optional<glm::vec2> viewport;  // the window was resized before this frame
 };
 
 struct ReplayCheck {
-    long second = 0;                          // whole seconds of the real clock
-    std::uint64_t frame = 0;                  // after this frame (0-based count of recorded frames)
+    long second = 0;          // whole seconds of the real clock
+    std::uint64_t frame = 0;  // after this frame (0-based count of recorded frames)
     StateHash hash;
 };
 
 // A level of the game: which one was in progress as the record stands.
 struct LevelMark {
-    int mode = 0, level = 0;                  // 0: no level in progress
+    int mode = 0, level = 0;  // 0: no level in progress
     bool operator==(const LevelMark&) const = default;
 };
 
@@ -79,11 +79,11 @@ struct Replay {
     ReplayStart start;
     std::vector<ReplayFrame> frames;
     std::vector<ReplayCheck> checks;
-    LevelMark level;                          // as the last "level" line left it
+    LevelMark level;  // as the last "level" line left it
     // Frames recorded when the last level began (its flight scene loaded) and when it was left
     // (0 while it is in progress); both 0 when no level was played.
     std::size_t level_begun = 0, level_left = 0;
-    bool ended = false;                       // the file closes with its "end" line
+    bool ended = false;  // the file closes with its "end" line
 };
 
 // Reads a whole file. On a fault returns nullopt with `error` naming the file, the line and the
@@ -133,8 +133,8 @@ private:
     std::filesystem::path path_;
     bool in_memory_ = false;
     std::string memory_;
-    GamepadState pad_;                 // the gamepad as the last frame line left it
-    float run_dt_ = 0.0f;              // the folded frames' duration
+    GamepadState pad_;     // the gamepad as the last frame line left it
+    float run_dt_ = 0.0f;  // the folded frames' duration
     long run_count_ = 0;
     std::uint64_t frames_ = 0;
     bool finished_ = false;

@@ -11,10 +11,10 @@ namespace nq {
 
 namespace {
 
-constexpr double catch_up_budget = 0.05;   // machine seconds a frame of the level end spends getting ready
-constexpr float turn_rate = 90.0f;         // degrees a second a held key turns the orbit
-constexpr float zoom_rate = 1.8f;          // times the distance a second a held key zooms
-constexpr glm::vec2 drag_degrees{360.0f, 180.0f};   // per unit of the orbit pad's axes
+constexpr double catch_up_budget = 0.05;           // machine seconds a frame of the level end spends getting ready
+constexpr float turn_rate = 90.0f;                 // degrees a second a held key turns the orbit
+constexpr float zoom_rate = 1.8f;                  // times the distance a second a held key zooms
+constexpr glm::vec2 drag_degrees{360.0f, 180.0f};  // per unit of the orbit pad's axes
 
 void show_if(const ObjectHandle& o, bool shown) {
     if (SceneObject* s = o.get()) s->set_shown(shown);
@@ -68,7 +68,7 @@ void ReplayWatch::start_playback() {
 void ReplayWatch::PausePlayback() {
     if (click) click->play();
     if (playback_ && playback_->ended()) {
-        start_playback();   // from the level's start again
+        start_playback();  // from the level's start again
         paused_ = false;
         return;
     }
@@ -149,8 +149,10 @@ void ReplayWatch::on_frame(float) {
         playback_->set_speed(LevelPlayback::speeds[speed_]);
         playback_->set_paused(paused_);
         playback_->set_view(view_);
-        if (!playback_->ready()) playback_->catch_up(catch_up_budget);
-        else playback_->advance(dt);
+        if (!playback_->ready())
+            playback_->catch_up(catch_up_budget);
+        else
+            playback_->advance(dt);
         if (const auto& d = playback_->difference(); d && why_.empty()) {
             why_ = "it no longer follows the level, from " + *d;
             engine().log_warning("the replay stopped: " + why_);
@@ -165,24 +167,32 @@ void ReplayWatch::show_bar() {
     const bool ended = p && p->ended();
     if (TextLabel* t = titleText.get()) {
         const LevelMark l = p ? p->level() : LevelMark{};
-        t->text = l.mode == 0 ? std::string("REPLAY")
-                              : "REPLAY  \xc2\xb7  MODE " + std::to_string(l.mode) + "  \xc2\xb7  LEVEL " + std::to_string(l.level);
+        t->text = l.mode == 0
+            ? std::string("REPLAY")
+            : "REPLAY  \xc2\xb7  MODE " + std::to_string(l.mode) + "  \xc2\xb7  LEVEL " + std::to_string(l.level);
     }
     if (TextLabel* t = timeText.get())
         t->text = clock_text(ready ? p->seconds_shown() : 0.0) + " / " + clock_text(p ? p->seconds_total() : 0.0);
     if (TextLabel* t = speedText.get()) t->text = std::to_string(LevelPlayback::speeds[speed_]) + "x";
     if (TextLabel* t = viewText.get()) t->text = view_name(view_);
     if (TextLabel* t = noteText.get()) {
-        if (!p) t->text = "This replay cannot be shown";
-        else if (p->difference()) t->text = "The replay stopped here";
-        else if (!ready) t->text = "Getting the replay ready  " + std::to_string(static_cast<int>(p->catch_up_share() * 100.0f)) + "%";
-        else if (ended) t->text = "The end: press play to watch it again";
-        else t->text.clear();
+        if (!p)
+            t->text = "This replay cannot be shown";
+        else if (p->difference())
+            t->text = "The replay stopped here";
+        else if (!ready)
+            t->text =
+                "Getting the replay ready  " + std::to_string(static_cast<int>(p->catch_up_share() * 100.0f)) + "%";
+        else if (ended)
+            t->text = "The end: press play to watch it again";
+        else
+            t->text.clear();
         if (Image* b = noteBack.get()) b->color.a = t->text.empty() ? 0.0f : 0.82f;
     }
     if (Image* i = progressFill.get()) {
         const double total = p ? p->seconds_total() : 0.0;
-        i->fill = !ready ? (p ? p->catch_up_share() : 0.0f) : (total > 0.0 ? static_cast<float>(p->seconds_shown() / total) : 1.0f);
+        i->fill = !ready ? (p ? p->catch_up_share() : 0.0f)
+                         : (total > 0.0 ? static_cast<float>(p->seconds_shown() / total) : 1.0f);
     }
     if (Image* i = pauseIcon.get()) i->shape = paused_ || ended ? Shape::play : Shape::pause;
 }

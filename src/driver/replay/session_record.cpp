@@ -33,7 +33,7 @@ public:
         bytes(raw, sizeof(T));
     }
     void text(std::string_view s) {
-        value(static_cast<std::uint64_t>(s.size()));   // fixed width: size_t is 4 bytes in the page
+        value(static_cast<std::uint64_t>(s.size()));  // fixed width: size_t is 4 bytes in the page
         bytes(s.data(), s.size());
     }
     std::uint64_t result() const { return h_; }
@@ -96,19 +96,19 @@ void load_entries(PrefStore& store, const std::vector<PrefStore::Entry>& entries
         const char* first = e.value.data();
         const char* last = first + e.value.size();
         switch (e.type) {
-            case PrefType::Int: {
-                int v = 0;
-                std::from_chars(first, last, v);
-                store.set_int(e.key, v);
-                break;
-            }
-            case PrefType::Float: {
-                float v = 0.0f;
-                float_from_chars(first, last, v);
-                store.set_float(e.key, v);
-                break;
-            }
-            case PrefType::String: store.set_string(e.key, e.value); break;
+        case PrefType::Int: {
+            int v = 0;
+            std::from_chars(first, last, v);
+            store.set_int(e.key, v);
+            break;
+        }
+        case PrefType::Float: {
+            float v = 0.0f;
+            float_from_chars(first, last, v);
+            store.set_float(e.key, v);
+            break;
+        }
+        case PrefType::String: store.set_string(e.key, e.value); break;
         }
     }
 }
@@ -136,7 +136,7 @@ void SessionRecorder::tap() {
 void SessionRecorder::begin(const ReplayStart& start) {
     writer_.start(start);
     viewport_ = start.viewport;
-    scene_loaded_ = true;   // the first scene is loaded next
+    scene_loaded_ = true;  // the first scene is loaded next
     tap();
 }
 
@@ -185,7 +185,7 @@ void SessionRecorder::on_frame_input(const Engine&, const FrameInput& in) {
     }
     writer_.frame(frame_);
     for (AppEvent e : in.app)
-        if (e == AppEvent::background) writer_.flush(true);   // a phone may end a game in the background
+        if (e == AppEvent::background) writer_.flush(true);  // a phone may end a game in the background
 }
 
 void SessionRecorder::on_frame_end(Engine& engine) {
@@ -216,7 +216,7 @@ bool ReplayPlayer::step() {
             continue;
         }
         difference_ = "second " + std::to_string(c.second) + " (frame " + std::to_string(c.frame) +
-                      "): " + describe_difference(c.hash, now) + " differ";
+            "): " + describe_difference(c.hash, now) + " differ";
         return false;
     }
     return !over();

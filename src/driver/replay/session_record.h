@@ -71,7 +71,7 @@ private:
     ReplayWriter writer_;
     ReplayFrame frame_;
     glm::vec2 viewport_{0.0f};
-    long second_ = 0;          // the last whole second of the real clock checked
+    long second_ = 0;  // the last whole second of the real clock checked
     bool tapping_ = false;
     bool told_failure_ = false;
 };

@@ -14,7 +14,7 @@ inline constexpr glm::vec2 ad_screen_size{1280.0f, 720.0f};
 inline constexpr const char* ad_label = "TEST AD";
 
 struct AdRect {
-    glm::vec2 pos{0.0f};    // top-left corner
+    glm::vec2 pos{0.0f};  // top-left corner
     glm::vec2 size{0.0f};
 
     bool contains(glm::vec2 p) const;
@@ -24,7 +24,7 @@ struct AdRect {
 struct AdSize {
     int width = 0;
     int height = 0;
-    bool full_width = false;   // adaptive: as wide as the screen, `height` tall
+    bool full_width = false;  // adaptive: as wide as the screen, `height` tall
 
     static AdSize banner() { return {320, 50, false}; }
     static AdSize large_banner() { return {320, 100, false}; }
@@ -34,17 +34,17 @@ struct AdSize {
     static AdSize adaptive_full_width() { return {0, 50, true}; }
     static AdSize custom(int width, int height) { return {width, height, false}; }
 
-    std::string describe() const;   // "320x50", "fullx50"
+    std::string describe() const;  // "320x50", "fullx50"
 };
 
 enum class AdPosition : std::uint8_t {
-    top,            // top edge, centred
-    bottom,         // bottom edge, centred
+    top,     // top edge, centred
+    bottom,  // bottom edge, centred
     top_left,
     top_right,
     bottom_left,
     bottom_right,
-    centre,         // centre of the screen
+    centre,  // centre of the screen
 };
 
 const char* to_string(AdPosition position);
@@ -58,7 +58,7 @@ AdRect ad_close_rect();
 
 struct AdBannerDraw {
     AdRect rect;
-    std::string label;   // "TEST AD"
+    std::string label;  // "TEST AD"
 };
 
 enum class AdOverlayKind : std::uint8_t {

@@ -9,7 +9,7 @@ void fit_axis(float& pos, float& size, float from, float to) {
     constexpr float edge = 0.5f;
     const bool near = pos <= edge, far = pos + size >= from - edge;
     if (near && far) {
-        size = to;   // spans it
+        size = to;  // spans it
         pos = 0.0f;
     } else if (far) {
         pos = to - size;

@@ -11,11 +11,13 @@ namespace {
 double unit_draw(std::mt19937_64& random) { return static_cast<double>(random() >> 11) * 0x1.0p-53; }
 
 // Calls a copy, so a handler that replaces itself does not destroy the function it runs in.
-template <class Fn, class... Args> void call(const Fn& handler, const Args&... args) {
+template <class Fn, class... Args>
+void call(const Fn& handler, const Args&... args) {
     if (Fn copy = handler) copy(args...);
 }
 
-template <class Ad> void drop_expired(std::vector<std::weak_ptr<Ad>>& ads) {
+template <class Ad>
+void drop_expired(std::vector<std::weak_ptr<Ad>>& ads) {
     std::erase_if(ads, [](const std::weak_ptr<Ad>& ad) { return ad.expired(); });
 }
 
@@ -56,7 +58,7 @@ void AdsCore::log(const std::string& line) const {
 }
 
 void AdsCore::begin_load(AdLoad& load) {
-    const double draw = unit_draw(random_);   // drawn on every load, so the sequence depends only on the calls
+    const double draw = unit_draw(random_);  // drawn on every load, so the sequence depends only on the calls
     load.phase = AdLoad::Phase::loading;
     load.done_at = now_ + settings_.load_seconds;
     load.fills = started_ && draw < settings_.fill_rate;
@@ -86,7 +88,8 @@ void AdsCore::post(std::string line, std::function<void()> deliver) {
     queue_.push_back({std::move(line), std::move(deliver)});
 }
 
-template <class Ad> void AdsCore::finish_load_if_due(const std::shared_ptr<Ad>& ad, const char* kind) {
+template <class Ad>
+void AdsCore::finish_load_if_due(const std::shared_ptr<Ad>& ad, const char* kind) {
     AdLoad& load = ad->load_;
     if (load.phase != AdLoad::Phase::loading || load.done_at > now_) return;
     const std::string what = std::string("ads ") + kind;
@@ -202,7 +205,7 @@ bool AdsCore::press_close() {
 
 bool AdsCore::handle_back() {
     if (!overlay_) return false;
-    if (overlay_->interstitial && !close_shown()) return true;   // too soon: the key was meant for the game
+    if (overlay_->interstitial && !close_shown()) return true;  // too soon: the key was meant for the game
     close_overlay();
     return true;
 }

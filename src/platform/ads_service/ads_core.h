@@ -46,7 +46,7 @@ public:
 
     void update(double real_now);
     AdsDrawList draw_list() const;
-    void draw_list(AdsDrawList& out) const;   // into a list kept from frame to frame
+    void draw_list(AdsDrawList& out) const;  // into a list kept from frame to frame
     bool handle_press(glm::vec2 ref_pos);
     bool handle_back();
 
@@ -54,29 +54,30 @@ public:
 
 private:
     struct Event {
-        std::string line;               // traced when delivered
+        std::string line;  // traced when delivered
         std::function<void()> deliver;
     };
 
     struct Overlay {
-        std::shared_ptr<InterstitialAd> interstitial;   // exactly one of the two is set
+        std::shared_ptr<InterstitialAd> interstitial;  // exactly one of the two is set
         std::shared_ptr<RewardedVideoAd> rewarded;
-        double shown_at = 0.0;          // real seconds
-        bool watched = false;           // rewarded: played to its end and paid
+        double shown_at = 0.0;  // real seconds
+        bool watched = false;   // rewarded: played to its end and paid
     };
 
     void post(std::string line, std::function<void()> deliver);
-    template <class Ad> void finish_load_if_due(const std::shared_ptr<Ad>& ad, const char* kind);
+    template <class Ad>
+    void finish_load_if_due(const std::shared_ptr<Ad>& ad, const char* kind);
     bool close_shown() const;
     void close_overlay();
 
     AdsSettings settings_;
     std::mt19937_64 random_;
     std::function<void(const std::string&)> trace_;
-    double now_ = 0.0;   // real seconds, as of the last update()
+    double now_ = 0.0;  // real seconds, as of the last update()
     bool started_ = false;
 
-    std::vector<std::weak_ptr<BannerAd>> banners_;               // in creation order
+    std::vector<std::weak_ptr<BannerAd>> banners_;  // in creation order
     std::vector<std::weak_ptr<InterstitialAd>> interstitials_;
     std::shared_ptr<RewardedVideoAd> rewarded_;
     std::optional<Overlay> overlay_;

@@ -35,7 +35,7 @@ public:
     // They may outlive the service; their calls then do nothing.
     std::shared_ptr<BannerAd> create_banner(const std::string& unit, AdSize size, AdPosition position);
     std::shared_ptr<InterstitialAd> create_interstitial(const std::string& unit);
-    std::shared_ptr<RewardedVideoAd> rewarded_video();   // always the same object
+    std::shared_ptr<RewardedVideoAd> rewarded_video();  // always the same object
 
     // Advances the service to `real_now` (the engine's real clock, seconds): finishes loads that
     // are due, ends a rewarded video that has played out, then delivers the queued events.

@@ -4,7 +4,7 @@ namespace nq {
 
 namespace {
 
-double at_least_zero(double seconds) { return seconds >= 0.0 ? seconds : 0.0; }   // NaN fails >= too
+double at_least_zero(double seconds) { return seconds >= 0.0 ? seconds : 0.0; }  // NaN fails >= too
 
 }  // namespace
 

@@ -33,7 +33,7 @@ void AdsSystem::attach(UiSystem& ui) {
         if (list.overlay) {
             if (list.overlay->close && ad_rect_on_screen(*list.overlay->close, screen).contains(ref_pos))
                 return service_.handle_press(centre(*list.overlay->close));
-            return service_.handle_press({-1.0f, -1.0f});   // a full-screen ad takes every press
+            return service_.handle_press({-1.0f, -1.0f});  // a full-screen ad takes every press
         }
         for (const AdBannerDraw& b : list.banners)
             if (ad_rect_on_screen(b.rect, screen).contains(ref_pos)) return service_.handle_press(centre(b.rect));
@@ -51,7 +51,8 @@ void AdsSystem::on_input(Engine& engine) {
     const Input& in = engine.input();
     // A key that closed the ad presses nothing beneath it in the same frame.
     back_taken_ = (in.key_pressed(Key::escape) || in.pad_pressed(PadButton::b)) && service_.handle_back();
-    close_pressed_ = !back_taken_ && (in.key_pressed(Key::enter) || in.pad_pressed(PadButton::a)) && service_.press_close();
+    close_pressed_ =
+        !back_taken_ && (in.key_pressed(Key::enter) || in.pad_pressed(PadButton::a)) && service_.press_close();
 }
 
 AdsService& ads_service(Engine& engine) {

@@ -35,7 +35,7 @@ void BannerAd::destroy() {
     core->log("ads banner destroy unit=" + ad_trace_text(unit_));
     destroyed_ = true;
     shown_ = false;
-    load_ = AdLoad{};   // a load still running is dropped with the banner
+    load_ = AdLoad{};  // a load still running is dropped with the banner
 }
 
 }  // namespace nq

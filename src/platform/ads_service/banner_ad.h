@@ -20,7 +20,7 @@ struct BannerEvents {
 
 class BannerAd final {
 public:
-    BannerEvents events;   // filled by the game; called only from AdsService::update()
+    BannerEvents events;  // filled by the game; called only from AdsService::update()
 
     BannerAd(std::weak_ptr<AdsCore> core, std::string unit, AdSize size, AdPosition position);
 
@@ -41,12 +41,12 @@ public:
 private:
     friend class AdsCore;
 
-    std::weak_ptr<AdsCore> core_;   // the service may end first; then every call does nothing
+    std::weak_ptr<AdsCore> core_;  // the service may end first; then every call does nothing
     std::string unit_;
     AdSize size_;
     AdPosition position_;
     AdLoad load_;
-    bool shown_ = true;             // a new banner shows itself once loaded
+    bool shown_ = true;  // a new banner shows itself once loaded
     bool destroyed_ = false;
 };
 

@@ -28,7 +28,7 @@ void InterstitialAd::show() {
         return;
     }
     core->log(line);
-    load_ = AdLoad{};   // shown: used up
+    load_ = AdLoad{};  // shown: used up
 }
 
 }  // namespace nq

@@ -21,7 +21,7 @@ struct InterstitialEvents {
 
 class InterstitialAd final : public std::enable_shared_from_this<InterstitialAd> {
 public:
-    InterstitialEvents events;   // filled by the game; called only from AdsService::update()
+    InterstitialEvents events;  // filled by the game; called only from AdsService::update()
 
     InterstitialAd(std::weak_ptr<AdsCore> core, std::string unit);
 

@@ -28,7 +28,7 @@ void RewardedVideoAd::show() {
         return;
     }
     core->log(line);
-    load_ = AdLoad{};   // shown: used up; the next video needs a new load
+    load_ = AdLoad{};  // shown: used up; the next video needs a new load
 }
 
 }  // namespace nq

@@ -22,13 +22,13 @@ struct RewardedVideoEvents {
     std::function<void(const std::string& reason)> failed_to_load;
     std::function<void()> opened;
     std::function<void()> started;
-    std::function<void(const AdReward& reward)> rewarded;   // once per video watched to the end
+    std::function<void(const AdReward& reward)> rewarded;  // once per video watched to the end
     std::function<void()> closed;
 };
 
 class RewardedVideoAd final : public std::enable_shared_from_this<RewardedVideoAd> {
 public:
-    RewardedVideoEvents events;   // filled by the game; called only from AdsService::update()
+    RewardedVideoEvents events;  // filled by the game; called only from AdsService::update()
 
     explicit RewardedVideoAd(std::weak_ptr<AdsCore> core);
 
@@ -46,7 +46,7 @@ private:
     friend class AdsCore;
 
     std::weak_ptr<AdsCore> core_;
-    std::string unit_;   // of the last load
+    std::string unit_;  // of the last load
     AdLoad load_;
 };
 

@@ -25,7 +25,7 @@ namespace nq {
 namespace {
 
 constexpr int device_rate = 44100;
-constexpr int music_channel = 0;  // mixer channel 0; voices use 1..n
+constexpr int music_channel = 0;               // mixer channel 0; voices use 1..n
 constexpr float release_step = 1.0f / 441.0f;  // a stopped sound fades out over 10 ms, no click
 
 // SDL_mixer is one global mixer per process: a second device stays silent.
@@ -85,7 +85,7 @@ struct AudioDevice::Impl {
     VoiceId last_id = no_voice;
     float master = 1.0f;  // kept for the silent device
     std::string silent_music;
-    std::string pending_music;   // asked for before its track was made; update() starts it
+    std::string pending_music;  // asked for before its track was made; update() starts it
     float pending_volume = 1.0f;
     std::set<std::string, std::less<>> reported;  // unknown names already logged
     bool reported_full = false;
@@ -289,7 +289,8 @@ VoiceId AudioDevice::play_voice(std::string_view clip, float volume, bool loop, 
     if (index < 0) {
         if (!impl_->reported_full) {
             impl_->reported_full = true;
-            impl_->say("audio: every channel holds a looping sound; '" + std::string(clip) + "' and later ones are dropped");
+            impl_->say("audio: every channel holds a looping sound; '" + std::string(clip) +
+                       "' and later ones are dropped");
         }
         return no_voice;
     }
@@ -352,7 +353,7 @@ void AudioDevice::play_music(std::string_view clip, float volume) {
         return;
     }
     if (!is_clip_name(clip)) {
-        impl_->known(clip);   // says so once; whatever plays goes on
+        impl_->known(clip);  // says so once; whatever plays goes on
         return;
     }
     // A track takes a tenth of a second to make: while the warmer makes it, the frame goes on.
@@ -378,9 +379,7 @@ void AudioDevice::update() {
     impl_->pending_music.clear();
 }
 
-bool AudioDevice::music_sounding() const {
-    return impl_->open && impl_->channels[music_channel]->id != no_voice;
-}
+bool AudioDevice::music_sounding() const { return impl_->open && impl_->channels[music_channel]->id != no_voice; }
 
 void AudioDevice::set_music_volume(float volume) {
     impl_->pending_volume = volume;

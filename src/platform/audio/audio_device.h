@@ -13,9 +13,9 @@ namespace nq {
 class AudioDevice final : public AudioBackend {
 public:
     struct Options {
-        int voices = 16;          // channels for sounds; the music channel comes on top
-        int buffer_frames = 1024; // per mixing pass: about 23 ms at 44100 Hz
-        std::string device_name;  // empty: the system's default output
+        int voices = 16;           // channels for sounds; the music channel comes on top
+        int buffer_frames = 1024;  // per mixing pass: about 23 ms at 44100 Hz
+        std::string device_name;   // empty: the system's default output
     };
 
     static std::unique_ptr<AudioDevice> open(LogFn log);

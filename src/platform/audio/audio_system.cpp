@@ -55,8 +55,10 @@ void AudioSystem::on_late_frame(Engine& engine) {
 void AudioSystem::on_object_destroyed(SceneObject& obj) {
     for (auto it = tracks_.begin(); it != tracks_.end();) {
         if (it->second.object.get() == nullptr || &it->first->object() == &obj) {
-            if (!it->first->music || &it->first->object() != &obj) it->second.voice.stop();
-            else backend_.stop_music();
+            if (!it->first->music || &it->first->object() != &obj)
+                it->second.voice.stop();
+            else
+                backend_.stop_music();
             it = tracks_.erase(it);
         } else {
             ++it;
@@ -67,8 +69,10 @@ void AudioSystem::on_object_destroyed(SceneObject& obj) {
 void AudioSystem::set_background(bool background) {
     if (background == background_) return;
     background_ = background;
-    if (background) backend_.pause_all();
-    else backend_.resume_all();
+    if (background)
+        backend_.pause_all();
+    else
+        backend_.resume_all();
 }
 
 }  // namespace nq

@@ -19,13 +19,13 @@ namespace nq {
 class Behaviour : public Component {
 public:
     Behaviour() = default;
-    Behaviour(const Behaviour& o) : Component(o) {}   // a copy starts its own life: no steps run yet
+    Behaviour(const Behaviour& o) : Component(o) {}  // a copy starts its own life: no steps run yet
 
     bool is_behaviour() const override { return true; }
 
     virtual void on_create() {}
     virtual void on_setup() {}
-    virtual void on_frame(float dt);   // the default does nothing, and the engine stops calling it
+    virtual void on_frame(float dt);  // the default does nothing, and the engine stops calling it
     virtual void on_enable() {}
     virtual void on_disable() {}
     virtual void on_trigger_enter(SceneObject& /*other*/) {}
@@ -45,7 +45,8 @@ public:
     template <class T>
     void defer(std::string_view name, double seconds, void (T::*op)(), Clock clock = Clock::game) {
         T* self = static_cast<T*>(this);
-        defer(name, seconds, [self, op] { (self->*op)(); }, clock);
+        defer(
+            name, seconds, [self, op] { (self->*op)(); }, clock);
     }
     void cancel(std::string_view name);
     bool is_pending(std::string_view name) const;
@@ -65,7 +66,7 @@ private:
     bool setup_done_ = false;
     bool setup_queued_ = false;
     bool frame_step_empty_ = false;  // this class keeps the default, empty frame step
-    bool active_hooked_ = false;   // on_enable has run and on_disable has not since
+    bool active_hooked_ = false;     // on_enable has run and on_disable has not since
 };
 
 }  // namespace nq

@@ -81,7 +81,7 @@ void Animator::apply(float t) {
     const auto& b = k[i];
     const float span = b.time - a.time;
     const float u = span > 0.0f ? std::clamp((t - a.time) / span, 0.0f, 1.0f) : 1.0f;
-    const float s = u * u * (3.0f - 2.0f * u);   // ease in and out between keys
+    const float s = u * u * (3.0f - 2.0f * u);  // ease in and out between keys
     o.set_local_position(a.position + (b.position - a.position) * s);
     o.set_local_rotation(glm::slerp(quat_from_euler(a.euler), quat_from_euler(b.euler), s));
 }
@@ -112,16 +112,16 @@ void ParticleEffect::spawn(int n) {
         Particle p;
         switch (kind) {
         case ParticleKind::rain:
-            p.position = c + glm::vec3(r.range(-area.x, area.x) * 0.5f, r.range(0.0f, area.y),
-                                       r.range(-area.z, area.z) * 0.5f);
+            p.position =
+                c + glm::vec3(r.range(-area.x, area.x) * 0.5f, r.range(0.0f, area.y), r.range(-area.z, area.z) * 0.5f);
             p.velocity = {0.0f, -22.0f, 0.0f};
-            p.size = 0.9f;   // the streak a falling drop draws (the renderer stretches rain along world up)
+            p.size = 0.9f;  // the streak a falling drop draws (the renderer stretches rain along world up)
             p.life = 2.0f;
             p.color = {0.75f, 0.8f, 0.95f, 0.6f};
             break;
         case ParticleKind::snow:
-            p.position = c + glm::vec3(r.range(-area.x, area.x) * 0.5f, r.range(0.0f, area.y),
-                                       r.range(-area.z, area.z) * 0.5f);
+            p.position =
+                c + glm::vec3(r.range(-area.x, area.x) * 0.5f, r.range(0.0f, area.y), r.range(-area.z, area.z) * 0.5f);
             p.velocity = {r.range(-0.5f, 0.5f), -2.0f, r.range(-0.5f, 0.5f)};
             p.size = 0.12f;
             p.life = 12.0f;

@@ -24,7 +24,7 @@ struct Texture;
 class Camera final : public Component {
 public:
     int priority = 0;
-    float fov_degrees = 60.0f;   // vertical
+    float fov_degrees = 60.0f;  // vertical
     float near_plane = 0.3f;
     float far_plane = 4000.0f;
 };
@@ -35,9 +35,9 @@ const Camera* view_camera(const Engine& engine);
 
 // Where a world point lies as `camera` sees it on a screen `aspect` wide per unit of height.
 struct ScreenPoint {
-    glm::vec3 in_view{0.0f};   // metres from the camera: x right, y up, z along the view
-    glm::vec2 at{0.0f};        // 0..1 across and down the screen while on it; beyond when off
-    bool in_front = false;     // ahead of the camera (else `at` means nothing)
+    glm::vec3 in_view{0.0f};  // metres from the camera: x right, y up, z along the view
+    glm::vec2 at{0.0f};       // 0..1 across and down the screen while on it; beyond when off
+    bool in_front = false;    // ahead of the camera (else `at` means nothing)
     bool on_screen() const { return in_front && at.x >= 0.0f && at.x <= 1.0f && at.y >= 0.0f && at.y <= 1.0f; }
 };
 ScreenPoint project_to_screen(const Camera& camera, glm::vec3 world, float aspect);
@@ -62,7 +62,7 @@ public:
     std::shared_ptr<const MeshData> mesh;
     std::vector<Material> materials{Material{}};
     bool casts_shadow = true;
-    std::vector<MeshLod> lods;   // nearest first; the last one is drawn to the draw distance
+    std::vector<MeshLod> lods;  // nearest first; the last one is drawn to the draw distance
     // Scenery (ground, trees, buildings, clouds) may be left out beyond the quality's draw
     // distance and when it is too small on screen. Off for everything else: a ring, a pad or a
     // goal marker the player needs is drawn whenever it is in view.
@@ -74,21 +74,27 @@ public:
 // engine's master volume.
 class SoundSource final : public Component {
 public:
-    std::string clip;            // a synthesised clip's name
+    std::string clip;  // a synthesised clip's name
     float volume = 1.0f;
     float pitch = 1.0f;
-    float pan = 0.0f;            // -1 all left .. 1 all right, read when it starts playing
+    float pan = 0.0f;  // -1 all left .. 1 all right, read when it starts playing
     bool loop = false;
     bool play_when_shown = false;
-    bool music = false;          // plays on the music channel
+    bool music = false;  // plays on the music channel
 
-    void play() { playing_ = true; ++plays_; }
-    void stop() { playing_ = false; ++stops_; }
+    void play() {
+        playing_ = true;
+        ++plays_;
+    }
+    void stop() {
+        playing_ = false;
+        ++stops_;
+    }
     bool playing() const { return playing_; }
     // Counters the backend compares with what it has done (and tests read).
     int plays() const { return plays_; }
     int stops() const { return stops_; }
-    void finished() { playing_ = false; }   // the backend reports a one-shot clip ended
+    void finished() { playing_ = false; }  // the backend reports a one-shot clip ended
 
 private:
     bool playing_ = false;
@@ -98,7 +104,10 @@ private:
 
 // A function of time set in the scene: keys of (time, value), linear between them, held at the ends.
 struct AnimationCurve {
-    struct Key { float time; float value; };
+    struct Key {
+        float time;
+        float value;
+    };
     std::vector<Key> keys;
     static AnimationCurve constant(float v) { return {{{0.0f, v}}}; }
     float evaluate(float t) const;
@@ -109,7 +118,7 @@ struct KeyframeTrack {
     struct Key {
         float time;
         glm::vec3 position;
-        glm::vec3 euler;   // degrees
+        glm::vec3 euler;  // degrees
     };
     std::vector<Key> keys;
     bool loop = false;
@@ -144,7 +153,13 @@ private:
     float walk_t_ = 0.0f;
 };
 
-enum class ParticleKind { rain, snow, sparkle, explosion, smoke };
+enum class ParticleKind {
+    rain,
+    snow,
+    sparkle,
+    explosion,
+    smoke
+};
 
 struct Particle {
     glm::vec3 position{0.0f};
@@ -160,10 +175,10 @@ struct Particle {
 class ParticleEffect final : public Behaviour {
 public:
     ParticleKind kind = ParticleKind::sparkle;
-    glm::vec3 area{40.0f, 30.0f, 40.0f};   // emission box for weather, world units
+    glm::vec3 area{40.0f, 30.0f, 40.0f};  // emission box for weather, world units
     int max_particles = 600;
-    float density = 1.0f;                  // 0..1, from the quality level
-    bool play_when_shown = true;           // weather only: bursts wait for play()
+    float density = 1.0f;         // 0..1, from the quality level
+    bool play_when_shown = true;  // weather only: bursts wait for play()
 
     void play();
     void stop() { emitting_ = false; }

@@ -1,6 +1,5 @@
 #include "platform/core/engine.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +9,6 @@ namespace nq {
 
 // Makes `e` the engine whose stand-in dead handles point at, in place of `was` (nullptr: any).
 void register_handle_engine(Engine* e, Engine* was);
-
 
 Engine::Engine() : scheduler_({&game_time_, &real_time_, &frame_}, [this] { flush_pending(); }) {
     register_handle_engine(this, nullptr);
@@ -31,7 +29,7 @@ Engine::Engine() : scheduler_({&game_time_, &real_time_, &frame_}, [this] { flus
 }
 
 Engine::~Engine() {
-    scheduler_.clear();   // the routines and closures go while the objects they may name still exist
+    scheduler_.clear();  // the routines and closures go while the objects they may name still exist
     register_handle_engine(nullptr, this);
 }
 
@@ -224,7 +222,7 @@ void Engine::object_shown_changed(SceneObject& obj, bool now_shown) {
             if (o->destroyed_) break;
             if (now_shown) {
                 if (!b->created_) {
-                    if (awaiting || building_) continue;   // the batch runs it
+                    if (awaiting || building_) continue;  // the batch runs it
                     b->created_ = true;
                     b->on_create();
                 }
@@ -259,7 +257,7 @@ void Engine::run_pending_creations() {
         SceneObject* o = pending_create_[i].get();
         if (!o) continue;
         o->awaiting_create_ = false;
-        if (!o->shown()) continue;   // a hidden object gets its creation step when first shown
+        if (!o->shown()) continue;  // a hidden object gets its creation step when first shown
         for (std::size_t k = 0; k < o->components_.size(); ++k) {
             Component* c = o->components_[k].get();
             if (!c->is_behaviour()) continue;
@@ -285,7 +283,7 @@ void Engine::run_pending_setups() {
         Behaviour* b = setup_batch_[i];
         b->setup_queued_ = false;
         if (b->object().destroyed_ || b->setup_done_) continue;
-        if (!b->active()) continue;   // queued again when it becomes active
+        if (!b->active()) continue;  // queued again when it becomes active
         b->setup_done_ = true;
         b->on_setup();
     }
@@ -304,7 +302,7 @@ void Engine::mark_destroyed(SceneObject& obj) {
     if (obj.destroyed_ || &obj == missing_.get()) return;
     // Leaving the hierarchy's shown set: on_disable runs at once for active behaviours.
     const bool was_shown = obj.shown();
-    std::vector<SceneObject*>& stack = destroy_stack_;   // kept: destroying allocates nothing
+    std::vector<SceneObject*>& stack = destroy_stack_;  // kept: destroying allocates nothing
     const std::size_t base = stack.size();
     stack.push_back(&obj);
     while (stack.size() > base) {
@@ -331,7 +329,7 @@ void Engine::free_destroyed() {
     if (!any_destroyed_) return;
     any_destroyed_ = false;
     std::vector<std::shared_ptr<SceneObject>> dead;
-    dead.swap(dead_);   // the kept list's room, given back below
+    dead.swap(dead_);  // the kept list's room, given back below
     for (auto& o : objects_)
         if (o->destroyed_) dead.push_back(o);
     for (auto& o : dead)
@@ -354,7 +352,6 @@ void Engine::free_destroyed() {
     if (dead.capacity() > dead_.capacity()) dead.swap(dead_);
     // Anything created by the hooks above that died too is gone next frame.
 }
-
 
 void Engine::schedule_deferred(Behaviour& owner, std::string_view name, double seconds, double period,
                                InlineFunction<void()> fn, Clock clock) {
@@ -390,8 +387,10 @@ void Engine::deliver(const Contact& c) {
             SceneObject* o = other.get();
             if (!o || !o->shown() || to.destroyed_ || !to.shown()) break;
             if (!beh->created_ || !beh->active()) continue;
-            if (c.trigger) beh->on_trigger_enter(*o);
-            else beh->on_collision_enter(*o);
+            if (c.trigger)
+                beh->on_trigger_enter(*o);
+            else
+                beh->on_collision_enter(*o);
             flush_pending();
         }
         contact_scratch_.resize(base);
@@ -483,8 +482,8 @@ void Engine::frame(float real_dt) {
         each_system([&](EngineSystem& s) { s.on_physics_step(*this, physics_step, began_); });
         for (const Contact& c : began_) deliver(c);
     }
-    began_.clear();   // no handles kept past the step
-    if (physics_accum_ >= physics_step) physics_accum_ = 0.0f;   // too far behind: drop the backlog
+    began_.clear();                                             // no handles kept past the step
+    if (physics_accum_ >= physics_step) physics_accum_ = 0.0f;  // too far behind: drop the backlog
     if (physics_accum_ < 0.0f) physics_accum_ = 0.0f;
 
     scheduler_.run();

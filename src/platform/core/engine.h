@@ -39,7 +39,7 @@ class Engine;
 // A contact that began in the last physics step.
 struct Contact {
     ObjectHandle a, b;
-    bool trigger = false;   // a trigger volume was entered (else two solid bodies touched)
+    bool trigger = false;  // a trigger volume was entered (else two solid bodies touched)
 };
 
 // A backend or engine service that joins the frame. All hooks are optional.
@@ -57,7 +57,6 @@ public:
     virtual void on_scene_loaded(Engine&) {}
 };
 
-
 using SceneBuilder = std::function<void(Engine&)>;
 
 class Engine {
@@ -74,15 +73,14 @@ public:
     void log_warning(const std::string& text) { log_.warning(text); }
     // A line joined from pieces in room the engine keeps: a line a frame allocates nothing.
     template <class... Parts>
-        requires(sizeof...(Parts) > 1)
-    void log_line(const Parts&... parts);
+    requires(sizeof...(Parts) > 1) void log_line(const Parts&... parts);
     Random& random() { return random_; }
     Input& input() { return input_; }
     void set_prefs(PrefStore* store) { prefs_ = store; }
     PrefStore& prefs();
     bool has_prefs() const { return prefs_ != nullptr; }
     void set_app(AppServices* app) { app_ = app; }
-    AppServices& app();   // the services the program was given; asking for them when none were given aborts
+    AppServices& app();  // the services the program was given; asking for them when none were given aborts
     bool has_app() const { return app_ != nullptr; }
     void add_system(EngineSystem* system) { systems_.push_back(system); }
     void remove_system(EngineSystem* system);
@@ -102,7 +100,7 @@ public:
     // Time. The game clock counts scaled time; the real clock unscaled.
     double time() const { return game_time_; }
     double real_time() const { return real_time_; }
-    float delta_time() const { return delta_; }             // scaled duration of this frame
+    float delta_time() const { return delta_; }  // scaled duration of this frame
     float unscaled_delta_time() const { return real_delta_; }
     float time_scale() const { return time_scale_; }
     void set_time_scale(float s) { time_scale_ = s < 0.0f ? 0.0f : s; }
@@ -171,7 +169,9 @@ public:
     }
     std::size_t object_count() const { return objects_.size(); }
     template <class T>
-    std::vector<T*> find_all() const { return all_of<T>(); }   // components on live objects, in creation order
+    std::vector<T*> find_all() const {
+        return all_of<T>();
+    }  // components on live objects, in creation order
     // The same list without a copy: kept by the engine and made again only after a component is
     // added or an object destroyed, so a per-frame query costs no scan. The reference holds until then.
     template <class T>
@@ -196,14 +196,17 @@ public:
     bool deferred_pending(const Behaviour& owner, std::string_view name) const;
     void start_routine(Behaviour& owner, Routine routine);
     void set_wait(ScheduledItem& item, Wait&& wait);
-    SceneObject& missing_object();   // stand-in for a dead handle's target
+    SceneObject& missing_object();  // stand-in for a dead handle's target
 
 private:
     friend class SceneObject;
     friend class Component;
     friend class Behaviour;
 
-    struct SceneEntry { std::string name; SceneBuilder build; };
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder build;
+    };
 
     void register_component(Component& c);
     void object_shown_changed(SceneObject& obj, bool now_shown);
@@ -227,8 +230,8 @@ private:
     AppServices* app_ = nullptr;
     std::vector<EngineSystem*> systems_;
     std::function<void(const std::string&)> trace_out_;
-    std::string joined_line_;      // log_line's room for a line of pieces
-    bool joining_line_ = false;    // a sink writes a joined line of its own: that one gets its own room
+    std::string joined_line_;    // log_line's room for a line of pieces
+    bool joining_line_ = false;  // a sink writes a joined line of its own: that one gets its own room
     int trace_sink_ = 0;
 
     double game_time_ = 0.0;
@@ -242,10 +245,10 @@ private:
     std::uint64_t frame_ = 0;
     bool background_ = false;
     std::int64_t wall_base_ms_ = 0;
-    double wall_run_ = 0.0;                 // real seconds since the wall clock was last set
+    double wall_run_ = 0.0;  // real seconds since the wall clock was last set
     std::int32_t utc_offset_ = 0;
     std::vector<FrameTap*> taps_;
-    FrameInput tapped_;                     // the frame's outside input, gathered for the tap
+    FrameInput tapped_;  // the frame's outside input, gathered for the tap
     bool quit_requested_ = false;
     bool quit_done_ = false;
 
@@ -265,7 +268,7 @@ private:
         std::vector<T*> items;
     };
     mutable std::unordered_map<std::type_index, std::unique_ptr<TypeListBase>> type_lists_;
-    std::uint64_t component_generation_ = 1;   // bumped by every component added and object destroyed
+    std::uint64_t component_generation_ = 1;  // bumped by every component added and object destroyed
 
     std::vector<std::shared_ptr<SceneObject>> objects_;
     std::unordered_multimap<std::string, SceneObject*> by_name_;
@@ -273,20 +276,20 @@ private:
     bool any_destroyed_ = false;
     std::shared_ptr<SceneObject> missing_;
 
-    std::vector<Behaviour*> behaviours_;        // creation order; nulled when freed
-    std::vector<Behaviour*> steppers_;          // the behaviours_ not known to have an empty frame step
+    std::vector<Behaviour*> behaviours_;  // creation order; nulled when freed
+    std::vector<Behaviour*> steppers_;    // the behaviours_ not known to have an empty frame step
     // Working lists kept from frame to frame, so that steady play allocates nothing.
     std::vector<SceneObject*> destroy_stack_;
     std::vector<std::shared_ptr<SceneObject>> dead_;
     std::vector<Behaviour*> contact_scratch_;
-    std::vector<SceneObject*> shown_stack_, shown_order_;   // object_shown_changed's walk
+    std::vector<SceneObject*> shown_stack_, shown_order_;  // object_shown_changed's walk
     std::vector<Behaviour*> shown_scratch_;
-    std::vector<ObjectHandle> pending_create_;   // objects whose behaviours await their creation step
+    std::vector<ObjectHandle> pending_create_;  // objects whose behaviours await their creation step
     std::vector<Behaviour*> pending_setup_;
-    std::vector<Behaviour*> setup_batch_;        // run_pending_setups' batch
+    std::vector<Behaviour*> setup_batch_;  // run_pending_setups' batch
 
-    std::vector<Contact> began_;                             // the contacts of one physics step
-    Scheduler scheduler_;                                    // after the clocks it reads
+    std::vector<Contact> began_;  // the contacts of one physics step
+    Scheduler scheduler_;         // after the clocks it reads
 };
 
 template <class T>
@@ -306,8 +309,7 @@ const std::vector<T*>& Engine::all_of() const {
 }
 
 template <class... Parts>
-    requires(sizeof...(Parts) > 1)
-void Engine::log_line(const Parts&... parts) {
+requires(sizeof...(Parts) > 1) void Engine::log_line(const Parts&... parts) {
     if (joining_line_) {
         std::string text;
         (text.append(std::string_view(parts)), ...);
@@ -326,7 +328,7 @@ void Engine::log_line(const Parts&... parts) {
 
 template <class F>
 void Engine::each_system(F&& f) {
-    constexpr std::size_t inline_count = 16;   // more than any game runs: no allocation per frame
+    constexpr std::size_t inline_count = 16;  // more than any game runs: no allocation per frame
     EngineSystem* inline_copy[inline_count];
     std::vector<EngineSystem*> heap_copy;
     EngineSystem** list = inline_copy;

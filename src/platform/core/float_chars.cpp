@@ -69,7 +69,7 @@ std::from_chars_result parse(const char* first, const char* last, T& value) {
     if (!(std::isdigit(static_cast<unsigned char>(*p)) || *p == '.' || *p == 'i' || *p == 'I' || *p == 'n' ||
           *p == 'N'))
         return {first, std::errc::invalid_argument};
-    const std::string text(first, last);   // strtod needs its end marked
+    const std::string text(first, last);  // strtod needs its end marked
     char* end = nullptr;
     errno = 0;
     const T d = std::is_same_v<T, float> ? std::strtof(text.c_str(), &end) : std::strtod(text.c_str(), &end);

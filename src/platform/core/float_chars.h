@@ -17,8 +17,10 @@ std::from_chars_result float_from_chars(const char* first, const char* last, dou
 // Any number, whole or not: whole ones go to std::from_chars as they are.
 template <class T>
 std::from_chars_result number_from_chars(const char* first, const char* last, T& value) {
-    if constexpr (std::is_floating_point_v<T>) return float_from_chars(first, last, value);
-    else return std::from_chars(first, last, value);
+    if constexpr (std::is_floating_point_v<T>)
+        return float_from_chars(first, last, value);
+    else
+        return std::from_chars(first, last, value);
 }
 
 // The printf/strtod forms themselves, on every build, so that they are tested where the standard

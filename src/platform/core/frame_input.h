@@ -13,12 +13,12 @@ namespace nq {
 class Engine;
 
 struct FrameInput {
-    float dt = 0.0f;                         // real seconds the frame covers
-    std::vector<AppEvent> app;               // background / foreground, in the order they came
-    std::vector<PointerEvent> pointers;      // as they came
-    std::vector<KeyEvent> keys;              // as they came
-    GamepadState gamepad;                    // the state the frame reads
-    std::optional<std::int64_t> wall_ms;     // the device clock set anew (unix milliseconds)
+    float dt = 0.0f;                      // real seconds the frame covers
+    std::vector<AppEvent> app;            // background / foreground, in the order they came
+    std::vector<PointerEvent> pointers;   // as they came
+    std::vector<KeyEvent> keys;           // as they came
+    GamepadState gamepad;                 // the state the frame reads
+    std::optional<std::int64_t> wall_ms;  // the device clock set anew (unix milliseconds)
 
     bool quiet() const { return app.empty() && pointers.empty() && keys.empty() && !wall_ms; }
 };

@@ -22,7 +22,7 @@ void FramePacer::set_rate(double fps) { interval_ = 1.0 / (fps > 0.0 ? fps : 60.
 
 double FramePacer::wait_after_frame(double now) {
     next_ = next_ < 0.0 ? now + interval_ : next_ + interval_;
-    if (next_ < now) next_ = now;   // late: the next frame starts at once, and the beat moves
+    if (next_ < now) next_ = now;  // late: the next frame starts at once, and the beat moves
     return next_ - now;
 }
 
@@ -65,14 +65,15 @@ std::string FrameStats::take_report(double now) {
         return median_of(std::move(v));
     };
     char line[384];
-    std::snprintf(line, sizeof(line),
-                  "frame-stats: %zu frames %.1f fps | logic %.2f ms | frame build %.2f ms | render %.2f ms | swap %.2f ms | "
-                  "%.0f draws %.0f triangles | render: shadow %.2f ms (%.0f tri) scene %.2f ms resolve %.2f ms ui %.2f ms",
-                  frames_.size(), static_cast<double>(frames_.size()) / (now - since_), median(&FrameTimes::logic) * 1000.0,
-                  median(&FrameTimes::build) * 1000.0, median(&FrameTimes::render) * 1000.0,
-                  median(&FrameTimes::swap) * 1000.0, median(&FrameTimes::draw_calls), median(&FrameTimes::triangles),
-                  median(&FrameTimes::shadow) * 1000.0, median(&FrameTimes::shadow_triangles),
-                  median(&FrameTimes::scene) * 1000.0, median(&FrameTimes::resolve) * 1000.0, median(&FrameTimes::ui) * 1000.0);
+    std::snprintf(
+        line, sizeof(line),
+        "frame-stats: %zu frames %.1f fps | logic %.2f ms | frame build %.2f ms | render %.2f ms | swap %.2f ms | "
+        "%.0f draws %.0f triangles | render: shadow %.2f ms (%.0f tri) scene %.2f ms resolve %.2f ms ui %.2f ms",
+        frames_.size(), static_cast<double>(frames_.size()) / (now - since_), median(&FrameTimes::logic) * 1000.0,
+        median(&FrameTimes::build) * 1000.0, median(&FrameTimes::render) * 1000.0, median(&FrameTimes::swap) * 1000.0,
+        median(&FrameTimes::draw_calls), median(&FrameTimes::triangles), median(&FrameTimes::shadow) * 1000.0,
+        median(&FrameTimes::shadow_triangles), median(&FrameTimes::scene) * 1000.0,
+        median(&FrameTimes::resolve) * 1000.0, median(&FrameTimes::ui) * 1000.0);
     frames_.clear();
     since_ = now;
     return line;

@@ -27,7 +27,7 @@ public:
 
 private:
     double interval_;
-    double next_ = -1.0;   // when the next frame is due; below 0 before the first frame
+    double next_ = -1.0;  // when the next frame is due; below 0 before the first frame
 };
 
 // Which frames of a calm screen (the menus, the pause panel, the level end) are drawn: only those
@@ -37,9 +37,9 @@ private:
 // that shows nothing new draws nothing at all.
 class CalmDraws {
 public:
-    static constexpr double idle_rate = 12.0;      // frames a second of a scene moving on its own
-    static constexpr double input_seconds = 1.0;   // the display's rate this long after input
-    static constexpr double ui_seconds = 0.5;      // ...and this long after the UI last changed
+    static constexpr double idle_rate = 12.0;     // frames a second of a scene moving on its own
+    static constexpr double input_seconds = 1.0;  // the display's rate this long after input
+    static constexpr double ui_seconds = 0.5;     // ...and this long after the UI last changed
 
     explicit CalmDraws(double display_fps = 60.0) { set_display_rate(display_fps); }
     void set_display_rate(double fps) { display_rate_ = fps > 0.0 ? fps : 60.0; }
@@ -60,7 +60,7 @@ private:
     double last_input_ = -1e9;
     double last_ui_change_ = -1e9;
     double last_draw_ = -1e9;
-    std::uint64_t scene_ = 0, ui_ = 0;   // what the window shows, when shown_
+    std::uint64_t scene_ = 0, ui_ = 0;  // what the window shows, when shown_
     bool shown_ = false;
 };
 
@@ -73,10 +73,10 @@ struct FrameTimes {
     long triangles = 0;
     int draw_calls = 0;
     // The render stage's passes (the renderer's own figures).
-    double shadow = 0.0;    // the sun's shadow map
-    double scene = 0.0;     // the 3D view
-    double resolve = 0.0;   // the 3D view onto the window (edges smoothed, or scaled up)
-    double ui = 0.0;        // the UI on top
+    double shadow = 0.0;   // the sun's shadow map
+    double scene = 0.0;    // the 3D view
+    double resolve = 0.0;  // the 3D view onto the window (edges smoothed, or scaled up)
+    double ui = 0.0;       // the UI on top
     long shadow_triangles = 0;
 };
 
@@ -102,8 +102,8 @@ private:
 class FrameTimeLog {
 public:
     struct Frame {
-        double game_time;   // seconds of game time when the frame was done
-        double seconds;     // its working time (everything but the pacer's wait)
+        double game_time;  // seconds of game time when the frame was done
+        double seconds;    // its working time (everything but the pacer's wait)
         long triangles;
     };
     explicit FrameTimeLog(std::size_t room = 1 << 16) { frames_.reserve(room); }
@@ -120,15 +120,16 @@ private:
 class FrameGovernor {
 public:
     struct Trim {
-        float resolution;   // share of the quality's resolution scale
-        float detail;       // share of the quality's detail distances
+        float resolution;  // share of the quality's resolution scale
+        float detail;      // share of the quality's detail distances
     };
     // Gentlest first: the frame is bound by its vertices, so the detail goes before the pixels.
-    static constexpr std::array<Trim, 5> steps{{{1.0f, 1.0f}, {1.0f, 0.85f}, {0.9f, 0.72f}, {0.8f, 0.6f}, {0.7f, 0.5f}}};
-    static constexpr std::size_t window = 30;      // frames judged together, by their median
-    static constexpr double too_long = 1.1;        // of the budget: one such window steps down
-    static constexpr double room = 0.7;            // of the budget: below it for...
-    static constexpr double room_seconds = 3.0;    // ...this long of frames steps back up
+    static constexpr std::array<Trim, 5> steps{
+        {{1.0f, 1.0f}, {1.0f, 0.85f}, {0.9f, 0.72f}, {0.8f, 0.6f}, {0.7f, 0.5f}}};
+    static constexpr std::size_t window = 30;    // frames judged together, by their median
+    static constexpr double too_long = 1.1;      // of the budget: one such window steps down
+    static constexpr double room = 0.7;          // of the budget: below it for...
+    static constexpr double room_seconds = 3.0;  // ...this long of frames steps back up
 
     explicit FrameGovernor(double fps = 60.0) { set_rate(fps); }
     void set_rate(double fps);
@@ -147,7 +148,7 @@ private:
     bool enabled_ = true;
     std::size_t step_ = 0;
     std::vector<double> frames_;
-    double roomy_ = 0.0;   // seconds of frames in a row with room to spare
+    double roomy_ = 0.0;  // seconds of frames in a row with room to spare
 };
 
 }  // namespace nq

@@ -9,7 +9,7 @@
 namespace nq {
 
 namespace {
-Engine* g_engine = nullptr;   // the engine that owns the stand-in for dead handles
+Engine* g_engine = nullptr;  // the engine that owns the stand-in for dead handles
 }
 
 void register_handle_engine(Engine* e, Engine* was) {

@@ -42,7 +42,7 @@ public:
     bool alive() const { return comp_ && obj_.alive(); }
     explicit operator bool() const { return alive(); }
     T* get() const { return alive() ? comp_ : nullptr; }
-    T* operator->() const { return get(); }   // nullptr once gone: test alive() first
+    T* operator->() const { return get(); }  // nullptr once gone: test alive() first
     T& operator*() const { return *get(); }
     ObjectHandle object() const { return obj_; }
 

@@ -56,13 +56,13 @@ public:
 
     // Whether a closure of type F is kept in the room (no allocation).
     template <class F>
-    static constexpr bool stored_inline = sizeof(F) <= Capacity && alignof(F) <= alignof(std::max_align_t) &&
-                                          std::is_nothrow_move_constructible_v<F>;
+    static constexpr bool stored_inline = sizeof(F) <= Capacity &&
+        alignof(F) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<F>;
 
 private:
     struct Ops {
         R (*call)(void* room, Args&&... args);
-        void (*move)(void* from, void* to) noexcept;   // leaves `from` destroyed
+        void (*move)(void* from, void* to) noexcept;  // leaves `from` destroyed
         void (*destroy)(void* room) noexcept;
     };
 
@@ -97,7 +97,7 @@ private:
     void reset() noexcept {
         if (ops_) {
             const Ops* ops = ops_;
-            ops_ = nullptr;   // a closure whose destructor reaches back here finds it empty
+            ops_ = nullptr;  // a closure whose destructor reaches back here finds it empty
             ops->destroy(room_);
         }
     }

@@ -33,9 +33,9 @@ public:
     // Reading (during the frame).
     const std::vector<PointerEvent>& pointer_events() const { return pointer_events_; }
     bool key_down(Key k) const { return keys_[static_cast<int>(k)]; }
-    bool key_pressed(Key k) const { return pressed_[static_cast<int>(k)]; }   // went down this frame
+    bool key_pressed(Key k) const { return pressed_[static_cast<int>(k)]; }  // went down this frame
     const GamepadState& gamepad() const { return gamepad_; }
-    bool pad_pressed(PadButton b) const { return pad_pressed_[static_cast<int>(b)]; }   // went down this frame
+    bool pad_pressed(PadButton b) const { return pad_pressed_[static_cast<int>(b)]; }  // went down this frame
     // The key events pushed since the last frame, as they came (what a recording keeps).
     const std::vector<KeyEvent>& key_events() const { return key_events_; }
 

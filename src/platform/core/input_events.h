@@ -9,13 +9,13 @@
 namespace nq {
 
 enum class PointerPhase : std::uint8_t {
-    down,   // finger touched / mouse button pressed
-    move,   // finger or pressed mouse moved
-    up,     // finger lifted / mouse button released (also on cancel)
+    down,  // finger touched / mouse button pressed
+    move,  // finger or pressed mouse moved
+    up,    // finger lifted / mouse button released (also on cancel)
 };
 
 struct PointerEvent {
-    int id = 0;          // stable per finger while it is down; the mouse is id 0
+    int id = 0;  // stable per finger while it is down; the mouse is id 0
     PointerPhase phase = PointerPhase::down;
     glm::vec2 pos{0.0f};  // window pixels
 };
@@ -23,8 +23,44 @@ struct PointerEvent {
 // The keys the game knows. The letters after tab only mean something once the player binds a
 // control to one (the keys card); a replay names keys by this order's names, so new keys go last.
 enum class Key : std::uint8_t {
-    none, left, right, up, down, w, a, s, d, q, e, space, shift, ctrl, escape, enter, f11, p, c, tab,
-    b, f, g, h, i, j, k, l, m, n, o, r, t, u, v, x, y, z,
+    none,
+    left,
+    right,
+    up,
+    down,
+    w,
+    a,
+    s,
+    d,
+    q,
+    e,
+    space,
+    shift,
+    ctrl,
+    escape,
+    enter,
+    f11,
+    p,
+    c,
+    tab,
+    b,
+    f,
+    g,
+    h,
+    i,
+    j,
+    k,
+    l,
+    m,
+    n,
+    o,
+    r,
+    t,
+    u,
+    v,
+    x,
+    y,
+    z,
     count,
 };
 
@@ -36,15 +72,22 @@ struct KeyEvent {
 // A snapshot of the first connected game controller; all zero when none is connected.
 struct GamepadState {
     bool connected = false;
-    glm::vec2 left_stick{0.0f};    // x right, y up, each in [-1, 1]
+    glm::vec2 left_stick{0.0f};  // x right, y up, each in [-1, 1]
     glm::vec2 right_stick{0.0f};
-    float left_trigger = 0.0f;     // [0, 1]
+    float left_trigger = 0.0f;  // [0, 1]
     float right_trigger = 0.0f;
     bool a = false, b = false, x = false, y = false, start = false;
 };
 
 // The gamepad's buttons, for reading one that went down in a frame.
-enum class PadButton : std::uint8_t { a, b, x, y, start, count };
+enum class PadButton : std::uint8_t {
+    a,
+    b,
+    x,
+    y,
+    start,
+    count
+};
 
 inline bool pad_down(const GamepadState& g, PadButton b) {
     switch (b) {
@@ -59,13 +102,13 @@ inline bool pad_down(const GamepadState& g, PadButton b) {
 }
 
 enum class AppEvent : std::uint8_t {
-    quit,         // the window was closed or the system asked the game to end
-    background,   // minimised or sent to the background: no game time passes, no sound
-    foreground,   // back in front
+    quit,        // the window was closed or the system asked the game to end
+    background,  // minimised or sent to the background: no game time passes, no sound
+    foreground,  // back in front
     resized,
-    resumed,      // a level brought back after the process was ended: the game hands it back paused
-    exposed,      // the window's picture was lost (uncovered) and must be drawn again
-    away,         // the player is not there: the window lost the focus or was minimised, or the gamepad in use went
+    resumed,  // a level brought back after the process was ended: the game hands it back paused
+    exposed,  // the window's picture was lost (uncovered) and must be drawn again
+    away,     // the player is not there: the window lost the focus or was minimised, or the gamepad in use went
 };
 
 }  // namespace nq

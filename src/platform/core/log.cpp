@@ -15,7 +15,7 @@ void Log::line(const std::string& text, LogLevel level) {
         bool& writing;
         bool outer;
         ~Writing() {
-            calls.clear();   // a sink removed meanwhile goes now
+            calls.clear();  // a sink removed meanwhile goes now
             if (outer) writing = false;
         }
     } writing{calls, writing_, outer};
@@ -27,7 +27,7 @@ void Log::line(const std::string& text, LogLevel level) {
 
 int Log::add_sink(Sink sink, LogLevel least) {
     sinks_.push_back({next_id_, std::make_shared<Sink>(std::move(sink)), least});
-    if (!writing_) calling_.reserve(sinks_.size());   // not under a line being written: its list is being walked
+    if (!writing_) calling_.reserve(sinks_.size());  // not under a line being written: its list is being walked
     return next_id_++;
 }
 

@@ -11,8 +11,8 @@
 namespace nq {
 
 enum class LogLevel {
-    note,      // what the game is doing; for whoever reads the log
-    warning,   // something is wrong and the game works around it; for the player too
+    note,     // what the game is doing; for whoever reads the log
+    warning,  // something is wrong and the game works around it; for the player too
 };
 
 class Log {
@@ -26,12 +26,19 @@ public:
     void remove_sink(int id);
 
     // Keeps every line from now on, for tests.
-    void start_capture() { capturing_ = true; captured_.clear(); }
+    void start_capture() {
+        capturing_ = true;
+        captured_.clear();
+    }
     const std::vector<std::string>& captured() const { return captured_; }
     bool contains(const std::string& text) const;
 
 private:
-    struct Entry { int id; std::shared_ptr<Sink> sink; LogLevel least; };
+    struct Entry {
+        int id;
+        std::shared_ptr<Sink> sink;
+        LogLevel least;
+    };
     std::vector<Entry> sinks_;
     // The sinks a line is written to, taken before the first is called (a sink may add or remove
     // sinks); kept for its room, so a line allocates nothing. A line a sink writes takes its own.

@@ -39,8 +39,10 @@ void add_cap(MeshData& m, float radius, float y, int segments, bool up, glm::vec
     for (int i = 0; i < segments; ++i) {
         const std::uint32_t a = first + static_cast<std::uint32_t>(i);
         const std::uint32_t b = first + static_cast<std::uint32_t>((i + 1) % segments);
-        if (up) add_triangle(m, centre, b, a);
-        else add_triangle(m, centre, a, b);
+        if (up)
+            add_triangle(m, centre, b, a);
+        else
+            add_triangle(m, centre, a, b);
     }
 }
 
@@ -220,9 +222,10 @@ MeshData make_heightfield(float width, float depth, int cols, int rows, const He
                 n = glm::normalize(glm::vec3(-sx, 1.0f, -sz));
             }
             const glm::vec4 c = color_fn ? color_fn(x, z, y) : glm::vec4(1.0f);
-            add_vertex(m, {x, y, z}, n,
-                       {static_cast<float>(i) / static_cast<float>(cols), static_cast<float>(j) / static_cast<float>(rows)},
-                       c);
+            add_vertex(
+                m, {x, y, z}, n,
+                {static_cast<float>(i) / static_cast<float>(cols), static_cast<float>(j) / static_cast<float>(rows)},
+                c);
         }
     }
     const int stride = cols + 1;
@@ -272,11 +275,14 @@ void append(MeshData& into, const MeshData& part, const glm::mat4& transform, st
     grow_room(into.indices, part.indices.size());
     for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3) {
         const std::uint32_t a = base + part.indices[i], b = base + part.indices[i + 1], c = base + part.indices[i + 2];
-        if (mirrored) into.indices.insert(into.indices.end(), {a, c, b});
-        else into.indices.insert(into.indices.end(), {a, b, c});
+        if (mirrored)
+            into.indices.insert(into.indices.end(), {a, c, b});
+        else
+            into.indices.insert(into.indices.end(), {a, b, c});
     }
     if (was_empty) into.bounds_min = into.bounds_max = into.vertices[base].pos;
-    for (std::size_t i = base; i < into.vertices.size(); ++i) grow(into.bounds_min, into.bounds_max, into.vertices[i].pos);
+    for (std::size_t i = base; i < into.vertices.size(); ++i)
+        grow(into.bounds_min, into.bounds_max, into.vertices[i].pos);
 }
 
 MeshData without_small_pieces(const MeshData& mesh, float min_extent) {
@@ -290,7 +296,7 @@ MeshData without_small_pieces(const MeshData& mesh, float min_extent) {
     const std::size_t triangles = mesh.indices.size() / 3;
     auto valid = [&](std::size_t t) {
         return mesh.indices[3 * t] < parent.size() && mesh.indices[3 * t + 1] < parent.size() &&
-               mesh.indices[3 * t + 2] < parent.size();
+            mesh.indices[3 * t + 2] < parent.size();
     };
     for (std::size_t t = 0; t < triangles; ++t) {
         if (!valid(t)) continue;

@@ -18,7 +18,7 @@ struct Vertex {
     glm::vec3 pos{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};  // unit length
     glm::vec2 uv{0.0f};
-    glm::vec4 color{1.0f};                 // multiplied with the material colour
+    glm::vec4 color{1.0f};  // multiplied with the material colour
 };
 
 // Counter-clockwise triangles seen from outside. Bounds enclose every vertex; an empty mesh has

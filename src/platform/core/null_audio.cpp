@@ -5,8 +5,8 @@
 namespace nq {
 
 int NullAudio::count(AudioCall::Op op) const {
-    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(),
-                                          [op](const AudioCall& c) { return c.op == op; }));
+    return static_cast<int>(
+        std::count_if(calls_.begin(), calls_.end(), [op](const AudioCall& c) { return c.op == op; }));
 }
 
 int NullAudio::plays_of(std::string_view clip) const {

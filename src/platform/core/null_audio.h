@@ -13,9 +13,18 @@ namespace nq {
 
 struct AudioCall {
     enum class Op : std::uint8_t {
-        play, stop, set_volume, set_pitch, set_pan, prepare,
-        play_music, set_music_volume, stop_music,
-        set_master_volume, pause_all, resume_all,
+        play,
+        stop,
+        set_volume,
+        set_pitch,
+        set_pan,
+        prepare,
+        play_music,
+        set_music_volume,
+        stop_music,
+        set_master_volume,
+        pause_all,
+        resume_all,
     };
     Op op = Op::play;
     VoiceId voice = no_voice;  // for the voice operations

@@ -15,7 +15,7 @@ using std::suspend_always;
 #else
 #include <experimental/coroutine>
 #if defined(__clang__)
-#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"   // the only names it has
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"  // the only names it has
 #endif
 namespace nq::coro {
 using std::experimental::coroutine_handle;
@@ -27,12 +27,15 @@ namespace nq {
 
 struct ScheduledItem;
 
-enum class Clock { game, real };
+enum class Clock {
+    game,
+    real
+};
 
 class Routine {
 public:
     struct promise_type {
-        ScheduledItem* item = nullptr;   // set by the scheduler when the routine starts
+        ScheduledItem* item = nullptr;  // set by the scheduler when the routine starts
         Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept { return {}; }
@@ -48,7 +51,11 @@ public:
     Routine(const Routine&) = delete;
     ~Routine();
 
-    Handle release() { auto h = h_; h_ = {}; return h; }
+    Handle release() {
+        auto h = h_;
+        h_ = {};
+        return h;
+    }
 
 private:
     Handle h_;
@@ -56,13 +63,17 @@ private:
 
 // What a routine awaits. Build with wait_game / wait_real / next_frame / wait_until.
 struct Wait {
-    enum class Kind { time, frame, until } kind = Kind::frame;
+    enum class Kind {
+        time,
+        frame,
+        until
+    } kind = Kind::frame;
     Clock clock = Clock::game;
     double seconds = 0.0;
-    InlineFunction<bool()> condition;   // handed to the scheduler when the routine suspends
+    InlineFunction<bool()> condition;  // handed to the scheduler when the routine suspends
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h);   // moves the condition out
+    void await_suspend(Routine::Handle h);  // moves the condition out
     void await_resume() const noexcept {}
 };
 

@@ -40,7 +40,7 @@ void SceneObject::set_shown(bool on) {
 void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
     if (parent == parent_ || parent == this) return;
     for (SceneObject* p = parent; p; p = p->parent_)
-        if (p == this) return;   // would make a cycle
+        if (p == this) return;  // would make a cycle
     const bool before = shown();
     const glm::vec3 wp = position();
     const glm::quat wr = rotation();
@@ -53,8 +53,7 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
         set_position(wp);
         set_rotation(wr);
         const glm::vec3 ps = parent_ ? parent_->lossy_scale() : glm::vec3(1.0f);
-        local_scale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                        ps.z != 0 ? ws.z / ps.z : ws.z};
+        local_scale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
         touch_transform();
     }
     const bool after = shown();
@@ -77,7 +76,7 @@ void SceneObject::touch_subtree() {
 
 void SceneObject::update_world() const {
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), local_pos_) * glm::mat4_cast(local_rot_) *
-                            glm::scale(glm::mat4(1.0f), local_scale_);
+        glm::scale(glm::mat4(1.0f), local_scale_);
     if (parent_) {
         world_ = parent_->world_matrix() * local;
         world_rot_ = glm::normalize(parent_->rotation() * local_rot_);
@@ -124,9 +123,7 @@ void SceneObject::set_rotation(const glm::quat& world) {
     touch_transform();
 }
 
-glm::vec3 SceneObject::lossy_scale() const {
-    return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_;
-}
+glm::vec3 SceneObject::lossy_scale() const { return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_; }
 
 void SceneObject::move_towards(const glm::vec3& target, float max_distance) {
     set_position(nq::move_towards(position(), target, max_distance));

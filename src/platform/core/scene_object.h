@@ -21,7 +21,10 @@ namespace nq {
 
 class Engine;
 
-enum class Space { world, self };
+enum class Space {
+    world,
+    self
+};
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
 public:
@@ -108,7 +111,7 @@ public:
     template <class T>
     T* get() const;
     template <class T>
-    T* get_in_children() const;   // this object first, then descendants depth first
+    T* get_in_children() const;  // this object first, then descendants depth first
     template <class T>
     std::vector<T*> get_all() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -139,7 +142,7 @@ private:
     bool shown_self_ = true;
     bool destroyed_ = false;
     bool keep_ = false;
-    bool awaiting_create_ = false;   // in the engine's creation batch
+    bool awaiting_create_ = false;  // in the engine's creation batch
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     glm::vec3 local_pos_{0.0f};
@@ -149,8 +152,8 @@ private:
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat world_rot_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool world_dirty_ = true;
-    std::uint64_t changed_at_ = 0;   // transform_clock_ at this object's last own change
-    static inline std::uint64_t transform_clock_ = 0;   // counts transform changes of every object
+    std::uint64_t changed_at_ = 0;                     // transform_clock_ at this object's last own change
+    static inline std::uint64_t transform_clock_ = 0;  // counts transform changes of every object
 };
 
 template <class T, class... Args>
@@ -169,8 +172,10 @@ T& SceneObject::add(Args&&... args) {
 // one type comparison, not a walk of the class hierarchy (get<> runs many times a frame).
 template <class T>
 T* component_cast(Component* c) {
-    if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-    else return dynamic_cast<T*>(c);
+    if constexpr (std::is_final_v<T>)
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
 }
 
 template <class T>

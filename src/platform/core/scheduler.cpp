@@ -6,7 +6,7 @@
 namespace nq {
 
 namespace {
-constexpr double due_epsilon = 1e-9;   // the summed frame times of a fixed step drift by ~1e-15
+constexpr double due_epsilon = 1e-9;  // the summed frame times of a fixed step drift by ~1e-15
 
 // Counts a call or routine as running for as long as it is in scope.
 struct RunGuard {
@@ -16,7 +16,7 @@ struct RunGuard {
     RunGuard& operator=(const RunGuard&) = delete;
     int& depth_;
 };
-}
+}  // namespace
 
 Scheduler::Scheduler(Clocks clocks, std::function<void()> after_each)
     : clocks_(clocks), after_each_(std::move(after_each)) {}
@@ -41,7 +41,6 @@ void Scheduler::end_frame() {
     if (items_dirty_ && (items_.size() > purge_backlog || *clocks_.frame % purge_period == 0)) purge();
 }
 
-
 double Scheduler::base_time(Clock c) const {
     if (running_ && running_timed_ && running_->clock == c) return running_->due;
     return now(c);
@@ -62,7 +61,7 @@ ScheduledItem& Scheduler::new_item(ScheduledItem::Type type, Behaviour& owner) {
     } else {
         pool_.push_back(std::make_unique<ScheduledItem>());
         item = pool_.back().get();
-        free_items_.reserve(pool_.size());   // freeing never allocates
+        free_items_.reserve(pool_.size());  // freeing never allocates
     }
     items_.push_back(item);
     // A freed item was emptied when it was purged; its name keeps its room.
@@ -80,7 +79,7 @@ ScheduledItem& Scheduler::new_item(ScheduledItem::Type type, Behaviour& owner) {
 }
 
 void Scheduler::schedule_deferred(Behaviour& owner, std::string_view name, double seconds, double period,
-                               InlineFunction<void()> fn, Clock clock) {
+                                  InlineFunction<void()> fn, Clock clock) {
     ScheduledItem& item = new_item(ScheduledItem::Type::deferred, owner);
     item.name.assign(name.data(), name.size());
     item.clock = clock;
@@ -90,7 +89,7 @@ void Scheduler::schedule_deferred(Behaviour& owner, std::string_view name, doubl
         item.wait = Wait::Kind::time;
         item.due = base_time(clock) + seconds;
     } else {
-        item.wait = Wait::Kind::frame;   // a call with no delay runs on the next frame
+        item.wait = Wait::Kind::frame;  // a call with no delay runs on the next frame
     }
     push_item(&item);
 }
@@ -116,8 +115,8 @@ void Scheduler::cancel_owner(const Behaviour& owner, bool deferred, bool routine
 
 bool Scheduler::deferred_pending(const Behaviour& owner, std::string_view name) const {
     for (const ScheduledItem* item : items_)
-        if (!item->dead && item->owner == &owner && item->type == ScheduledItem::Type::deferred &&
-            item->name == name && item->owner_object.alive())
+        if (!item->dead && item->owner == &owner && item->type == ScheduledItem::Type::deferred && item->name == name &&
+            item->owner_object.alive())
             return true;
     return false;
 }
@@ -131,7 +130,7 @@ void Scheduler::start_routine(Behaviour& owner, Routine routine) {
     // Run to the first wait now; waits made here count from the caller's own time.
     ScheduledItem* prev = running_;
     const bool prev_timed = running_timed_;
-    ScheduledItem ctx;   // carries the caller's clock context into the routine's first wait
+    ScheduledItem ctx;  // carries the caller's clock context into the routine's first wait
     if (running_ && running_timed_) {
         ctx.clock = running_->clock;
         ctx.due = running_->due;
@@ -214,7 +213,7 @@ void Scheduler::run() {
         const bool take_game = g && (!r || (*clocks_.game - g->due) >= (*clocks_.real - r->due));
         ScheduledItem* item = take_game ? g : r;
         (take_game ? game_heap_ : real_heap_).pop();
-        if (item->wait != Wait::Kind::time) continue;   // stale entry
+        if (item->wait != Wait::Kind::time) continue;  // stale entry
         run_item(*item);
     }
     // Frame waits and conditions queued before this frame. The two lists are members only for
@@ -225,9 +224,11 @@ void Scheduler::run() {
     keep.clear();
     for (ScheduledItem* item : frame_waits_) {
         if (item->dead) continue;
-        if (item->wait == Wait::Kind::time) continue;   // re-queued as timed meanwhile
-        if (item->frame_queued >= *clocks_.frame) keep.push_back(item);
-        else ready.push_back(item);
+        if (item->wait == Wait::Kind::time) continue;  // re-queued as timed meanwhile
+        if (item->frame_queued >= *clocks_.frame)
+            keep.push_back(item);
+        else
+            ready.push_back(item);
     }
     std::swap(frame_waits_, keep);
     for (ScheduledItem* item : ready) {
@@ -245,7 +246,7 @@ void Scheduler::run() {
 }
 
 void Scheduler::purge() {
-    if (!items_dirty_ || run_depth_ > 0) return;   // never under a running call or routine: the frame's end purges
+    if (!items_dirty_ || run_depth_ > 0) return;  // never under a running call or routine: the frame's end purges
     items_dirty_ = false;
     bool any = false;
     for (ScheduledItem* item : items_)

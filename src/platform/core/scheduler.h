@@ -20,16 +20,19 @@ namespace nq {
 class Behaviour;
 
 struct ScheduledItem {
-    enum class Type { deferred, routine } type = Type::deferred;
+    enum class Type {
+        deferred,
+        routine
+    } type = Type::deferred;
     Behaviour* owner = nullptr;
     ObjectHandle owner_object;
-    std::string name;                 // the operation's name (deferred calls)
+    std::string name;  // the operation's name (deferred calls)
     Clock clock = Clock::game;
     Wait::Kind wait = Wait::Kind::time;
-    double due = 0.0;                 // on `clock`
-    double period = 0.0;              // > 0: repeating deferred call
-    std::uint64_t seq = 0;            // tie-break: scheduling order
-    std::uint64_t frame_queued = 0;   // frame waits run from the frame after this one
+    double due = 0.0;                // on `clock`
+    double period = 0.0;             // > 0: repeating deferred call
+    std::uint64_t seq = 0;           // tie-break: scheduling order
+    std::uint64_t frame_queued = 0;  // frame waits run from the frame after this one
     bool dead = false;
     InlineFunction<void()> fn;
     InlineFunction<bool()> condition;
@@ -47,7 +50,7 @@ public:
     // Dead items are freed at the end of a frame whenever more than purge_backlog are listed,
     // and at least every purge_period frames.
     static constexpr std::size_t purge_backlog = 64;
-    static constexpr std::uint64_t purge_period = 64;   // frames
+    static constexpr std::uint64_t purge_period = 64;  // frames
 
     // after_each runs after every call or routine step (the engine starts what it created).
     Scheduler(Clocks clocks, std::function<void()> after_each);
@@ -75,11 +78,11 @@ public:
     // Drops every item, destroying the routines.
     void clear();
 
-    std::vector<std::string> pending_calls() const;   // names of the live deferred calls
+    std::vector<std::string> pending_calls() const;  // names of the live deferred calls
     // The same names handed to `visit` one by one, nothing copied.
     void each_pending_call(const std::function<void(const std::string& name)>& visit) const;
-    std::size_t scheduled_count() const;              // live calls and routines
-    std::size_t listed_count() const { return items_.size(); }   // live and not yet purged
+    std::size_t scheduled_count() const;                        // live calls and routines
+    std::size_t listed_count() const { return items_.size(); }  // live and not yet purged
 
 private:
     struct DueOrder {
@@ -88,7 +91,7 @@ private:
         }
     };
     struct DueHeap : std::priority_queue<ScheduledItem*, std::vector<ScheduledItem*>, DueOrder> {
-        void clear() { c.clear(); }   // keeps the capacity for the refill
+        void clear() { c.clear(); }  // keeps the capacity for the refill
     };
 
     void run_item(ScheduledItem& item);
@@ -107,11 +110,11 @@ private:
     std::vector<ScheduledItem*> free_items_;
     DueHeap game_heap_, real_heap_;
     std::vector<ScheduledItem*> frame_waits_;
-    std::vector<ScheduledItem*> frame_ready_, frame_keep_;   // run()'s scratch, kept for its capacity
+    std::vector<ScheduledItem*> frame_ready_, frame_keep_;  // run()'s scratch, kept for its capacity
     std::uint64_t next_seq_ = 1;
-    ScheduledItem* running_ = nullptr;   // the item being run, for exact chained waits
+    ScheduledItem* running_ = nullptr;  // the item being run, for exact chained waits
     bool running_timed_ = false;
-    int run_depth_ = 0;                  // calls and routines running now: items are not freed under them
+    int run_depth_ = 0;  // calls and routines running now: items are not freed under them
     bool items_dirty_ = false;
 };
 

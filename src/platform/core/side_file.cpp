@@ -124,7 +124,7 @@ bool write_whole(const fs::path& path, std::string_view text, std::string& why) 
     }
     fs::path temp = path;
     temp += ".tmp";
-    ::unlink(temp.c_str());   // a write cut short earlier: it never held anything
+    ::unlink(temp.c_str());  // a write cut short earlier: it never held anything
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
         why = std::strerror(errno);

@@ -17,8 +17,8 @@ std::string not_plain(const std::filesystem::path& path);
 
 enum class Read {
     ok,
-    absent,     // nothing at the path
-    refused,    // not a plain file, unreadable, or larger than the limit (`why` says which)
+    absent,   // nothing at the path
+    refused,  // not a plain file, unreadable, or larger than the limit (`why` says which)
 };
 // Reads the whole file into `text`, when it is a plain file of at most `max_bytes`.
 Read read(const std::filesystem::path& path, std::size_t max_bytes, std::string& text, std::string& why);

@@ -16,9 +16,7 @@ int wrap_index(int i, int n, Texture::Wrap wrap) {
     return r < 0 ? r + n : r;
 }
 
-std::uint8_t to_byte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
+std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // A repeatable hash of a lattice point into 0..1.
 float lattice_value(int x, int y, std::uint32_t seed) {
@@ -37,13 +35,14 @@ float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
 
 bool Texture::valid() const {
     return width > 0 && height > 0 &&
-           rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+        rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
 }
 
 glm::vec4 Texture::pixel(int x, int y) const {
     if (!valid()) return glm::vec4(0.0f);
     const int px = wrap_index(x, width, wrap), py = wrap_index(y, height, wrap);
-    const std::size_t i = (static_cast<std::size_t>(py) * static_cast<std::size_t>(width) + static_cast<std::size_t>(px)) * 4u;
+    const std::size_t i =
+        (static_cast<std::size_t>(py) * static_cast<std::size_t>(width) + static_cast<std::size_t>(px)) * 4u;
     return glm::vec4(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) / 255.0f;
 }
 
@@ -62,7 +61,8 @@ glm::vec4 Texture::sample(glm::vec2 uv) const {
 
 void Texture::set_pixel(int x, int y, glm::vec4 color) {
     if (!valid() || x < 0 || y < 0 || x >= width || y >= height) return;
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u;
     for (int c = 0; c < 4; ++c) rgba[i + static_cast<std::size_t>(c)] = to_byte(color[c]);
 }
 
@@ -112,8 +112,11 @@ Texture make_noise_texture(int size, int period, int octaves, std::uint32_t seed
                 const int x1 = (ix + 1) % cells, y1 = (iy + 1) % cells;
                 const std::vector<float>& l = lattices[static_cast<std::size_t>(o)];
                 const std::uint32_t s = seed + static_cast<std::uint32_t>(o) * 7919u;
-                auto at = [&](int i, int j) { return l.empty() ? lattice_value(i, j, s) : l[static_cast<std::size_t>(j * cells + i)]; };
-                const float v = glm::mix(glm::mix(at(ix, iy), at(x1, iy), tx), glm::mix(at(ix, y1), at(x1, y1), tx), ty);
+                auto at = [&](int i, int j) {
+                    return l.empty() ? lattice_value(i, j, s) : l[static_cast<std::size_t>(j * cells + i)];
+                };
+                const float v =
+                    glm::mix(glm::mix(at(ix, iy), at(x1, iy), tx), glm::mix(at(ix, y1), at(x1, y1), tx), ty);
                 sum += v * amplitude;
                 weight += amplitude;
                 amplitude *= 0.5f;

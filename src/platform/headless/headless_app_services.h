@@ -10,16 +10,28 @@ namespace nq {
 
 class HeadlessAppServices final : public AppServices {
 public:
-    void quit() override { ++quit_calls; calls.push_back("quit"); }
+    void quit() override {
+        ++quit_calls;
+        calls.push_back("quit");
+    }
     void open_url(const std::string& url) override;
     std::string app_identifier() const override { return identifier; }
-    void set_target_frame_rate(int fps) override { frame_rate = fps; calls.push_back("frame_rate " + std::to_string(fps)); }
+    void set_target_frame_rate(int fps) override {
+        frame_rate = fps;
+        calls.push_back("frame_rate " + std::to_string(fps));
+    }
     int target_frame_rate() const override { return frame_rate; }
     bool is_mobile_platform() const override { return mobile; }
-    void set_sleep_timeout(int seconds) override { sleep_timeout = seconds; calls.push_back("sleep " + std::to_string(seconds)); }
+    void set_sleep_timeout(int seconds) override {
+        sleep_timeout = seconds;
+        calls.push_back("sleep " + std::to_string(seconds));
+    }
     void set_quality_level(int level) override;
     int quality_level() const override { return quality; }
-    void set_adaptive_quality(bool on) override { adaptive = on; calls.push_back(on ? "adaptive on" : "adaptive off"); }
+    void set_adaptive_quality(bool on) override {
+        adaptive = on;
+        calls.push_back(on ? "adaptive on" : "adaptive off");
+    }
     bool adaptive_quality() const override { return adaptive; }
 
     std::string identifier = "com.newquendral.airport";

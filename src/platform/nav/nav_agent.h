@@ -10,14 +10,14 @@ namespace nq {
 
 class NavAgent final : public Behaviour {
 public:
-    float speed = 3.5f;          // world units per second
-    float acceleration = 8.0f;   // world units per second squared
+    float speed = 3.5f;         // world units per second
+    float acceleration = 8.0f;  // world units per second squared
     float radius = 0.5f;
     float height = 2.0f;
-    bool avoidance = true;       // steer around other agents ahead of time
+    bool avoidance = true;  // steer around other agents ahead of time
 
     NavAgent() = default;
-    NavAgent(const NavAgent& o);   // a copy has the settings, not the agent
+    NavAgent(const NavAgent& o);  // a copy has the settings, not the agent
 
     // Walk to the walkable point nearest p. Repeating the same destination every frame is free.
     void set_destination(glm::vec3 p);
@@ -36,8 +36,8 @@ private:
     bool has_destination_ = false;
     bool destination_sent_ = false;
     AgentId agent_ = invalid_agent;
-    AgentParams sent_params_;   // what the crowd's agent was made with
-    glm::vec3 written_{0.0f};   // where the system last put the object
+    AgentParams sent_params_;  // what the crowd's agent was made with
+    glm::vec3 written_{0.0f};  // where the system last put the object
 };
 
 }  // namespace nq

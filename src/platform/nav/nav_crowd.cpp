@@ -40,12 +40,12 @@ struct NavCrowd::Impl {
         void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
     };
     struct Agent {
-        int index = -1;              // slot in the Detour crowd; changes on teleport
+        int index = -1;  // slot in the Detour crowd; changes on teleport
         bool has_request = false;
-        bool target_ok = false;      // the last request found walkable surface
-        glm::vec3 requested{0.0f};   // the target as the caller gave it
+        bool target_ok = false;     // the last request found walkable surface
+        glm::vec3 requested{0.0f};  // the target as the caller gave it
         dtPolyRef target_ref = 0;
-        glm::vec3 target{0.0f};      // snapped onto the mesh
+        glm::vec3 target{0.0f};  // snapped onto the mesh
     };
 
     explicit Impl(const NavMesh::Impl& m) : mesh(m) {}

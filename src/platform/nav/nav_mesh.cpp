@@ -19,7 +19,7 @@ namespace nq {
 
 namespace {
 
-constexpr int verts_per_poly = 6;          // Detour's limit per polygon
+constexpr int verts_per_poly = 6;           // Detour's limit per polygon
 constexpr float max_simplification = 1.3f;  // cells a contour may stray from the raster outline
 constexpr int max_path_polys = 1024;
 constexpr int max_path_points = 512;
@@ -71,8 +71,8 @@ bool check_input(const NavGeometry& g, const NavBuildSettings& s, std::string* e
     if (!std::all_of(g.verts.begin(), g.verts.end(), finite)) return fail(error, "vertex is not finite");
     for (const NavObstacle& o : g.obstacles) {
         const bool ok = o.footprint.size() >= 3 && std::isfinite(o.bottom) && std::isfinite(o.top) &&
-                        std::all_of(o.footprint.begin(), o.footprint.end(),
-                                    [](glm::vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+            std::all_of(o.footprint.begin(), o.footprint.end(),
+                        [](glm::vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); });
         if (!ok) return fail(error, "obstacle needs a finite footprint of at least 3 points");
     }
     if (s.area && !finite(s.area->min + s.area->max)) return fail(error, "build area is not finite");
@@ -82,7 +82,7 @@ bool check_input(const NavGeometry& g, const NavBuildSettings& s, std::string* e
 // Everything one tile's build reads.
 struct TileJob {
     int tx = 0, tz = 0;
-    std::vector<int> tris;         // ground triangle indices (triples) touching the tile and its border
+    std::vector<int> tris;  // ground triangle indices (triples) touching the tile and its border
     std::vector<unsigned char> areas;
     std::vector<const NavObstacle*> obstacles;
 };
@@ -164,8 +164,7 @@ bool build_tile(const TileJob& job, const rcConfig& base, const std::vector<glm:
     const float* vptr = &verts[0].x;
     const int nverts = static_cast<int>(verts.size());
     const int ntris = static_cast<int>(job.tris.size() / 3);
-    if (!rcRasterizeTriangles(&ctx, vptr, nverts, job.tris.data(), job.areas.data(), ntris, *hf,
-                              cfg.walkableClimb)) {
+    if (!rcRasterizeTriangles(&ctx, vptr, nverts, job.tris.data(), job.areas.data(), ntris, *hf, cfg.walkableClimb)) {
         return report("rasterising the ground failed");
     }
     for (const NavObstacle* o : job.obstacles) rasterize_obstacle(ctx, *hf, *o, cfg.walkableClimb);
@@ -327,7 +326,8 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& g, const NavBuildSett
     std::vector<TileJob> jobs(static_cast<std::size_t>(tiles_x * tiles_z));
     const float border = cfg.borderSize * s.cell_size;
     auto tile_range = [&](float lo, float hi, float origin, int tiles, int& first, int& last) {
-        const float a = std::floor((lo - border - origin) / tile_world), b = std::floor((hi + border - origin) / tile_world);
+        const float a = std::floor((lo - border - origin) / tile_world),
+                    b = std::floor((hi + border - origin) / tile_world);
         if (b < 0.0f || a >= float(tiles)) return false;
         first = static_cast<int>(std::max(a, 0.0f));
         last = static_cast<int>(std::min(b, float(tiles - 1)));
@@ -346,7 +346,8 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& g, const NavBuildSett
         const glm::vec3 lo = glm::min(a, glm::min(b, c)), hi = glm::max(a, glm::max(b, c));
         if (hi.y < bmin.y || lo.y > bmax.y) continue;
         int x0, x1, z0, z1;
-        if (!tile_range(lo.x, hi.x, bmin.x, tiles_x, x0, x1) || !tile_range(lo.z, hi.z, bmin.z, tiles_z, z0, z1)) continue;
+        if (!tile_range(lo.x, hi.x, bmin.x, tiles_x, x0, x1) || !tile_range(lo.z, hi.z, bmin.z, tiles_z, z0, z1))
+            continue;
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x) {
                 TileJob& job = jobs[static_cast<std::size_t>(z * tiles_x + x)];
@@ -362,7 +363,8 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& g, const NavBuildSett
             hi = glm::max(hi, p);
         }
         int x0, x1, z0, z1;
-        if (!tile_range(lo.x, hi.x, bmin.x, tiles_x, x0, x1) || !tile_range(lo.y, hi.y, bmin.z, tiles_z, z0, z1)) continue;
+        if (!tile_range(lo.x, hi.x, bmin.x, tiles_x, x0, x1) || !tile_range(lo.y, hi.y, bmin.z, tiles_z, z0, z1))
+            continue;
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x) jobs[static_cast<std::size_t>(z * tiles_x + x)].obstacles.push_back(&o);
         }
@@ -408,7 +410,8 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& g, const NavBuildSett
         if (problem.empty() && tile.polygons > params.maxPolys) {
             problem = "a tile has more polygons than the grid allows; use a smaller tile_size";
         }
-        if (problem.empty() && dtStatusSucceed(impl->mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        if (problem.empty() &&
+            dtStatusSucceed(impl->mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
             ++impl->tiles;
             impl->polygons += tile.polygons;
         } else {
@@ -477,8 +480,7 @@ NavPath NavMesh::find_path(glm::vec3 from, glm::vec3 to, glm::vec3 half_extents)
     }
     float corners[max_path_points * 3];
     int ncorners = 0;
-    q.findStraightPath(&start_pos.x, &end_pos.x, polys, npolys, corners, nullptr, nullptr, &ncorners,
-                       max_path_points);
+    q.findStraightPath(&start_pos.x, &end_pos.x, polys, npolys, corners, nullptr, nullptr, &ncorners, max_path_points);
     path.points.reserve(static_cast<std::size_t>(ncorners));
     for (int i = 0; i < ncorners; ++i) path.points.push_back({corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]});
     return path;

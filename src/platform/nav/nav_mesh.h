@@ -26,11 +26,11 @@ struct NavBuildSettings {
     float agent_radius = 0.6f;     // the mesh keeps this far from walls and obstacles
     float agent_max_climb = 0.9f;  // highest step an agent walks up
     float agent_max_slope = 45.0f;
-    float max_edge_length = 12.0f;   // longest polygon edge along walls
-    float min_region_area = 8.0f;    // square metres; smaller unconnected patches are dropped
-    int tile_size = 128;             // cells per tile side; the mesh is built tile by tile
-    int threads = 0;                 // tiles built at once; 0: the machine's cores, at most 8; 1: calling thread only
-    std::optional<NavBox> area;      // build only inside this box (e.g. the aprons of a large island)
+    float max_edge_length = 12.0f;  // longest polygon edge along walls
+    float min_region_area = 8.0f;   // square metres; smaller unconnected patches are dropped
+    int tile_size = 128;            // cells per tile side; the mesh is built tile by tile
+    int threads = 0;                // tiles built at once; 0: the machine's cores, at most 8; 1: calling thread only
+    std::optional<NavBox> area;     // build only inside this box (e.g. the aprons of a large island)
 };
 
 // How a path query ended.
@@ -53,8 +53,7 @@ public:
     static std::unique_ptr<NavMesh> build(const NavGeometry& geometry, const NavBuildSettings& settings,
                                           std::string* error = nullptr);
     // Ground triangles only, no obstacles.
-    static std::unique_ptr<NavMesh> build(const std::vector<glm::vec3>& verts,
-                                          const std::vector<std::uint32_t>& tris,
+    static std::unique_ptr<NavMesh> build(const std::vector<glm::vec3>& verts, const std::vector<std::uint32_t>& tris,
                                           const NavBuildSettings& settings, std::string* error = nullptr);
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;

@@ -18,7 +18,7 @@ namespace nq {
 
 namespace {
 
-constexpr float teleport_distance = 1e-3f;   // an object moved further than this by the scene jumps there
+constexpr float teleport_distance = 1e-3f;  // an object moved further than this by the scene jumps there
 
 struct Bounds {
     glm::vec3 lo{std::numeric_limits<float>::max()};
@@ -44,7 +44,9 @@ bool under_rigid_body(const SceneObject& o) {
 // Convex hull of points in the (x, z) plane, counter-clockwise (monotone chain).
 std::vector<glm::vec2> hull(std::vector<glm::vec2> pts) {
     std::sort(pts.begin(), pts.end(), [](glm::vec2 a, glm::vec2 b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-    auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
     std::vector<glm::vec2> h(2 * pts.size());
     std::size_t k = 0;
     for (std::size_t i = 0; i < pts.size(); ++i) {
@@ -71,7 +73,7 @@ void add_surface(const Collider& c, NavGeometry& g, Bounds& bounds) {
             bounds.add(g.verts.back());
         }
         for (std::uint32_t i : c.mesh->indices) {
-            if (i >= n) return;   // a malformed mesh: its remaining triangles are left out
+            if (i >= n) return;  // a malformed mesh: its remaining triangles are left out
             g.tris.push_back(base + i);
         }
         g.tris.resize(g.tris.size() - g.tris.size() % 3);
@@ -97,27 +99,26 @@ bool make_obstacle(const Collider& c, NavObstacle& out, Bounds& bounds) {
         footprint.push_back({w.x, w.z});
     };
     switch (c.shape) {
-        case Collider::Shape::box: {
-            const glm::vec3 h = c.size * 0.5f;
-            for (int i = 0; i < 8; ++i) add({i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
-            break;
+    case Collider::Shape::box: {
+        const glm::vec3 h = c.size * 0.5f;
+        for (int i = 0; i < 8; ++i) add({i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+        break;
+    }
+    case Collider::Shape::sphere:
+    case Collider::Shape::capsule:
+    case Collider::Shape::cylinder: {
+        const float r = c.radius;
+        const float hy = c.shape == Collider::Shape::sphere ? r : std::max(c.height * 0.5f, r);
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * 0.785398163f;
+            // An octagon around the circle, so the prism covers it.
+            const float rr = r / 0.923879533f;
+            add({rr * std::cos(a), -hy, rr * std::sin(a)});
+            add({rr * std::cos(a), hy, rr * std::sin(a)});
         }
-        case Collider::Shape::sphere:
-        case Collider::Shape::capsule:
-        case Collider::Shape::cylinder: {
-            const float r = c.radius;
-            const float hy = c.shape == Collider::Shape::sphere ? r : std::max(c.height * 0.5f, r);
-            for (int i = 0; i < 8; ++i) {
-                const float a = static_cast<float>(i) * 0.785398163f;
-                // An octagon around the circle, so the prism covers it.
-                const float rr = r / 0.923879533f;
-                add({rr * std::cos(a), -hy, rr * std::sin(a)});
-                add({rr * std::cos(a), hy, rr * std::sin(a)});
-            }
-            break;
-        }
-        case Collider::Shape::mesh:
-            return false;
+        break;
+    }
+    case Collider::Shape::mesh: return false;
     }
     out.footprint = hull(std::move(footprint));
     out.bottom = bounds.lo.y;
@@ -137,7 +138,7 @@ AgentParams params_of(const NavAgent& a) {
 
 bool same_params(const AgentParams& a, const AgentParams& b) {
     return a.radius == b.radius && a.height == b.height && a.max_speed == b.max_speed &&
-           a.max_acceleration == b.max_acceleration && a.avoid_others == b.avoid_others;
+        a.max_acceleration == b.max_acceleration && a.avoid_others == b.avoid_others;
 }
 
 bool same_geometry(const NavGeometry& a, const NavGeometry& b) {
@@ -153,12 +154,11 @@ bool same_geometry(const NavGeometry& a, const NavGeometry& b) {
 // Settings that give the same mesh (the number of threads that build it does not change it).
 bool same_settings(const NavBuildSettings& a, const NavBuildSettings& b) {
     const bool same_area = a.area.has_value() == b.area.has_value() &&
-                           (!a.area || (a.area->min == b.area->min && a.area->max == b.area->max));
+        (!a.area || (a.area->min == b.area->min && a.area->max == b.area->max));
     return same_area && a.cell_size == b.cell_size && a.cell_height == b.cell_height &&
-           a.agent_height == b.agent_height && a.agent_radius == b.agent_radius &&
-           a.agent_max_climb == b.agent_max_climb && a.agent_max_slope == b.agent_max_slope &&
-           a.max_edge_length == b.max_edge_length && a.min_region_area == b.min_region_area &&
-           a.tile_size == b.tile_size;
+        a.agent_height == b.agent_height && a.agent_radius == b.agent_radius &&
+        a.agent_max_climb == b.agent_max_climb && a.agent_max_slope == b.agent_max_slope &&
+        a.max_edge_length == b.max_edge_length && a.min_region_area == b.min_region_area && a.tile_size == b.tile_size;
 }
 
 }  // namespace
@@ -180,7 +180,10 @@ bool NavSystem::build(Engine& engine) {
     NavGeometry geometry;
     Bounds walkable;
     std::vector<Bounds> surfaces;
-    struct Candidate { NavObstacle prism; Bounds bounds; };
+    struct Candidate {
+        NavObstacle prism;
+        Bounds bounds;
+    };
     std::vector<Candidate> candidates;
     for (SceneObject* o : engine.objects()) {
         if (!o->shown()) continue;
@@ -203,8 +206,8 @@ bool NavSystem::build(Engine& engine) {
     // Only obstacles standing on walkable ground matter to the mesh. A slab under the ground (the
     // island beneath the apron) whose top is within a step of it leaves the ground walkable.
     for (Candidate& k : candidates) {
-        const bool on_ground = std::any_of(surfaces.begin(), surfaces.end(),
-                                           [&](const Bounds& s) { return s.overlaps_xz(k.bounds); });
+        const bool on_ground =
+            std::any_of(surfaces.begin(), surfaces.end(), [&](const Bounds& s) { return s.overlaps_xz(k.bounds); });
         if (on_ground) geometry.obstacles.push_back(std::move(k.prism));
     }
 
@@ -286,7 +289,7 @@ void NavSystem::on_late_frame(Engine& engine) {
     for (auto& r : agents_) {
         NavAgent& a = *r.get();
         if (a.agent_ == invalid_agent) {
-            add_to_crowd(a);   // off the mesh until now
+            add_to_crowd(a);  // off the mesh until now
             if (a.agent_ == invalid_agent) continue;
         }
         if (!same_params(params_of(a), a.sent_params_)) {
@@ -319,7 +322,7 @@ void NavSystem::on_late_frame(Engine& engine) {
         glm::vec3 at = crowd_->position(a.agent_);
         if (!step && crowd_pending_dt_ > 0.0f) {
             glm::vec3 v = crowd_->velocity(a.agent_);
-            v.y = 0.0f;   // along the ground; the next step puts it back on the mesh
+            v.y = 0.0f;  // along the ground; the next step puts it back on the mesh
             at += v * crowd_pending_dt_;
         }
         a.object().set_position(at);

@@ -58,10 +58,10 @@ private:
     void add_to_crowd(NavAgent& agent);
     void remove_from_crowd(NavAgent& agent);
 
-    std::unique_ptr<NavMesh> mesh_;     // the last mesh built, kept through scenes without navigation
-    bool in_use_ = false;               // mesh_ is the loaded scene's
-    std::unique_ptr<NavCrowd> crowd_;   // declared after the mesh it walks on: destroyed first
-    std::vector<Ref<NavAgent>> agents_;   // active agents, in order of activation
+    std::unique_ptr<NavMesh> mesh_;      // the last mesh built, kept through scenes without navigation
+    bool in_use_ = false;                // mesh_ is the loaded scene's
+    std::unique_ptr<NavCrowd> crowd_;    // declared after the mesh it walks on: destroyed first
+    std::vector<Ref<NavAgent>> agents_;  // active agents, in order of activation
     double last_build_ms_ = 0.0;
     bool last_reused_ = false;
     // The crowd steps at most 30 times a second (its steering is most of a walker's cost); in the

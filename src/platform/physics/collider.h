@@ -34,7 +34,7 @@ public:
     float radius = 0.5f;
     float height = 2.0f;
     std::shared_ptr<const TriangleMesh> mesh;
-    glm::vec3 center{0.0f};   // offset of the shape in the object's own space
+    glm::vec3 center{0.0f};  // offset of the shape in the object's own space
     // The shape's own turn in the object's space, about its centre (a cylinder lying along z: 90° about
     // x). Meshes ignore it. With a turn, keep the object's scale uniform.
     glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};

@@ -19,7 +19,7 @@ namespace nq {
 
 namespace {
 
-constexpr float min_extent = 1e-4f;   // world units; a flattened object keeps a sliver of a shape
+constexpr float min_extent = 1e-4f;  // world units; a flattened object keeps a sliver of a shape
 
 // One collider as it was built into its body: where its shape sits in the body's frame, and the
 // shape's box in its own frame (to tell which part of a compound touched something).
@@ -48,30 +48,32 @@ struct Box {
 // or of one static object.
 struct Group {
     std::uint64_t key = 0;
-    ObjectHandle owner;            // the rigid body's object, or the static object
+    ObjectHandle owner;  // the rigid body's object, or the static object
     bool trigger = false;
-    bool rigid = false;            // owner carries the (enabled) rigid body
-    std::vector<Ref<Collider>> colliders;   // active colliders, as registered
-    std::vector<Part> parts;       // what the body was built from
+    bool rigid = false;                    // owner carries the (enabled) rigid body
+    std::vector<Ref<Collider>> colliders;  // active colliders, as registered
+    std::vector<Part> parts;               // what the body was built from
     BodyId body = 0;
     BodyKind kind = BodyKind::static_body;
-    glm::vec3 pose_pos{0.0f};      // the pose last pushed or pulled
+    glm::vec3 pose_pos{0.0f};  // the pose last pushed or pulled
     glm::quat pose_rot{1.0f, 0.0f, 0.0f, 0.0f};
-    std::uint64_t pose_version = 0;   // the owner's transform_version() when the pose was taken
+    std::uint64_t pose_version = 0;  // the owner's transform_version() when the pose was taken
 };
 
 }  // namespace
 
 struct PhysicsSystem::Impl {
     PhysicsWorld world;
-    std::map<std::uint64_t, Group> groups;               // by key: creation order of the owners
+    std::map<std::uint64_t, Group> groups;  // by key: creation order of the owners
     std::unordered_map<const Collider*, std::uint64_t> where;
     std::unordered_map<BodyId, std::uint64_t> by_body;
     std::vector<std::uint64_t> dirty;
-    std::vector<std::uint64_t> syncing;                  // dirty's keys while sync() works through them
-    Engine* engine = nullptr;                            // for log lines, once known
+    std::vector<std::uint64_t> syncing;  // dirty's keys while sync() works through them
+    Engine* engine = nullptr;            // for log lines, once known
 
-    static std::uint64_t key_of(const SceneObject& owner, bool trigger) { return owner.id() * 2u + (trigger ? 1u : 0u); }
+    static std::uint64_t key_of(const SceneObject& owner, bool trigger) {
+        return owner.id() * 2u + (trigger ? 1u : 0u);
+    }
 
     Group* group(std::uint64_t key) {
         auto it = groups.find(key);
@@ -126,7 +128,7 @@ struct PhysicsSystem::Impl {
 
     static BodyKind kind_for(const Group& g) {
         if (!g.rigid) return BodyKind::static_body;
-        if (g.trigger) return BodyKind::kinematic;   // follows its rigid body's object
+        if (g.trigger) return BodyKind::kinematic;  // follows its rigid body's object
         const RigidBody* rb = g.owner.get() ? g.owner.get()->get<RigidBody>() : nullptr;
         return rb && !rb->kinematic ? BodyKind::dynamic : BodyKind::kinematic;
     }
@@ -152,47 +154,47 @@ struct PhysicsSystem::Impl {
         part.rotation = glm::normalize(inv * o.rotation());
         glm::vec3 half(0.0f);
         switch (c.shape) {
-            case Collider::Shape::box:
-                half = glm::max(glm::abs(c.size) * as * 0.5f, glm::vec3(min_extent));
-                shape = ShapeDesc::box(half);
-                break;
-            case Collider::Shape::sphere: {
-                const float r = std::max(std::abs(c.radius) * std::max({as.x, as.y, as.z}), min_extent);
-                shape = ShapeDesc::sphere(r);
-                half = glm::vec3(r);
-                break;
+        case Collider::Shape::box:
+            half = glm::max(glm::abs(c.size) * as * 0.5f, glm::vec3(min_extent));
+            shape = ShapeDesc::box(half);
+            break;
+        case Collider::Shape::sphere: {
+            const float r = std::max(std::abs(c.radius) * std::max({as.x, as.y, as.z}), min_extent);
+            shape = ShapeDesc::sphere(r);
+            half = glm::vec3(r);
+            break;
+        }
+        case Collider::Shape::capsule:
+        case Collider::Shape::cylinder: {
+            const float r = std::max(std::abs(c.radius) * std::max(as.x, as.z), min_extent);
+            float h = std::max(std::abs(c.height) * as.y, min_extent);
+            if (c.shape == Collider::Shape::capsule) {
+                h = std::max(h, 2.0f * r);
+                shape = ShapeDesc::capsule(r, h);
+            } else {
+                shape = ShapeDesc::cylinder(r, h);
             }
-            case Collider::Shape::capsule:
-            case Collider::Shape::cylinder: {
-                const float r = std::max(std::abs(c.radius) * std::max(as.x, as.z), min_extent);
-                float h = std::max(std::abs(c.height) * as.y, min_extent);
-                if (c.shape == Collider::Shape::capsule) {
-                    h = std::max(h, 2.0f * r);
-                    shape = ShapeDesc::capsule(r, h);
-                } else {
-                    shape = ShapeDesc::cylinder(r, h);
-                }
-                half = glm::vec3(r, h * 0.5f, r);
-                break;
+            half = glm::vec3(r, h * 0.5f, r);
+            break;
+        }
+        case Collider::Shape::mesh: {
+            std::vector<glm::vec3> verts;
+            std::vector<std::uint32_t> indices;
+            if (c.mesh) {
+                verts.reserve(c.mesh->vertices.size());
+                for (const glm::vec3& v : c.mesh->vertices) verts.push_back((v + c.center) * s);
+                indices = c.mesh->indices;
             }
-            case Collider::Shape::mesh: {
-                std::vector<glm::vec3> verts;
-                std::vector<std::uint32_t> indices;
-                if (c.mesh) {
-                    verts.reserve(c.mesh->vertices.size());
-                    for (const glm::vec3& v : c.mesh->vertices) verts.push_back((v + c.center) * s);
-                    indices = c.mesh->indices;
-                }
-                Box b;
-                for (const glm::vec3& v : verts) b.add(Box{v, v});
-                if (verts.empty()) b = Box{glm::vec3(0.0f), glm::vec3(0.0f)};
-                part.lo = b.lo;
-                part.hi = b.hi;
-                shape = ShapeDesc::mesh(std::move(verts), std::move(indices));
-                shape.offset = part.offset;
-                shape.rotation = part.rotation;
-                return part;
-            }
+            Box b;
+            for (const glm::vec3& v : verts) b.add(Box{v, v});
+            if (verts.empty()) b = Box{glm::vec3(0.0f), glm::vec3(0.0f)};
+            part.lo = b.lo;
+            part.hi = b.hi;
+            shape = ShapeDesc::mesh(std::move(verts), std::move(indices));
+            shape.offset = part.offset;
+            shape.rotation = part.rotation;
+            return part;
+        }
         }
         part.offset += part.rotation * (c.center * s);
         part.rotation = glm::normalize(part.rotation * c.turn);
@@ -243,7 +245,7 @@ struct PhysicsSystem::Impl {
             g.body = world.add(desc);
         } catch (const std::invalid_argument& e) {
             log("physics: no body for " + owner->name() + ": " + e.what());
-            return;   // parts stay as built: the same colliders are not tried again until reshaped
+            return;  // parts stay as built: the same colliders are not tried again until reshaped
         }
         g.kind = desc.kind;
         g.pose_pos = pos;
@@ -261,7 +263,7 @@ struct PhysicsSystem::Impl {
     void sync() {
         if (dirty.empty()) return;
         syncing.clear();
-        syncing.swap(dirty);   // both keep their room: no allocation from one sync to the next
+        syncing.swap(dirty);  // both keep their room: no allocation from one sync to the next
         for (std::uint64_t key : syncing) {
             Group* g = group(key);
             if (!g) continue;
@@ -270,7 +272,7 @@ struct PhysicsSystem::Impl {
                 continue;
             }
             std::erase_if(g->colliders, [](const Ref<Collider>& r) { return !r.alive(); });
-            if (g->colliders.empty()) continue;   // stays out of the world, ready to come back
+            if (g->colliders.empty()) continue;  // stays out of the world, ready to come back
             if (g->body && same_colliders(*g)) {
                 SceneObject* owner = g->owner.get();
                 world.teleport(g->body, owner->position(), owner->rotation());
@@ -278,7 +280,7 @@ struct PhysicsSystem::Impl {
                 g->pose_rot = owner->rotation();
                 g->pose_version = owner->transform_version();
                 world.set_enabled(g->body, true);
-            } else if (!(g->body == 0 && same_colliders(*g))) {   // a body that failed is not retried
+            } else if (!(g->body == 0 && same_colliders(*g))) {  // a body that failed is not retried
                 build(*g);
             }
         }
@@ -418,7 +420,7 @@ glm::vec3 PhysicsSystem::velocity_of(const RigidBody& rb) const {
 
 void PhysicsSystem::set_velocity_of(RigidBody& rb, glm::vec3 v) {
     Group* g = impl_->group(Impl::key_of(rb.object(), false));
-    if (!g || !g->body || g->kind != BodyKind::dynamic) return;   // kept pending for the body to come
+    if (!g || !g->body || g->kind != BodyKind::dynamic) return;  // kept pending for the body to come
     impl_->world.set_velocity(g->body, v);
     rb.has_pending_velocity_ = false;
 }
@@ -446,17 +448,16 @@ void PhysicsSystem::on_physics_step(Engine& engine, float dt, std::vector<Contac
         if (!g.rigid && version == g.pose_version) continue;
         if (!m.world.enabled(g.body)) continue;
         const BodyKind want = Impl::kind_for(g);
-        if (want != g.kind) {   // the rigid body's flag was written directly
+        if (want != g.kind) {  // the rigid body's flag was written directly
             try {
                 m.world.set_kind(g.body, want);
                 g.kind = want;
-            } catch (const std::invalid_argument&) {
-            }
+            } catch (const std::invalid_argument&) {}
         }
         const glm::vec3 p = owner->position();
         const glm::quat q = owner->rotation();
         if (g.kind == BodyKind::kinematic && glm::distance(p, g.pose_pos) > PhysicsSystem::jump_distance)
-            m.world.teleport(g.body, p, q);   // put at a start pose: nothing on the way is met
+            m.world.teleport(g.body, p, q);  // put at a start pose: nothing on the way is met
         else if (g.kind == BodyKind::kinematic || p != g.pose_pos || q != g.pose_rot)
             m.world.set_pose(g.body, p, q);
         g.pose_pos = p;
@@ -464,7 +465,7 @@ void PhysicsSystem::on_physics_step(Engine& engine, float dt, std::vector<Contac
         g.pose_version = version;
     }
 
-    const std::vector<ContactEvent>& events = m.world.step(dt);   // valid until the next step: no copy
+    const std::vector<ContactEvent>& events = m.world.step(dt);  // valid until the next step: no copy
 
     // Dynamic bodies' poses come back out.
     for (auto& [key, g] : m.groups) {

@@ -37,7 +37,7 @@ class Collider;
 class RigidBody;
 
 struct PhysicsHit {
-    ObjectHandle object;    // the collider's object
+    ObjectHandle object;  // the collider's object
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};
     float distance = 0.0f;  // from the ray's start
@@ -62,7 +62,7 @@ public:
     // The world body that `obj`'s colliders (or, for a rigid body's object, its solid colliders)
     // belong to; 0 when there is none yet.
     BodyId body_of(const SceneObject& obj) const;
-    std::size_t body_count() const;   // bodies in the world, enabled or not
+    std::size_t body_count() const;  // bodies in the world, enabled or not
     const PhysicsWorld& world() const;
     PhysicsWorld& world();
 
@@ -76,7 +76,7 @@ public:
     glm::vec3 velocity_of(const RigidBody& rb) const;
     void set_velocity_of(RigidBody& rb, glm::vec3 v);
 
-    static constexpr float ground_ray_top = 10000.0f;   // world y the ground rays start from
+    static constexpr float ground_ray_top = 10000.0f;  // world y the ground rays start from
     // A kinematic body moved further than this in one step was put somewhere (a start pose), not
     // flown there: it jumps, and meets nothing on the way. 1500 world units a second at 1/60 s.
     static constexpr float jump_distance = 25.0f;

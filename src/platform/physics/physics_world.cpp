@@ -75,12 +75,12 @@ constexpr int group_moving = 1 << 1;
 struct MeshData {
     std::vector<int> indices;
     std::vector<btScalar> vertices;
-    std::vector<float> heights;   // a heightfield's samples, row by row along x
+    std::vector<float> heights;  // a heightfield's samples, row by row along x
     std::unique_ptr<btTriangleIndexVertexArray> array;
     std::unique_ptr<btCollisionShape> grid;   // the heightfield, centred on its own bounds
     std::unique_ptr<btCollisionShape> shape;  // declared last: destroyed before what it reads
     std::uint64_t hash = 0;
-    std::uint64_t last_used = 0;   // MeshCache::clock when a body last took it
+    std::uint64_t last_used = 0;  // MeshCache::clock when a body last took it
 };
 
 // A hash of the bytes, eight at a time (FNV-1a over words, with a final mix).
@@ -157,8 +157,8 @@ std::shared_ptr<MeshData> build_mesh(const ShapeDesc& s, std::uint64_t hash) {
         // Bullet centres a heightfield on its bounds and spaces its points one unit apart before
         // scaling; the compound puts that centre back where the grid's is.
         const float y_lo = g->lo.y, y_hi = std::max(g->hi.y, g->lo.y + 1e-3f);
-        auto field = std::make_unique<btHeightfieldTerrainShape>(g->cols + 1, g->rows + 1, mesh->heights.data(), 1.0f, y_lo, y_hi,
-                                                                 1, PHY_FLOAT, true);
+        auto field = std::make_unique<btHeightfieldTerrainShape>(g->cols + 1, g->rows + 1, mesh->heights.data(), 1.0f,
+                                                                 y_lo, y_hi, 1, PHY_FLOAT, true);
         field->setLocalScaling(btVector3((g->hi.x - g->lo.x) / static_cast<float>(g->cols), 1.0f,
                                          (g->hi.z - g->lo.z) / static_cast<float>(g->rows)));
         auto placed = std::make_unique<btCompoundShape>(false, 1);
@@ -236,11 +236,11 @@ struct Body {
     bool touched = false;  // placed or (re)entered the world since the last step
     float mass = 1.0f;
     std::uint64_t user = 0;
-    std::vector<std::shared_ptr<MeshData>> meshes;       // shared with other bodies and the cache
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;   // the body's own shapes
-    std::vector<btCollisionShape*> parts;                // one per ShapeDesc: own or a mesh's
+    std::vector<std::shared_ptr<MeshData>> meshes;          // shared with other bodies and the cache
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the body's own shapes
+    std::vector<btCollisionShape*> parts;                   // one per ShapeDesc: own or a mesh's
     std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btRigidBody> rigid;  // declared last: destroyed before the shapes it uses
+    std::unique_ptr<btRigidBody> rigid;                   // declared last: destroyed before the shapes it uses
     btTransform swept_from = btTransform::getIdentity();  // where this step's sweep starts
     bool in_movers = false;
 
@@ -276,8 +276,8 @@ Pair make_pair(const Body& x, const Body& y) {
 bool by_key(const Pair& l, const Pair& r) { return l.key < r.key; }
 
 bool contains(const std::vector<Pair>& sorted, std::uint64_t key) {
-    const auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
-                                     [](const Pair& p, std::uint64_t k) { return p.key < k; });
+    const auto it =
+        std::lower_bound(sorted.begin(), sorted.end(), key, [](const Pair& p, std::uint64_t k) { return p.key < k; });
     return it != sorted.end() && it->key == key;
 }
 
@@ -381,12 +381,8 @@ void validate(const BodyDesc& desc) {
 void make_shape(const ShapeDesc& s, Body& body, MeshCache& cache, bool scaled) {
     std::unique_ptr<btCollisionShape> own;
     switch (s.type) {
-    case ShapeDesc::Type::box:
-        own = std::make_unique<btBoxShape>(to_bt(s.half_extents));
-        break;
-    case ShapeDesc::Type::sphere:
-        own = std::make_unique<btSphereShape>(s.radius);
-        break;
+    case ShapeDesc::Type::box: own = std::make_unique<btBoxShape>(to_bt(s.half_extents)); break;
+    case ShapeDesc::Type::sphere: own = std::make_unique<btSphereShape>(s.radius); break;
     case ShapeDesc::Type::capsule:  // Bullet's height is the distance between the cap centres
         own = std::make_unique<btCapsuleShape>(s.radius, std::max(0.0f, s.height - 2.0f * s.radius));
         break;
@@ -409,8 +405,9 @@ void make_shape(const ShapeDesc& s, Body& body, MeshCache& cache, bool scaled) {
 // Sets Bullet's flags, mass and activation for the body's kind. The body must be out of the world.
 void configure_kind(Body& body) {
     btRigidBody& r = *body.rigid;
-    int flags = r.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = r.getCollisionFlags() &
+        ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+          btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (body.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     const btVector3 zero(0, 0, 0);
     switch (body.kind) {
@@ -452,7 +449,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
-    MeshCache mesh_cache;   // declared before the bodies: outlives the shapes they hold
+    MeshCache mesh_cache;  // declared before the bodies: outlives the shapes they hold
     std::unordered_map<BodyId, std::unique_ptr<Body>> bodies;
     BodyId next_id = 1;
     std::vector<Body*> movers;   // bodies that sweep()
@@ -601,8 +598,7 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
     if (desc.shapes.size() > 1 || first.offset != glm::vec3(0.0f) || first.rotation != glm::quat(1, 0, 0, 0)) {
         body->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(desc.shapes.size()));
         for (std::size_t i = 0; i < desc.shapes.size(); ++i)
-            body->compound->addChildShape(to_bt(desc.shapes[i].offset, desc.shapes[i].rotation),
-                                          body->parts[i]);
+            body->compound->addChildShape(to_bt(desc.shapes[i].offset, desc.shapes[i].rotation), body->parts[i]);
         shape = body->compound.get();
     }
     if (desc.scale != glm::vec3(1.0f)) shape->setLocalScaling(to_bt(desc.scale));

@@ -55,12 +55,12 @@ struct ShapeDesc {
 struct BodyDesc {
     std::vector<ShapeDesc> shapes;  // one or more; more than one, or an offset one, makes a compound
     BodyKind kind = BodyKind::static_body;
-    bool trigger = false;           // reports entries, never pushes or is pushed
-    float mass = 1.0f;              // kg; used while the body is dynamic, must then be > 0
+    bool trigger = false;  // reports entries, never pushes or is pushed
+    float mass = 1.0f;     // kg; used while the body is dynamic, must then be > 0
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 scale{1.0f};          // applied to every shape and offset; round shapes take radius * scale.x
-    std::uint64_t user = 0;         // the caller's own value, handed back by user()
+    glm::vec3 scale{1.0f};   // applied to every shape and offset; round shapes take radius * scale.x
+    std::uint64_t user = 0;  // the caller's own value, handed back by user()
     float friction = 0.5f;
     float restitution = 0.0f;
 };
@@ -122,7 +122,7 @@ public:
     BodyId add(const BodyDesc& desc);
     void remove(BodyId id);
     bool alive(BodyId id) const;
-    std::size_t body_count() const;  // alive bodies, enabled or not
+    std::size_t body_count() const;         // alive bodies, enabled or not
     std::size_t heightfield_count() const;  // distinct mesh shapes of alive bodies held as heightfields
 
     // A disabled body (a hidden object) leaves the world at once and keeps its pose and kind;
@@ -159,8 +159,8 @@ public:
 
     // The closest body along the segment, skipping `ignore` and, unless asked for, triggers;
     // with static_only, moving bodies too (they are left out before any shape is tested).
-    std::optional<RayHit> raycast(glm::vec3 from, glm::vec3 to, BodyId ignore = 0,
-                                  bool hit_triggers = false, bool static_only = false) const;
+    std::optional<RayHit> raycast(glm::vec3 from, glm::vec3 to, BodyId ignore = 0, bool hit_triggers = false,
+                                  bool static_only = false) const;
 
     std::uint64_t user(BodyId id) const;
 

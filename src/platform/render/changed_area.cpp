@@ -63,7 +63,7 @@ std::optional<PixelRect> ChangedArea::update(const RenderFrame& frame, const glm
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (items_[i].digest == next_[i].digest) continue;
-        for (const Seen* s : {&next_[i], &items_[i]}) {   // where it was, and where it is
+        for (const Seen* s : {&next_[i], &items_[i]}) {  // where it was, and where it is
             glm::vec2 a, b;
             if (!screen_bounds(s->lo, s->hi, s->model, view_proj, size, a, b)) return std::nullopt;
             lo = glm::min(lo, a);
@@ -71,12 +71,13 @@ std::optional<PixelRect> ChangedArea::update(const RenderFrame& frame, const glm
         }
     }
     PixelRect rect;
-    if (lo.x > hi.x) return rect;   // nothing moved
+    if (lo.x > hi.x) return rect;  // nothing moved
     // Two pixels of margin on each side for the edges' smoothing, the rounding and the scaling up.
     const glm::vec2 top(size);
     lo = glm::clamp(glm::floor(lo) - 2.0f, glm::vec2(0.0f), top);
     hi = glm::clamp(glm::ceil(hi) + 2.0f, glm::vec2(0.0f), top);
-    rect = {static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x), static_cast<int>(hi.y - lo.y)};
+    rect = {static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x),
+            static_cast<int>(hi.y - lo.y)};
     return rect;
 }
 

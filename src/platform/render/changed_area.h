@@ -34,13 +34,13 @@ public:
 
 private:
     struct Seen {
-        std::uint64_t digest;   // the mesh, its pose and its material
-        glm::vec3 lo, hi;       // the mesh's bounds
+        std::uint64_t digest;  // the mesh, its pose and its material
+        glm::vec3 lo, hi;      // the mesh's bounds
         glm::mat4 model;
     };
 
     bool known_ = false;
-    std::uint64_t view_ = 0;   // camera, light, sky, fog, target size and setup of the last frame
+    std::uint64_t view_ = 0;  // camera, light, sky, fog, target size and setup of the last frame
     std::vector<Seen> items_, next_;
 };
 

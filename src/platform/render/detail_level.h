@@ -9,9 +9,9 @@ namespace nq {
 class MeshRenderer;
 
 struct DetailLevel {
-    float lod_scale = 1.0f;          // multiplies every coarser mesh's distance: below 1 they come nearer
-    float draw_distance = 3000.0f;   // world units to the nearest point of a scenery object's bounds
-    float min_screen_px = 1.5f;      // scenery whose bounds' radius covers fewer pixels is left out
+    float lod_scale = 1.0f;         // multiplies every coarser mesh's distance: below 1 they come nearer
+    float draw_distance = 3000.0f;  // world units to the nearest point of a scenery object's bounds
+    float min_screen_px = 1.5f;     // scenery whose bounds' radius covers fewer pixels is left out
 };
 
 // What the camera sees an object's bounds as: distance to the bounds' nearest point and their

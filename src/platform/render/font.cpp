@@ -102,9 +102,9 @@ float Font::advance(char32_t cp, float px) const {
 
 float Font::kerning(char32_t left, char32_t right, float px) const {
     if (impl_->builtin) return 0.0f;
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left),
-                                                            static_cast<int>(right))) *
-           impl_->scale(px);
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right))) *
+        impl_->scale(px);
 }
 
 float Font::measure(std::string_view utf8, float px) const {
@@ -157,9 +157,11 @@ GlyphBitmap Font::rasterize(char32_t cp, float px) const {
         const float* v = quads + q * 16;  // vertex 0 at v[0..1], vertex 2 (opposite corner) at v[8..9]
         const float qx0 = v[0] * s, qy0 = v[1] * s + shift;
         const float qx1 = v[8] * s, qy1 = v[9] * s + shift;
-        for (int y = std::max(0, static_cast<int>(qy0)); y < std::min(g.height, static_cast<int>(std::ceil(qy1))); ++y) {
+        for (int y = std::max(0, static_cast<int>(qy0)); y < std::min(g.height, static_cast<int>(std::ceil(qy1)));
+             ++y) {
             const float cy = std::min(qy1, static_cast<float>(y + 1)) - std::max(qy0, static_cast<float>(y));
-            for (int x = std::max(0, static_cast<int>(qx0)); x < std::min(g.width, static_cast<int>(std::ceil(qx1))); ++x) {
+            for (int x = std::max(0, static_cast<int>(qx0)); x < std::min(g.width, static_cast<int>(std::ceil(qx1)));
+                 ++x) {
                 const float cx = std::min(qx1, static_cast<float>(x + 1)) - std::max(qx0, static_cast<float>(x));
                 if (cx > 0.0f && cy > 0.0f) cover[static_cast<std::size_t>(y * g.width + x)] += cx * cy;
             }
@@ -210,9 +212,7 @@ std::vector<std::string> FontSet::default_folders() {
             "/usr/local/share/fonts"};
 }
 
-const Font& FontSet::face(FontWeight weight) const {
-    return weight == FontWeight::bold ? *bold_ : *regular_;
-}
+const Font& FontSet::face(FontWeight weight) const { return weight == FontWeight::bold ? *bold_ : *regular_; }
 
 std::vector<std::string> FontSet::fontconfig_files(bool bold) {
     std::vector<std::string> files;

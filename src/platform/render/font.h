@@ -9,7 +9,10 @@
 
 namespace nq {
 
-enum class FontWeight : std::uint8_t { regular, bold };
+enum class FontWeight : std::uint8_t {
+    regular,
+    bold
+};
 
 // A glyph's coverage bitmap (one byte per pixel, 0..255), placed relative to the pen on the
 // baseline: its top-left pixel is at (pen.x + left, baseline + top); top is negative above it.
@@ -85,16 +88,29 @@ void for_each_code_point(std::string_view s, F&& f) {
         const auto b = static_cast<unsigned char>(s[i]);
         int extra = 0;
         char32_t cp = 0;
-        if (b < 0x80) { cp = b; }
-        else if ((b & 0xE0) == 0xC0) { cp = b & 0x1Fu; extra = 1; }
-        else if ((b & 0xF0) == 0xE0) { cp = b & 0x0Fu; extra = 2; }
-        else if ((b & 0xF8) == 0xF0) { cp = b & 0x07u; extra = 3; }
-        else { f(U'\uFFFD'); ++i; continue; }
+        if (b < 0x80) {
+            cp = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            cp = b & 0x1Fu;
+            extra = 1;
+        } else if ((b & 0xF0) == 0xE0) {
+            cp = b & 0x0Fu;
+            extra = 2;
+        } else if ((b & 0xF8) == 0xF0) {
+            cp = b & 0x07u;
+            extra = 3;
+        } else {
+            f(U'\uFFFD');
+            ++i;
+            continue;
+        }
         bool ok = i + static_cast<std::size_t>(extra) < s.size();
         for (int k = 1; ok && k <= extra; ++k) {
             const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((c & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (c & 0x3Fu);
+            if ((c & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (c & 0x3Fu);
         }
         // Overlong forms, surrogates and values past U+10FFFF are malformed too.
         constexpr char32_t min_for_length[4] = {0, 0x80, 0x800, 0x10000};

@@ -7,11 +7,11 @@ bool load(Api& api, ProcLoader loader, std::string& missing) {
         missing = "(no loader)";
         return false;
     }
-#define NQ_GL_LOAD(type, name)                                               \
-    api.name = reinterpret_cast<type>(loader("gl" #name));                   \
-    if (!api.name) {                                                         \
-        missing = "gl" #name;                                                \
-        return false;                                                        \
+#define NQ_GL_LOAD(type, name)                             \
+    api.name = reinterpret_cast<type>(loader("gl" #name)); \
+    if (!api.name) {                                       \
+        missing = "gl" #name;                              \
+        return false;                                      \
     }
     NQ_GL_FUNCTIONS(NQ_GL_LOAD)
 #undef NQ_GL_LOAD
@@ -39,8 +39,7 @@ GLuint compile(const Api& api, GLenum type, bool gles, const char* body, std::st
 
 }  // namespace
 
-GLuint build_program(const Api& api, bool gles, const char* vs, const char* fs, const char* name,
-                     std::string& error) {
+GLuint build_program(const Api& api, bool gles, const char* vs, const char* fs, const char* name, std::string& error) {
     std::string log;
     const GLuint v = compile(api, GL_VERTEX_SHADER, gles, vs, log);
     if (!v) {

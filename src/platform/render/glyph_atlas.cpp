@@ -11,8 +11,9 @@ constexpr int padding = 1;  // empty texels around each glyph so linear filterin
 
 std::size_t GlyphAtlas::KeyHash::operator()(const Key& k) const {
     const std::size_t h = std::hash<const void*>()(k.font);
-    return h ^ (std::hash<std::uint64_t>()((static_cast<std::uint64_t>(k.cp) << 9) ^ static_cast<std::uint64_t>(k.px)) +
-                0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
+    return h ^
+        (std::hash<std::uint64_t>()((static_cast<std::uint64_t>(k.cp) << 9) ^ static_cast<std::uint64_t>(k.px)) +
+         0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
 }
 
 GlyphAtlas::GlyphAtlas(int size)

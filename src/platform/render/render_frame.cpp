@@ -31,7 +31,8 @@ FrameLook frame_look(const RenderFrame& f) {
     u.add(f.ui.commands().size());
     for (const UiCommand& c : f.ui.commands()) {
         u.add(c.shape, c.rect, c.color, c.color_bottom, c.radius, c.inner_radius, c.stroke, c.feather, c.points,
-              c.texture.get(), c.uv_min, c.uv_max, c.text, c.text_size, c.align_x, c.align_y, c.weight, c.clip.has_value());
+              c.texture.get(), c.uv_min, c.uv_max, c.text, c.text_size, c.align_x, c.align_y, c.weight,
+              c.clip.has_value());
         if (c.clip) u.add(*c.clip);
     }
     look.ui = u.value();

@@ -19,20 +19,20 @@
 namespace nq {
 
 struct CameraView {
-    glm::mat4 view{1.0f};           // world to camera
-    glm::vec3 position{0.0f};       // world position, for fog and lighting
-    float fov_y_degrees = 60.0f;    // vertical; the aspect comes from the viewport
-    float near_plane = 0.3f;        // world units
+    glm::mat4 view{1.0f};         // world to camera
+    glm::vec3 position{0.0f};     // world position, for fog and lighting
+    float fov_y_degrees = 60.0f;  // vertical; the aspect comes from the viewport
+    float near_plane = 0.3f;      // world units
     float far_plane = 3000.0f;
     std::optional<glm::mat4> projection;  // replaces fov and planes when set
 };
 
 struct DrawMaterial {
-    glm::vec4 color{1.0f};                    // times the vertex colour and texture; alpha < 1 blends
-    std::shared_ptr<const Texture> texture;   // none: plain colour
-    glm::vec2 offset{0.0f};                   // texture coordinate = uv * tiling + offset
+    glm::vec4 color{1.0f};                   // times the vertex colour and texture; alpha < 1 blends
+    std::shared_ptr<const Texture> texture;  // none: plain colour
+    glm::vec2 offset{0.0f};                  // texture coordinate = uv * tiling + offset
     glm::vec2 tiling{1.0f};
-    bool unlit = false;                       // colour as given, no light or shadow (fog still applies)
+    bool unlit = false;  // colour as given, no light or shadow (fog still applies)
 };
 
 struct DrawItem {
@@ -82,8 +82,8 @@ struct RenderFrame {
 // Digests of everything a frame shows, the 3D scene and the UI apart: two frames with the same
 // ones look the same, so a screen standing still need not be drawn again.
 struct FrameLook {
-    std::uint64_t scene = 0;   // camera, light, sky, meshes, particles
-    std::uint64_t ui = 0;      // the UI and the overlay over it
+    std::uint64_t scene = 0;  // camera, light, sky, meshes, particles
+    std::uint64_t ui = 0;     // the UI and the overlay over it
     bool operator==(const FrameLook&) const = default;
 };
 FrameLook frame_look(const RenderFrame& frame);

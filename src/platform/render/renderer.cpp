@@ -45,7 +45,7 @@ struct Instance {
     float model[16];
     float normal[9];  // cofactor of the model's 3x3, signed so normals point outwards
     float color[4];
-    float uv[4];      // offset, tiling
+    float uv[4];  // offset, tiling
 };
 static_assert(sizeof(Instance) == 33 * sizeof(float));
 
@@ -86,14 +86,14 @@ struct Group {
     const DrawItem* first;  // holds the shared pointers of the group's mesh and texture
     std::size_t first_instance;
     std::size_t count;
-    float nearest;          // from the camera to the nearest of its items' bounds
+    float nearest;  // from the camera to the nearest of its items' bounds
 };
 
 // An item on its way into a group.
 struct Sorted {
     GroupKey key;
     const DrawItem* item;
-    float distance;         // from the camera to its bounds
+    float distance;  // from the camera to its bounds
 };
 
 using Planes = std::array<glm::vec4, 6>;
@@ -119,8 +119,8 @@ void world_sphere(const MeshData& mesh, const glm::mat4& model, glm::vec3& centr
     const glm::vec3 c = (mesh.bounds_min + mesh.bounds_max) * 0.5f;
     const float r = glm::length(mesh.bounds_max - mesh.bounds_min) * 0.5f;
     centre = glm::vec3(model * glm::vec4(c, 1.0f));
-    const float s = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                              glm::length(glm::vec3(model[2]))});
+    const float s = std::max(
+        {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
     radius = r * s;
 }
 
@@ -161,8 +161,8 @@ struct Renderer::Impl {
 
     struct MeshProgram {
         GLuint id = 0;
-        GLint view_proj, shadow_matrix, texture, shadow_map, light_dir, light_color, ambient, camera, fog_color,
-            fog, lit, shadows;
+        GLint view_proj, shadow_matrix, texture, shadow_map, light_dir, light_color, ambient, camera, fog_color, fog,
+            lit, shadows;
     } mesh_prog;
     struct ShadowProgram {
         GLuint id = 0;
@@ -200,7 +200,7 @@ struct Renderer::Impl {
     std::unordered_map<const Texture*, GpuTexture> textures;
     GlyphAtlas atlas;
     UiGeometry ui;
-    ChangedArea changes;   // of the 3D view in the kept target
+    ChangedArea changes;  // of the 3D view in the kept target
     bool partial_redraw = false;
     bool pass_timing = false;
 
@@ -226,8 +226,8 @@ struct Renderer::Impl {
     void collect(const RenderFrame& frame, const Planes& view_planes, const Planes* shadow_planes);
     void draw_shadow_map(const glm::mat4& light_view_proj);
     void draw_sky(const RenderFrame& frame, const glm::mat4& view_proj, glm::vec3 to_light);
-    void draw_groups(const RenderFrame& frame, const glm::mat4& view_proj, const glm::mat4& shadow_matrix,
-                     bool shadows, glm::vec3 to_light, bool transparent);
+    void draw_groups(const RenderFrame& frame, const glm::mat4& view_proj, const glm::mat4& shadow_matrix, bool shadows,
+                     glm::vec3 to_light, bool transparent);
     void draw_particles(const RenderFrame& frame, const glm::mat4& view_proj);
     void draw_smoothed(glm::ivec2 scene, glm::ivec2 drawable);
     void draw_ui(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 window);
@@ -350,7 +350,7 @@ bool Renderer::Impl::init(std::string& error) {
     gl.BindBuffer(GL_ARRAY_BUFFER, ui_vbo);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ui_ibo);
     const GLsizei ui_stride = sizeof(UiVertex);
-    const std::size_t ui_offsets[] = {offsetof(UiVertex, pos), offsetof(UiVertex, uv), offsetof(UiVertex, color),
+    const std::size_t ui_offsets[] = {offsetof(UiVertex, pos),   offsetof(UiVertex, uv),    offsetof(UiVertex, color),
                                       offsetof(UiVertex, shape), offsetof(UiVertex, extra), offsetof(UiVertex, clip)};
     const GLint ui_sizes[] = {2, 2, 4, 4, 4, 4};
     for (GLuint i = 0; i < 6; ++i) {
@@ -502,7 +502,7 @@ void Renderer::Impl::ensure_scene_target(glm::ivec2 size) {
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);   // the edge pass reads past the border
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);  // the edge pass reads past the border
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl.BindRenderbuffer(GL_RENDERBUFFER, scene_depth);
     gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
@@ -540,7 +540,8 @@ void Renderer::Impl::bind_instances(std::size_t first_instance) {
     for (GLuint c = 0; c < 3; ++c)
         gl.VertexAttribPointer(shaders::i_normal0 + c, 3, GL_FLOAT, GL_FALSE, stride,
                                offset_ptr(base + offsetof(Instance, normal) + c * 3 * sizeof(float)));
-    gl.VertexAttribPointer(shaders::i_color, 4, GL_FLOAT, GL_FALSE, stride, offset_ptr(base + offsetof(Instance, color)));
+    gl.VertexAttribPointer(shaders::i_color, 4, GL_FLOAT, GL_FALSE, stride,
+                           offset_ptr(base + offsetof(Instance, color)));
     gl.VertexAttribPointer(shaders::i_uv, 4, GL_FLOAT, GL_FALSE, stride, offset_ptr(base + offsetof(Instance, uv)));
 }
 
@@ -555,7 +556,8 @@ void Renderer::Impl::collect(const RenderFrame& frame, const Planes& view_planes
     auto build_groups = [&](std::vector<Group>& out) {
         std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) { return a.key < b.key; });
         for (const Sorted& s : sorted) {
-            if (out.empty() || !(out.back().key == s.key)) out.push_back(Group{s.key, s.item, instances.size(), 0, s.distance});
+            if (out.empty() || !(out.back().key == s.key))
+                out.push_back(Group{s.key, s.item, instances.size(), 0, s.distance});
             instances.emplace_back();
             fill_instance(instances.back(), *s.item);
             ++out.back().count;
@@ -592,7 +594,8 @@ void Renderer::Impl::collect(const RenderFrame& frame, const Planes& view_planes
     // software rasteriser spends most of a frame shading pixels).
     const auto first_transparent =
         std::find_if(groups.begin(), groups.end(), [](const Group& g) { return g.key.transparent; });
-    std::stable_sort(groups.begin(), first_transparent, [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
+    std::stable_sort(groups.begin(), first_transparent,
+                     [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
 
     if (!shadow_planes) return;
     sorted.clear();
@@ -708,7 +711,8 @@ void Renderer::Impl::draw_particles(const RenderFrame& frame, const glm::mat4& v
         for (const ParticleSprite& pt : system.sprites)
             particle_instances.push_back({{pt.position.x, pt.position.y, pt.position.z, pt.size},
                                           {pt.color.r, pt.color.g, pt.color.b, pt.color.a}});
-        if (particle_instances.size() > first) ranges.push_back({system.style, first, particle_instances.size() - first});
+        if (particle_instances.size() > first)
+            ranges.push_back({system.style, first, particle_instances.size() - first});
     }
     if (ranges.empty()) return;
 
@@ -847,10 +851,10 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 
 
     const float aspect = static_cast<float>(drawable.x) / static_cast<float>(drawable.y);
     const CameraView& cam = frame.camera;
-    const glm::mat4 projection =
-        cam.projection ? *cam.projection
-                       : glm::perspective(glm::radians(std::clamp(cam.fov_y_degrees, 1.0f, 179.0f)), aspect,
-                                          std::max(cam.near_plane, 1e-4f), std::max(cam.far_plane, cam.near_plane + 1e-3f));
+    const glm::mat4 projection = cam.projection
+        ? *cam.projection
+        : glm::perspective(glm::radians(std::clamp(cam.fov_y_degrees, 1.0f, 179.0f)), aspect,
+                           std::max(cam.near_plane, 1e-4f), std::max(cam.far_plane, cam.near_plane + 1e-3f));
     const glm::mat4 view_proj = projection * cam.view;
     glm::vec3 to_light = -frame.light.direction;
     to_light = glm::length(to_light) > 1e-6f ? glm::normalize(to_light) : glm::vec3(0.0f, 1.0f, 0.0f);
@@ -874,18 +878,21 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 
         light_proj[3][0] += snap.x;
         light_proj[3][1] += snap.y;
         light_view_proj = light_proj * light_view;
-        const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+        const glm::mat4 bias =
+            glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
         shadow_matrix = bias * light_view_proj;
         shadow_planes = frustum_planes(light_view_proj);
     }
 
     r.collect(frame, frustum_planes(view_proj), shadows ? &shadow_planes : nullptr);
     gl.BindBuffer(GL_ARRAY_BUFFER, r.instance_vbo);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instances.size() * sizeof(Instance)),
-                  r.instances.data(), GL_STREAM_DRAW);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.instances.size() * sizeof(Instance)), r.instances.data(),
+                  GL_STREAM_DRAW);
 
     using clock = std::chrono::steady_clock;
-    auto seconds = [](clock::time_point a, clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+    auto seconds = [](clock::time_point a, clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
     auto pass_done = [&] {
         if (r.pass_timing) gl.Finish();
         return clock::now();
@@ -914,12 +921,12 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 
     if (r.partial_redraw && offscreen && !shadows) {
         std::uint32_t scale_bits;
         std::memcpy(&scale_bits, &scale, sizeof(scale_bits));
-        const std::uint64_t setup = static_cast<std::uint64_t>(r.quality) ^ (static_cast<std::uint64_t>(scale_bits) << 8) ^
-                                    (smooth ? 1ull << 48 : 0ull);
+        const std::uint64_t setup = static_cast<std::uint64_t>(r.quality) ^
+            (static_cast<std::uint64_t>(scale_bits) << 8) ^ (smooth ? 1ull << 48 : 0ull);
         redraw = r.changes.update(frame, view_proj, size, setup);
         if (redraw)
             r.stats.view_redrawn = static_cast<float>(redraw->width) * static_cast<float>(redraw->height) /
-                                   (static_cast<float>(size.x) * static_cast<float>(size.y));
+                (static_cast<float>(size.x) * static_cast<float>(size.y));
     } else {
         r.changes.forget();
     }
@@ -937,7 +944,7 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 
         r.draw_sky(frame, view_proj, to_light);
         r.draw_groups(frame, view_proj, shadow_matrix, shadows, to_light, true);
         r.draw_particles(frame, view_proj);
-        if (redraw) gl.Disable(GL_SCISSOR_TEST);   // the passes below cover the whole target
+        if (redraw) gl.Disable(GL_SCISSOR_TEST);  // the passes below cover the whole target
     }
     const auto t_resolve = pass_done();
     r.stats.scene_seconds = seconds(t_scene, t_resolve);

@@ -18,11 +18,11 @@ namespace nq {
 struct RenderStats {
     int draw_calls = 0;
     std::int64_t triangles = 0;
-    int items_drawn = 0;   // draw items inside the view
-    int items_culled = 0;  // draw items outside it
-    int mesh_uploads = 0;  // meshes copied to the GPU this frame
-    int gl_errors = 0;     // errors GL reported during the frame (the first is logged once)
-    float view_redrawn = 1.0f;   // share of the 3D view's pixels drawn (the rest was kept from before)
+    int items_drawn = 0;        // draw items inside the view
+    int items_culled = 0;       // draw items outside it
+    int mesh_uploads = 0;       // meshes copied to the GPU this frame
+    int gl_errors = 0;          // errors GL reported during the frame (the first is logged once)
+    float view_redrawn = 1.0f;  // share of the 3D view's pixels drawn (the rest was kept from before)
     // Where the frame's time went on this thread, in seconds: the software renderer works out
     // vertices as it is handed them and waits for its pixels when a pass's target is read.
     std::int64_t shadow_triangles = 0;  // of triangles, those drawn into the shadow map
@@ -34,12 +34,12 @@ struct RenderStats {
 
 // What a quality level changes.
 struct QualityPreset {
-    float resolution_scale;   // 3D view resolution relative to the window (the UI stays sharp)
-    bool shadows;             // sun shadows from a shadow map
-    float particle_density;   // share of particles to emit: the emitters apply it (thinning
-                              // here would make particles blink as others expire)
-    bool smooth_edges;        // a pass over the finished 3D view smooths its stair-stepped edges
-    DetailLevel detail;       // coarser meshes and draw distances for scenery (the frame builder's)
+    float resolution_scale;  // 3D view resolution relative to the window (the UI stays sharp)
+    bool shadows;            // sun shadows from a shadow map
+    float particle_density;  // share of particles to emit: the emitters apply it (thinning
+                             // here would make particles blink as others expire)
+    bool smooth_edges;       // a pass over the finished 3D view smooths its stair-stepped edges
+    DetailLevel detail;      // coarser meshes and draw distances for scenery (the frame builder's)
 };
 
 class Renderer {

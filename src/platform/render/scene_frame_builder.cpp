@@ -38,14 +38,14 @@ struct DetailView {
 void collect(const SceneObject& o, const glm::mat4& parent, DetailView& view, std::vector<DrawItem>& items) {
     if (!o.shown_self() || o.destroyed()) return;
     const glm::mat4 world = parent * glm::translate(glm::mat4(1.0f), o.local_position()) *
-                            glm::mat4_cast(o.local_rotation()) * glm::scale(glm::mat4(1.0f), o.local_scale());
+        glm::mat4_cast(o.local_rotation()) * glm::scale(glm::mat4(1.0f), o.local_scale());
     if (auto* mr = o.get<MeshRenderer>(); mr && mr->enabled() && mr->mesh) {
         int chosen = 0;
         if (mr->scenery || !mr->lods.empty()) {
             const MeshData& mesh = *mr->mesh;
             const glm::vec3 centre = glm::vec3(world * glm::vec4((mesh.bounds_min + mesh.bounds_max) * 0.5f, 1.0f));
-            const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
-                                          glm::length(glm::vec3(world[2]))});
+            const float scale = std::max(
+                {glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
             const float radius = glm::length(mesh.bounds_max - mesh.bounds_min) * 0.5f * scale;
             chosen = choose_detail(*mr, view_bounds(view.camera, view.pixels_per_radian, centre, radius), view.detail);
         }
@@ -93,8 +93,10 @@ std::string wrap_text(const std::string& text, float px, FontWeight weight, floa
         word.clear();
     };
     for (char c : text) {
-        if (c == ' ') flush_word();
-        else word += c;
+        if (c == ' ')
+            flush_word();
+        else
+            word += c;
     }
     flush_word();
     return out + line;
@@ -119,10 +121,12 @@ void draw_icon(UiDrawList& d, Shape shape, UiRect r, glm::vec4 c, float angle) {
     case Shape::triangle_left: d.triangle({r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, ctr.y}, c); break;
     case Shape::triangle_right: d.triangle({r.x, r.y}, {r.x + r.w, ctr.y}, {r.x, r.y + r.h}, c); break;
     case Shape::arrow_left:
-        d.triangle({ctr.x - s * 0.7f, ctr.y}, {ctr.x + s * 0.4f, ctr.y - s * 0.7f}, {ctr.x + s * 0.4f, ctr.y + s * 0.7f}, c);
+        d.triangle({ctr.x - s * 0.7f, ctr.y}, {ctr.x + s * 0.4f, ctr.y - s * 0.7f},
+                   {ctr.x + s * 0.4f, ctr.y + s * 0.7f}, c);
         break;
     case Shape::arrow_right:
-        d.triangle({ctr.x + s * 0.7f, ctr.y}, {ctr.x - s * 0.4f, ctr.y - s * 0.7f}, {ctr.x - s * 0.4f, ctr.y + s * 0.7f}, c);
+        d.triangle({ctr.x + s * 0.7f, ctr.y}, {ctr.x - s * 0.4f, ctr.y - s * 0.7f},
+                   {ctr.x - s * 0.4f, ctr.y + s * 0.7f}, c);
         break;
     case Shape::pointer: {
         const float cs = std::cos(angle), sn = std::sin(angle);
@@ -140,7 +144,7 @@ void draw_icon(UiDrawList& d, Shape shape, UiRect r, glm::vec4 c, float angle) {
         d.circle({ctr.x, ctr.y + s * 0.1f}, s * 0.24f, c);
         break;
     }
-    case Shape::hand:   // a pointing hint: a downward arrow with a stem
+    case Shape::hand:  // a pointing hint: a downward arrow with a stem
         d.box({ctr.x - s * 0.18f, r.y, s * 0.36f, r.h * 0.5f}, c, s * 0.1f);
         d.triangle({ctr.x - s * 0.6f, ctr.y}, {ctr.x + s * 0.6f, ctr.y}, {ctr.x, r.y + r.h}, c);
         break;
@@ -177,13 +181,16 @@ void draw_icon(UiDrawList& d, Shape shape, UiRect r, glm::vec4 c, float angle) {
         d.box({ctr.x + s * 0.17f, ctr.y - s * 0.6f, s * 0.38f, s * 1.2f}, c, s * 0.08f);
         break;
     case Shape::play:
-        d.triangle({ctr.x - s * 0.45f, ctr.y - s * 0.6f}, {ctr.x + s * 0.65f, ctr.y}, {ctr.x - s * 0.45f, ctr.y + s * 0.6f}, c);
+        d.triangle({ctr.x - s * 0.45f, ctr.y - s * 0.6f}, {ctr.x + s * 0.65f, ctr.y},
+                   {ctr.x - s * 0.45f, ctr.y + s * 0.6f}, c);
         break;
     case Shape::speaker:
     case Shape::speaker_off:
         d.box({ctr.x - s * 0.7f, ctr.y - s * 0.25f, s * 0.4f, s * 0.5f}, c);
-        d.triangle({ctr.x - s * 0.4f, ctr.y - s * 0.25f}, {ctr.x + s * 0.1f, ctr.y - s * 0.7f}, {ctr.x + s * 0.1f, ctr.y + s * 0.7f}, c);
-        d.triangle({ctr.x - s * 0.4f, ctr.y + s * 0.25f}, {ctr.x - s * 0.4f, ctr.y - s * 0.25f}, {ctr.x + s * 0.1f, ctr.y + s * 0.7f}, c);
+        d.triangle({ctr.x - s * 0.4f, ctr.y - s * 0.25f}, {ctr.x + s * 0.1f, ctr.y - s * 0.7f},
+                   {ctr.x + s * 0.1f, ctr.y + s * 0.7f}, c);
+        d.triangle({ctr.x - s * 0.4f, ctr.y + s * 0.25f}, {ctr.x - s * 0.4f, ctr.y - s * 0.25f},
+                   {ctr.x + s * 0.1f, ctr.y + s * 0.7f}, c);
         if (shape == Shape::speaker)
             d.ring({ctr.x + s * 0.15f, ctr.y}, s * 0.55f, s * 0.42f, c);
         else
@@ -250,7 +257,8 @@ void SceneFrameBuilder::build(Engine& engine, const UiSystem& ui, const UiOverla
     for (auto* fx : effects) {
         if (!fx->object().shown() || fx->particles().empty()) continue;
         const auto& ps = fx->particles();
-        const std::size_t step = density >= 1.0f ? 1 : std::max<std::size_t>(1, static_cast<std::size_t>(1.0f / density));
+        const std::size_t step =
+            density >= 1.0f ? 1 : std::max<std::size_t>(1, static_cast<std::size_t>(1.0f / density));
         out.particles.push_back(take_particle_list((ps.size() + step - 1) / step));
         ParticleDraw& pd = out.particles.back();
         pd.style = style_of(fx->kind);
@@ -279,10 +287,12 @@ void SceneFrameBuilder::keep_particle_room(const std::vector<ParticleEffect*>& e
     // particles: a burst that starts in play (a checkpoint's stars) allocates nothing, and a
     // scene of many small effects beside one snowfall keeps one large list, not one each.
     wanted_.clear();
-    for (const ParticleEffect* fx : effects) wanted_.push_back(static_cast<std::size_t>(std::max(fx->max_particles, 0)));
+    for (const ParticleEffect* fx : effects)
+        wanted_.push_back(static_cast<std::size_t>(std::max(fx->max_particles, 0)));
     std::sort(wanted_.begin(), wanted_.end(), std::greater<>());
-    if (wanted_.size() <= room_.size() && std::equal(wanted_.begin(), wanted_.end(), room_.begin(),
-                                                     [](std::size_t want, std::size_t have) { return want <= have; }))
+    if (wanted_.size() <= room_.size() &&
+        std::equal(wanted_.begin(), wanted_.end(), room_.begin(),
+                   [](std::size_t want, std::size_t have) { return want <= have; }))
         return;
     while (!out.particles.empty()) {
         spare_draws_.push_back(std::move(out.particles.back()));
@@ -328,13 +338,16 @@ void SceneFrameBuilder::build_ui(const UiSystem& ui, UiDrawList& d) const {
         const UiRect r = to_px(w->rect, s);
         const Button* button = o.get<Button>();
         glm::vec4 tint{1.0f};
-        if (button) tint = !button->interactable ? button->disabled_color : (button->held() ? button->pressed_color : button->normal_color);
+        if (button)
+            tint = !button->interactable ? button->disabled_color
+                                         : (button->held() ? button->pressed_color : button->normal_color);
         if (const Image* img = o.get<Image>(); img && img->enabled()) {
             const glm::vec4 c = mul(img->color, tint);
             UiRect fr = r;
             if (img->fill < 1.0f) fr.w = r.w * std::clamp(img->fill, 0.0f, 1.0f);
             if (img->shape == Shape::rounded || img->shape == Shape::rect) {
-                const float radius = img->shape == Shape::rounded ? std::min(img->corner * s, std::min(r.w, r.h) * 0.5f) : 0.0f;
+                const float radius =
+                    img->shape == Shape::rounded ? std::min(img->corner * s, std::min(r.w, r.h) * 0.5f) : 0.0f;
                 if (c.a > 0.0f) {
                     if (button || img->corner >= 16.0f)
                         d.shadow({fr.x, fr.y + 3 * s, fr.w, fr.h}, {0, 0, 0, 0.28f * c.a}, radius, 6 * s);
@@ -362,11 +375,13 @@ void SceneFrameBuilder::build_ui(const UiSystem& ui, UiDrawList& d) const {
                 const float hh = r.h * sb->handle_size;
                 const float y = r.y + (r.h - hh) * (1.0f - v);
                 d.box({r.x, y + hh, r.w, r.y + r.h - y - hh}, {0.2f, 0.8f, 0.35f, 0.55f}, r.w * 0.5f);
-                d.gradient_box({r.x - 4 * s, y, r.w + 8 * s, hh}, {1.0f, 0.85f, 0.3f, 1}, {0.95f, 0.6f, 0.1f, 1}, 8 * s);
+                d.gradient_box({r.x - 4 * s, y, r.w + 8 * s, hh}, {1.0f, 0.85f, 0.3f, 1}, {0.95f, 0.6f, 0.1f, 1},
+                               8 * s);
             } else {
                 const float hw = r.w * sb->handle_size;
                 const float x = r.x + (r.w - hw) * v;
-                d.gradient_box({x, r.y - 4 * s, hw, r.h + 8 * s}, {1.0f, 0.85f, 0.3f, 1}, {0.95f, 0.6f, 0.1f, 1}, 8 * s);
+                d.gradient_box({x, r.y - 4 * s, hw, r.h + 8 * s}, {1.0f, 0.85f, 0.3f, 1}, {0.95f, 0.6f, 0.1f, 1},
+                               8 * s);
             }
         }
         if (const Joystick* js = o.get<Joystick>(); js && js->drawn) {
@@ -375,10 +390,13 @@ void SceneFrameBuilder::build_ui(const UiSystem& ui, UiDrawList& d) const {
             d.circle(c, rad, {0.05f, 0.08f, 0.14f, 0.45f});
             d.ring(c, rad, rad - 4 * s, {1, 1, 1, 0.5f});
             const glm::vec2 a = js->knob();
-            d.circle(c + glm::vec2(a.x, -a.y) * rad * 0.6f, rad * 0.4f, js->held() ? glm::vec4(1, 0.85f, 0.3f, 0.95f) : glm::vec4(1, 1, 1, 0.8f));
+            d.circle(c + glm::vec2(a.x, -a.y) * rad * 0.6f, rad * 0.4f,
+                     js->held() ? glm::vec4(1, 0.85f, 0.3f, 0.95f) : glm::vec4(1, 1, 1, 0.8f));
         }
         if (const TextLabel* t = o.get<TextLabel>(); t && t->enabled() && !t->text.empty()) {
-            const UiAlign ax = t->align == TextAlign::left ? UiAlign::start : (t->align == TextAlign::right ? UiAlign::end : UiAlign::middle);
+            const UiAlign ax = t->align == TextAlign::left
+                ? UiAlign::start
+                : (t->align == TextAlign::right ? UiAlign::end : UiAlign::middle);
             const FontWeight wt = t->bold ? FontWeight::bold : FontWeight::regular;
             glm::vec4 c = t->color;
             if (button && !button->interactable) c.a *= 0.6f;
@@ -387,7 +405,8 @@ void SceneFrameBuilder::build_ui(const UiSystem& ui, UiDrawList& d) const {
             std::string_view text = t->text;
             if (!drawn_as_is(t->text, t->size * s, wt, r.w)) text = wrapped = wrap_text(t->text, t->size * s, wt, r.w);
             if (t->shadow)
-                d.text({r.x + 1.5f * s, r.y + 2.0f * s, r.w, r.h}, text, t->size * s, {0, 0, 0, 0.45f * c.a}, ax, UiAlign::middle, wt);
+                d.text({r.x + 1.5f * s, r.y + 2.0f * s, r.w, r.h}, text, t->size * s, {0, 0, 0, 0.45f * c.a}, ax,
+                       UiAlign::middle, wt);
             d.text(r, text, t->size * s, c, ax, UiAlign::middle, wt);
         }
     }

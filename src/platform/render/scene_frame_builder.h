@@ -42,9 +42,9 @@ private:
     ParticleDraw take_particle_list(std::size_t sprites);
     void build_ui(const UiSystem& ui, UiDrawList& out) const;
 
-    std::vector<ParticleDraw> spare_draws_;   // particle lists no system draws into now, with their room
-    std::vector<std::size_t> room_;            // the most particles of each effect the lists were made for, largest first
-    std::vector<std::size_t> wanted_;          // the same for this frame's effects (kept to spare an allocation)
+    std::vector<ParticleDraw> spare_draws_;  // particle lists no system draws into now, with their room
+    std::vector<std::size_t> room_;          // the most particles of each effect the lists were made for, largest first
+    std::vector<std::size_t> wanted_;        // the same for this frame's effects (kept to spare an allocation)
     int left_out_ = 0;
 };
 

@@ -5,11 +5,14 @@ namespace nq::shaders {
 
 // Vertex attribute locations of the mesh program (per vertex, then per instance).
 enum MeshAttribute : unsigned {
-    a_pos = 0, a_normal = 1, a_uv = 2, a_color = 3,
-    i_model0 = 4,     // four columns, 4..7
-    i_normal0 = 8,    // three columns of the normal matrix, 8..10
+    a_pos = 0,
+    a_normal = 1,
+    a_uv = 2,
+    a_color = 3,
+    i_model0 = 4,   // four columns, 4..7
+    i_normal0 = 8,  // three columns of the normal matrix, 8..10
     i_color = 11,
-    i_uv = 12,        // texture offset (xy) and tiling (zw)
+    i_uv = 12,  // texture offset (xy) and tiling (zw)
 };
 
 extern const char* const mesh_vs;
@@ -18,7 +21,7 @@ extern const char* const shadow_vs;
 extern const char* const shadow_fs;
 extern const char* const sky_vs;
 extern const char* const sky_fs;
-extern const char* const edge_fs;   // with sky_vs: the finished 3D view onto the window, edges smoothed
+extern const char* const edge_fs;  // with sky_vs: the finished 3D view onto the window, edges smoothed
 extern const char* const particle_vs;
 extern const char* const particle_fs;
 extern const char* const ui_vs;

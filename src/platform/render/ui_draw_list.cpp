@@ -86,12 +86,10 @@ void UiDrawList::text(UiRect r, std::string_view utf8, float size, glm::vec4 col
     c.align_x = align_x;
     c.align_y = align_y;
     c.weight = weight;
-    add(std::move(c)).text.assign(utf8);   // into the room the slot's text had
+    add(std::move(c)).text.assign(utf8);  // into the room the slot's text had
 }
 
-void UiDrawList::push_clip(UiRect r) {
-    clips_.push_back(clips_.empty() ? r : intersect(r, clips_.back()));
-}
+void UiDrawList::push_clip(UiRect r) { clips_.push_back(clips_.empty() ? r : intersect(r, clips_.back())); }
 
 void UiDrawList::pop_clip() {
     if (!clips_.empty()) clips_.pop_back();

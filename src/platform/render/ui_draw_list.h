@@ -23,7 +23,11 @@ struct UiRect {
 };
 
 // Where text sits inside its rect along one axis: left/top, centre, right/bottom.
-enum class UiAlign : std::uint8_t { start, middle, end };
+enum class UiAlign : std::uint8_t {
+    start,
+    middle,
+    end
+};
 
 enum class UiShape : std::uint8_t {
     box,       // rect, optionally rounded, outlined, with a vertical gradient or a soft edge
@@ -37,20 +41,20 @@ struct UiCommand {
     UiShape shape = UiShape::box;
     UiRect rect;
     glm::vec4 color{1.0f};
-    glm::vec4 color_bottom{1.0f};  // box: bottom edge colour, equal to color for a flat fill
-    float radius = 0.0f;           // box: corner radius; ring: outer radius
-    float inner_radius = 0.0f;     // ring
-    float stroke = 0.0f;           // box: outline width; 0 fills
-    float feather = 1.0f;          // edge softness in pixels: 1 anti-aliases, larger blurs (shadows)
-    glm::vec2 points[3]{};         // triangle
+    glm::vec4 color_bottom{1.0f};            // box: bottom edge colour, equal to color for a flat fill
+    float radius = 0.0f;                     // box: corner radius; ring: outer radius
+    float inner_radius = 0.0f;               // ring
+    float stroke = 0.0f;                     // box: outline width; 0 fills
+    float feather = 1.0f;                    // edge softness in pixels: 1 anti-aliases, larger blurs (shadows)
+    glm::vec2 points[3]{};                   // triangle
     std::shared_ptr<const Texture> texture;  // image
     glm::vec2 uv_min{0.0f}, uv_max{1.0f};
-    std::string text;              // UTF-8; '\n' breaks lines
-    float text_size = 16.0f;       // em size in window pixels
+    std::string text;         // UTF-8; '\n' breaks lines
+    float text_size = 16.0f;  // em size in window pixels
     UiAlign align_x = UiAlign::start;
     UiAlign align_y = UiAlign::start;
     FontWeight weight = FontWeight::regular;
-    std::optional<UiRect> clip;    // only the part inside is drawn
+    std::optional<UiRect> clip;  // only the part inside is drawn
 };
 
 // Builds the command list; the clip stack intersects nested clip rects.

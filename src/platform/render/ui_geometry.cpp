@@ -12,9 +12,7 @@ namespace {
 
 constexpr float no_clip = 1e9f;
 
-glm::vec4 extra_for(UiMode mode, float feather = 1.0f) {
-    return {static_cast<float>(mode), feather, 0.0f, 0.0f};
-}
+glm::vec4 extra_for(UiMode mode, float feather = 1.0f) { return {static_cast<float>(mode), feather, 0.0f, 0.0f}; }
 
 bool invisible(glm::vec4 a, glm::vec4 b) { return a.a <= 0.0f && b.a <= 0.0f; }
 
@@ -151,19 +149,24 @@ bool UiGeometry::add_text(const UiCommand& c, glm::vec4 clip, const FontSet& fon
     if (!(px > 0.0f) || c.text.empty() || c.color.a <= 0.0f) return true;
     const Font& font = fonts.face(c.weight);
     const int raster_px = std::clamp(static_cast<int>(std::lround(px)), 1, GlyphAtlas::max_pixel_size);
-    const float glyph_scale = px > static_cast<float>(GlyphAtlas::max_pixel_size) ? px / static_cast<float>(raster_px) : 1.0f;
+    const float glyph_scale =
+        px > static_cast<float>(GlyphAtlas::max_pixel_size) ? px / static_cast<float>(raster_px) : 1.0f;
 
     std::vector<std::u32string> lines(1);
     for (char32_t cp : decode_utf8(c.text)) {
-        if (cp == U'\n') lines.emplace_back();
-        else lines.back().push_back(cp);
+        if (cp == U'\n')
+            lines.emplace_back();
+        else
+            lines.back().push_back(cp);
     }
     const float ascent = font.ascent(px), line_height = font.line_height(px);
     const float block = static_cast<float>(lines.size() - 1) * line_height + ascent + font.descent(px);
     const float rx = c.rect.x * scale_, ry = c.rect.y * scale_, rw = c.rect.w * scale_, rh = c.rect.h * scale_;
     float top = ry;
-    if (c.align_y == UiAlign::middle) top = ry + (rh - block) * 0.5f;
-    else if (c.align_y == UiAlign::end) top = ry + rh - block;
+    if (c.align_y == UiAlign::middle)
+        top = ry + (rh - block) * 0.5f;
+    else if (c.align_y == UiAlign::end)
+        top = ry + rh - block;
 
     const float inv_size = 1.0f / static_cast<float>(atlas.size());
     bool complete = true;
@@ -173,14 +176,17 @@ bool UiGeometry::add_text(const UiCommand& c, glm::vec4 clip, const FontSet& fon
         for (std::size_t i = 0; i < line.size(); ++i)
             width += font.advance(line[i], px) + (i ? font.kerning(line[i - 1], line[i], px) : 0.0f);
         float pen = rx;
-        if (c.align_x == UiAlign::middle) pen = rx + (rw - width) * 0.5f;
-        else if (c.align_x == UiAlign::end) pen = rx + rw - width;
+        if (c.align_x == UiAlign::middle)
+            pen = rx + (rw - width) * 0.5f;
+        else if (c.align_x == UiAlign::end)
+            pen = rx + rw - width;
         pen = std::round(pen);
         const float baseline = std::round(top + ascent + static_cast<float>(l) * line_height);
         for (std::size_t i = 0; i < line.size(); ++i) {
             if (i) pen += font.kerning(line[i - 1], line[i], px);
             const AtlasGlyph* g = atlas.glyph(font, line[i], raster_px);
-            if (!g) complete = false;
+            if (!g)
+                complete = false;
             else if (g->size.x > 0 && g->size.y > 0) {
                 UiVertex tl, br;
                 tl.pos = {std::round(pen + static_cast<float>(g->offset.x) * glyph_scale),

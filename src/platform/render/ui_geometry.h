@@ -26,7 +26,7 @@ enum class UiMode : std::uint8_t {
 };
 
 struct UiVertex {
-    glm::vec2 pos{0.0f};    // drawable pixels
+    glm::vec2 pos{0.0f};  // drawable pixels
     glm::vec2 uv{0.0f};
     glm::vec4 color{1.0f};
     glm::vec4 shape{0.0f};

@@ -34,9 +34,9 @@ int DailyRewardCalendar::day_of(std::chrono::sys_days today) const {
     const State s = read();
     if (!s.last_day) return 0;
     const long long gap = static_cast<long long>(day_number(today)) - *s.last_day;
-    if (gap <= 0) return s.last_prize < 0 ? 0 : s.last_prize;   // claimed today, or the clock went back
-    if (gap == 1) return (s.last_prize + 1) % days;             // the next day of the run
-    return 0;                                                   // a missed day: start over
+    if (gap <= 0) return s.last_prize < 0 ? 0 : s.last_prize;  // claimed today, or the clock went back
+    if (gap == 1) return (s.last_prize + 1) % days;            // the next day of the run
+    return 0;                                                  // a missed day: start over
 }
 
 bool DailyRewardCalendar::can_claim(std::chrono::sys_days today) const {

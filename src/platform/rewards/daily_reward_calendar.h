@@ -17,8 +17,8 @@
 namespace nq {
 
 struct DailyPrize {
-    int amount = 0;     // coins (or units) paid; below 1 the prize is its unit text alone
-    std::string unit;   // "Coins", or the prize's own text
+    int amount = 0;    // coins (or units) paid; below 1 the prize is its unit text alone
+    std::string unit;  // "Coins", or the prize's own text
 };
 
 // Seconds the local time zone is ahead of UTC at `moment`.

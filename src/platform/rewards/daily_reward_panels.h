@@ -13,7 +13,7 @@ class SceneObject;
 
 struct DailyRewardLook {
     glm::vec4 card{0.11f, 0.14f, 0.23f, 0.98f};
-    glm::vec4 accent{1.0f, 0.78f, 0.18f, 1.0f};      // outlines, today's frame, the title
+    glm::vec4 accent{1.0f, 0.78f, 0.18f, 1.0f};  // outlines, today's frame, the title
     glm::vec4 tile{0.20f, 0.26f, 0.40f, 1.0f};
     glm::vec4 claimed_tile{0.16f, 0.42f, 0.30f, 1.0f};
     glm::vec4 claim_button{0.20f, 0.72f, 0.36f, 1.0f};
@@ -29,7 +29,8 @@ struct DailyRewardPanels {
     DailyRewards* rewards = nullptr;  // on an object of its own under the canvas, always running
 };
 
-DailyRewardPanels build_daily_reward_panels(Engine& engine, SceneObject& canvas, const DailyRewardCalendar::Prizes& prizes,
+DailyRewardPanels build_daily_reward_panels(Engine& engine, SceneObject& canvas,
+                                            const DailyRewardCalendar::Prizes& prizes,
                                             const DailyRewardLook& look = {});
 
 }  // namespace nq

@@ -29,17 +29,17 @@ public:
     std::string ready_text = "Your prize for today is ready!";
 
     // The screen's parts, filled by the builder.
-    ObjectHandle panel, panel02;   // the two panel objects a screen shows and Close hides
+    ObjectHandle panel, panel02;  // the two panel objects a screen shows and Close hides
     struct DayTile {
         ObjectHandle tile;
-        ObjectHandle claimed_mark;    // over a day of the run already paid
-        ObjectHandle today_mark;      // around the day a claim pays now
+        ObjectHandle claimed_mark;  // over a day of the run already paid
+        ObjectHandle today_mark;    // around the day a claim pays now
         Ref<Image> face;
     };
-    std::vector<DayTile> tiles;       // one per calendar day
+    std::vector<DayTile> tiles;  // one per calendar day
     Ref<Button> claimButton;
     Ref<TextLabel> message;
-    ObjectHandle badge;               // "a prize is waiting", shown while today can be claimed
+    ObjectHandle badge;  // "a prize is waiting", shown while today can be claimed
     Ref<SoundSource> click;
     glm::vec4 tile_color{1.0f}, claimed_color{1.0f};
 

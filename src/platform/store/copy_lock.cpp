@@ -21,12 +21,12 @@ namespace fs = std::filesystem;
 
 struct CopyLock::Shared {
     int fd = -1;
-    fs::path path;   // removed on release while still locked, so no lock file stays behind
+    fs::path path;  // removed on release while still locked, so no lock file stays behind
     bool locked = false;
     ~Shared() {
         if (fd < 0) return;
         if (locked) ::unlink(path.c_str());
-        ::close(fd);   // closing lets go of the lock
+        ::close(fd);  // closing lets go of the lock
     }
 };
 
@@ -94,18 +94,18 @@ CopyLock CopyLock::take(const fs::path& store, bool wait, const std::function<vo
         const int open_errno = errno;
         struct stat st {};
         if (fd < 0 && !was_there) {
-            result = Result::unavailable;   // no lock can be made where no store can be written
+            result = Result::unavailable;  // no lock can be made where no store can be written
             return lock;
         }
         if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
             if (fd >= 0) ::close(fd);
             const struct stat& seen = fd >= 0 ? st : before;
-            holder = S_ISLNK(seen.st_mode)    ? "it is a symbolic link"
-                     : S_ISFIFO(seen.st_mode) ? "it is a FIFO"
-                     : S_ISDIR(seen.st_mode)  ? "it is a folder"
-                     : !S_ISREG(seen.st_mode) ? "it is not a file"
-                     : seen.st_nlink != 1     ? "it is a second name of another file"
-                                              : std::string("it cannot be opened: ") + std::strerror(open_errno);
+            holder = S_ISLNK(seen.st_mode) ? "it is a symbolic link"
+                : S_ISFIFO(seen.st_mode)   ? "it is a FIFO"
+                : S_ISDIR(seen.st_mode)    ? "it is a folder"
+                : !S_ISREG(seen.st_mode)   ? "it is not a file"
+                : seen.st_nlink != 1       ? "it is a second name of another file"
+                                           : std::string("it cannot be opened: ") + std::strerror(open_errno);
             result = Result::unusable;
             return lock;
         }
@@ -125,7 +125,7 @@ CopyLock CopyLock::take(const fs::path& store, bool wait, const std::function<vo
             holder = read_holder(fd);
             if (!wait) {
                 result = Result::held_elsewhere;
-                return lock;   // `shared` closes the file
+                return lock;  // `shared` closes the file
             }
             if (waiting && !told) waiting(holder);
             told = true;

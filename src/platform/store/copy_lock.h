@@ -13,12 +13,12 @@ namespace nq {
 class CopyLock {
 public:
     enum class Result {
-        taken,            // this process holds it
-        held_elsewhere,   // another process holds it (and we were not to wait)
-        unavailable,      // no lock file can be made here (a read-only folder): nothing to hold
-        unusable,         // something other than our own lock file stands at its name (a link, a
-                          // FIFO, a folder, a second name of another file, one we may not open):
-                          // the store is not to be written; `holder` says what is there
+        taken,           // this process holds it
+        held_elsewhere,  // another process holds it (and we were not to wait)
+        unavailable,     // no lock file can be made here (a read-only folder): nothing to hold
+        unusable,        // something other than our own lock file stands at its name (a link, a
+                         // FIFO, a folder, a second name of another file, one we may not open):
+                         // the store is not to be written; `holder` says what is there
     };
 
     // Takes the lock of `store`. When another process holds it and `wait` is set, `waiting` is

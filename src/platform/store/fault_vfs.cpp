@@ -45,10 +45,8 @@ int f_fetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) { return io(f)
 int f_unfetch(sqlite3_file* f, sqlite3_int64 at, void* p) { return io(f).xUnfetch(real(f), at, p); }
 
 const sqlite3_io_methods fault_methods = {
-    3,           f_close,      f_read,       f_write,         f_truncate,   f_sync,
-    f_size,      f_lock,       f_unlock,     f_reserved,      f_control,    f_sector,
-    f_device,    f_shm_map,    f_shm_lock,   f_shm_barrier,   f_shm_unmap,  f_fetch,
-    f_unfetch,
+    3,         f_close,  f_read,   f_write,   f_truncate, f_sync,        f_size,      f_lock,  f_unlock,  f_reserved,
+    f_control, f_sector, f_device, f_shm_map, f_shm_lock, f_shm_barrier, f_shm_unmap, f_fetch, f_unfetch,
 };
 
 int v_open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* out_flags) {
@@ -91,7 +89,7 @@ FaultVfs::FaultVfs(std::shared_ptr<WriteFaults> faults) : faults_(std::move(faul
     root_ = sqlite3_vfs_find(nullptr);
     if (!root_ || !faults_ || root_->iVersion < 2) return;
     name_ = "nq-write-faults-" + std::to_string(next_id.fetch_add(1));
-    vfs_.iVersion = 2;   // open/delete/access/..., plus the 64-bit clock; no system-call hooks
+    vfs_.iVersion = 2;  // open/delete/access/..., plus the 64-bit clock; no system-call hooks
     vfs_.szOsFile = static_cast<int>(sizeof(FaultFile)) + root_->szOsFile;
     vfs_.mxPathname = root_->mxPathname;
     vfs_.zName = name_.c_str();

@@ -16,10 +16,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kHeader = "quendral held changes 1";
-constexpr std::size_t kMaxSize = 4 << 20;   // far past what a session's held changes take
+constexpr std::size_t kMaxSize = 4 << 20;  // far past what a session's held changes take
 
 std::uint64_t checksum(std::string_view text) {
-    std::uint64_t h = 1469598103934665603ULL;   // FNV-1a
+    std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
     for (unsigned char c : text) {
         h ^= c;
         h *= 1099511628211ULL;
@@ -111,7 +111,7 @@ bool write(const fs::path& store, const Contents& contents, std::string& error) 
 
 ReadResult read(const fs::path& store, Contents& out, std::string& why) {
     out = {};
-    ::unlink(temp_path(store).c_str());   // a write cut short: it never held anything
+    ::unlink(temp_path(store).c_str());  // a write cut short: it never held anything
     const fs::path path = path_for(store);
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return ReadResult::absent;

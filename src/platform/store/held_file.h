@@ -22,18 +22,18 @@ std::optional<StoreId> store_id(const std::filesystem::path& store);
 std::filesystem::path path_for(const std::filesystem::path& store);
 
 struct Contents {
-    std::string id;                   // names this set of changes, so it is saved once only
-    std::vector<std::string> lines;   // one change a line, no line breaks within
+    std::string id;                  // names this set of changes, so it is saved once only
+    std::vector<std::string> lines;  // one change a line, no line breaks within
 };
 
 // Writes `contents` for `store` kill-safely; false, with the reason, when it could not be.
 bool write(const std::filesystem::path& store, const Contents& contents, std::string& error);
 
 enum class ReadResult {
-    absent,      // nothing held
+    absent,  // nothing held
     ok,
-    torn,        // cut short or damaged
-    other_store, // written for another file at the store's path
+    torn,         // cut short or damaged
+    other_store,  // written for another file at the store's path
 };
 // Reads what is held for `store`; `why` says what is wrong with a file that is not `ok`. A
 // temporary file left by a write cut short is removed first: it never held anything.

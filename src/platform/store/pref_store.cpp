@@ -32,17 +32,17 @@ namespace fs = std::filesystem;
 
 std::string_view pref_type_name(PrefType type) {
     switch (type) {
-        case PrefType::Int: return "int";
-        case PrefType::Float: return "float";
-        case PrefType::String: return "string";
+    case PrefType::Int: return "int";
+    case PrefType::Float: return "float";
+    case PrefType::String: return "string";
     }
     return "?";
 }
 
 namespace {
 
-constexpr int kApplicationId = 0x4E514150;   // marks a file as ours
-constexpr int kBusyWaitMs = 1000;            // another copy of the game holding the file
+constexpr int kApplicationId = 0x4E514150;  // marks a file as ours
+constexpr int kBusyWaitMs = 1000;           // another copy of the game holding the file
 
 // The variant's index is the PrefType.
 using Value = std::variant<int, float, std::string>;
@@ -58,9 +58,9 @@ std::string float_text(float f) {
 
 std::string value_text(const Value& v) {
     switch (type_of(v)) {
-        case PrefType::Int: return std::to_string(std::get<int>(v));
-        case PrefType::Float: return float_text(std::get<float>(v));
-        case PrefType::String: return std::get<std::string>(v);
+    case PrefType::Int: return std::to_string(std::get<int>(v));
+    case PrefType::Float: return float_text(std::get<float>(v));
+    case PrefType::String: return std::get<std::string>(v);
     }
     return {};
 }
@@ -68,16 +68,16 @@ std::string value_text(const Value& v) {
 // How an attempt to open the file went.
 enum class Outcome {
     ok,
-    damaged,       // not a readable store: corrupt, or not SQLite at all
-    foreign,       // a sound database, but another program's: never changed
-    unavailable,   // cannot be opened or written as asked (permissions, missing folder, I/O)
-    busy,          // another program holds it locked
+    damaged,      // not a readable store: corrupt, or not SQLite at all
+    foreign,      // a sound database, but another program's: never changed
+    unavailable,  // cannot be opened or written as asked (permissions, missing folder, I/O)
+    busy,         // another program holds it locked
 };
 
 enum class Access {
     read_write,
-    read_only,   // nothing is written to the file, and nothing is made beside it but SQLite's index
-                 // of a log that is already there
+    read_only,  // nothing is written to the file, and nothing is made beside it but SQLite's index
+                // of a log that is already there
 };
 
 struct Attempt {
@@ -86,19 +86,19 @@ struct Attempt {
     sqlite3* db = nullptr;
     ValueMap values;
     int unreadable_rows = 0;
-    bool disk_full = false;   // it failed for want of room on the disk
+    bool disk_full = false;  // it failed for want of room on the disk
 };
 
 int primary(int rc) { return rc & 0xff; }
 
 Outcome classify(int rc) {
     switch (primary(rc)) {
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-        case SQLITE_FORMAT: return Outcome::damaged;
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED: return Outcome::busy;
-        default: return Outcome::unavailable;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT: return Outcome::damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Outcome::busy;
+    default: return Outcome::unavailable;
     }
 }
 
@@ -178,7 +178,9 @@ Attempt give_up(Attempt& a, Outcome outcome, std::string reason) {
 // bound with; `type` says which getter may read it.
 const std::string kCreateSchema =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
-    "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
+    "PRAGMA application_id = " +
+    std::to_string(kApplicationId) +
+    ";"
     "PRAGMA user_version = 1;";
 
 bool has_our_layout(sqlite3* db) {
@@ -197,23 +199,23 @@ std::optional<Value> row_value(sqlite3_stmt* st) {
     const int type = sqlite3_column_int(st, 1);
     const int storage = sqlite3_column_type(st, 2);
     switch (type) {
-        case static_cast<int>(PrefType::Int): {
-            if (storage != SQLITE_INTEGER) return std::nullopt;
-            const sqlite3_int64 v = sqlite3_column_int64(st, 2);
-            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
-            return Value(static_cast<int>(v));
-        }
-        case static_cast<int>(PrefType::Float):
-            // SQLite keeps a NaN as NULL.
-            if (storage == SQLITE_NULL) return Value(std::numeric_limits<float>::quiet_NaN());
-            if (storage != SQLITE_FLOAT) return std::nullopt;
-            return Value(static_cast<float>(sqlite3_column_double(st, 2)));
-        case static_cast<int>(PrefType::String): {
-            if (storage != SQLITE_TEXT) return std::nullopt;
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-            return Value(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, 2))));
-        }
-        default: return std::nullopt;
+    case static_cast<int>(PrefType::Int): {
+        if (storage != SQLITE_INTEGER) return std::nullopt;
+        const sqlite3_int64 v = sqlite3_column_int64(st, 2);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+        return Value(static_cast<int>(v));
+    }
+    case static_cast<int>(PrefType::Float):
+        // SQLite keeps a NaN as NULL.
+        if (storage == SQLITE_NULL) return Value(std::numeric_limits<float>::quiet_NaN());
+        if (storage != SQLITE_FLOAT) return std::nullopt;
+        return Value(static_cast<float>(sqlite3_column_double(st, 2)));
+    case static_cast<int>(PrefType::String): {
+        if (storage != SQLITE_TEXT) return std::nullopt;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        return Value(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, 2))));
+    }
+    default: return std::nullopt;
     }
 }
 
@@ -225,8 +227,8 @@ std::string file_uri(const fs::path& file, std::string_view params) {
     if (ec) full = file;
     std::string out = "file:";
     for (unsigned char c : full.string()) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+            c == '-' || c == '_' || c == '.' || c == '~';
         if (plain) {
             out += static_cast<char>(c);
         } else {
@@ -248,16 +250,16 @@ fs::path with_suffix(const fs::path& p, std::string_view suffix) {
 // leave a "-journal" beside a device.
 struct Look {
     enum Kind {
-        absent,            // nothing there yet
-        empty,             // a file of no bytes: a store that was never written
-        not_a_file,        // a folder, FIFO, device or socket
-        unreadable,        // a file this user may not read, or an I/O error
-        not_a_database,    // bytes that are not SQLite's
-        database,          // an SQLite file: ours or another program's
+        absent,          // nothing there yet
+        empty,           // a file of no bytes: a store that was never written
+        not_a_file,      // a folder, FIFO, device or socket
+        unreadable,      // a file this user may not read, or an I/O error
+        not_a_database,  // bytes that are not SQLite's
+        database,        // an SQLite file: ours or another program's
     };
     Kind kind = absent;
-    bool ours = false;     // a database whose header carries our application id
-    std::string reason;    // for not_a_file and unreadable
+    bool ours = false;   // a database whose header carries our application id
+    std::string reason;  // for not_a_file and unreadable
 };
 
 std::string kind_of_node(mode_t mode) {
@@ -273,7 +275,7 @@ Look look_at(const fs::path& file) {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) {
         const int err = errno;
-        if (err == ENOENT || err == ENOTDIR) return look;   // the folder is made, or fails, later
+        if (err == ENOENT || err == ENOTDIR) return look;  // the folder is made, or fails, later
         look.kind = Look::unreadable;
         look.reason = std::strerror(err);
         return look;
@@ -301,7 +303,7 @@ Look look_at(const fs::path& file) {
     }
     ::close(fd);
     if (got < 0) return look;
-    static constexpr char magic[] = "SQLite format 3";   // with its closing zero: 16 bytes
+    static constexpr char magic[] = "SQLite format 3";  // with its closing zero: 16 bytes
     if (got == 0) {
         look.kind = Look::empty;
     } else if (got < static_cast<ssize_t>(header.size()) || std::memcmp(header.data(), magic, sizeof magic) != 0) {
@@ -309,7 +311,7 @@ Look look_at(const fs::path& file) {
     } else {
         look.kind = Look::database;
         const std::uint32_t app_id = (std::uint32_t{header[68]} << 24) | (std::uint32_t{header[69]} << 16) |
-                                     (std::uint32_t{header[70]} << 8) | std::uint32_t{header[71]};
+            (std::uint32_t{header[70]} << 8) | std::uint32_t{header[71]};
         look.ours = app_id == static_cast<std::uint32_t>(kApplicationId);
     }
     return look;
@@ -321,20 +323,20 @@ Attempt attempt(const fs::path& file, Access access, const char* vfs, bool read_
     Attempt a;
     int rc = SQLITE_OK;
     switch (access) {
-        case Access::read_write:
-            rc = sqlite3_open_v2(file.string().c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
-            break;
-        case Access::read_only: {
-            // Commits still in the write-ahead log are read through SQLite's index of it, which
-            // it keeps beside the log. Without a log the file is read as it stands, so nothing
-            // is made beside it.
-            std::error_code ec;
-            const auto log_size = fs::file_size(with_suffix(file, "-wal"), ec);
-            const bool immutable = !read_log || ec || log_size == 0;
-            rc = sqlite3_open_v2(file_uri(file, immutable ? "immutable=1" : "mode=ro").c_str(), &a.db,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
-            break;
-        }
+    case Access::read_write:
+        rc = sqlite3_open_v2(file.string().c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
+        break;
+    case Access::read_only: {
+        // Commits still in the write-ahead log are read through SQLite's index of it, which
+        // it keeps beside the log. Without a log the file is read as it stands, so nothing
+        // is made beside it.
+        std::error_code ec;
+        const auto log_size = fs::file_size(with_suffix(file, "-wal"), ec);
+        const bool immutable = !read_log || ec || log_size == 0;
+        rc = sqlite3_open_v2(file_uri(file, immutable ? "immutable=1" : "mode=ro").c_str(), &a.db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
+        break;
+    }
     }
     if (rc != SQLITE_OK) return failed(a, rc, "cannot open");
     sqlite3_extended_result_codes(a.db, 1);
@@ -355,8 +357,7 @@ Attempt attempt(const fs::path& file, Access access, const char* vfs, bool read_
 
     if (access == Access::read_write) {
         std::string mode;
-        if ((rc = exec_text(a.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK)
-            return failed(a, rc, "cannot open");
+        if ((rc = exec_text(a.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return failed(a, rc, "cannot open");
         if (mode != "wal") return give_up(a, Outcome::unavailable, "cannot keep a write-ahead journal beside it");
         if ((rc = exec_text(a.db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return failed(a, rc, "cannot set up");
     }
@@ -370,7 +371,7 @@ Attempt attempt(const fs::path& file, Access access, const char* vfs, bool read_
     if (app_id == kApplicationId) {
         if (!has_our_layout(a.db)) return give_up(a, Outcome::damaged, "its table has an unexpected layout");
     } else if (access != Access::read_write) {
-        return a;   // an empty database: nothing saved yet
+        return a;  // an empty database: nothing saved yet
     } else {
         if ((rc = sqlite3_exec(a.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK)
             return failed(a, rc, "cannot write");
@@ -416,9 +417,8 @@ constexpr std::array<std::string_view, 3> kSideFiles{"-wal", "-shm", "-journal"}
 // Renames the file and its journals to "<file>.corrupt-<unix time>[-n]"; never deletes anything.
 // Returns the new name, or an empty path and the reason when the main file could not be moved.
 fs::path move_aside(const fs::path& file, std::string& error) {
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::error_code ec;
     fs::path aside;
     for (int n = 1;; ++n) {
@@ -452,10 +452,10 @@ fs::path move_aside(const fs::path& file, std::string& error) {
 // meantime is added to rather than overwritten.
 struct Op {
     enum class Kind {
-        set,        // the value in `value`
-        remove,     // the key goes
-        add,        // an int plus `delta`, saturating at the int range
-        at_least,   // an int raised to `value` if it is lower
+        set,       // the value in `value`
+        remove,    // the key goes
+        add,       // an int plus `delta`, saturating at the int range
+        at_least,  // an int raised to `value` if it is lower
     };
     Kind kind = Kind::set;
     Value value;
@@ -464,7 +464,7 @@ struct Op {
     bool absolute() const { return kind == Kind::set || kind == Kind::remove; }
 };
 
-constexpr long long kMaxHeldDelta = 1LL << 40;   // what `add` may add: far past any int sum, far from overflow
+constexpr long long kMaxHeldDelta = 1LL << 40;  // what `add` may add: far past any int sum, far from overflow
 
 int saturate(long long v) {
     return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -474,19 +474,20 @@ int saturate(long long v) {
 std::optional<Value> applied(const Op& op, std::optional<Value> current) {
     const int* now = current ? std::get_if<int>(&*current) : nullptr;
     switch (op.kind) {
-        case Op::Kind::set: return op.value;
-        case Op::Kind::remove: return std::nullopt;
-        case Op::Kind::add: return Value(saturate((now ? *now : 0LL) + op.delta));
-        case Op::Kind::at_least: {
-            const int floor = std::get<int>(op.value);
-            return Value(now && *now > floor ? *now : floor);
-        }
+    case Op::Kind::set: return op.value;
+    case Op::Kind::remove: return std::nullopt;
+    case Op::Kind::add: return Value(saturate((now ? *now : 0LL) + op.delta));
+    case Op::Kind::at_least: {
+        const int floor = std::get<int>(op.value);
+        return Value(now && *now > floor ? *now : floor);
+    }
     }
     return current;
 }
 
 PrefStore::SaveTrouble::Cause cause_of(sqlite3* db, int rc) {
-    if (primary(rc) == SQLITE_FULL || sqlite3_system_errno(db) == ENOSPC) return PrefStore::SaveTrouble::Cause::disk_full;
+    if (primary(rc) == SQLITE_FULL || sqlite3_system_errno(db) == ENOSPC)
+        return PrefStore::SaveTrouble::Cause::disk_full;
     if (primary(rc) == SQLITE_BUSY || primary(rc) == SQLITE_LOCKED) return PrefStore::SaveTrouble::Cause::locked;
     return PrefStore::SaveTrouble::Cause::other;
 }
@@ -496,12 +497,12 @@ PrefStore::SaveTrouble::Cause cause_of(sqlite3* db, int rc) {
 std::string held_line(const std::string& key, const Op& op) {
     std::string line = escape_word(key);
     switch (op.kind) {
-        case Op::Kind::add: return line + " add " + std::to_string(op.delta);
-        case Op::Kind::at_least: return line + " at_least " + std::to_string(std::get<int>(op.value));
-        case Op::Kind::remove: return line + " remove";
-        case Op::Kind::set:
-            return line + " set " + std::string(pref_type_name(type_of(op.value))) + " " +
-                   escape_word(value_text(op.value));
+    case Op::Kind::add: return line + " add " + std::to_string(op.delta);
+    case Op::Kind::at_least: return line + " at_least " + std::to_string(std::get<int>(op.value));
+    case Op::Kind::remove: return line + " remove";
+    case Op::Kind::set:
+        return line + " set " + std::string(pref_type_name(type_of(op.value))) + " " +
+            escape_word(value_text(op.value));
     }
     return line;
 }
@@ -546,8 +547,10 @@ std::optional<std::pair<std::string, Op>> parse_held_line(std::string_view line)
             op.value = v;
         } else if (words[2] == "float") {
             float v = 0.0f;
-            if (*text == "nan" || *text == "-nan") v = std::numeric_limits<float>::quiet_NaN();
-            else if (!parse_number(std::string_view(*text), v)) return std::nullopt;
+            if (*text == "nan" || *text == "-nan")
+                v = std::numeric_limits<float>::quiet_NaN();
+            else if (!parse_number(std::string_view(*text), v))
+                return std::nullopt;
             op.value = v;
         } else if (words[2] == "string") {
             op.value = std::move(*text);
@@ -563,11 +566,12 @@ std::optional<std::pair<std::string, Op>> parse_held_line(std::string_view line)
 // Every set of changes kept beside the store at a close that has been saved: the one table
 // beside the values, made the first time it is needed. Each id stays, so a copy of an older set
 // put back beside the store is known as saved too (a few bytes for each close under a lock).
-constexpr const char* kHeldSavedSchema = "CREATE TABLE IF NOT EXISTS held_saved(id TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID;";
+constexpr const char* kHeldSavedSchema =
+    "CREATE TABLE IF NOT EXISTS held_saved(id TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID;";
 
-constexpr int kCloseWaitMs = 250;   // how long the last save at close may wait for a lock
-constexpr int kWalCheckpointPages = 4;        // the journal is folded back once it holds this many pages
-constexpr int kWalSizeLimit = 64 * 1024;      // bytes a reset journal is cut back to
+constexpr int kCloseWaitMs = 250;         // how long the last save at close may wait for a lock
+constexpr int kWalCheckpointPages = 4;    // the journal is folded back once it holds this many pages
+constexpr int kWalSizeLimit = 64 * 1024;  // bytes a reset journal is cut back to
 
 }  // namespace
 
@@ -576,8 +580,8 @@ struct PrefStore::Impl {
     fs::path file;
     StoreFile state = StoreFile::none;
     OpenProblem problem = OpenProblem::none;
-    std::unique_ptr<FaultVfs> vfs;   // outlives db: closed in ~Impl before members go
-    CopyLock copy_lock;              // held for as long as the file is
+    std::unique_ptr<FaultVfs> vfs;  // outlives db: closed in ~Impl before members go
+    CopyLock copy_lock;             // held for as long as the file is
     sqlite3* db = nullptr;
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* del = nullptr;
@@ -592,7 +596,7 @@ struct PrefStore::Impl {
     // transaction, so the writes of a transaction() stay one unit however often they are retried.
     Pending pending;
     SaveWatch save_watch;
-    std::optional<SaveTrouble> trouble;   // while saves are refused (logged once a spell)
+    std::optional<SaveTrouble> trouble;  // while saves are refused (logged once a spell)
     int spells = 0;
     bool other_copy = false;
     // The file could not be opened for writing for want of room: it is opened again once there is.
@@ -651,22 +655,23 @@ struct PrefStore::Impl {
         const fs::path held_path = held_file::path_for(file);
         const std::string held_name = held_path.filename().string();
         switch (held_file::read(file, held, why)) {
-            case held_file::ReadResult::absent: return;
-            case held_file::ReadResult::ok: break;
-            case held_file::ReadResult::torn:
-            case held_file::ReadResult::other_store: {
-                const fs::path aside = held_file::set_aside(file);
-                say("preferences: " + held_name + " beside " + file.string() + " is ignored (" + why + ")" +
-                    (aside.empty() ? std::string() : "; it is kept as " + aside.filename().string()));
-                return;
-            }
+        case held_file::ReadResult::absent: return;
+        case held_file::ReadResult::ok: break;
+        case held_file::ReadResult::torn:
+        case held_file::ReadResult::other_store: {
+            const fs::path aside = held_file::set_aside(file);
+            say("preferences: " + held_name + " beside " + file.string() + " is ignored (" + why + ")" +
+                (aside.empty() ? std::string() : "; it is kept as " + aside.filename().string()));
+            return;
+        }
         }
         std::vector<std::pair<std::string, Op>> ops;
         for (const std::string& line : held.lines) {
             auto parsed = parse_held_line(line);
             if (!parsed) {
                 const fs::path aside = held_file::set_aside(file);
-                say("preferences: " + held_name + " beside " + file.string() + " is ignored (a change in it cannot be read)" +
+                say("preferences: " + held_name + " beside " + file.string() +
+                    " is ignored (a change in it cannot be read)" +
                     (aside.empty() ? std::string() : "; it is kept as " + aside.filename().string()));
                 return;
             }
@@ -687,7 +692,7 @@ struct PrefStore::Impl {
     // True when the set of held changes `id` is on the file.
     bool held_saved(const std::string& id) {
         Statement st(db, "SELECT 1 FROM held_saved WHERE id = ?1");
-        if (st.prepared() != SQLITE_OK) return false;   // no set was ever saved
+        if (st.prepared() != SQLITE_OK) return false;  // no set was ever saved
         sqlite3_bind_text(st.get(), 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
         return sqlite3_step(st.get()) == SQLITE_ROW;
     }
@@ -762,13 +767,13 @@ struct PrefStore::Impl {
             const Value& v = *value;
             sqlite3_bind_int(st, 2, static_cast<int>(type_of(v)));
             switch (type_of(v)) {
-                case PrefType::Int: sqlite3_bind_int(st, 3, std::get<int>(v)); break;
-                case PrefType::Float: sqlite3_bind_double(st, 3, static_cast<double>(std::get<float>(v))); break;
-                case PrefType::String: {
-                    const std::string& s = std::get<std::string>(v);
-                    sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-                    break;
-                }
+            case PrefType::Int: sqlite3_bind_int(st, 3, std::get<int>(v)); break;
+            case PrefType::Float: sqlite3_bind_double(st, 3, static_cast<double>(std::get<float>(v))); break;
+            case PrefType::String: {
+                const std::string& s = std::get<std::string>(v);
+                sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+                break;
+            }
             }
         }
         return run(st);
@@ -802,7 +807,8 @@ struct PrefStore::Impl {
         }
         if (rc == SQLITE_OK) {
             tell_save(SaveStage::starting, &rows);
-            for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it) rc = write_row(*it->first, it->second);
+            for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it)
+                rc = write_row(*it->first, it->second);
             if (rc == SQLITE_OK && !held_id.empty()) rc = mark_held_saved();
             if (rc == SQLITE_OK) rc = run(commit);
         } else {
@@ -842,8 +848,9 @@ struct PrefStore::Impl {
     }
 
     // `rows`: what is being written; without them, the values in memory of the pending keys.
-    void tell_save(SaveStage stage,
-                   const std::vector<std::pair<const std::string*, std::optional<Value>>>* rows = nullptr) const noexcept {
+    void tell_save(
+        SaveStage stage,
+        const std::vector<std::pair<const std::string*, std::optional<Value>>>* rows = nullptr) const noexcept {
         if (!save_watch) return;
         try {
             std::vector<SavedKey> keys;
@@ -971,17 +978,20 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
     auto left_alone = [&](const Attempt& a) {
         const std::string left = "; it is left as it is" + memory_only;
         switch (a.outcome) {
-            case Outcome::foreign:
-                return memory(StoreFile::unusable, OpenProblem::foreign, "preferences: " + name + " is another program's database" + left);
-            case Outcome::busy:
-                return memory(StoreFile::unusable, OpenProblem::locked,
-                              "preferences: " + name + " is in use by another program (" + a.reason + ")" + left);
-            case Outcome::damaged:
-                return memory(StoreFile::unusable, OpenProblem::damaged, "preferences: " + name + " is unreadable (" + a.reason + ")" + left);
-            case Outcome::ok:
-            case Outcome::unavailable: break;
+        case Outcome::foreign:
+            return memory(StoreFile::unusable, OpenProblem::foreign,
+                          "preferences: " + name + " is another program's database" + left);
+        case Outcome::busy:
+            return memory(StoreFile::unusable, OpenProblem::locked,
+                          "preferences: " + name + " is in use by another program (" + a.reason + ")" + left);
+        case Outcome::damaged:
+            return memory(StoreFile::unusable, OpenProblem::damaged,
+                          "preferences: " + name + " is unreadable (" + a.reason + ")" + left);
+        case Outcome::ok:
+        case Outcome::unavailable: break;
         }
-        return memory(StoreFile::unusable, OpenProblem::cannot_read, "preferences: cannot read " + name + " (" + a.reason + ")" + left);
+        return memory(StoreFile::unusable, OpenProblem::cannot_read,
+                      "preferences: cannot read " + name + " (" + a.reason + ")" + left);
     };
     auto newest_unread = [&](bool log_unread) {
         return log_unread ? std::string(", except its newest saves: the log beside it cannot be read here") : "";
@@ -991,20 +1001,20 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
         if (file.empty()) return memory(StoreFile::none, OpenProblem::none, "preferences: no file given" + memory_only);
         const Look look = look_at(file);
         switch (look.kind) {
-            case Look::not_a_file:
-                return memory(StoreFile::not_a_file, OpenProblem::not_a_file,
-                              "preferences: " + name + " is " + look.reason + ", not a file; it is left alone" +
-                                  memory_only);
-            case Look::unreadable:
-                return left_alone(refusal(Outcome::unavailable, look.reason));
-            case Look::absent:
-            case Look::empty:
-            case Look::not_a_database:
-            case Look::database: break;
+        case Look::not_a_file:
+            return memory(
+                StoreFile::not_a_file, OpenProblem::not_a_file,
+                "preferences: " + name + " is " + look.reason + ", not a file; it is left alone" + memory_only);
+        case Look::unreadable: return left_alone(refusal(Outcome::unavailable, look.reason));
+        case Look::absent:
+        case Look::empty:
+        case Look::not_a_database:
+        case Look::database: break;
         }
 
         if (options.read_only) {
-            if (look.kind == Look::absent || look.kind == Look::empty) return memory(StoreFile::none, OpenProblem::none, {});
+            if (look.kind == Look::absent || look.kind == Look::empty)
+                return memory(StoreFile::none, OpenProblem::none, {});
             if (look.kind == Look::not_a_database)
                 return left_alone(refusal(Outcome::damaged, "it is not an SQLite file"));
             bool log_unread = false;
@@ -1015,22 +1025,24 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
                 s.say("preferences: the changes kept in " + held_file::path_for(file).filename().string() +
                       " at the game's last close are not shown here; the game's next start saves them");
             return read_only(ro, log_unread ? "preferences: " + name + " is read" + newest_unread(true) : "",
-                             OpenProblem::none);   // only looking, as asked
+                             OpenProblem::none);  // only looking, as asked
         }
 
         const char* vfs_name = nullptr;
         if (options.faults) {
             s.vfs = std::make_unique<FaultVfs>(options.faults);
             if (!s.vfs->ok())
-                return memory(StoreFile::unusable, OpenProblem::other, "preferences: cannot set up write faults" + memory_only);
+                return memory(StoreFile::unusable, OpenProblem::other,
+                              "preferences: cannot set up write faults" + memory_only);
             vfs_name = s.vfs->name();
         }
         std::error_code ec;
         if (look.kind == Look::absent && file.has_parent_path() && !fs::is_directory(file.parent_path(), ec)) {
             fs::create_directories(file.parent_path(), ec);
             if (ec)
-                return memory(StoreFile::unusable, OpenProblem::cannot_make, "preferences: cannot create folder " + file.parent_path().string() +
-                                                       " (" + ec.message() + ")" + memory_only);
+                return memory(StoreFile::unusable, OpenProblem::cannot_make,
+                              "preferences: cannot create folder " + file.parent_path().string() + " (" + ec.message() +
+                                  ")" + memory_only);
         }
 
         // One copy of the game on a store at a time: another copy's saves would interleave with ours.
@@ -1051,14 +1063,17 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
             if (taken == CopyLock::Result::unusable) {
                 // Without its lock the store may be another copy's too: read, never written.
                 const std::string line = "preferences: the lock file " + CopyLock::path_for(file).filename().string() +
-                                         " beside " + name + " cannot be used (" + holder +
-                                         "); the store is not written this run";
-                if (look.kind != Look::database) return memory(StoreFile::unusable, OpenProblem::other, line + memory_only);
+                    " beside " + name + " cannot be used (" + holder + "); the store is not written this run";
+                if (look.kind != Look::database)
+                    return memory(StoreFile::unusable, OpenProblem::other, line + memory_only);
                 bool log_unread = false;
                 Attempt ro = read_only_attempt(file, log_unread);
-                if (ro.outcome != Outcome::ok) return memory(StoreFile::unusable, OpenProblem::other, line + memory_only);
-                return read_only(ro, line + ": its saved values are loaded" + newest_unread(log_unread) +
-                                         ", and changes are kept in memory only", OpenProblem::other);
+                if (ro.outcome != Outcome::ok)
+                    return memory(StoreFile::unusable, OpenProblem::other, line + memory_only);
+                return read_only(ro,
+                                 line + ": its saved values are loaded" + newest_unread(log_unread) +
+                                     ", and changes are kept in memory only",
+                                 OpenProblem::other);
             }
         }
 
@@ -1066,7 +1081,8 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
             s.file = file;
             s.state = StoreFile::in_use;
             if (!s.adopt(a))
-                return memory(StoreFile::unusable, OpenProblem::other, "preferences: cannot prepare " + name + memory_only);
+                return memory(StoreFile::unusable, OpenProblem::other,
+                              "preferences: cannot prepare " + name + memory_only);
             if (!line.empty()) s.say(line);
             wrong_kind(a);
             s.take_held();
@@ -1078,11 +1094,12 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
             std::string error;
             const fs::path aside = move_aside(file, error);
             if (aside.empty())
-                return memory(StoreFile::unusable, OpenProblem::damaged, "preferences: " + name + " " + problem +
-                                                       " and could not be moved aside (" + error + ")" + memory_only);
+                return memory(StoreFile::unusable, OpenProblem::damaged,
+                              "preferences: " + name + " " + problem + " and could not be moved aside (" + error + ")" +
+                                  memory_only);
             Attempt fresh = attempt(file, Access::read_write, vfs_name);
-            const std::string moved = "preferences: " + name + " " + problem + "; moved aside to " +
-                                      aside.filename().string();
+            const std::string moved =
+                "preferences: " + name + " " + problem + "; moved aside to " + aside.filename().string();
             if (fresh.outcome != Outcome::ok)
                 return memory(StoreFile::unusable, OpenProblem::damaged,
                               moved + ", but a new store cannot be made (" + fresh.reason + ")" + memory_only);
@@ -1103,11 +1120,11 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
 
         Attempt a = attempt(file, Access::read_write, vfs_name);
         switch (a.outcome) {
-            case Outcome::ok: return finish(a, {});
-            case Outcome::damaged: return start_over("is unreadable (" + a.reason + ")");
-            case Outcome::foreign:
-            case Outcome::busy: return left_alone(a);
-            case Outcome::unavailable: break;
+        case Outcome::ok: return finish(a, {});
+        case Outcome::damaged: return start_over("is unreadable (" + a.reason + ")");
+        case Outcome::foreign:
+        case Outcome::busy: return left_alone(a);
+        case Outcome::unavailable: break;
         }
         if (look.kind == Look::absent)
             return memory(StoreFile::unusable, OpenProblem::cannot_make,
@@ -1116,34 +1133,34 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, LogFn log, Open
         bool log_unread = false;
         Attempt ro = read_only_attempt(file, log_unread);
         switch (ro.outcome) {
-            case Outcome::ok:
-                if (a.disk_full) {
-                    // No room for the journal: play on from what the file holds, keep every
-                    // change, and open the file for writing again once there is room.
-                    close_db(ro.db);
-                    ro.db = nullptr;
-                    wrong_kind(ro);
-                    s.say("preferences: cannot write " + name + ": the disk is full (" + a.reason +
-                          "); its saved values are loaded, and changes are kept and saved once there is room");
-                    s.file = file;
-                    s.state = StoreFile::in_use;
-                    s.values = std::move(ro.values);
-                    s.reopen = true;
-                    s.reopen_vfs = vfs_name;
-                    s.trouble = SaveTrouble{SaveTrouble::Cause::disk_full, a.reason, ++s.spells};
-                    return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
-                }
-                return read_only(ro, "preferences: cannot write " + name + " (" + a.reason +
-                                         "); its saved values are loaded" + newest_unread(log_unread) +
-                                         ", and changes are kept in memory only this run");
-            case Outcome::damaged: return start_over("is unreadable (" + ro.reason + ")");
-            case Outcome::foreign:
-            case Outcome::busy:
-            case Outcome::unavailable: break;
+        case Outcome::ok:
+            if (a.disk_full) {
+                // No room for the journal: play on from what the file holds, keep every
+                // change, and open the file for writing again once there is room.
+                close_db(ro.db);
+                ro.db = nullptr;
+                wrong_kind(ro);
+                s.say("preferences: cannot write " + name + ": the disk is full (" + a.reason +
+                      "); its saved values are loaded, and changes are kept and saved once there is room");
+                s.file = file;
+                s.state = StoreFile::in_use;
+                s.values = std::move(ro.values);
+                s.reopen = true;
+                s.reopen_vfs = vfs_name;
+                s.trouble = SaveTrouble{SaveTrouble::Cause::disk_full, a.reason, ++s.spells};
+                return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
+            }
+            return read_only(ro,
+                             "preferences: cannot write " + name + " (" + a.reason + "); its saved values are loaded" +
+                                 newest_unread(log_unread) + ", and changes are kept in memory only this run");
+        case Outcome::damaged: return start_over("is unreadable (" + ro.reason + ")");
+        case Outcome::foreign:
+        case Outcome::busy:
+        case Outcome::unavailable: break;
         }
         return left_alone(ro);
     } catch (const std::exception& e) {
-        if (!impl) return nullptr;   // unreachable: nothing throws once the store is handed out
+        if (!impl) return nullptr;  // unreachable: nothing throws once the store is handed out
         s.detach();
         s.pending.clear();
         return memory(StoreFile::unusable, OpenProblem::other, std::string("preferences: ") + e.what() + memory_only);
@@ -1160,7 +1177,7 @@ fs::path PrefStore::default_path(std::string* note) {
     const fs::path file = ec ? fs::path("prefs.db") : here / "prefs.db";
     if (note)
         *note = "preferences: neither XDG_DATA_HOME nor HOME is set, so the store is " + file.string() +
-                " (choose another with --prefs FILE)";
+            " (choose another with --prefs FILE)";
     return file;
 }
 
@@ -1188,9 +1205,7 @@ std::string PrefStore::get_string(std::string_view key, std::string def) const {
 bool PrefStore::has_key(std::string_view key) const { return impl_->values.find(key) != impl_->values.end(); }
 
 void PrefStore::set_int(std::string_view key, int value) { impl_->change(key, Op{Op::Kind::set, Value(value), 0}); }
-void PrefStore::set_float(std::string_view key, float value) {
-    impl_->change(key, Op{Op::Kind::set, Value(value), 0});
-}
+void PrefStore::set_float(std::string_view key, float value) { impl_->change(key, Op{Op::Kind::set, Value(value), 0}); }
 void PrefStore::set_string(std::string_view key, std::string_view value) {
     impl_->change(key, Op{Op::Kind::set, Value(std::string(value)), 0});
 }
@@ -1228,7 +1243,7 @@ bool PrefStore::transaction(const std::function<void()>& writes) {
     if (s.txn_depth > 0) {
         Depth inner(s.txn_depth);
         writes();
-        return true;   // the outermost call tells whether it all landed
+        return true;  // the outermost call tells whether it all landed
     }
     auto pending_before = s.pending;
     s.undo.clear();
@@ -1256,17 +1271,17 @@ void PrefStore::each_entry(const std::function<void(std::string_view, PrefType, 
         std::array<char, 64> buf{};
         std::string_view text;
         switch (type_of(v)) {
-            case PrefType::Int: {
-                auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), std::get<int>(v));
-                text = std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data()));
-                break;
-            }
-            case PrefType::Float: {
-                auto [end, ec] = float_to_chars(buf.data(), buf.data() + buf.size(), std::get<float>(v));
-                text = ec == std::errc{} ? std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())) : "nan";
-                break;
-            }
-            case PrefType::String: text = std::get<std::string>(v); break;
+        case PrefType::Int: {
+            auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), std::get<int>(v));
+            text = std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data()));
+            break;
+        }
+        case PrefType::Float: {
+            auto [end, ec] = float_to_chars(buf.data(), buf.data() + buf.size(), std::get<float>(v));
+            text = ec == std::errc{} ? std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())) : "nan";
+            break;
+        }
+        case PrefType::String: text = std::get<std::string>(v); break;
         }
         visit(key, type_of(v), text);
     }

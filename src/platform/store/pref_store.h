@@ -19,12 +19,12 @@
 namespace nq {
 
 enum class PrefType {
-    Int,      // 32-bit signed integer
-    Float,    // 32-bit floating point
-    String,   // text (any bytes)
+    Int,     // 32-bit signed integer
+    Float,   // 32-bit floating point
+    String,  // text (any bytes)
 };
 
-std::string_view pref_type_name(PrefType type);   // "int", "float", "string"
+std::string_view pref_type_name(PrefType type);  // "int", "float", "string"
 
 // A key the game reads or writes, with the type it keeps it as.
 struct PrefKey {
@@ -34,27 +34,27 @@ struct PrefKey {
 
 // What open() made of the file at the store's path.
 enum class StoreFile {
-    in_use,       // read from the file; changes are saved to it
-    read_only,    // read from the file; changes stay in memory and the file is never written
-    none,         // no file: a store in memory by request, or nothing there yet for a read-only open
-    not_a_file,   // the path names a folder, FIFO, device or socket: it is never opened
-    unusable,     // the file cannot be read or made, is locked, damaged or another program's:
-                  // changes stay in memory, and the file is left as it is (a damaged one is moved
-                  // aside when a fresh store cannot take its place)
+    in_use,      // read from the file; changes are saved to it
+    read_only,   // read from the file; changes stay in memory and the file is never written
+    none,        // no file: a store in memory by request, or nothing there yet for a read-only open
+    not_a_file,  // the path names a folder, FIFO, device or socket: it is never opened
+    unusable,    // the file cannot be read or made, is locked, damaged or another program's:
+                 // changes stay in memory, and the file is left as it is (a damaged one is moved
+                 // aside when a fresh store cannot take its place)
 };
 
 // Why open() could not keep this run's changes in the file.
 enum class OpenProblem {
-    none,          // the file keeps them, or no file was asked for
-    cannot_read,   // the file cannot be opened: no permission to read it, or an input/output error
-    cannot_make,   // there is no file, and none can be made there
-    not_a_file,    // the path names a folder, FIFO, device or socket
-    foreign,       // another program's database
-    read_only,     // it can be read but not written: its values are loaded
-    locked,        // another program holds it locked
-    damaged,       // its content is damaged, and no fresh store can take its place
-    other_copy,    // another copy of the game has it open
-    other,         // anything else
+    none,         // the file keeps them, or no file was asked for
+    cannot_read,  // the file cannot be opened: no permission to read it, or an input/output error
+    cannot_make,  // there is no file, and none can be made there
+    not_a_file,   // the path names a folder, FIFO, device or socket
+    foreign,      // another program's database
+    read_only,    // it can be read but not written: its values are loaded
+    locked,       // another program holds it locked
+    damaged,      // its content is damaged, and no fresh store can take its place
+    other_copy,   // another copy of the game has it open
+    other,        // anything else
 };
 
 class PrefStore {
@@ -63,12 +63,12 @@ public:
 
     // What open() does when another copy of the game (another process) has the file open.
     enum class OtherCopy {
-        refuse,   // run from memory and say so: in_use_by_other_copy() tells the program
-        wait,     // log one line and wait until it closes
+        refuse,  // run from memory and say so: in_use_by_other_copy() tells the program
+        wait,    // log one line and wait until it closes
     };
 
     struct OpenOptions {
-        std::shared_ptr<WriteFaults> faults;   // tests only: makes disk writes fail on demand
+        std::shared_ptr<WriteFaults> faults;  // tests only: makes disk writes fail on demand
         // For tools that only look: nothing is created, written or moved aside, and the store
         // runs from memory with what the file holds.
         bool read_only = false;
@@ -78,7 +78,7 @@ public:
     struct Entry {
         std::string key;
         PrefType type = PrefType::Int;
-        std::string value;   // as text: decimal int, shortest round-trip float, or the string
+        std::string value;  // as text: decimal int, shortest round-trip float, or the string
     };
 
     // Never throws. A file whose content is damaged is renamed "<name>.corrupt-<unix time>" (with
@@ -142,17 +142,18 @@ public:
     std::vector<Entry> entries() const;
     // The same entries, each handed to `visit` as entries() gives it (the value as text) without
     // copying the store: for what reads every entry each second of play.
-    void each_entry(const std::function<void(std::string_view key, PrefType type, std::string_view value)>& visit) const;
+    void each_entry(
+        const std::function<void(std::string_view key, PrefType type, std::string_view value)>& visit) const;
 
     // What a save to the file carries: each key as it is being written, or removed.
     struct SavedKey {
-        Entry entry;            // key, type and value text; only the key when removed
+        Entry entry;  // key, type and value text; only the key when removed
         bool removed = false;
     };
     enum class SaveStage {
-        starting,   // the keys are about to go to the disk
-        landed,     // they are durable
-        refused,    // the disk refused them; nothing of this save is on the disk
+        starting,  // the keys are about to go to the disk
+        landed,    // they are durable
+        refused,   // the disk refused them; nothing of this save is on the disk
     };
     // Told around every save to the file (a write, a transaction, or values held back by earlier
     // failures), so a trace can tell which state the file holds if the program dies at any moment.
@@ -168,13 +169,13 @@ public:
     // Why saves are refused right now; nullopt while they land.
     struct SaveTrouble {
         enum class Cause {
-            disk_full,   // no room left on the disk
-            locked,      // another program holds the file locked
-            other,       // an input/output error or the like
+            disk_full,  // no room left on the disk
+            locked,     // another program holds the file locked
+            other,      // an input/output error or the like
         };
         Cause cause = Cause::other;
-        std::string reason;   // SQLite's words
-        int spell = 0;        // 1 for the first spell of refusals since opening, 2 for the next...
+        std::string reason;  // SQLite's words
+        int spell = 0;       // 1 for the first spell of refusals since opening, 2 for the next...
     };
     std::optional<SaveTrouble> save_trouble() const;
 

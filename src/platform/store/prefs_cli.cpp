@@ -28,7 +28,7 @@ std::optional<T> parse_number(const std::string& text, std::string& why) {
     T value{};
     const char* first = text.data();
     const char* last = text.data() + text.size();
-    if (first != last && *first == '+') ++first;   // from_chars takes no plus sign
+    if (first != last && *first == '+') ++first;  // from_chars takes no plus sign
     auto [end, ec] = number_from_chars(first, last, value);
     if (ec == std::errc::result_out_of_range) {
         why = "out of range";
@@ -43,10 +43,15 @@ std::optional<T> parse_number(const std::string& text, std::string& why) {
 
 // One checked call: nothing is opened or changed before the whole line is known to be right.
 struct Call {
-    enum class Verb { list, get, set, unset };
+    enum class Verb {
+        list,
+        get,
+        set,
+        unset
+    };
     Verb verb = Verb::list;
     std::string key;
-    std::variant<int, float, std::string> value;   // for set
+    std::variant<int, float, std::string> value;  // for set
     bool writes() const { return verb == Verb::set || verb == Verb::unset; }
 };
 
@@ -81,8 +86,7 @@ std::optional<Call> parse_set(const std::vector<std::string>& words, bool any_ke
     }
     if (const PrefKey* k = find_key(known, call.key)) {
         if (k->type != *type) {
-            err << "prefs: " << call.key << " is kept as " << pref_type_name(k->type) << ", not " << type_word
-                << "\n";
+            err << "prefs: " << call.key << " is kept as " << pref_type_name(k->type) << ", not " << type_word << "\n";
             return std::nullopt;
         }
     } else if (!any_key) {
@@ -93,27 +97,27 @@ std::optional<Call> parse_set(const std::vector<std::string>& words, bool any_ke
     }
     std::string why;
     switch (*type) {
-        case PrefType::Int: {
-            auto v = parse_number<int>(text, why);
-            if (!v) {
-                if (why == "out of range") why = "out of the 32-bit range -2147483648..2147483647";
-                err << "prefs: int value '" << text << "' for " << call.key << " is " << why << "\n";
-                return std::nullopt;
-            }
-            call.value = *v;
-            break;
+    case PrefType::Int: {
+        auto v = parse_number<int>(text, why);
+        if (!v) {
+            if (why == "out of range") why = "out of the 32-bit range -2147483648..2147483647";
+            err << "prefs: int value '" << text << "' for " << call.key << " is " << why << "\n";
+            return std::nullopt;
         }
-        case PrefType::Float: {
-            auto v = parse_number<float>(text, why);
-            if (v && !std::isfinite(*v)) why = "not a finite number";
-            if (!v || !std::isfinite(*v)) {
-                err << "prefs: float value '" << text << "' for " << call.key << " is " << why << "\n";
-                return std::nullopt;
-            }
-            call.value = *v;
-            break;
+        call.value = *v;
+        break;
+    }
+    case PrefType::Float: {
+        auto v = parse_number<float>(text, why);
+        if (v && !std::isfinite(*v)) why = "not a finite number";
+        if (!v || !std::isfinite(*v)) {
+            err << "prefs: float value '" << text << "' for " << call.key << " is " << why << "\n";
+            return std::nullopt;
         }
-        case PrefType::String: call.value = text; break;
+        call.value = *v;
+        break;
+    }
+    case PrefType::String: call.value = text; break;
     }
     return call;
 }
@@ -169,33 +173,30 @@ int saved_or_fail(const PrefStore& store, std::ostream& err) {
     return 1;
 }
 
-int apply(const Call& call, PrefStore& store, std::span<const PrefKey> known, std::ostream& out,
-          std::ostream& err) {
+int apply(const Call& call, PrefStore& store, std::span<const PrefKey> known, std::ostream& out, std::ostream& err) {
     switch (call.verb) {
-        case Call::Verb::list:
-            for (const auto& e : store.entries())
-                out << escaped(e.key) << ' ' << pref_type_name(e.type) << ' ' << escaped(e.value) << '\n';
-            return 0;
-        case Call::Verb::get:
-            for (const auto& e : store.entries()) {
-                if (e.key == call.key) {
-                    out << e.value << '\n';
-                    return 0;
-                }
+    case Call::Verb::list:
+        for (const auto& e : store.entries())
+            out << escaped(e.key) << ' ' << pref_type_name(e.type) << ' ' << escaped(e.value) << '\n';
+        return 0;
+    case Call::Verb::get:
+        for (const auto& e : store.entries()) {
+            if (e.key == call.key) {
+                out << e.value << '\n';
+                return 0;
             }
-            err << "prefs: no entry named " << escaped(call.key)
-                << (find_key(known, call.key) ? "" : " (and the game has no such key)") << "\n";
-            return 1;
-        case Call::Verb::set:
-            switch (call.value.index()) {
-                case 0: store.set_int(call.key, std::get<int>(call.value)); break;
-                case 1: store.set_float(call.key, std::get<float>(call.value)); break;
-                default: store.set_string(call.key, std::get<std::string>(call.value)); break;
-            }
-            return saved_or_fail(store, err);
-        case Call::Verb::unset:
-            store.unset(call.key);
-            return saved_or_fail(store, err);
+        }
+        err << "prefs: no entry named " << escaped(call.key)
+            << (find_key(known, call.key) ? "" : " (and the game has no such key)") << "\n";
+        return 1;
+    case Call::Verb::set:
+        switch (call.value.index()) {
+        case 0: store.set_int(call.key, std::get<int>(call.value)); break;
+        case 1: store.set_float(call.key, std::get<float>(call.value)); break;
+        default: store.set_string(call.key, std::get<std::string>(call.value)); break;
+        }
+        return saved_or_fail(store, err);
+    case Call::Verb::unset: store.unset(call.key); return saved_or_fail(store, err);
     }
     return 2;
 }
@@ -208,18 +209,18 @@ std::string escaped(std::string_view text) {
     out.reserve(text.size());
     for (unsigned char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20 || c == 0x7f) {
-                    out += "\\x";
-                    out += hex[c >> 4];
-                    out += hex[c & 15];
-                } else {
-                    out += static_cast<char>(c);
-                }
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20 || c == 0x7f) {
+                out += "\\x";
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += static_cast<char>(c);
+            }
         }
     }
     return out;
@@ -239,15 +240,16 @@ int run_prefs_cli(const std::vector<std::string>& args, const std::filesystem::p
     if (!call) return status;
     PrefStore::OpenOptions options;
     options.read_only = !call->writes();
-    auto store = PrefStore::open(file, [&](const std::string& line) { err << line << "\n"; }, options);
+    auto store = PrefStore::open(
+        file, [&](const std::string& line) { err << line << "\n"; }, options);
     switch (store->file_state()) {
-        case StoreFile::not_a_file: return 2;
-        case StoreFile::unusable:
-            if (!call->writes()) return 1;
-            break;
-        case StoreFile::in_use:
-        case StoreFile::read_only:
-        case StoreFile::none: break;
+    case StoreFile::not_a_file: return 2;
+    case StoreFile::unusable:
+        if (!call->writes()) return 1;
+        break;
+    case StoreFile::in_use:
+    case StoreFile::read_only:
+    case StoreFile::none: break;
     }
     return apply(*call, *store, known, out, err);
 }

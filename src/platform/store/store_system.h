@@ -8,13 +8,13 @@ namespace nq {
 
 class StoreSystem final : public EngineSystem {
 public:
-    static constexpr double retry_period = 0.5;   // real seconds between tries of held changes
+    static constexpr double retry_period = 0.5;  // real seconds between tries of held changes
 
     void on_late_frame(Engine& engine) override;
     void on_scene_loaded(Engine& engine) override;
 
 private:
-    double next_try_ = 0.0;   // real clock
+    double next_try_ = 0.0;  // real clock
 };
 
 }  // namespace nq

@@ -8,8 +8,8 @@ namespace nq {
 class WriteFaults {
 public:
     enum class Kind {
-        disk_full,   // writes report that the disk is full
-        io_error,    // writes report an input/output error
+        disk_full,  // writes report that the disk is full
+        io_error,   // writes report an input/output error
     };
 
     // The next `ok_writes` file writes succeed, every later one fails with `kind`.
@@ -33,7 +33,7 @@ public:
     Kind kind() const { return kind_.load(); }
 
 private:
-    std::atomic<int> remaining_{-1};   // -1: no fault planned
+    std::atomic<int> remaining_{-1};  // -1: no fault planned
     std::atomic<int> seen_{0};
     std::atomic<Kind> kind_{Kind::disk_full};
 };

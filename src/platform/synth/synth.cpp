@@ -14,7 +14,7 @@ namespace {
 struct Slot {
     std::once_flag once;
     Clip clip;
-    std::atomic<bool> ready{false};   // set once clip holds the finished samples
+    std::atomic<bool> ready{false};  // set once clip holds the finished samples
 };
 
 struct ClipSet {
@@ -47,8 +47,8 @@ std::atomic<ClipSet*> current{nullptr};
 
 void set_clip_recipes(std::span<const ClipRecipe> recipes) {
     std::lock_guard lock(sets_mutex);
-    if (ClipSet* now = current.load(); now && now->recipes.data() == recipes.data() &&
-                                       now->recipes.size() == recipes.size())
+    if (ClipSet* now = current.load();
+        now && now->recipes.data() == recipes.data() && now->recipes.size() == recipes.size())
         return;
     all_sets().push_back(std::make_unique<ClipSet>(recipes));
     current.store(all_sets().back().get(), std::memory_order_release);

@@ -133,8 +133,11 @@ private:
 class Envelope {
 public:
     Envelope(double attack, double decay_tau, float sustain, double release_tau, std::size_t gate_frames)
-        : attack_(std::max<std::size_t>(1, frames_of(attack))), gate_(gate_frames), sustain_(sustain),
-          kd_(decay_factor(decay_tau)), kr_(decay_factor(release_tau)),
+        : attack_(std::max<std::size_t>(1, frames_of(attack))),
+          gate_(gate_frames),
+          sustain_(sustain),
+          kd_(decay_factor(decay_tau)),
+          kr_(decay_factor(release_tau)),
           length_(gate_frames + frames_of(release_tau * 7.0)) {}
 
     float next() {
@@ -248,7 +251,8 @@ struct Partial {
 };
 
 // Adds a struck note (bell, mallet, metal): sine partials, each with its own decay.
-inline void add_struck(Buffer& b, double at, double hz, float amp, std::span<const Partial> partials, double attack = 0.002) {
+inline void add_struck(Buffer& b, double at, double hz, float amp, std::span<const Partial> partials,
+                       double attack = 0.002) {
     const std::size_t start = frames_of(at);
     if (start >= b.size()) return;
     const std::size_t n = b.size() - start;

@@ -66,8 +66,10 @@ std::optional<std::size_t> focus_step(std::span<const Widget::Rect> rects, std::
         if (along <= 1.0f) continue;
         // Across: zero while the two overlap sideways, else the gap between them.
         float across;
-        if (dir.x != 0.0f) across = std::max({0.0f, r.min.y - here.max.y, here.min.y - r.max.y});
-        else across = std::max({0.0f, r.min.x - here.max.x, here.min.x - r.max.x});
+        if (dir.x != 0.0f)
+            across = std::max({0.0f, r.min.y - here.max.y, here.min.y - r.max.y});
+        else
+            across = std::max({0.0f, r.min.x - here.max.x, here.min.x - r.max.x});
         const float score = along + 2.0f * across;
         if (score < best_score) {
             best_score = score;

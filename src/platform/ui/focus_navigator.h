@@ -12,7 +12,15 @@
 
 namespace nq {
 
-enum class FocusMove : std::uint8_t { none, left, right, up, down, next, previous };
+enum class FocusMove : std::uint8_t {
+    none,
+    left,
+    right,
+    up,
+    down,
+    next,
+    previous
+};
 
 // The rect a move from `from` lands on: for a direction, the nearest rect whose centre lies ahead
 // (distance along the move plus twice the distance across it, so a control in line wins over a

@@ -65,7 +65,7 @@ void UiSystem::lay_out(SceneObject& obj, const Widget::Rect& parent) {
         if (w->enabled()) order_.push_back(w);
     }
     for (auto* child : obj.children())
-        if (!child->get<Canvas>()) lay_out(*child, r);   // a nested canvas lays out on its own
+        if (!child->get<Canvas>()) lay_out(*child, r);  // a nested canvas lays out on its own
 }
 
 Component* UiSystem::hit(glm::vec2 p) const {
@@ -77,13 +77,13 @@ Component* UiSystem::hit(glm::vec2 p) const {
         for (SceneObject* a = &o; a; a = a->parent()) {
             if (Component* c = control_of(*a)) {
                 if (is_control(c)) return c;
-                if (auto* b = component_cast<Button>(c); b && !b->interactable) return nullptr;   // greyed: absorbs
+                if (auto* b = component_cast<Button>(c); b && !b->interactable) return nullptr;  // greyed: absorbs
                 break;
             }
             if (a->get<Canvas>()) break;
         }
         if (auto* img = o.get<Image>(); img && img->blocks_presses && img->color.a > 0.01f)
-            return nullptr;   // an opaque image blocks
+            return nullptr;  // an opaque image blocks
     }
     return nullptr;
 }
@@ -148,12 +148,14 @@ FocusMove UiSystem::stick_move(const GamepadState& pad, double now) {
     // The stick (and the D-pad, which the window reads as the stick) moves focus once when pushed,
     // then again and again while held.
     constexpr float push = 0.5f;
-    constexpr double first_repeat = 0.45, repeat = 0.15;   // real seconds
+    constexpr double first_repeat = 0.45, repeat = 0.15;  // real seconds
     FocusMove m = FocusMove::none;
     const glm::vec2 v = pad.connected ? pad.left_stick : glm::vec2(0.0f);
     if (std::abs(v.x) >= push || std::abs(v.y) >= push) {
-        if (std::abs(v.x) > std::abs(v.y)) m = v.x > 0.0f ? FocusMove::right : FocusMove::left;
-        else m = v.y > 0.0f ? FocusMove::up : FocusMove::down;   // the stick's y grows upwards
+        if (std::abs(v.x) > std::abs(v.y))
+            m = v.x > 0.0f ? FocusMove::right : FocusMove::left;
+        else
+            m = v.y > 0.0f ? FocusMove::up : FocusMove::down;  // the stick's y grows upwards
     }
     if (m == FocusMove::none) {
         stick_held_ = m;
@@ -186,7 +188,7 @@ void UiSystem::navigate_focus(Engine& engine, bool& enter_taken, bool& a_taken) 
     const bool a = input.pad_pressed(PadButton::a) && !(overlay_pad && overlay_pad(PadButton::a));
     if (move == FocusMove::none && !enter && !a) return;
     collect_focusable();
-    if (focusable_.empty()) return;   // in flight: the keys keep their flying meanings
+    if (focusable_.empty()) return;  // in flight: the keys keep their flying meanings
 
     std::optional<std::size_t> at;
     if (SceneObject* f = focused_.get())
@@ -197,9 +199,10 @@ void UiSystem::navigate_focus(Engine& engine, bool& enter_taken, bool& a_taken) 
         if (move == FocusMove::none) {
             for (Component* c : focusable_) {
                 const auto* b = component_cast<Button>(c);
-                if (b && ((enter && std::find(b->keys.begin(), b->keys.end(), Key::enter) != b->keys.end()) ||
-                          (a && std::find(b->pad_buttons.begin(), b->pad_buttons.end(), PadButton::a) !=
-                                    b->pad_buttons.end())))
+                if (b &&
+                    ((enter && std::find(b->keys.begin(), b->keys.end(), Key::enter) != b->keys.end()) ||
+                     (a &&
+                      std::find(b->pad_buttons.begin(), b->pad_buttons.end(), PadButton::a) != b->pad_buttons.end())))
                     return;
             }
         }
@@ -262,7 +265,7 @@ void UiSystem::press_shortcuts(const Input& input, bool enter_taken, bool a_take
     // Each key and gamepad button presses one button a frame: the top-most shown one that answers to it.
     std::array<bool, static_cast<std::size_t>(Key::count)> key_used{};
     std::array<bool, static_cast<std::size_t>(PadButton::count)> pad_used{};
-    key_used[static_cast<std::size_t>(Key::enter)] = enter_taken;   // the focus pressed with it
+    key_used[static_cast<std::size_t>(Key::enter)] = enter_taken;  // the focus pressed with it
     pad_used[static_cast<std::size_t>(PadButton::a)] = a_taken;
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         SceneObject& o = (*it)->object();
@@ -275,7 +278,8 @@ void UiSystem::press_shortcuts(const Input& input, bool enter_taken, bool a_take
         bool press = false;
         for (Key k : b->keys) {
             const auto i = static_cast<std::size_t>(k);
-            if (i >= key_used.size() || key_used[i] || !input.key_pressed(k) || (overlay_key && overlay_key(k))) continue;
+            if (i >= key_used.size() || key_used[i] || !input.key_pressed(k) || (overlay_key && overlay_key(k)))
+                continue;
             key_used[i] = press = true;
         }
         for (PadButton pb : b->pad_buttons) {
@@ -350,7 +354,7 @@ void UiSystem::on_object_destroyed(SceneObject& obj) {
     for (auto it = captures_.begin(); it != captures_.end();)
         it = it->second.get() == &obj ? captures_.erase(it) : std::next(it);
     std::erase_if(order_, [&](Widget* w) { return &w->object() == &obj; });
-    focusable_.clear();   // collected again at the next input
+    focusable_.clear();  // collected again at the next input
     focus_rects_.clear();
 }
 

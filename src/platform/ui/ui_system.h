@@ -57,7 +57,7 @@ public:
     Component* focused() const;
     // Its rect, for the ring drawn round it.
     std::optional<Widget::Rect> focus_rect() const;
-    void set_focus(Component* control);   // shows focus on it (a test, or a screen that opens with a default)
+    void set_focus(Component* control);  // shows focus on it (a test, or a screen that opens with a default)
 
 private:
     void lay_out(SceneObject& obj, const Widget::Rect& parent);
@@ -75,8 +75,8 @@ private:
     glm::vec2 screen_ = ui_reference_size;
     float scale_ = 1.0f;
     std::vector<Widget*> order_;
-    std::vector<std::pair<int, SceneObject*>> canvases_;   // layout's scratch, kept for its capacity
-    std::unordered_map<int, ObjectHandle> captures_;   // pointer id -> the control it went down on
+    std::vector<std::pair<int, SceneObject*>> canvases_;  // layout's scratch, kept for its capacity
+    std::unordered_map<int, ObjectHandle> captures_;      // pointer id -> the control it went down on
 
     // Focus: the controls it may land on this frame (scratch, kept for its capacity), the one in
     // focus, and where focus starts from when shown again.
@@ -85,9 +85,9 @@ private:
     std::vector<std::size_t> focus_scratch_;
     ObjectHandle focused_;
     bool focus_shown_ = false;
-    glm::vec2 focus_from_{640.0f, 360.0f};   // reference pixels: the pointer's last place, or the last focus
+    glm::vec2 focus_from_{640.0f, 360.0f};  // reference pixels: the pointer's last place, or the last focus
     FocusMove stick_held_ = FocusMove::none;
-    double stick_repeat_at_ = 0.0;            // real seconds
+    double stick_repeat_at_ = 0.0;  // real seconds
 };
 
 // The widget rect of an object laid out by the last frame (reference pixels).

@@ -15,7 +15,7 @@ Widget& place(SceneObject& o, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 offse
 // Fills the parent, inset by `inset` on each side.
 Widget& fill(SceneObject& o, float inset = 0.0f);
 Image& image(SceneObject& o, glm::vec4 color, Shape shape = Shape::rounded, float corner = 12.0f);
-TextLabel& text(SceneObject& o, const std::string& s, float size, glm::vec4 color = glm::vec4(1.0f),
-                bool bold = true, TextAlign align = TextAlign::centre);
+TextLabel& text(SceneObject& o, const std::string& s, float size, glm::vec4 color = glm::vec4(1.0f), bool bold = true,
+                TextAlign align = TextAlign::centre);
 
 }  // namespace nq::widget_kit

@@ -11,7 +11,7 @@ void Button::press() {
 }
 
 void Slider::set_value(float v) {
-    if (!(v == v)) v = min;   // NaN
+    if (!(v == v)) v = min;  // NaN
     v = std::clamp(v, std::min(min, max), std::max(min, max));
     if (v == value_) return;
     value_ = v;
@@ -36,7 +36,7 @@ void Joystick::set_axes(glm::vec2 a) {
 void Joystick::show_knob(glm::vec2 a) {
     if (!std::isfinite(a.x) || !std::isfinite(a.y)) a = {0.0f, 0.0f};
     const float len = std::sqrt(a.x * a.x + a.y * a.y);
-    shown_ = len > 1.0f ? a / len : a;   // both keys held: the corner a finger would push to
+    shown_ = len > 1.0f ? a / len : a;  // both keys held: the corner a finger would push to
 }
 
 }  // namespace nq

@@ -18,8 +18,8 @@ Attitude attitude_of(const glm::quat& q) {
 }
 
 glm::quat orientation_from(float heading, float pitch, float bank) {
-    return glm::angleAxis(heading, glm::vec3(0.0f, 1.0f, 0.0f)) *
-           glm::angleAxis(pitch, glm::vec3(-1.0f, 0.0f, 0.0f)) * glm::angleAxis(bank, glm::vec3(0.0f, 0.0f, 1.0f));
+    return glm::angleAxis(heading, glm::vec3(0.0f, 1.0f, 0.0f)) * glm::angleAxis(pitch, glm::vec3(-1.0f, 0.0f, 0.0f)) *
+        glm::angleAxis(bank, glm::vec3(0.0f, 0.0f, 1.0f));
 }
 
 glm::vec3 heading_direction(float heading) { return {std::sin(heading), 0.0f, std::cos(heading)}; }

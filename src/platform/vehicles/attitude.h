@@ -15,6 +15,6 @@ struct Attitude {
 Attitude attitude_of(const glm::quat& orientation);
 glm::quat orientation_from(float heading, float pitch, float bank = 0.0f);
 glm::vec3 heading_direction(float heading);  // horizontal unit vector the heading points along
-float wrap_angle(float radians);            // into [-pi, pi]
+float wrap_angle(float radians);             // into [-pi, pi]
 
 }  // namespace nq

@@ -8,7 +8,7 @@ namespace nq {
 
 class CarEngineSound final : public Behaviour {
 public:
-    Ref<SoundSource> source;   // the engine loop; the plane's own SoundSource when left empty
+    Ref<SoundSource> source;  // the engine loop; the plane's own SoundSource when left empty
 
 private:
     void on_disable() override;

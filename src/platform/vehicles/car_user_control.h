@@ -10,7 +10,7 @@ namespace nq {
 
 class CarUserControl final : public Behaviour {
 public:
-    DirectionButtons buttons;   // forward = accelerate, back = brake, then reverse
+    DirectionButtons buttons;  // forward = accelerate, back = brake, then reverse
     ControlSettings controls;
 
     const ControlAxes& axes() const { return axes_; }

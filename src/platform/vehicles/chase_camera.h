@@ -13,7 +13,7 @@ namespace nq {
 class ChaseCamera final : public Behaviour {
 public:
     ObjectHandle target;
-    glm::vec3 offset{0.0f, 6.0f, -18.0f};   // in the target's heading frame: +y up, +z ahead, +x left
+    glm::vec3 offset{0.0f, 6.0f, -18.0f};  // in the target's heading frame: +y up, +z ahead, +x left
     float look_ahead = 20.0f;              // metres ahead of the target the camera looks at
     float look_height = 1.5f;              // metres above the target's origin
     float follow_time = 0.25f;             // seconds: smoothing of the swing after the target

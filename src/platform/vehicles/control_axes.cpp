@@ -50,9 +50,9 @@ ControlAxes merge_controls(float throttle, const KeyStates& keys, const GamepadS
                            float dt, const ControlSettings& settings) {
     const glm::vec2 left = pad.connected ? shaped(pad.left_stick, settings.stick_deadzone) : glm::vec2(0.0f);
     const glm::vec2 right = pad.connected ? shaped(pad.right_stick, settings.stick_deadzone) : glm::vec2(0.0f);
-    const float triggers =
-        pad.connected ? std::clamp(unit(pad.right_trigger), 0.0f, 1.0f) - std::clamp(unit(pad.left_trigger), 0.0f, 1.0f)
-                      : 0.0f;
+    const float triggers = pad.connected
+        ? std::clamp(unit(pad.right_trigger), 0.0f, 1.0f) - std::clamp(unit(pad.left_trigger), 0.0f, 1.0f)
+        : 0.0f;
 
     // The on-screen stick has a round gate too (its knob stops on a circle): pushed into a corner it
     // must give what two keys give. Its own widget applies the deadzone.

@@ -33,9 +33,9 @@ struct TouchControls {
 };
 
 struct ControlSettings {
-    float throttle_rate = 0.5f;   // throttle per second with a key held or a trigger fully pulled
-    float stick_deadzone = 0.15f; // gamepad sticks: nothing inside this radius, full range outside
-    bool invert_pitch = false;    // false: up (key, stick, joystick) raises the nose
+    float throttle_rate = 0.5f;    // throttle per second with a key held or a trigger fully pulled
+    float stick_deadzone = 0.15f;  // gamepad sticks: nothing inside this radius, full range outside
+    bool invert_pitch = false;     // false: up (key, stick, joystick) raises the nose
     // How far a full push of a key, a stick or the on-screen stick moves the control surfaces
     // (pitch, roll, yaw), 0.25..1.5 of their travel, the surfaces never past full.
     float sensitivity = 1.0f;

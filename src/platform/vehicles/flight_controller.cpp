@@ -33,8 +33,8 @@ void FlightController::on_frame(float dt) {
     if (!(dt > 0.0f)) return;
     if (pose_.moved_elsewhere(object())) restart_from_pose();
 
-    axes_ = merge_controls(lever_, held_keys(engine().input()), engine().input().gamepad(), touch_controls(), dt,
-                           controls);
+    axes_ =
+        merge_controls(lever_, held_keys(engine().input()), engine().input().gamepad(), touch_controls(), dt, controls);
     lever_ = axes_.throttle;
     model().step(state_, to_flight_input(axes_), dt, scene_ground(engine()));
 

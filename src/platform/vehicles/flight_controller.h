@@ -24,9 +24,9 @@ namespace nq {
 
 // What the plane is doing, for the session, the mission objects and the autopilot.
 struct FlightSnapshot {
-    float speed = 0.0f;            // m/s airspeed
-    float throttle = 0.0f;         // 0..1, the lever
-    int altitude = 0;              // whole metres of the wheels above the ground, as the readout shows
+    float speed = 0.0f;     // m/s airspeed
+    float throttle = 0.0f;  // 0..1, the lever
+    int altitude = 0;       // whole metres of the wheels above the ground, as the readout shows
     bool on_ground = true;
     bool stalled = false;
     bool lifted_off = false;       // in the last frame step
@@ -37,17 +37,17 @@ struct FlightSnapshot {
 
 class FlightController final : public Behaviour {
 public:
-    FlightParams params;                 // the plane's flight figures, filled by the scene
-    ObjectHandle joystick;               // the on-screen flight joystick (a Joystick), read while shown
-    ObjectHandle throttle_bar;           // the throttle bar (a ScrollBar, 0..1), kept showing the lever
-    std::string altitude_readout;        // name of the text showing whole metres, found while shown; empty: none
-    Ref<SoundSource> engine_sound;       // the engine loop; the plane's own SoundSource when left empty
-    Ref<TextLabel> airspeed_readout;     // written while shown: whole units of airspeed
-    float airspeed_unit = 3.6f;          // readout units per m/s (3.6: km/h)
+    FlightParams params;              // the plane's flight figures, filled by the scene
+    ObjectHandle joystick;            // the on-screen flight joystick (a Joystick), read while shown
+    ObjectHandle throttle_bar;        // the throttle bar (a ScrollBar, 0..1), kept showing the lever
+    std::string altitude_readout;     // name of the text showing whole metres, found while shown; empty: none
+    Ref<SoundSource> engine_sound;    // the engine loop; the plane's own SoundSource when left empty
+    Ref<TextLabel> airspeed_readout;  // written while shown: whole units of airspeed
+    float airspeed_unit = 3.6f;       // readout units per m/s (3.6: km/h)
     ControlSettings controls;
-    float idle_pitch = 0.75f, full_pitch = 1.6f;    // engine sound playback rate, idle to full power
+    float idle_pitch = 0.75f, full_pitch = 1.6f;  // engine sound playback rate, idle to full power
     float idle_volume = 0.35f, full_volume = 1.0f;
-    float ground_start_slack = 1.0f;     // m: wheels this close above the ground start on the ground
+    float ground_start_slack = 1.0f;  // m: wheels this close above the ground start on the ground
     // m, world y: the altitude counts from the higher of the ground and this, the sea's surface,
     // so that over water it reads the height above the waves, not above the sea bed.
     float surface_floor = -std::numeric_limits<float>::infinity();
@@ -68,12 +68,12 @@ private:
     void write_outputs();
 
     std::optional<FlightModel> model_;
-    FlightParams model_params_;          // what model_ was made from
+    FlightParams model_params_;  // what model_ was made from
     FlightState state_;
     ControlAxes axes_;
     FlightSnapshot snapshot_;
     float lever_ = 0.0f;
-    std::optional<float> bar_written_;   // the bar's value as this controller last left it
+    std::optional<float> bar_written_;  // the bar's value as this controller last left it
     PoseWatch pose_;
 };
 

@@ -9,30 +9,30 @@ namespace nq {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kAirDensity = 1.225f;    // kg/m³
-constexpr float kGravity = 9.81f;        // m/s²
-constexpr float kMinAeroSpeed = 1.0f;    // m/s: below it angle of attack and sideslip mean nothing
-constexpr float kRateLag = 0.1f;         // s: how fast the airframe follows the commanded rates
+constexpr float kAirDensity = 1.225f;  // kg/m³
+constexpr float kGravity = 9.81f;      // m/s²
+constexpr float kMinAeroSpeed = 1.0f;  // m/s: below it angle of attack and sideslip mean nothing
+constexpr float kRateLag = 0.1f;       // s: how fast the airframe follows the commanded rates
 
 // The stick assist.
-constexpr float kPathGain = 0.8f;        // 1/s: how firmly a let-go stick returns to the target path
-constexpr float kAlphaGain = 6.0f;       // 1/s
-constexpr float kSideslipGain = 3.0f;    // 1/s: the nose swings into the airflow
-constexpr float kBankGain = 3.0f;        // 1/s
-constexpr float kMaxPathAngle = 1.05f;   // rad (60°): the stick climbs or dives no steeper
-constexpr float kMaxGlide = 0.21f;       // rad (12°): steepest glide with the throttle closed
-constexpr float kClimbOutAngle = 0.14f;  // rad (8°): near the ground with power on, the plane climbs away
-constexpr float kClimbOutHeight = 40.0f; // m
-constexpr float kFlareHeight = 40.0f;    // m: below it, a let-go stick rounds out the descent
-constexpr float kFullTurnStick = 0.5f;   // share of full stick over from which a pull is all turn
-constexpr float kPullIntoTurn = 0.3f;    // share of a banked pull's climb that it gives up to the turn
-constexpr float kRudderBank = 0.5f;      // share of the stick's bank that full rudder asks for
+constexpr float kPathGain = 0.8f;         // 1/s: how firmly a let-go stick returns to the target path
+constexpr float kAlphaGain = 6.0f;        // 1/s
+constexpr float kSideslipGain = 3.0f;     // 1/s: the nose swings into the airflow
+constexpr float kBankGain = 3.0f;         // 1/s
+constexpr float kMaxPathAngle = 1.05f;    // rad (60°): the stick climbs or dives no steeper
+constexpr float kMaxGlide = 0.21f;        // rad (12°): steepest glide with the throttle closed
+constexpr float kClimbOutAngle = 0.14f;   // rad (8°): near the ground with power on, the plane climbs away
+constexpr float kClimbOutHeight = 40.0f;  // m
+constexpr float kFlareHeight = 40.0f;     // m: below it, a let-go stick rounds out the descent
+constexpr float kFullTurnStick = 0.5f;    // share of full stick over from which a pull is all turn
+constexpr float kPullIntoTurn = 0.3f;     // share of a banked pull's climb that it gives up to the turn
+constexpr float kRudderBank = 0.5f;       // share of the stick's bank that full rudder asks for
 
 // The stall.
-constexpr float kStallEntry = 0.95f;     // × stall speed
-constexpr float kStallExit = 1.1f;       // × stall speed
-constexpr float kStallLift = 0.75f;      // share of the lift left while stalled
-constexpr float kStallDropRate = 0.6f;   // rad/s: the nose falls this fast ...
+constexpr float kStallEntry = 0.95f;        // × stall speed
+constexpr float kStallExit = 1.1f;          // × stall speed
+constexpr float kStallLift = 0.75f;         // share of the lift left while stalled
+constexpr float kStallDropRate = 0.6f;      // rad/s: the nose falls this fast ...
 constexpr float kStallNoseTarget = -0.35f;  // rad: ... until it is 20° below the horizon
 
 // Above max_speed, extra drag reins in dives (m/s² per m/s of overspeed).
@@ -40,8 +40,8 @@ constexpr float kOverspeedDrag = 0.5f;
 
 // On the wheels.
 constexpr float kRollingFriction = 0.02f;
-constexpr float kRotationRate = 0.1f;    // rad/s: the automatic take-off rotation
-constexpr float kDerotationRate = 0.15f; // rad/s: the nose wheel comes back down
+constexpr float kRotationRate = 0.1f;     // rad/s: the automatic take-off rotation
+constexpr float kDerotationRate = 0.15f;  // rad/s: the nose wheel comes back down
 
 const glm::vec3 kWorldUp{0.0f, 1.0f, 0.0f};
 
@@ -71,8 +71,8 @@ FlightInput sanitized(const FlightInput& in) {
 }
 
 constexpr float kDragInduced = 0.05f;
-constexpr float kCruiseShare = 0.75f;    // cruise speed as a share of the top speed
-constexpr float kRotationShare = 1.2f;   // rotation speed as a multiple of the stall speed
+constexpr float kCruiseShare = 0.75f;   // cruise speed as a share of the top speed
+constexpr float kRotationShare = 1.2f;  // rotation speed as a multiple of the stall speed
 
 }  // namespace
 
@@ -197,8 +197,10 @@ void FlightModel::step(FlightState& s, const FlightInput& raw, float dt, const G
     const int steps = std::max(1, static_cast<int>(std::ceil(dt * 60.0f - 0.01f)));
     const float h = dt / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
-        if (s.on_ground) step_ground(s, in, h, ground);
-        else step_air(s, in, h, ground);
+        if (s.on_ground)
+            step_ground(s, in, h, ground);
+        else
+            step_air(s, in, h, ground);
     }
     s.airspeed = glm::length(s.velocity);
 }
@@ -216,8 +218,10 @@ void FlightModel::step_air(FlightState& s, const FlightInput& in, float dt, cons
     const float beta = aero ? safe_asin(glm::dot(v, right) / speed) : 0.0f;
     const float qs = 0.5f * kAirDensity * speed * speed * p_.wing_area;
 
-    if (!s.stalled && (speed < kStallEntry * stall_speed_ || alpha > p_.stall_angle + 0.08f)) s.stalled = true;
-    else if (s.stalled && speed > kStallExit * stall_speed_ && alpha < p_.stall_angle) s.stalled = false;
+    if (!s.stalled && (speed < kStallEntry * stall_speed_ || alpha > p_.stall_angle + 0.08f))
+        s.stalled = true;
+    else if (s.stalled && speed > kStallExit * stall_speed_ && alpha < p_.stall_angle)
+        s.stalled = false;
 
     // Forces.
     const float cl = lift_coefficient(alpha) * (s.stalled ? kStallLift : 1.0f);
@@ -261,8 +265,10 @@ void FlightModel::step_air(FlightState& s, const FlightInput& in, float dt, cons
     const float lift_vertical = glm::dot(lift_dir, path_up);  // about cos(bank)
     const float stick = s.stalled ? std::min(in.pitch, 0.0f) : in.pitch;
     float stick_rate = stick * std::min(p_.pitch_rate, kGravity * p_.max_load / std::max(speed, 1.0f));
-    if (stick_rate * lift_vertical > 0.0f) stick_rate *= std::clamp((kMaxPathAngle - gamma) / 0.25f, 0.0f, 1.0f);
-    else if (stick_rate * lift_vertical < 0.0f) stick_rate *= std::clamp((kMaxPathAngle + gamma) / 0.25f, 0.0f, 1.0f);
+    if (stick_rate * lift_vertical > 0.0f)
+        stick_rate *= std::clamp((kMaxPathAngle - gamma) / 0.25f, 0.0f, 1.0f);
+    else if (stick_rate * lift_vertical < 0.0f)
+        stick_rate *= std::clamp((kMaxPathAngle + gamma) / 0.25f, 0.0f, 1.0f);
     // Banked, a pull tightens the turn: lift follows the wings, so the bank deepens to where the load
     // the pull asks for holds the height (the load limit at a full pull) and the turn tightens with
     // it; part of the climb the pull would give is taken off, and the drag of the extra load costs
@@ -272,14 +278,13 @@ void FlightModel::step_air(FlightState& s, const FlightInput& in, float dt, cons
     const float pull = std::max(stick, 0.0f) * banked;
     stick_rate *= 1.0f - kPullIntoTurn * pull;
     const float assist = 1.0f - std::abs(stick) * (1.0f - (stick > 0.0f ? banked : 0.0f));
-    float lift_accel = speed * stick_rate + (kGravity * std::cos(gamma) + speed * assist * path_rate -
-                                             glm::dot(other / p_.mass, path_up)) /
-                                                std::max(lift_vertical, 0.25f);
+    float lift_accel = speed * stick_rate +
+        (kGravity * std::cos(gamma) + speed * assist * path_rate - glm::dot(other / p_.mass, path_up)) /
+            std::max(lift_vertical, 0.25f);
     lift_accel = std::clamp(lift_accel, -kGravity, kGravity * p_.max_load);
-    const float alpha_target =
-        qs > 1.0f ? std::clamp((lift_accel * p_.mass / qs - p_.lift_at_zero) / p_.lift_slope, -0.7f * p_.stall_angle,
-                               0.92f * p_.stall_angle)
-                  : 0.0f;
+    const float alpha_target = qs > 1.0f ? std::clamp((lift_accel * p_.mass / qs - p_.lift_at_zero) / p_.lift_slope,
+                                                      -0.7f * p_.stall_angle, 0.92f * p_.stall_angle)
+                                         : 0.0f;
 
     // The nose follows the flight path's own turn, plus what brings the angle of attack to its target.
     const glm::vec3 path_turn = aero ? glm::cross(dir, accel) / speed : glm::vec3(0.0f);
@@ -288,8 +293,8 @@ void FlightModel::step_air(FlightState& s, const FlightInput& in, float dt, cons
 
     float pitch_cmd;
     if (s.stalled) {
-        pitch_cmd = att.pitch > kStallNoseTarget ? std::min(follow_pitch, -kStallDropRate)
-                                                 : follow_pitch - kAlphaGain * alpha;
+        pitch_cmd =
+            att.pitch > kStallNoseTarget ? std::min(follow_pitch, -kStallDropRate) : follow_pitch - kAlphaGain * alpha;
         pitch_cmd += std::min(in.pitch, 0.0f) * p_.pitch_rate;
     } else {
         pitch_cmd = follow_pitch + kAlphaGain * (alpha_target - alpha);
@@ -377,8 +382,10 @@ void FlightModel::step_ground(FlightState& s, const FlightInput& in, float dt, c
     // Past the rotation speed, a pull on the stick (or full throttle alone) lifts the nose.
     const bool wants_air = in.pitch > 0.1f || in.throttle >= 0.9f;
     const bool rotating = wants_air && speed >= p_.rotation_speed;
-    if (rotating) nose = std::min(rotation_attitude_, nose + std::max(kRotationRate, in.pitch * 0.5f * p_.pitch_rate) * dt);
-    else nose = std::max(0.0f, nose - kDerotationRate * dt);
+    if (rotating)
+        nose = std::min(rotation_attitude_, nose + std::max(kRotationRate, in.pitch * 0.5f * p_.pitch_rate) * dt);
+    else
+        nose = std::max(0.0f, nose - kDerotationRate * dt);
 
     const glm::vec3 along = heading_direction(heading);
     s.orientation = orientation_from(heading, nose);

@@ -31,8 +31,7 @@ void FollowCamera::snap(const glm::vec3& target, const glm::quat& orientation, c
     const Attitude a = attitude_of(glm::normalize(orientation));
     heading_ = a.heading;
     pitch_ = a.pitch * p_.pitch_follow;
-    look_offset_ = orientation_from(a.heading, a.pitch) * glm::vec3(0.0f, 0.0f, p_.look_ahead) +
-                   kUp * p_.look_height;
+    look_offset_ = orientation_from(a.heading, a.pitch) * glm::vec3(0.0f, 0.0f, p_.look_ahead) + kUp * p_.look_height;
     place(target, ground);
 }
 
@@ -40,15 +39,16 @@ void FollowCamera::update(const glm::vec3& target, const glm::quat& orientation,
     if (!finite(target) || !(dt > 0.0f)) return;
     dt = std::min(dt, 1.0f);
     const float len = glm::length(orientation);
-    const Attitude a = std::isfinite(len) && len > 1e-6f ? attitude_of(orientation / len) : Attitude{heading_, 0.0f, 0.0f};
+    const Attitude a =
+        std::isfinite(len) && len > 1e-6f ? attitude_of(orientation / len) : Attitude{heading_, 0.0f, 0.0f};
 
     const float swing = blend(dt, p_.position_time);
     heading_ = wrap_angle(heading_ + wrap_angle(a.heading - heading_) * swing);
     pitch_ += (a.pitch * p_.pitch_follow - pitch_) * swing;
 
     // The aim leads with the target's own heading and pitch, so the view turns into a turn.
-    const glm::vec3 aim = orientation_from(a.heading, a.pitch) * glm::vec3(0.0f, 0.0f, p_.look_ahead) +
-                          kUp * p_.look_height;
+    const glm::vec3 aim =
+        orientation_from(a.heading, a.pitch) * glm::vec3(0.0f, 0.0f, p_.look_ahead) + kUp * p_.look_height;
     look_offset_ += (aim - look_offset_) * blend(dt, p_.look_time);
     place(target, ground);
 }

@@ -19,12 +19,12 @@ float approach(float value, float target, float step) {
     return value < target ? std::min(target, value + step) : std::max(target, value - step);
 }
 
-const GroundVehicleParams kTaxiingPlane{"taxiing plane", 15.0f, 2.0f, 2.5f, 3.0f, 1.2f, 0.7f, 1.2f,
-                                        5.0f, 0.35f, 0.0f, 0.7f, 1.3f, 0.4f, 0.9f};
+const GroundVehicleParams kTaxiingPlane{"taxiing plane", 15.0f, 2.0f, 2.5f, 3.0f, 1.2f, 0.7f, 1.2f, 5.0f,
+                                        0.35f,           0.0f,  0.7f, 1.3f, 0.4f, 0.9f};
 const GroundVehicleParams kFuelTanker{"fuel tanker", 12.0f, 3.0f, 1.8f, 4.0f, 0.8f, 0.55f, 1.5f,
-                                      5.5f, 0.5f, 0.0f, 0.6f, 1.4f, 0.4f, 1.0f};
+                                      5.5f,          0.5f,  0.0f, 0.6f, 1.4f, 0.4f, 1.0f};
 const GroundVehicleParams kPickup{"pickup", 18.0f, 5.0f, 3.5f, 7.0f, 1.0f, 0.6f, 2.5f,
-                                  3.0f, 0.38f, 0.0f, 0.8f, 2.0f, 0.3f, 0.9f};
+                                  3.0f,     0.38f, 0.0f, 0.8f, 2.0f, 0.3f, 0.9f};
 
 }  // namespace
 
@@ -63,13 +63,15 @@ void GroundVehicleModel::step(GroundVehicleState& s, const GroundVehicleInput& r
     if (raw.brake) {
         v = approach(v, 0.0f, p_.brake_decel * dt);
     } else if (throttle > 0.0f) {
-        if (v < 0.0f) v = approach(v, 0.0f, p_.brake_decel * throttle * dt);
+        if (v < 0.0f)
+            v = approach(v, 0.0f, p_.brake_decel * throttle * dt);
         else {
             const float wanted = throttle * p_.max_speed;
             v = v < wanted ? std::min(wanted, v + p_.acceleration * dt) : std::max(wanted, v - p_.coast_decel * dt);
         }
     } else if (throttle < 0.0f) {
-        if (v > 0.0f) v = approach(v, 0.0f, p_.brake_decel * -throttle * dt);
+        if (v > 0.0f)
+            v = approach(v, 0.0f, p_.brake_decel * -throttle * dt);
         else {
             const float wanted = throttle * p_.reverse_speed;
             v = v > wanted ? std::max(wanted, v - p_.acceleration * dt) : std::min(wanted, v + p_.coast_decel * dt);
@@ -138,8 +140,9 @@ GroundVehicleInput GroundVehicleModel::drive_towards(const GroundVehicleState& s
     const glm::vec3 left3 = heading_direction(s.heading + 1.5707963f);
     const glm::vec2 left{left3.x, left3.z};
     const float margin = (s.speed < 0.0f ? 1.3f : 1.0f) * radius;
-    const bool back_up = p_.reverse_speed > 0.0f && (glm::length(target - (here + left * radius)) < margin ||
-                                                     glm::length(target - (here - left * radius)) < margin);
+    const bool back_up = p_.reverse_speed > 0.0f &&
+        (glm::length(target - (here + left * radius)) < margin ||
+         glm::length(target - (here - left * radius)) < margin);
     if (back_up) {
         in.steer = error > 0.0f ? 1.0f : -1.0f;
         in.throttle = -0.5f;  // brakes first if still rolling forwards
@@ -151,8 +154,10 @@ GroundVehicleInput GroundVehicleModel::drive_towards(const GroundVehicleState& s
     const float room = std::max(0.0f, distance - 0.5f * stop_radius);
     const float allowed = std::sqrt(2.0f * 0.6f * p_.brake_decel * room) * std::max(0.25f, std::cos(error));
     const float wanted = std::min(allowed, p_.max_speed);
-    if (s.speed > wanted + 0.5f) in.brake = true;
-    else in.throttle = std::max(0.15f, wanted / p_.max_speed);
+    if (s.speed > wanted + 0.5f)
+        in.brake = true;
+    else
+        in.throttle = std::max(0.15f, wanted / p_.max_speed);
     return in;
 }
 

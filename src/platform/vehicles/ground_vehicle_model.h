@@ -12,18 +12,18 @@ namespace nq {
 
 struct GroundVehicleParams {
     const char* name = "";
-    float max_speed = 12.0f;      // m/s forwards at full throttle
-    float reverse_speed = 4.0f;   // m/s backwards at full reverse
-    float acceleration = 3.0f;    // m/s²
-    float brake_decel = 8.0f;     // m/s²
-    float coast_decel = 1.0f;     // m/s² with the throttle let go
-    float max_steer = 0.6f;       // rad: wheel angle at full steer, at walking pace
-    float steer_speed = 2.5f;     // rad/s: how fast the wheels turn to the asked angle
-    float wheelbase = 3.0f;       // m
-    float wheel_radius = 0.4f;    // m, for the spin of the wheels
-    float ride_height = 0.0f;     // m from the ground to the vehicle's origin
-    float idle_pitch = 0.8f;      // engine sound at a standstill ...
-    float top_pitch = 1.8f;       // ... and at max_speed (playback rate)
+    float max_speed = 12.0f;     // m/s forwards at full throttle
+    float reverse_speed = 4.0f;  // m/s backwards at full reverse
+    float acceleration = 3.0f;   // m/s²
+    float brake_decel = 8.0f;    // m/s²
+    float coast_decel = 1.0f;    // m/s² with the throttle let go
+    float max_steer = 0.6f;      // rad: wheel angle at full steer, at walking pace
+    float steer_speed = 2.5f;    // rad/s: how fast the wheels turn to the asked angle
+    float wheelbase = 3.0f;      // m
+    float wheel_radius = 0.4f;   // m, for the spin of the wheels
+    float ride_height = 0.0f;    // m from the ground to the vehicle's origin
+    float idle_pitch = 0.8f;     // engine sound at a standstill ...
+    float top_pitch = 1.8f;      // ... and at max_speed (playback rate)
     float idle_volume = 0.35f;
     float top_volume = 1.0f;
 };
@@ -39,7 +39,6 @@ struct GroundVehicleInput {
     float throttle = 0.0f;  // -1..1: forwards; backwards brakes, then reverses once stopped
     float steer = 0.0f;     // -1..1, + right
     bool brake = false;     // brakes to a standstill, never reverses
-
 };
 
 struct GroundVehicleState {

@@ -10,7 +10,8 @@ namespace nq {
 
 KeyStates held_keys(const Input& input) {
     KeyStates keys;
-    for (int k = 1; k < static_cast<int>(Key::count); ++k) keys.held[static_cast<std::size_t>(k)] = input.key_down(Key(k));
+    for (int k = 1; k < static_cast<int>(Key::count); ++k)
+        keys.held[static_cast<std::size_t>(k)] = input.key_down(Key(k));
     return keys;
 }
 
@@ -26,8 +27,8 @@ bool button_held(const ObjectHandle& button) {
 
 namespace {
 
-constexpr float steer_dead_zone = 16.0f;   // reference pixels of drag that steer nothing
-constexpr float steer_full_drag = 90.0f;   // beyond the dead zone, this much drag steers fully
+constexpr float steer_dead_zone = 16.0f;  // reference pixels of drag that steer nothing
+constexpr float steer_full_drag = 90.0f;  // beyond the dead zone, this much drag steers fully
 
 // A go or brake button held by one pointer that is dragged sideways steers that way, so a mouse
 // (one pointer) can drive and steer at once.

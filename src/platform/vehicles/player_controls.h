@@ -26,7 +26,11 @@ bool button_held(const ObjectHandle& button);
 TouchControls touch_from_buttons(const DirectionButtons& buttons);
 
 // The axes from keys and gamepad only, from touch only, or from both (throttle: the lever's last value).
-enum class ControlSources { physical, touch, both };
+enum class ControlSources {
+    physical,
+    touch,
+    both
+};
 ControlAxes read_controls(const Input& input, const TouchControls& touch, ControlSources sources, float throttle,
                           float dt, const ControlSettings& settings);
 

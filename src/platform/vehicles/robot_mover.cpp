@@ -25,7 +25,7 @@ void RobotMover::set_walking(bool on) {
 }
 
 void RobotMover::on_frame(float dt) {
-    if (!(dt > 0.0f)) return;   // paused: stands where it is, mid-stride
+    if (!(dt > 0.0f)) return;  // paused: stands where it is, mid-stride
     const ControlAxes axes =
         read_controls(engine().input(), touch_from_buttons(buttons), ControlSources::both, 0.0f, dt, controls);
     const float walk = axes.forward;

@@ -11,10 +11,10 @@ namespace nq {
 
 class RobotMover final : public Behaviour {
 public:
-    DirectionButtons buttons;     // the robot's control buttons: forward, back, turn left, turn right
-    float walk_speed = 3.0f;      // m/s forwards
-    float back_speed = 1.5f;      // m/s backwards
-    float turn_rate = 120.0f;     // degrees per second
+    DirectionButtons buttons;  // the robot's control buttons: forward, back, turn left, turn right
+    float walk_speed = 3.0f;   // m/s forwards
+    float back_speed = 1.5f;   // m/s backwards
+    float turn_rate = 120.0f;  // degrees per second
     ControlSettings controls;
     // The scene's switch of the walk cycle, called as the robot starts and stops walking; without
     // one, the animator's "is_walk" is set here.

@@ -19,8 +19,8 @@ class VehicleController final : public Behaviour {
 public:
     // The driving figures, read at the first frame step.
     GroundVehicleParams params = ground_vehicle_params(GroundVehicleKind::fuel_tanker);
-    DirectionButtons buttons;        // VehicleCanvas: forward = accelerate, back = brake, then reverse
-    Ref<SoundSource> engine_sound;   // the engine loop; the vehicle's own SoundSource when left empty
+    DirectionButtons buttons;       // VehicleCanvas: forward = accelerate, back = brake, then reverse
+    Ref<SoundSource> engine_sound;  // the engine loop; the vehicle's own SoundSource when left empty
     ControlSettings controls;
 
     void set_engine_sound_on(bool on);

@@ -2,7 +2,11 @@
 // The ground-vehicle controls' one setting: which control scheme drives the tanker and the pickup.
 namespace nq {
 
-enum class ControllerType { keyboard = 0, mobile = 1, custom = 2 };
+enum class ControllerType {
+    keyboard = 0,
+    mobile = 1,
+    custom = 2
+};
 
 // Process-wide; the flight session writes mobile.
 ControllerType vehicle_controller_type();

@@ -74,8 +74,10 @@ void SdlAppServices::set_target_frame_rate(int fps) { frame_rate_ = fps > 0 ? fp
 void SdlAppServices::set_sleep_timeout(int seconds) {
     sleep_timeout_ = seconds;
     // A desktop has one system-wide time-out: the game can only keep the screen awake or not.
-    if (seconds == never_sleep) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (seconds == never_sleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 }  // namespace nq

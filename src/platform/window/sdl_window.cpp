@@ -121,11 +121,11 @@ struct SdlWindow::Impl {
     bool gles = true;
     bool controllers = false;  // the game-controller subsystem started
     SDL_GameController* pad = nullptr;
-    SDL_Joystick* virtual_pad = nullptr;   // the synthetic controller's own handle, to set its buttons
+    SDL_Joystick* virtual_pad = nullptr;  // the synthetic controller's own handle, to set its buttons
     bool background = false;
-    bool alt_enter_held = false;   // its key-up is swallowed with it
+    bool alt_enter_held = false;  // its key-up is swallowed with it
     PointerTracker pointers;
-    bool vsync = false;   // the driver took a swap interval of 1
+    bool vsync = false;  // the driver took a swap interval of 1
 
     ~Impl() {
         if (pad) SDL_GameControllerClose(pad);
@@ -154,9 +154,9 @@ struct SdlWindow::Impl {
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        // A player's window is never smaller than the screens lay out in; a hidden one (a test's,
-        // a screenshot's) keeps the size asked for, and so does a web page, whose size is the
-        // browser's (a phone held upright is narrower than the least window).
+            // A player's window is never smaller than the screens lay out in; a hidden one (a test's,
+            // a screenshot's) keeps the size asked for, and so does a web page, whose size is the
+            // browser's (a phone held upright is narrower than the least window).
 #if defined(__EMSCRIPTEN__)
         const bool held_at_least = false;
 #else
@@ -232,7 +232,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!options.hidden && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
         message = "no display to open a window on (SDL could only start its '" + std::string(driver) +
-                  "' video driver; is DISPLAY or WAYLAND_DISPLAY set?)";
+            "' video driver; is DISPLAY or WAYLAND_DISPLAY set?)";
         if (error) *error = message;
         return nullptr;
     }
@@ -272,10 +272,12 @@ WindowInput SdlWindow::poll() {
                 in.app.push_back(AppEvent::away);
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 in.app.push_back(AppEvent::away);
-            }
-            else if (e.window.event == SDL_WINDOWEVENT_RESTORED) w.set_background(false, in);
-            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) in.app.push_back(AppEvent::resized);
-            else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) in.app.push_back(AppEvent::exposed);
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                w.set_background(false, in);
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                in.app.push_back(AppEvent::resized);
+            else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                in.app.push_back(AppEvent::exposed);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -313,7 +315,7 @@ WindowInput SdlWindow::poll() {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse already counts as pointer 0
             const glm::vec2 size(window_size());
             const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::down
-                                       : e.type == SDL_FINGERUP ? PointerPhase::up
+                : e.type == SDL_FINGERUP                        ? PointerPhase::up
                                                                 : PointerPhase::move;
             w.pointers.finger(e.tfinger.touchId, e.tfinger.fingerId, phase,
                               glm::vec2(e.tfinger.x * size.x, e.tfinger.y * size.y), in.pointers);
@@ -324,7 +326,7 @@ WindowInput SdlWindow::poll() {
             if (w.pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(w.pad)) == e.cdevice.which) {
                 SDL_GameControllerClose(w.pad);
                 w.pad = nullptr;
-                in.app.push_back(AppEvent::away);   // the player's gamepad went: a level pauses for them
+                in.app.push_back(AppEvent::away);  // the player's gamepad went: a level pauses for them
                 w.open_first_controller();
             }
             break;
@@ -337,7 +339,9 @@ WindowInput SdlWindow::poll() {
         // SDL's y axes grow downwards; ours grow up.
         g.left_stick = stick(axis(w.pad, SDL_CONTROLLER_AXIS_LEFTX), -axis(w.pad, SDL_CONTROLLER_AXIS_LEFTY));
         // The D-pad steers and moves focus as the stick pushed all the way does.
-        const auto held = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(w.pad, b) != 0 ? 1.0f : 0.0f; };
+        const auto held = [&](SDL_GameControllerButton b) {
+            return SDL_GameControllerGetButton(w.pad, b) != 0 ? 1.0f : 0.0f;
+        };
         const glm::vec2 dpad(held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) - held(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
                              held(SDL_CONTROLLER_BUTTON_DPAD_UP) - held(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
         if (dpad.x != 0.0f || dpad.y != 0.0f) g.left_stick = dpad;
@@ -356,7 +360,7 @@ WindowInput SdlWindow::poll() {
 bool SdlWindow::wait_for_event(double seconds) {
     const int ms = static_cast<int>(seconds * 1000.0);
     if (ms <= 0) return SDL_PollEvent(nullptr) == 1;
-    return SDL_WaitEventTimeout(nullptr, ms) == 1;   // the event stays queued for poll()
+    return SDL_WaitEventTimeout(nullptr, ms) == 1;  // the event stays queued for poll()
 }
 
 void SdlWindow::push_key(Key key, bool down, bool alt) {
@@ -391,7 +395,7 @@ bool SdlWindow::attach_virtual_gamepad() {
     w.virtual_pad = SDL_JoystickOpen(index);
     if (!w.virtual_pad) return false;
     SDL_PumpEvents();
-    if (w.pad && SDL_GameControllerGetJoystick(w.pad) != w.virtual_pad) {   // it stands in for a real one
+    if (w.pad && SDL_GameControllerGetJoystick(w.pad) != w.virtual_pad) {  // it stands in for a real one
         SDL_GameControllerClose(w.pad);
         w.pad = nullptr;
     }
@@ -455,11 +459,23 @@ void SdlWindow::set_virtual_gamepad_axis(PadAxis axis, float value) {
     float sdl = std::clamp(value, -1.0f, 1.0f);
     switch (axis) {
     case PadAxis::left_x: a = SDL_CONTROLLER_AXIS_LEFTX; break;
-    case PadAxis::left_y: a = SDL_CONTROLLER_AXIS_LEFTY; sdl = -sdl; break;   // SDL's y grows downwards
+    case PadAxis::left_y:
+        a = SDL_CONTROLLER_AXIS_LEFTY;
+        sdl = -sdl;
+        break;  // SDL's y grows downwards
     case PadAxis::right_x: a = SDL_CONTROLLER_AXIS_RIGHTX; break;
-    case PadAxis::right_y: a = SDL_CONTROLLER_AXIS_RIGHTY; sdl = -sdl; break;
-    case PadAxis::left_trigger: a = SDL_CONTROLLER_AXIS_TRIGGERLEFT; sdl = std::max(sdl, 0.0f); break;
-    case PadAxis::right_trigger: a = SDL_CONTROLLER_AXIS_TRIGGERRIGHT; sdl = std::max(sdl, 0.0f); break;
+    case PadAxis::right_y:
+        a = SDL_CONTROLLER_AXIS_RIGHTY;
+        sdl = -sdl;
+        break;
+    case PadAxis::left_trigger:
+        a = SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+        sdl = std::max(sdl, 0.0f);
+        break;
+    case PadAxis::right_trigger:
+        a = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        sdl = std::max(sdl, 0.0f);
+        break;
     }
     SDL_JoystickSetVirtualAxis(w.virtual_pad, a, static_cast<Sint16>(std::lround(sdl * 32767.0f)));
 }

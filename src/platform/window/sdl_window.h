@@ -13,22 +13,22 @@
 namespace nq {
 
 struct WindowOptions {
-    int width = 1280;   // window pixels; below 1 falls back to the default
+    int width = 1280;  // window pixels; below 1 falls back to the default
     int height = 720;
     std::string title = "New Quendral Airport";
-    bool hidden = false;      // never shown: tests and screenshots
+    bool hidden = false;  // never shown: tests and screenshots
     bool fullscreen = false;
-    int display = 0;          // the display it opens on; one that is not there: the first
+    int display = 0;  // the display it opens on; one that is not there: the first
     bool vsync = true;
-    bool allow_gles = true;   // false: desktop GL 3.3 core only (the fallback, for testing it)
+    bool allow_gles = true;  // false: desktop GL 3.3 core only (the fallback, for testing it)
 };
 
 // Everything that happened since the previous poll, in order within each list.
 struct WindowInput {
     std::vector<PointerEvent> pointers;
-    std::vector<KeyEvent> keys;       // no auto-repeat
+    std::vector<KeyEvent> keys;  // no auto-repeat
     std::vector<AppEvent> app;
-    GamepadState gamepad;             // state of the first controller at the time of the poll
+    GamepadState gamepad;  // state of the first controller at the time of the poll
 };
 
 class SdlWindow {
@@ -62,18 +62,25 @@ public:
     void set_virtual_gamepad_dpad(int x, int y);
     void set_virtual_gamepad_button(PadButton button, bool down);
     // A stick's axis in -1..1 (x right, y up) or a trigger's in 0..1, as GamepadState reads them.
-    enum class PadAxis { left_x, left_y, right_x, right_y, left_trigger, right_trigger };
+    enum class PadAxis {
+        left_x,
+        left_y,
+        right_x,
+        right_y,
+        left_trigger,
+        right_trigger
+    };
     void set_virtual_gamepad_axis(PadAxis axis, float value);
 
     glm::ivec2 window_size() const;    // the UI's pixels
     glm::ivec2 drawable_size() const;  // the framebuffer's pixels
     bool is_gles() const;
-    bool vsync() const;          // swaps wait for the display's refresh (the driver offered it)
-    int refresh_rate() const;    // Hz of the window's display; 0 when it reports none
+    bool vsync() const;        // swaps wait for the display's refresh (the driver offered it)
+    int refresh_rate() const;  // Hz of the window's display; 0 when it reports none
     bool fullscreen() const;
     void set_fullscreen(bool on);
     bool in_background() const;
-    int display() const;   // the index of the display the window is on
+    int display() const;  // the index of the display the window is on
 
     // The smallest window the game's screens lay out in; a shown window is held at this.
     static constexpr int min_width = 480, min_height = 360;

@@ -26,15 +26,18 @@ TEST(AutoplayPlan, ParsesOneLevelOrAllAndRefusesTheRest) {
 }
 
 TEST(AutoplayPlan, ALockedLevelIsReachedByPlayingTheLevelsThatOpenIt) {
-    struct Case { int highest_m1; std::vector<LevelPick> wanted, played; };
+    struct Case {
+        int highest_m1;
+        std::vector<LevelPick> wanted, played;
+    };
     const Case cases[] = {
         {0, {{1, 1}}, {{1, 1}}},
         {0, {{1, 3}}, {{1, 1}, {1, 2}, {1, 3}}},
-        {2, {{1, 3}}, {{1, 3}}},           // 2 completed: 3 is open
+        {2, {{1, 3}}, {{1, 3}}},  // 2 completed: 3 is open
         {2, {{1, 5}}, {{1, 3}, {1, 4}, {1, 5}}},
         {9, {{1, 10}}, {{1, 10}}},
-        {57, {{1, 10}}, {{1, 10}}},        // out of range: everything is open
-        {0, {{2, 2}}, {{2, 1}, {2, 2}}},   // mode 2 has its own highest level
+        {57, {{1, 10}}, {{1, 10}}},       // out of range: everything is open
+        {0, {{2, 2}}, {{2, 1}, {2, 2}}},  // mode 2 has its own highest level
     };
     for (const Case& c : cases) {
         auto store = PrefStore::in_memory();

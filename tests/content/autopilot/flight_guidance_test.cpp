@@ -20,17 +20,17 @@ constexpr float kDt = 1.0f / 60.0f;
 
 struct Ring {
     glm::vec3 centre;
-    glm::vec3 normal;   // the side it is flown through towards
+    glm::vec3 normal;  // the side it is flown through towards
     float radius;
 };
 
 struct Course {
     const char* name;
-    bool from_runway;          // else in the air on the approach, at approach speed
+    bool from_runway;  // else in the air on the approach, at approach speed
     glm::vec3 start;
-    float start_heading;       // rad
+    float start_heading;  // rad
     std::vector<Ring> rings;
-    float time_limit;          // s
+    float time_limit;  // s
 };
 
 glm::vec3 along(float yaw_deg) { return heading_direction(glm::radians(yaw_deg)); }
@@ -43,8 +43,8 @@ Course circuit(int count, float radius_of_rings, float time_limit) {
     for (int i = 0; i < count; ++i) {
         const float a = 0.55f * static_cast<float>(i);
         const float y = std::min(60.0f + 20.0f * static_cast<float>(i), 200.0f);
-        c.rings.push_back({centre + glm::vec3(radius * std::cos(a), y, radius * std::sin(a)),
-                           along(-glm::degrees(a)), radius_of_rings});
+        c.rings.push_back({centre + glm::vec3(radius * std::cos(a), y, radius * std::sin(a)), along(-glm::degrees(a)),
+                           radius_of_rings});
     }
     return c;
 }
@@ -69,9 +69,8 @@ FlightParams params_of(int plane) { return flight_params(builtin_planes()[static
 Flown fly(const Course& course, int plane) {
     const FlightModel model(params_of(plane));
     const FlightGuidance guidance(params_of(plane));
-    FlightState s = course.from_runway
-                        ? model.parked({course.start.x, course.start.z}, course.start_heading, {})
-                        : model.flying(course.start, course.start_heading, model.approach_speed());
+    FlightState s = course.from_runway ? model.parked({course.start.x, course.start.z}, course.start_heading, {})
+                                       : model.flying(course.start, course.start_heading, model.approach_speed());
     float lever = course.from_runway ? 0.0f : 1.0f;
     Flown out;
     bool airborne = !course.from_runway;
@@ -94,8 +93,10 @@ Flown fly(const Course& course, int plane) {
         }
         if (before < 0.0f && glm::dot(s.position - ring.centre, ring.normal) >= 0.0f) {
             // A miss costs the time to come round again.
-            if (glm::distance(s.position, ring.centre) < ring.radius) ++out.rings;
-            else out.fault = "missed a ring by " + std::to_string(glm::distance(s.position, ring.centre)) + " m, ";
+            if (glm::distance(s.position, ring.centre) < ring.radius)
+                ++out.rings;
+            else
+                out.fault = "missed a ring by " + std::to_string(glm::distance(s.position, ring.centre)) + " m, ";
         }
     }
     return out;
@@ -106,7 +107,7 @@ Flown fly(const Course& course, int plane) {
 Course scaled_for(Course c, int plane) {
     const float speed_ratio = std::max(1.0f, FlightGuidance(params_of(plane)).course_speed() / 55.0f);
     const float k = speed_ratio * speed_ratio;
-    const glm::vec3 origin{c.start.x, 0.0f, c.start.z};   // heights grow from the ground
+    const glm::vec3 origin{c.start.x, 0.0f, c.start.z};  // heights grow from the ground
     c.start = origin + (c.start - origin) * k;
     for (Ring& r : c.rings) r.centre = origin + (r.centre - origin) * k;
     c.time_limit *= speed_ratio;
@@ -122,8 +123,8 @@ TEST_P(GuidedFlight, ThreadsEveryRingOfEachCourseInTime) {
     for (const Course& course : courses) {
         const Course c = scaled_for(course, GetParam());
         const Flown f = fly(c, GetParam());
-        EXPECT_EQ(f.rings, c.rings.size()) << c.name << " of " << c.rings.size() << " rings: " << f.fault
-                                           << " at ring " << f.rings << " after " << f.seconds << " s";
+        EXPECT_EQ(f.rings, c.rings.size()) << c.name << " of " << c.rings.size() << " rings: " << f.fault << " at ring "
+                                           << f.rings << " after " << f.seconds << " s";
     }
 }
 
@@ -131,21 +132,27 @@ TEST(FlightGuidanceSpeed, HeavyFastPlaneIsHeldToTheCoursesBendsWhereTheTrainerKe
     const PlaneList& planes = builtin_planes();
     const FlightParams trainer = flight_params(planes.front().flight), heavy = flight_params(planes.back().flight);
     const glm::vec3 ahead{0.0f, 100.0f, 800.0f}, bend{300.0f, 100.0f, 800.0f}, sharp_left{400.0f, 100.0f, 100.0f};
-    struct Case { const FlightParams* plane; float speed; glm::vec3 target; bool full_power; };
+    struct Case {
+        const FlightParams* plane;
+        float speed;
+        glm::vec3 target;
+        bool full_power;
+    };
     const Case cases[] = {
         {&trainer, trainer.max_speed, ahead, true},
-        {&trainer, trainer.max_speed, bend, true},          // the courses' usual bend
-        {&trainer, trainer.max_speed, sharp_left, false},   // a sharp one slows even the trainer
-        {&heavy, heavy.cruise_speed, ahead, false},   // even straight on: held to the courses' bends
+        {&trainer, trainer.max_speed, bend, true},         // the courses' usual bend
+        {&trainer, trainer.max_speed, sharp_left, false},  // a sharp one slows even the trainer
+        {&heavy, heavy.cruise_speed, ahead, false},        // even straight on: held to the courses' bends
         {&heavy, heavy.cruise_speed, sharp_left, false},
-        {&heavy, 40.0f, ahead, true},                 // below the least it slows to
+        {&heavy, 40.0f, ahead, true},  // below the least it slows to
     };
     for (const Case& c : cases) {
         const FlightGuidance guidance(*c.plane);
         const FlightModel model(*c.plane);
         const FlightState s = model.flying({0.0f, 100.0f, 0.0f}, 0.0f, c.speed);
         const PadCommand cmd = guidance.towards(s, c.target, 0.0f);
-        EXPECT_EQ(cmd.lever >= 1.0f, c.full_power) << c.speed << " m/s towards " << c.target.x << ", lever " << cmd.lever;
+        EXPECT_EQ(cmd.lever >= 1.0f, c.full_power)
+            << c.speed << " m/s towards " << c.target.x << ", lever " << cmd.lever;
     }
     const FlightGuidance slowed(heavy);
     EXPECT_LT(slowed.course_speed(), heavy.max_speed);
@@ -153,9 +160,11 @@ TEST(FlightGuidanceSpeed, HeavyFastPlaneIsHeldToTheCoursesBendsWhereTheTrainerKe
 }
 
 TEST(PadCommands, GiveTheAxesAskedForThroughTheGameMerging) {
-    struct Case { float roll, forward, yaw; };
-    const Case cases[] = {{0.0f, 0.0f, 0.0f}, {0.3f, 0.0f, 0.0f}, {-0.05f, 0.7f, 0.2f}, {1.0f, 1.0f, -1.0f},
-                          {0.5f, -0.25f, 0.0f}, {-1.0f, 0.02f, 0.0f}};
+    struct Case {
+        float roll, forward, yaw;
+    };
+    const Case cases[] = {{0.0f, 0.0f, 0.0f},  {0.3f, 0.0f, 0.0f},   {-0.05f, 0.7f, 0.2f},
+                          {1.0f, 1.0f, -1.0f}, {0.5f, -0.25f, 0.0f}, {-1.0f, 0.02f, 0.0f}};
     for (const Case& c : cases) {
         PadCommand cmd;
         cmd.roll = c.roll;
@@ -176,7 +185,7 @@ TEST(PadCommands, TriggersBringTheLeverToItsValueWithoutOvershoot) {
     for (; frames < 600 && lever != 0.62f; ++frames)
         lever = merge_controls(lever, {}, pad_for(cmd, lever, kDt), {}, kDt).throttle;
     EXPECT_NEAR(lever, 0.62f, 1e-5f);
-    EXPECT_LE(frames, 80);   // 0.62 at 0.5 a second: 1.24 s
+    EXPECT_LE(frames, 80);  // 0.62 at 0.5 a second: 1.24 s
     cmd.lever = 0.1f;
     for (int i = 0; i < 120; ++i) lever = merge_controls(lever, {}, pad_for(cmd, lever, kDt), {}, kDt).throttle;
     EXPECT_NEAR(lever, 0.1f, 1e-5f);

@@ -41,7 +41,7 @@ TEST(GroundRoute, GoesRoundWhatStandsInTheWayAndStraightOtherwise) {
         const char* what;
         std::vector<Footprint> obstacles;
         glm::vec2 from, to;
-        float longest;   // the route may be no longer than this
+        float longest;  // the route may be no longer than this
     };
     const Case cases[] = {
         {"open ground", {}, {0, 0}, {0, 100}, 100.0f},

@@ -23,10 +23,10 @@ namespace {
 
 struct Course {
     const char* vehicle;
-    std::function<void(Engine&)> build;   // the vehicle with its controls and any obstacles, on open ground
-    std::vector<glm::vec3> pads;          // ground pads, or rings when `rings`
+    std::function<void(Engine&)> build;  // the vehicle with its controls and any obstacles, on open ground
+    std::vector<glm::vec3> pads;         // ground pads, or rings when `rings`
     bool rings = false;
-    double seconds;                       // game time allowed
+    double seconds;  // game time allowed
 };
 
 void PrintTo(const Course& c, std::ostream* os) { *os << c.vehicle; }
@@ -52,9 +52,9 @@ const Course courses[] = {
      [](Engine& e) {
          const DriveControlWidgets c = make_drive_canvas(e, "AirPlaneDriveCanvas");
          SceneObject& plane = make_taxiing_plane(e, "AirplaneDrive", builtin_planes()[0], c.buttons);
-         plane.add<RigidBody>().kinematic = true;   // its driving model moves it
+         plane.add<RigidBody>().kinematic = true;  // its driving model moves it
          make_level_complete(plane, {8.0f, 2.5f, 8.0f});
-         add_hurdle(e, {-18.0f, 0.0f, 84.0f}, {36.0f, 3.0f, 3.0f}, -35.0f);   // a parked plane across the way
+         add_hurdle(e, {-18.0f, 0.0f, 84.0f}, {36.0f, 3.0f, 3.0f}, -35.0f);  // a parked plane across the way
      },
      {{0.0f, 0.0f, 60.0f}, {0.0f, 0.0f, 70.0f}, {-40.0f, 0.0f, 100.0f}},
      false,
@@ -123,7 +123,8 @@ TEST_P(SessionPilot, TakesEveryCheckpointThroughThePlayersControls) {
         game.step(1);
         if (playing()) passed = taken();
     }
-    EXPECT_EQ(passed, static_cast<long>(checkpoints.size())) << course.vehicle << " after " << game.engine().time() << " s";
+    EXPECT_EQ(passed, static_cast<long>(checkpoints.size()))
+        << course.vehicle << " after " << game.engine().time() << " s";
     for (int i = 0; i < 150 && playing(); ++i) {
         pilot.act();
         game.step(1);

@@ -54,7 +54,10 @@ TEST_F(DriverFixture, TapsTheButtonOfAnOperationWhereverItIsStillUncovered) {
 }
 
 TEST_F(DriverFixture, AButtonNoTapCanReachIsNotFound) {
-    struct Case { const char* what; std::function<void(Button&, SceneObject& cover)> make; };
+    struct Case {
+        const char* what;
+        std::function<void(Button&, SceneObject& cover)> make;
+    };
     const Case cases[] = {
         {"covered", [](Button&, SceneObject& cover) { cover.show(); }},
         {"greyed", [](Button& b, SceneObject&) { b.interactable = false; }},
@@ -83,7 +86,7 @@ TEST_F(DriverFixture, AButtonNoTapCanReachIsNotFound) {
 TEST_F(DriverFixture, TapsLandInWindowPixelsOfAScaledWindow) {
     int presses = 0;
     button("b", "PressOk", {900, 500}, &presses);
-    ui.set_viewport({1920, 1080});   // 1.5 window pixels to a reference pixel
+    ui.set_viewport({1920, 1080});  // 1.5 window pixels to a reference pixel
     engine.frame(dt);
     ASSERT_TRUE(driver.tap("PressOk"));
     ASSERT_EQ(engine.input().pointer_events().size(), 2u);
@@ -100,7 +103,7 @@ TEST_F(DriverFixture, HeldFingersStayDownAcrossFramesMoveBetweenButtonsAndLift) 
     driver.hold(1, &forward);
     for (int i = 0; i < 10; ++i) {
         engine.frame(dt);
-        driver.hold(1, &forward);   // asking again pushes nothing new
+        driver.hold(1, &forward);  // asking again pushes nothing new
         EXPECT_TRUE(engine.input().pointer_events().empty());
         EXPECT_TRUE(forward.held());
     }
@@ -110,7 +113,7 @@ TEST_F(DriverFixture, HeldFingersStayDownAcrossFramesMoveBetweenButtonsAndLift) 
     EXPECT_TRUE(left.held());
     EXPECT_EQ(driver.held(1), &left);
     left.object().hide();
-    driver.hold(1, &left);   // no longer reachable: the finger lifts
+    driver.hold(1, &left);  // no longer reachable: the finger lifts
     engine.frame(dt);
     EXPECT_EQ(driver.held(1), nullptr);
     left.object().show();

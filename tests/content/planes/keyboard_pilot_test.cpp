@@ -17,7 +17,10 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kRingRadius = 8.0f;  // m: a small ring for the smallest plane
 
-struct Ring { glm::vec3 centre; glm::vec3 normal; };
+struct Ring {
+    glm::vec3 centre;
+    glm::vec3 normal;
+};
 
 // Rings a gentle slalom apart: 12 s of cruise between them, 1.2 turn radii across, 40 m up or down.
 std::vector<Ring> course_for(const FlightModel& m) {

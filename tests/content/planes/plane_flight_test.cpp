@@ -39,7 +39,11 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Planes, EveryPlane, ::testing::Range(0, static_cast<int>(builtin_planes().size())));
 
 TEST_P(EveryPlane, LiftsOffWithinTheRunwayAndClimbsAway) {
-    struct TakeOff { const char* how; float throttle; float pull; };
+    struct TakeOff {
+        const char* how;
+        float throttle;
+        float pull;
+    };
     const TakeOff styles[] = {{"full throttle, hands off", 1.0f, 0.0f}, {"some power, stick pulled", 0.8f, 1.0f}};
     for (const TakeOff& style : styles) {
         SCOPED_TRACE(style.how);
@@ -95,7 +99,8 @@ TEST_P(EveryPlane, BankedTurnWithNeutralPitchKeepsItsHeight) {
     fly(model, s, in, 40.0f, [&](const FlightState& st) { min_x = std::min(min_x, st.position.x); });
     EXPECT_NEAR(s.position.y, 500.0f, 10.0f);
     // A right turn heads off towards -x; the circle is about twice the level-turn radius across.
-    EXPECT_NEAR(-min_x, 2.0f * model.level_turn_radius(p().cruise_speed), 0.3f * model.level_turn_radius(p().cruise_speed));
+    EXPECT_NEAR(-min_x, 2.0f * model.level_turn_radius(p().cruise_speed),
+                0.3f * model.level_turn_radius(p().cruise_speed));
 }
 
 TEST_P(EveryPlane, ClosedThrottleGlidesDownWithoutStalling) {

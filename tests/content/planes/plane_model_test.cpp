@@ -24,7 +24,8 @@ namespace {
 int faces_against_normals(const MeshData& m) {
     int against = 0;
     for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                     &c = m.vertices[m.indices[i + 2]];
         const glm::vec3 face = glm::cross(b.pos - a.pos, c.pos - a.pos);
         if (glm::length(face) < 1e-7f) continue;
         if (glm::dot(face, a.normal + b.normal + c.normal) <= 0.0f) ++against;
@@ -59,7 +60,8 @@ TEST(PlaneModels, EveryPlaneStandsOnItsWheelsWithAPropOrANozzleForEachEngine) {
             EXPECT_TRUE(props.empty());
             const SceneObject* nozzle = plane.find_child("nozzle");
             ASSERT_NE(nozzle, nullptr);
-            EXPECT_LT(nozzle->local_position().z, 0.5f * (body.bounds_min.z + body.bounds_max.z)) << "the exhausts face back";
+            EXPECT_LT(nozzle->local_position().z, 0.5f * (body.bounds_min.z + body.bounds_max.z))
+                << "the exhausts face back";
             EXPECT_EQ(static_cast<int>(plane.children().size()), shape.engines);
         } else {
             ASSERT_EQ(static_cast<int>(props.size()), shape.engines);
@@ -95,10 +97,12 @@ TEST(PlaneModels, TheAirframeShapesTheModelAndTheLiveryColoursIt) {
     const MeshData& green = *plane_body_mesh(painted);
     ASSERT_EQ(plain.vertices.size(), green.vertices.size()) << "the livery changes no shape";
     const auto greens = [](const MeshData& m) {
-        return std::count_if(m.vertices.begin(), m.vertices.end(), [](const Vertex& v) { return v.color.g > 0.7f && v.color.r < 0.2f; });
+        return std::count_if(m.vertices.begin(), m.vertices.end(),
+                             [](const Vertex& v) { return v.color.g > 0.7f && v.color.r < 0.2f; });
     };
     EXPECT_EQ(greens(plain), 0);
-    EXPECT_GT(greens(green), static_cast<long>(green.vertices.size() / 4)) << "the body colour covers most of the plane";
+    EXPECT_GT(greens(green), static_cast<long>(green.vertices.size() / 4))
+        << "the body colour covers most of the plane";
 }
 
 // The hangar's stand and the flight scene, one after the other in one game.
@@ -108,7 +112,8 @@ TEST_F(HangarAndFlight, EachIndexIsOneAirframeFromTheStandToTheFlightAndFliesByI
     app.start("GameMenu");
     PlaneSelection& hangar = *engine().find_all<PlaneSelection>().front();
     std::vector<SharedMesh> on_stand;
-    for (const ObjectHandle& plane : hangar.Planes) on_stand.push_back(plane->find_child("model")->get<MeshRenderer>()->mesh);
+    for (const ObjectHandle& plane : hangar.Planes)
+        on_stand.push_back(plane->find_child("model")->get<MeshRenderer>()->mesh);
 
     start({1, 2, 0});
     const auto model_of = [](const ObjectHandle& h) { return h->find_child("model")->get<MeshRenderer>()->mesh; };
@@ -130,7 +135,8 @@ TEST_F(HangarAndFlight, EachIndexIsOneAirframeFromTheStandToTheFlightAndFliesByI
     }
     EXPECT_EQ(airframes.size(), on_stand.size()) << "two indices share an airframe";
     for (std::size_t i = 0; i < figures.size(); ++i)
-        for (std::size_t j = i + 1; j < figures.size(); ++j) EXPECT_FALSE(figures[i] == figures[j]) << i << " and " << j << " fly alike";
+        for (std::size_t j = i + 1; j < figures.size(); ++j)
+            EXPECT_FALSE(figures[i] == figures[j]) << i << " and " << j << " fly alike";
 }
 
 }  // namespace

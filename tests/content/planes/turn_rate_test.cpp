@@ -21,7 +21,10 @@ const GroundQuery kFlatSea = [](float, float) { return 0.0f; };
 
 // Degrees of heading a second, flown level at `bank_deg` with the stick only, the lever holding the
 // cruise speed; and the height it lost over the measured seconds.
-struct Turn { float rate; float height_change; };
+struct Turn {
+    float rate;
+    float height_change;
+};
 Turn measured_turn(const PlaneRecord& plane, float bank_deg) {
     const FlightModel model(flight_params(plane.flight));
     const float cruise = model.params().cruise_speed;
@@ -34,7 +37,7 @@ Turn measured_turn(const PlaneRecord& plane, float bank_deg) {
             model.step(s, in, kDt, kFlatSea);
         }
     };
-    fly(8.0f);   // rolled in and settled
+    fly(8.0f);  // rolled in and settled
     const float heading = attitude_of(s.orientation).heading, height = s.position.y;
     constexpr float kMeasure = 4.0f;
     fly(kMeasure);
@@ -52,7 +55,8 @@ TEST(PlaneTurnRates, EveryRecordStatesTheTurnItsFlightModelFlies) {
             const Turn t = measured_turn(plane, banks[i]);
             std::printf("  %2.0f°: %5.1f °/s (stated %5.1f)", banks[i], t.rate, stated[i]);
             EXPECT_NEAR(t.rate, stated[i], 0.05f * stated[i] + 0.2f) << plane.name << " at " << banks[i] << "° of bank";
-            EXPECT_LT(std::abs(t.height_change), 10.0f) << plane.name << " holds its height in a " << banks[i] << "° turn";
+            EXPECT_LT(std::abs(t.height_change), 10.0f)
+                << plane.name << " holds its height in a " << banks[i] << "° turn";
         }
         std::printf("\n");
     }

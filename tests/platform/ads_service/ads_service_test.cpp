@@ -10,7 +10,7 @@
 namespace nq {
 namespace {
 
-constexpr double frame = 1.0 / 64.0;   // real seconds; exact in binary, so clock sums are exact
+constexpr double frame = 1.0 / 64.0;  // real seconds; exact in binary, so clock sums are exact
 
 // A started service on a stepped real clock, with every trace line kept.
 struct AdsFixture : ::testing::Test {
@@ -90,7 +90,7 @@ TEST_F(AdsFixture, InterstitialIsLoadedOnlyAfterLoadTimeAndUntilShown) {
     ad->show();
     EXPECT_FALSE(ad->is_loaded()) << "a shown interstitial is used up";
     EXPECT_TRUE(ads.overlay_shown());
-    ad->show();   // nothing to show any more: no second overlay, no second opened event
+    ad->show();  // nothing to show any more: no second overlay, no second opened event
     step_to(1.0);
     EXPECT_EQ(events.opened, 1);
     EXPECT_FALSE(ad->is_loaded());
@@ -172,7 +172,7 @@ TEST_F(AdsFixture, EventsAreDeliveredOnlyFromUpdate) {
     ads.update(now);
     EXPECT_EQ(events.opened, 1);
 
-    ads.update(now + 0.5);   // the close control takes taps from here on
+    ads.update(now + 0.5);  // the close control takes taps from here on
     EXPECT_TRUE(ads.handle_press(ad_close_rect().pos + glm::vec2(1.0f)));
     EXPECT_FALSE(ads.overlay_shown()) << "closing takes effect at once";
     EXPECT_EQ(events.closed, 0);
@@ -186,7 +186,7 @@ TEST_F(AdsFixture, HandlerThatReloadsDoesNotRunItsOwnEventAgainInTheSameUpdate) 
     int failures = 0;
     ad->events.failed_to_load = [&](const std::string&) {
         ++failures;
-        ad->events.failed_to_load = [&](const std::string&) { ++failures; };   // replaces itself
+        ad->events.failed_to_load = [&](const std::string&) { ++failures; };  // replaces itself
         ad->load({});
     };
     ad->load({});
@@ -194,7 +194,7 @@ TEST_F(AdsFixture, HandlerThatReloadsDoesNotRunItsOwnEventAgainInTheSameUpdate) 
     EXPECT_EQ(failures, 1);
     ads.update(now);
     EXPECT_EQ(failures, 2);
-    ad->events = {};   // the handlers hold the handle itself
+    ad->events = {};  // the handlers hold the handle itself
 }
 
 TEST_F(AdsFixture, ShownInterstitialStaysUpAfterTheGameDropsItsHandle) {
@@ -202,7 +202,7 @@ TEST_F(AdsFixture, ShownInterstitialStaysUpAfterTheGameDropsItsHandle) {
     ad->load({});
     step_to(0.5);
     ad->show();
-    ad = ads.create_interstitial("inter-unit");   // the next one, as the game's flow does
+    ad = ads.create_interstitial("inter-unit");  // the next one, as the game's flow does
     step_to(1.0);
     ASSERT_TRUE(ads.overlay_shown());
     const AdsDrawList drawn = ads.draw_list();
@@ -311,7 +311,7 @@ TEST_F(AdsFixture, NextVideoLoadsWhileTheWatchedOneIsStillOnScreen) {
         ++events.rewarded;
         EXPECT_EQ(reward.type, "coins");
         EXPECT_EQ(reward.amount, 1);
-        video->load({}, "rewarded-unit");   // as the game does on every reward
+        video->load({}, "rewarded-unit");  // as the game does on every reward
     };
     watch_rewarded_video();
     step_to(now + 5.0 + 0.5);
@@ -365,7 +365,7 @@ TEST_F(AdsFixture, BannerIsOnScreenOnlyWhileLoadedAndShown) {
     banner->events.loaded = [&loaded] { ++loaded; };
     banner->load(npa());
     banner->hide();
-    banner->show();   // before the load has finished, as the game may do
+    banner->show();  // before the load has finished, as the game may do
     EXPECT_TRUE(ads.draw_list().banners.empty());
 
     step_to(0.5);
@@ -450,7 +450,10 @@ TEST_F(AdsFixture, TraceHasOneLinePerCallAndPerDeliveredEvent) {
 }
 
 TEST(AdsSettingsRange, OutOfRangeValuesAreClamped) {
-    const AdsSettings s = AdsSettings{.fill_rate = 7.5, .load_seconds = -1.0, .rewarded_seconds = std::numeric_limits<double>::quiet_NaN()}.sanitized();
+    const AdsSettings s =
+        AdsSettings{
+            .fill_rate = 7.5, .load_seconds = -1.0, .rewarded_seconds = std::numeric_limits<double>::quiet_NaN()}
+            .sanitized();
     EXPECT_EQ(s.fill_rate, 1.0);
     EXPECT_EQ(s.load_seconds, 0.0);
     EXPECT_EQ(s.rewarded_seconds, 0.0);

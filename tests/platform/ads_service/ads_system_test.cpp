@@ -31,7 +31,7 @@ struct AdsSystemFixture : ::testing::Test {
         canvas.add<Canvas>();
         auto& button = engine.create("button", &canvas);
         auto& w = button.add<Widget>();
-        w.size = {200, 100};   // in the middle of the screen
+        w.size = {200, 100};  // in the middle of the screen
         button.add<Button>().on_press = [this] { ++presses; };
         ads.service().start([] {});
     }
@@ -51,7 +51,7 @@ struct AdsSystemFixture : ::testing::Test {
     std::shared_ptr<InterstitialAd> shown_interstitial() {
         auto ad = ads.service().create_interstitial("unit-i");
         ad->load(AdRequest{});
-        step(0.6);   // loads finish on the frame's real clock
+        step(0.6);  // loads finish on the frame's real clock
         EXPECT_TRUE(ad->is_loaded());
         ad->show();
         return ad;
@@ -72,7 +72,7 @@ TEST_F(AdsSystemFixture, FullScreenAdTakesEveryPressAndTheBackKeyClosesIt) {
     auto ad = shown_interstitial();
     tap(centre);
     EXPECT_EQ(presses, 2) << "the button lies under the ad";
-    step(0.5);   // its close control takes the back key from half a second on
+    step(0.5);  // its close control takes the back key from half a second on
     back();
     EXPECT_TRUE(ads.back_taken());
     EXPECT_EQ(presses, 2) << "the back key that closed the ad pressed nothing beneath";

@@ -128,8 +128,8 @@ TEST_F(AudioDeviceTest, MusicAskedForBeforeItsTrackIsMadeStartsWhenItIsReady) {
     ASSERT_FALSE(audio->is_silent());
     audio->play_music("music_flight", 0.5f);
     EXPECT_EQ(audio->music(), "music_flight") << "named from the request on";
-    audio->play_music("music_flight", 0.4f);   // asked again while it is made: still one request
-    clip("music_flight");                      // as the warmer would have it made by now
+    audio->play_music("music_flight", 0.4f);  // asked again while it is made: still one request
+    clip("music_flight");                     // as the warmer would have it made by now
     audio->update();
     EXPECT_TRUE(audio->music_sounding());
     EXPECT_EQ(audio->music(), "music_flight");
@@ -184,7 +184,7 @@ TEST_F(AudioDeviceTest, MasterVolumeReachesTheMixerInRange) {
     struct Case {
         float asked, held;
     };
-    const Case cases[] = {{0.25f, 0.25f}, {0.0f, 0.0f}, {1.0f, 1.0f},
+    const Case cases[] = {{0.25f, 0.25f}, {0.0f, 0.0f},  {1.0f, 1.0f},
                           {7.5f, 1.0f},   {-3.0f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     for (const Case& c : cases) {
         audio->set_master_volume(c.asked);

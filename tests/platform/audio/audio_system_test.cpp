@@ -30,7 +30,7 @@ TEST(AudioSystemPan, SourceStartsWhereItsPanPutsItAndAMiddleSourceSetsNoPan) {
             EXPECT_FLOAT_EQ(audio.voice(c.voice)->pan, 0.7f);
         }
 
-    right.pan = 7.5f;   // out of range: as far right as it goes
+    right.pan = 7.5f;  // out of range: as far right as it goes
     right.play();
     engine.frame(1.0f / 60.0f);
     ASSERT_EQ(audio.count(AudioCall::Op::set_pan), 2);

@@ -48,7 +48,7 @@ TEST(Resampler, RateScalesPlayingTimeAndInterpolates) {
         Resampler down(src, 1, false);
         std::vector<std::int16_t> out(300);
         EXPECT_EQ(down.render(out, 1, 0.5), 200u);
-        EXPECT_EQ(out[1], 50);  // halfway between frames 0 and 1
+        EXPECT_EQ(out[1], 50);      // halfway between frames 0 and 1
         EXPECT_EQ(out[199], 4950);  // the last frame fades toward silence, no jump
     }
     {

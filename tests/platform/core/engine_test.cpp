@@ -87,7 +87,10 @@ struct Caller final : Behaviour {
 };
 
 TEST(EngineScheduler, DeferredCallFiresOnFirstFrameAtOrAfterItsTime) {
-    struct Case { float frame; int frames_before; };
+    struct Case {
+        float frame;
+        int frames_before;
+    };
     const Case cases[] = {{1.0f / 60.0f, 119}, {0.1f, 19}, {0.3f, 6}, {2.0f, 0}};
     for (const auto& c : cases) {
         Engine e;
@@ -232,8 +235,9 @@ TEST(EngineSteps, FrameStepMayChangeTheSceneWhileItRuns) {
     e.frame(dt);
     // The victim runs no frame step after being destroyed earlier in the same frame; it is
     // switched off when the engine frees it at the end of the frame.
-    EXPECT_EQ(log, (std::vector<std::string>{"s.create", "s.enable", "s.disable", "s.enable", "s.setup", "s.frame",
-                                             "v.disable"}));
+    EXPECT_EQ(
+        log,
+        (std::vector<std::string>{"s.create", "s.enable", "s.disable", "s.enable", "s.setup", "s.frame", "v.disable"}));
     step(e, 3);
     EXPECT_EQ(e.find("victim"), nullptr);
     ASSERT_NE(e.find("spawned"), nullptr);
@@ -272,27 +276,52 @@ TEST(EngineObjects, KeptWorldTransformsFollowEveryChangeAboveThem) {
     auto world_of = [&] { return glm::vec3(leaf.world_matrix()[3]); };
     auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 1e-4f; };
     EXPECT_TRUE(near(world_of(), {0, 0, 1}));
-    struct Change { const char* what; std::function<void()> apply; glm::vec3 want; };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        glm::vec3 want;
+    };
     const Change changes[] = {
-        {"root moved", [&] { root.set_position({10, 0, 0}); }, {10, 0, 1}},
-        {"mid turned", [&] { mid.set_local_euler_angles({0, 90, 0}); }, {11, 0, 0}},
-        {"root scaled", [&] { root.set_local_scale({2, 2, 2}); }, {12, 0, 0}},
-        {"mid rotated about", [&] { mid.rotate_about({0, 1, 0}, 90); }, {10, 0, -2}},
-        {"leaf moved in world", [&] { leaf.set_position({1, 2, 3}); }, {1, 2, 3}},
+        {"root moved",
+         [&] {
+             root.set_position({10, 0, 0});
+         },
+         {10, 0, 1}},
+        {"mid turned",
+         [&] {
+             mid.set_local_euler_angles({0, 90, 0});
+         },
+         {11, 0, 0}},
+        {"root scaled",
+         [&] {
+             root.set_local_scale({2, 2, 2});
+         },
+         {12, 0, 0}},
+        {"mid rotated about",
+         [&] {
+             mid.rotate_about({0, 1, 0}, 90);
+         },
+         {10, 0, -2}},
+        {"leaf moved in world",
+         [&] {
+             leaf.set_position({1, 2, 3});
+         },
+         {1, 2, 3}},
         {"mid reparented, local kept", [&] { mid.set_parent(nullptr, false); }, {-4.5f, 1, 1.5f}},
     };
     for (const Change& c : changes) {
-        (void)leaf.world_matrix();   // kept, before the change
+        (void)leaf.world_matrix();  // kept, before the change
         const std::uint64_t before = leaf.transform_version();
         c.apply();
         EXPECT_GT(leaf.transform_version(), before) << c.what;
-        EXPECT_TRUE(near(world_of(), c.want)) << c.what << ": " << world_of().x << "," << world_of().y << "," << world_of().z;
+        EXPECT_TRUE(near(world_of(), c.want))
+            << c.what << ": " << world_of().x << "," << world_of().y << "," << world_of().z;
         EXPECT_TRUE(near(leaf.position(), c.want)) << c.what;
         const glm::quat q = mid.rotation() * leaf.local_rotation();
         EXPECT_NEAR(std::abs(glm::dot(leaf.rotation(), q)), 1.0f, 1e-5f) << c.what;
     }
     const std::uint64_t v = leaf.transform_version();
-    root.set_position({50, 0, 0});   // no longer above it
+    root.set_position({50, 0, 0});  // no longer above it
     EXPECT_EQ(leaf.transform_version(), v);
 }
 
@@ -307,9 +336,13 @@ TEST(EngineObjects, WorldPoseSurvivesReparentingAndEulerRoundTrips) {
     child.set_euler_angles({10, 20, 30});
     child.set_parent(&parent, true);
     const glm::vec3 p = child.position();
-    EXPECT_NEAR(p.x, 1, 1e-4); EXPECT_NEAR(p.y, 2, 1e-4); EXPECT_NEAR(p.z, 3, 1e-4);
+    EXPECT_NEAR(p.x, 1, 1e-4);
+    EXPECT_NEAR(p.y, 2, 1e-4);
+    EXPECT_NEAR(p.z, 3, 1e-4);
     const glm::vec3 eu = child.euler_angles();
-    EXPECT_NEAR(eu.x, 10, 1e-3); EXPECT_NEAR(eu.y, 20, 1e-3); EXPECT_NEAR(eu.z, 30, 1e-3);
+    EXPECT_NEAR(eu.x, 10, 1e-3);
+    EXPECT_NEAR(eu.y, 20, 1e-3);
+    EXPECT_NEAR(eu.z, 30, 1e-3);
     EXPECT_NEAR(child.lossy_scale().x, 1, 1e-4);
 
     child.set_parent(nullptr);
@@ -419,7 +452,7 @@ TEST(EngineObjects, DeadHandleNeverCrashes) {
     e.frame(dt);
     EXPECT_FALSE(h.alive());
     EXPECT_EQ(h.get(), nullptr);
-    h->show();   // absorbed by the stand-in
+    h->show();  // absorbed by the stand-in
     h->set_position({1, 2, 3});
 }
 

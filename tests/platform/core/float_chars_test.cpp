@@ -30,8 +30,9 @@ std::string portable_text(T v) {
 }
 
 TEST(FloatChars, WritesTheSameShortestTextAsTheStandardForm) {
-    const float fixed[] = {0.0f, -0.0f, 1.0f, -1.5f, 0.1f, 100.0f, 1e7f, 1.5e-7f, 123456789.0f, 3.4028235e38f,
-                           1e-45f, 0.016666668f, 640.0f, std::numeric_limits<float>::infinity()};
+    const float fixed[] = {
+        0.0f,    -0.0f,        1.0f,          -1.5f,  0.1f,         100.0f, 1e7f,
+        1.5e-7f, 123456789.0f, 3.4028235e38f, 1e-45f, 0.016666668f, 640.0f, std::numeric_limits<float>::infinity()};
     for (float v : fixed) EXPECT_EQ(portable_text(v), standard_text(v)) << v;
     std::mt19937 rng(7);
     std::uniform_int_distribution<std::uint32_t> bits;
@@ -47,8 +48,8 @@ TEST(FloatChars, WritesTheSameShortestTextAsTheStandardForm) {
 }
 
 TEST(FloatChars, ReadsWhatTheStandardFormReadsAndRefusesWhatItRefuses) {
-    const char* texts[] = {"1", "-2.5", "0.016666668", "1e10", "1.5e-07", "inf", "-inf", ".5", "5.", "1e",
-                           "+1", " 1", "0x10", "-", "", "abc", "12abc", "1e99999", "-0"};
+    const char* texts[] = {"1",  "-2.5", "0.016666668", "1e10", "1.5e-07", "inf", "-inf",  ".5",      "5.", "1e",
+                           "+1", " 1",   "0x10",        "-",    "",        "abc", "12abc", "1e99999", "-0"};
     for (const char* t : texts) {
         const char* end = t + std::strlen(t);
         float a = 42.0f, b = 42.0f;

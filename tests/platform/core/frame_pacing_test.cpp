@@ -12,7 +12,7 @@ namespace nq {
 namespace {
 
 TEST(FramePacer, KeepsTheDisplaysBeatAndMovesItAfterALateFrame) {
-    FramePacer pacer(50.0);   // 20 ms a frame
+    FramePacer pacer(50.0);  // 20 ms a frame
     EXPECT_NEAR(pacer.wait_after_frame(0.005), 0.020, 1e-9) << "the first frame sets the beat";
     EXPECT_NEAR(pacer.wait_after_frame(0.032), 0.013, 1e-9) << "due at 45 ms";
     EXPECT_NEAR(pacer.wait_after_frame(0.120), 0.0, 1e-9) << "late: at once, no burst to catch up";
@@ -22,8 +22,9 @@ TEST(FramePacer, KeepsTheDisplaysBeatAndMovesItAfterALateFrame) {
 
 // Frames of a calm screen at 60 a second for `seconds` from `start`, the scene changing every
 // frame (a turntable) and the UI as `ui_at` says; `input` touches on every frame. The draws.
-int calm_draws_over(CalmDraws& calm, double start, double seconds, bool input,
-                    const std::function<std::uint64_t(int)>& ui_at = [](int) { return 7u; }) {
+int calm_draws_over(
+    CalmDraws& calm, double start, double seconds, bool input,
+    const std::function<std::uint64_t(int)>& ui_at = [](int) { return 7u; }) {
     int draws = 0;
     const int frames = static_cast<int>(seconds * 60.0);
     for (int f = 0; f < frames; ++f) {
@@ -67,7 +68,7 @@ TEST(FrameStats, ReportsMediansOncePerPeriodThenStartsAfresh) {
     for (int i = 0; i < 300; ++i) {
         FrameTimes t;
         t.logic = 0.0002;
-        t.render = i % 10 == 0 ? 0.050 : 0.012;   // a slow frame in ten does not move the median
+        t.render = i % 10 == 0 ? 0.050 : 0.012;  // a slow frame in ten does not move the median
         t.triangles = 54000;
         t.shadow = 0.002;
         t.scene = 0.006;

@@ -18,7 +18,7 @@ TEST(Log, SinksAddedOrRemovedWhileALineIsWrittenTakeEffectFromTheNextLine) {
     int added = 0;
     self = log.add_sink([&](const std::string& line) {
         seen.push_back("self:" + line);
-        log.remove_sink(self);   // removes itself while it runs
+        log.remove_sink(self);  // removes itself while it runs
         added = log.add_sink([&](const std::string& l) { seen.push_back("added:" + l); });
     });
     log.add_sink([&](const std::string& line) { seen.push_back("other:" + line); });

@@ -43,7 +43,8 @@ void expect_well_formed(const MeshData& m, const std::string& name) {
     int against = 0;
     for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
         for (int k = 0; k < 3; ++k) ASSERT_LT(m.indices[i + k], m.vertices.size()) << name;
-        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                     &c = m.vertices[m.indices[i + 2]];
         const glm::vec3 face = glm::cross(b.pos - a.pos, c.pos - a.pos);
         if (glm::length(face) < 1e-9f) continue;
         if (glm::dot(face, a.normal + b.normal + c.normal) <= 0.0f) ++against;
@@ -60,16 +61,28 @@ struct ShapeCase {
 
 TEST(MeshBuilders, ShapesFaceOutwardWithUnitNormalsAndTightBounds) {
     const ShapeCase cases[] = {
-        {"box", [] { return make_box({1.0f, 2.0f, 3.0f}); }, {-1, -2, -3}, {1, 2, 3}, 48.0f},
+        {"box",
+         [] {
+             return make_box({1.0f, 2.0f, 3.0f});
+         },
+         {-1, -2, -3},
+         {1, 2, 3},
+         48.0f},
         {"cylinder", [] { return make_cylinder(1.0f, 2.0f, 64); }, {-1, -1, -1}, {1, 1, 1}, 2.0f * pi},
         {"cone", [] { return make_cone(1.0f, 3.0f, 64); }, {-1, -1.5f, -1}, {1, 1.5f, 1}, pi},
         {"sphere", [] { return make_sphere(2.0f, 48, 32); }, {-2, -2, -2}, {2, 2, 2}, 4.0f / 3.0f * pi * 8.0f},
-        {"torus", [] { return make_torus(2.0f, 0.5f, 64, 32); }, {-2.5f, -0.5f, -2.5f}, {2.5f, 0.5f, 2.5f},
+        {"torus",
+         [] { return make_torus(2.0f, 0.5f, 64, 32); },
+         {-2.5f, -0.5f, -2.5f},
+         {2.5f, 0.5f, 2.5f},
          2.0f * pi * pi * 2.0f * 0.25f},
         {"quad", [] { return make_quad(4.0f, 2.0f); }, {-2, 0, -1}, {2, 0, 1}, 0.0f},
         // Raised to three segments: a triangular prism.
-        {"cylinder with too few segments", [] { return make_cylinder(1.0f, 1.0f, 1); }, {-0.5f, -0.5f, -0.866f},
-         {1, 0.5f, 0.866f}, 0.75f * std::sqrt(3.0f)},
+        {"cylinder with too few segments",
+         [] { return make_cylinder(1.0f, 1.0f, 1); },
+         {-0.5f, -0.5f, -0.866f},
+         {1, 0.5f, 0.866f},
+         0.75f * std::sqrt(3.0f)},
     };
     for (const ShapeCase& c : cases) {
         const MeshData m = c.build();
@@ -86,7 +99,8 @@ TEST(MeshBuilders, ShapesFaceOutwardWithUnitNormalsAndTightBounds) {
 
 TEST(MeshBuilders, QuadFacesUp) {
     const MeshData m = make_quad(2.0f, 2.0f);
-    const glm::vec3 a = m.vertices[m.indices[0]].pos, b = m.vertices[m.indices[1]].pos, c = m.vertices[m.indices[2]].pos;
+    const glm::vec3 a = m.vertices[m.indices[0]].pos, b = m.vertices[m.indices[1]].pos,
+                    c = m.vertices[m.indices[2]].pos;
     EXPECT_GT(glm::cross(b - a, c - a).y, 0.0f);
 }
 
@@ -113,7 +127,7 @@ TEST(MeshBuilders, HeightfieldFollowsItsFunctions) {
 TEST(MeshAppend, NormalsStayPerpendicularUnderUnevenScale) {
     MeshData model;
     const glm::mat4 t = glm::rotate(glm::translate(glm::mat4(1.0f), {5.0f, 0.0f, 0.0f}), 0.7f, glm::vec3(0, 0, 1)) *
-                        glm::scale(glm::mat4(1.0f), {4.0f, 1.0f, 1.0f});
+        glm::scale(glm::mat4(1.0f), {4.0f, 1.0f, 1.0f});
     const MeshData box = make_box(glm::vec3(1.0f));
     append(model, box, t);
     expect_well_formed(model, "stretched box");
@@ -170,9 +184,9 @@ namespace {
 
 TEST(MeshFarOff, SmallPiecesGoAndLargeOnesStayWhole) {
     MeshData m;
-    append(m, make_box({10.0f, 4.0f, 6.0f}), glm::mat4(1.0f));                                // a hall
-    append(m, make_box({0.3f, 0.3f, 0.3f}), glm::translate(glm::mat4(1.0f), {0, 5, 0}));       // a lamp on it
-    append(m, make_cylinder(0.2f, 9.0f, 8), glm::translate(glm::mat4(1.0f), {12, 0, 0}));      // a mast
+    append(m, make_box({10.0f, 4.0f, 6.0f}), glm::mat4(1.0f));                             // a hall
+    append(m, make_box({0.3f, 0.3f, 0.3f}), glm::translate(glm::mat4(1.0f), {0, 5, 0}));   // a lamp on it
+    append(m, make_cylinder(0.2f, 9.0f, 8), glm::translate(glm::mat4(1.0f), {12, 0, 0}));  // a mast
     const MeshData far = without_small_pieces(m, 1.0f);
     // The hall's six faces (2 triangles each) and the mast's side (a piece 9 m tall); the lamp and
     // the mast's caps (0.4 m across) go.

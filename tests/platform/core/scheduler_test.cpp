@@ -22,7 +22,7 @@ void step(Engine& e, int frames) {
 
 struct Marks final : Behaviour {
     std::vector<std::string> seen;
-    std::vector<double> at;   // game time of each mark
+    std::vector<double> at;  // game time of each mark
     void mark(const char* what) {
         seen.push_back(what);
         at.push_back(engine().time());
@@ -54,10 +54,10 @@ TEST(SchedulerReuse, CancelledItemReusedWhileAnotherIsPendingRunsOnlyAsItsNewCal
     f.m->defer("a", 4.0, &Marks::a);
     f.m->defer("b", 1.5, &Marks::b);
     f.m->cancel("b");
-    step(f.e, purge_period + 1);   // b's item is freed before b would have fallen due
+    step(f.e, purge_period + 1);  // b's item is freed before b would have fallen due
     ASSERT_EQ(f.e.scheduled_count(), 1u);
     const double start = f.e.time();
-    f.m->defer("c", 2.0, &Marks::c);   // takes b's item, due after b would have been
+    f.m->defer("c", 2.0, &Marks::c);  // takes b's item, due after b would have been
     EXPECT_FALSE(f.m->is_pending("b"));
     EXPECT_TRUE(f.m->is_pending("c"));
     EXPECT_EQ(f.e.pending_calls(), (std::vector<std::string>{"a", "c"}));
@@ -128,7 +128,7 @@ TEST(SchedulerReuse, DestructorThatSchedulesWhileItemsAreFreedIsKept) {
     auto token = std::make_shared<int>(0);
     f.m->defer("first", 0.1, Rescheduler(f.m, token));
     f.m->defer("a", 0.1, &Marks::a);
-    step(f.e, purge_period + 1);   // both ran; freeing the first schedules b
+    step(f.e, purge_period + 1);  // both ran; freeing the first schedules b
     EXPECT_TRUE(f.m->is_pending("b"));
     step(f.e, 20);
     ASSERT_EQ(f.m->seen.size(), 2u);

@@ -13,21 +13,22 @@ Texture ramp(Texture::Wrap wrap) {
     Texture t = make_solid_texture(4, 2, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     t.wrap = wrap;
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x) t.set_pixel(x, y, glm::vec4(static_cast<float>(x) / 3.0f, static_cast<float>(y), 0.0f, 1.0f));
+        for (int x = 0; x < 4; ++x)
+            t.set_pixel(x, y, glm::vec4(static_cast<float>(x) / 3.0f, static_cast<float>(y), 0.0f, 1.0f));
     return t;
 }
 
 struct WrapCase {
     Texture::Wrap wrap;
-    int x, y;        // asked for
-    int ex, ey;      // the pixel that answers
+    int x, y;    // asked for
+    int ex, ey;  // the pixel that answers
 };
 
 TEST(TexturePixels, IndicesOutsideFollowTheWrapMode) {
     using W = Texture::Wrap;
     const WrapCase cases[] = {
-        {W::repeat, 1, 1, 1, 1},  {W::repeat, 4, 0, 0, 0},  {W::repeat, -1, 0, 3, 0}, {W::repeat, -5, -1, 3, 1},
-        {W::repeat, 9, 3, 1, 1},  {W::clamp, -1, 0, 0, 0},  {W::clamp, 7, 5, 3, 1},   {W::clamp, 2, -9, 2, 0},
+        {W::repeat, 1, 1, 1, 1}, {W::repeat, 4, 0, 0, 0}, {W::repeat, -1, 0, 3, 0}, {W::repeat, -5, -1, 3, 1},
+        {W::repeat, 9, 3, 1, 1}, {W::clamp, -1, 0, 0, 0}, {W::clamp, 7, 5, 3, 1},   {W::clamp, 2, -9, 2, 0},
     };
     for (const WrapCase& c : cases) {
         const Texture t = ramp(c.wrap);

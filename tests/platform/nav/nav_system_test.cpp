@@ -83,7 +83,7 @@ TEST_F(NavScene, WalkerMovesEveryFrameByAnEvenStride) {
     });
     SceneObject& crew = *engine.find("crew");
     crew.get<NavAgent>()->set_destination({20, 0, -20});
-    step(90);   // up to speed
+    step(90);  // up to speed
     float shortest = 1e9f, longest = 0.0f;
     for (int i = 0; i < 60; ++i) {
         const glm::vec3 before = crew.position();
@@ -98,7 +98,7 @@ TEST_F(NavScene, WalkerMovesEveryFrameByAnEvenStride) {
 
 TEST_F(NavScene, SlabUnderTheApronDoesNotCoverIt) {
     build([](Engine& e) {
-        ground(e, {0, -4.97f, 0}, {200, 10, 200}, false);   // top a hair above the apron
+        ground(e, {0, -4.97f, 0}, {200, 10, 200}, false);  // top a hair above the apron
         ground(e, {0, -0.5f, 0}, {60, 1, 60});
         walker(e, {-10, 0, -10});
     });
@@ -179,7 +179,7 @@ TEST_F(NavScene, SameGroundLoadedAgainKeepsItsMeshOtherGroundBuildsAnew) {
     EXPECT_EQ(nav.mesh(), first);
     EXPECT_TRUE(walks()) << "the crowd is made anew on the kept mesh";
 
-    wall_x = 20.0f;   // the wall now stands across the east half: the walk goes round its west end
+    wall_x = 20.0f;  // the wall now stands across the east half: the walk goes round its west end
     engine.load_scene_now(0);
     EXPECT_FALSE(nav.last_build_reused());
     ASSERT_NE(nav.mesh(), nullptr);

@@ -60,7 +60,7 @@ TEST_F(PhysicsScene, KinematicBodyEnteringTriggerIsHeardOnceByBothObjects) {
         box(e, "ring", {0, 10, 20}, {6, 6, 1}, true);
         plane(e, {0, 10, 0});
     });
-    for (int i = 0; i < 40; ++i) {   // 30 units a second, through the ring and out
+    for (int i = 0; i < 40; ++i) {  // 30 units a second, through the ring and out
         obj("plane").set_position({0, 10, 0.5f * static_cast<float>(i)});
         step();
     }
@@ -74,7 +74,7 @@ TEST_F(PhysicsScene, FastPlaneCrossingAThinRingWithinOneStepStillEntersIt) {
         plane(e, {0, 10, 0});
     });
     step();
-    obj("plane").set_position({0, 10, 24});   // 1440 units a second, past the ring in one step
+    obj("plane").set_position({0, 10, 24});  // 1440 units a second, past the ring in one step
     step();
     EXPECT_EQ(heard("plane"), (std::vector<std::string>{"trigger:ring"}));
 }
@@ -85,7 +85,7 @@ TEST_F(PhysicsScene, PlanePutAtItsStartPoseMeetsNothingOnTheWay) {
         plane(e, {0, 5, 0});
     });
     step();
-    obj("plane").set_position({0, 5, 200});   // the level's start pose, across the water
+    obj("plane").set_position({0, 5, 200});  // the level's start pose, across the water
     step(3);
     EXPECT_TRUE(heard("plane").empty());
 }
@@ -101,7 +101,7 @@ TEST_F(PhysicsScene, PartOfAVehicleAndTheVehicleBothHearTheObstacle) {
     });
     EXPECT_EQ(physics.body_of(obj("left")), physics.body_of(obj("right"))) << "one compound body";
     EXPECT_NE(physics.body_of(obj("truck")), 0u);
-    for (int i = 1; i <= 30; ++i) {   // the right side runs into the hangar
+    for (int i = 1; i <= 30; ++i) {  // the right side runs into the hangar
         obj("truck").set_position({0.2f * static_cast<float>(i), 0, 0});
         step();
     }
@@ -163,10 +163,10 @@ TEST_F(PhysicsScene, DynamicBodyFallsOntoTheGroundAndStopsWhereItStandsWhenMadeK
 
 TEST_F(PhysicsScene, GroundHeightLooksThroughVehiclesAndObstaclesUnlessAskedFor) {
     build([](Engine& e) {
-        box(e, "apron", {0, 1, 0}, {100, 2, 100});           // top at 2
-        box(e, "hurdle", {10, 4, 0}, {4, 4, 4}).get<Collider>()->obstacle = true;   // top at 6
-        box(e, "crate", {-10, 3, 0}, {2, 2, 2}).get<Collider>()->obstacle = true;   // top at 4
-        box(e, "roof", {0, 7, 20}, {4, 2, 4});               // a building: its roof is ground
+        box(e, "apron", {0, 1, 0}, {100, 2, 100});                                 // top at 2
+        box(e, "hurdle", {10, 4, 0}, {4, 4, 4}).get<Collider>()->obstacle = true;  // top at 6
+        box(e, "crate", {-10, 3, 0}, {2, 2, 2}).get<Collider>()->obstacle = true;  // top at 4
+        box(e, "roof", {0, 7, 20}, {4, 2, 4});                                     // a building: its roof is ground
         box(e, "checkpoint", {0, 3, -20}, {4, 4, 4}, true);
         plane(e, {0, 30, 0});
         // A slope from y = 0 at x = 100 up to y = 10 at x = 120, as a triangle mesh.
@@ -175,11 +175,15 @@ TEST_F(PhysicsScene, GroundHeightLooksThroughVehiclesAndObstaclesUnlessAskedFor)
         slope->indices = {0, 1, 2, 0, 2, 3};
         e.create("hill").add<Collider>().set_mesh(slope);
     });
-    struct Case { float x, z; bool obstacles; float want; };
+    struct Case {
+        float x, z;
+        bool obstacles;
+        float want;
+    };
     const Case cases[] = {
-        {0, 0, false, 2.0f},     {10, 0, false, 2.0f},  {10, 0, true, 6.0f},  {-10, 0, false, 2.0f},
-        {-10, 0, true, 4.0f},    {0, 20, false, 8.0f},  {0, -20, false, 2.0f}, {110, 0, false, 5.0f},
-        {500, 500, false, 0.0f},
+        {0, 0, false, 2.0f},   {10, 0, false, 2.0f},  {10, 0, true, 6.0f},
+        {-10, 0, false, 2.0f}, {-10, 0, true, 4.0f},  {0, 20, false, 8.0f},
+        {0, -20, false, 2.0f}, {110, 0, false, 5.0f}, {500, 500, false, 0.0f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(physics.ground_height(c.x, c.z, c.obstacles), c.want, 1e-3f) << c.x << "," << c.z;
@@ -200,7 +204,7 @@ TEST_F(PhysicsScene, ScriptedStaticObjectsAreWhereTheSceneHasPutThem) {
         plane(e, {0, 10, 0});
     });
     step();
-    obj("gate").set_position({0, 10, 20});   // slid into the plane's path
+    obj("gate").set_position({0, 10, 20});  // slid into the plane's path
     for (int i = 1; i <= 40; ++i) {
         obj("plane").set_position({0, 10, static_cast<float>(i)});
         step();
@@ -237,7 +241,6 @@ TEST_F(PhysicsScene, MeshOnADynamicBodyIsRefusedWithALogLine) {
     EXPECT_NE(engine.log().captured()[0].find("odd"), std::string::npos);
 }
 
-
 // Still scenery is not re-posed every step, so a move of it (or of anything it stands under)
 // must still reach the world before the next step or query.
 TEST_F(PhysicsScene, StaticSceneryMovedDirectlyOrThroughAParentIsMetWhereItNowStands) {
@@ -249,7 +252,7 @@ TEST_F(PhysicsScene, StaticSceneryMovedDirectlyOrThroughAParentIsMetWhereItNowSt
     step();
     EXPECT_NEAR(physics.ground_height(0, 0), 5.5f, 1e-3f);
     EXPECT_NEAR(physics.ground_height(50, 0), 2.5f, 1e-3f);
-    obj("base").set_position({20, 3, 0});   // the roof goes with its parent
+    obj("base").set_position({20, 3, 0});  // the roof goes with its parent
     obj("pad").set_local_position({50, 7, 0});
     step();
     EXPECT_FLOAT_EQ(physics.ground_height(0, 0), 0.0f) << "nothing left where the roof was";
@@ -258,7 +261,7 @@ TEST_F(PhysicsScene, StaticSceneryMovedDirectlyOrThroughAParentIsMetWhereItNowSt
     step(3);
     EXPECT_NEAR(physics.ground_height(20, 0), 8.5f, 1e-3f) << "unmoved since: still there";
     SceneObject& other = engine.create("other");
-    obj("roof").set_parent(&other, false);   // keeps its local pose under a parent at the origin
+    obj("roof").set_parent(&other, false);  // keeps its local pose under a parent at the origin
     step();
     EXPECT_NEAR(physics.ground_height(0, 0), 5.5f, 1e-3f);
 }

@@ -29,8 +29,10 @@ BodyDesc box(glm::vec3 half, glm::vec3 position, BodyKind kind, bool trigger = f
 // A flat square of ground at height y, made of triangles.
 BodyDesc ground_mesh(float half_size, float y) {
     BodyDesc d;
-    d.shapes = {ShapeDesc::mesh({{-half_size, y, -half_size}, {half_size, y, -half_size},
-                                 {half_size, y, half_size}, {-half_size, y, half_size}},
+    d.shapes = {ShapeDesc::mesh({{-half_size, y, -half_size},
+                                 {half_size, y, -half_size},
+                                 {half_size, y, half_size},
+                                 {-half_size, y, half_size}},
                                 {0, 2, 1, 0, 3, 2})};
     return d;
 }
@@ -58,7 +60,7 @@ struct ContactCase {
     float mover_scale;
     BodyKind target_kind;
     bool target_trigger;
-    bool target_mesh;        // a mesh ground whose top is at y = 0 instead of the box below
+    bool target_mesh;  // a mesh ground whose top is at y = 0 instead of the box below
     glm::vec3 target_center, target_half;
 };
 
@@ -67,26 +69,126 @@ const glm::vec3 gate_center{11.0f, 0.0f, 0.0f}, gate_half{1.0f, 5.0f, 5.0f};    
 const glm::vec3 no_offset{0.0f};
 
 const ContactCase contact_cases[] = {
-    {"KinematicFlownIntoTrigger", BodyKind::kinematic, {0, 0, 0}, {6.3f, 0, 0}, false, no_offset, 1,
-     BodyKind::static_body, true, false, gate_center, gate_half},
-    {"DynamicCoastingIntoTrigger", BodyKind::dynamic, {0, 0, 0}, {6.3f, 0, 0}, false, no_offset, 1,
-     BodyKind::static_body, true, false, gate_center, gate_half},
-    {"DynamicFallingIntoTrigger", BodyKind::dynamic, {0, 10.2f, 0}, {0, 0, 0}, true, no_offset, 1,
-     BodyKind::static_body, true, false, slab_center, slab_half},
-    {"ScaledCompoundWingEntersTriggerFirst", BodyKind::kinematic, {-6, 0, 0}, {6.3f, 0, 0}, false, {1.5f, 0, 0}, 2,
-     BodyKind::static_body, true, false, gate_center, gate_half},
-    {"KinematicIntoKinematicTrigger", BodyKind::kinematic, {0, 0, 0}, {6.3f, 0, 0}, false, no_offset, 1,
-     BodyKind::kinematic, true, false, gate_center, gate_half},
-    {"KinematicFlownIntoStaticHurdle", BodyKind::kinematic, {0, 0, 0}, {6.3f, 0, 0}, false, no_offset, 1,
-     BodyKind::static_body, false, false, gate_center, gate_half},
-    {"KinematicFlownIntoMeshGround", BodyKind::kinematic, {0, 3.12f, 0}, {0, -4.2f, 0}, false, no_offset, 1,
-     BodyKind::static_body, false, true, slab_center, slab_half},
-    {"DynamicFallingOntoStaticBox", BodyKind::dynamic, {0, 10.2f, 0}, {0, 0, 0}, true, no_offset, 1,
-     BodyKind::static_body, false, false, slab_center, slab_half},
-    {"DynamicFallingOntoMeshGround", BodyKind::dynamic, {0, 10.2f, 0}, {0, 0, 0}, true, no_offset, 1,
-     BodyKind::static_body, false, true, slab_center, slab_half},
-    {"DynamicFallingOntoKinematicPlatform", BodyKind::dynamic, {0, 10.2f, 0}, {0, 0, 0}, true, no_offset, 1,
-     BodyKind::kinematic, false, false, slab_center, slab_half},
+    {"KinematicFlownIntoTrigger",
+     BodyKind::kinematic,
+     {0, 0, 0},
+     {6.3f, 0, 0},
+     false,
+     no_offset,
+     1,
+     BodyKind::static_body,
+     true,
+     false,
+     gate_center,
+     gate_half},
+    {"DynamicCoastingIntoTrigger",
+     BodyKind::dynamic,
+     {0, 0, 0},
+     {6.3f, 0, 0},
+     false,
+     no_offset,
+     1,
+     BodyKind::static_body,
+     true,
+     false,
+     gate_center,
+     gate_half},
+    {"DynamicFallingIntoTrigger",
+     BodyKind::dynamic,
+     {0, 10.2f, 0},
+     {0, 0, 0},
+     true,
+     no_offset,
+     1,
+     BodyKind::static_body,
+     true,
+     false,
+     slab_center,
+     slab_half},
+    {"ScaledCompoundWingEntersTriggerFirst",
+     BodyKind::kinematic,
+     {-6, 0, 0},
+     {6.3f, 0, 0},
+     false,
+     {1.5f, 0, 0},
+     2,
+     BodyKind::static_body,
+     true,
+     false,
+     gate_center,
+     gate_half},
+    {"KinematicIntoKinematicTrigger",
+     BodyKind::kinematic,
+     {0, 0, 0},
+     {6.3f, 0, 0},
+     false,
+     no_offset,
+     1,
+     BodyKind::kinematic,
+     true,
+     false,
+     gate_center,
+     gate_half},
+    {"KinematicFlownIntoStaticHurdle",
+     BodyKind::kinematic,
+     {0, 0, 0},
+     {6.3f, 0, 0},
+     false,
+     no_offset,
+     1,
+     BodyKind::static_body,
+     false,
+     false,
+     gate_center,
+     gate_half},
+    {"KinematicFlownIntoMeshGround",
+     BodyKind::kinematic,
+     {0, 3.12f, 0},
+     {0, -4.2f, 0},
+     false,
+     no_offset,
+     1,
+     BodyKind::static_body,
+     false,
+     true,
+     slab_center,
+     slab_half},
+    {"DynamicFallingOntoStaticBox",
+     BodyKind::dynamic,
+     {0, 10.2f, 0},
+     {0, 0, 0},
+     true,
+     no_offset,
+     1,
+     BodyKind::static_body,
+     false,
+     false,
+     slab_center,
+     slab_half},
+    {"DynamicFallingOntoMeshGround",
+     BodyKind::dynamic,
+     {0, 10.2f, 0},
+     {0, 0, 0},
+     true,
+     no_offset,
+     1,
+     BodyKind::static_body,
+     false,
+     true,
+     slab_center,
+     slab_half},
+    {"DynamicFallingOntoKinematicPlatform",
+     BodyKind::dynamic,
+     {0, 10.2f, 0},
+     {0, 0, 0},
+     true,
+     no_offset,
+     1,
+     BodyKind::kinematic,
+     false,
+     false,
+     slab_center,
+     slab_half},
 };
 
 void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.name; }
@@ -412,8 +514,8 @@ TEST(PhysicsWorld, RaycastDownFindsGroundHeight) {
         }
     for (int j = 0; j < cells; ++j)
         for (int i = 0; i < cells; ++i) {
-            const std::uint32_t a = static_cast<std::uint32_t>(j * (cells + 1) + i), b = a + 1,
-                                c = a + cells + 1, d = c + 1;
+            const std::uint32_t a = static_cast<std::uint32_t>(j * (cells + 1) + i), b = a + 1, c = a + cells + 1,
+                                d = c + 1;
             indices.insert(indices.end(), {a, c, b, b, c, d});
         }
     PhysicsWorld world;
@@ -457,7 +559,6 @@ TEST(PhysicsWorld, BodiesBulletCannotSimulateAreRefused) {
     EXPECT_EQ(world.kind(ground), BodyKind::static_body);
 }
 
-
 // Bodies of the same triangles share one shape (a level loaded again adds the same ground): each
 // must still stand where it was put, outlive the others, and a scaled one must not scale the rest.
 TEST(PhysicsWorld, BodiesOfTheSameTrianglesStayApartWhenOneIsRemovedOrScaled) {
@@ -472,7 +573,7 @@ TEST(PhysicsWorld, BodiesOfTheSameTrianglesStayApartWhenOneIsRemovedOrScaled) {
     scaled.scale = glm::vec3(2.0f);
     w.add(scaled);
     d.position = {300, 0, 0};
-    d.shapes = ground_mesh(10.0f, 1.0f).shapes;   // the same triangles as the scaled body, unscaled
+    d.shapes = ground_mesh(10.0f, 1.0f).shapes;  // the same triangles as the scaled body, unscaled
     const BodyId c = w.add(d);
     auto height = [&](float x) {
         auto hit = w.raycast({x, 50, 0}, {x, -50, 0});
@@ -509,7 +610,8 @@ HeightGridMesh bumpy_grid(glm::vec2 centre, int cols, int rows, glm::vec2 cell) 
         for (int i = 0; i <= cols; ++i) {
             const float x = -size.x * 0.5f + cell.x * static_cast<float>(i) + centre.x;
             const float z = -size.y * 0.5f + cell.y * static_cast<float>(j) + centre.y;
-            m.vertices.push_back({x, 3.0f * std::sin(x / 7.0f) + 2.0f * std::cos(z / 5.0f) + 0.4f * static_cast<float>(i % 3), z});
+            m.vertices.push_back(
+                {x, 3.0f * std::sin(x / 7.0f) + 2.0f * std::cos(z / 5.0f) + 0.4f * static_cast<float>(i % 3), z});
         }
     for (int j = 0; j < rows; ++j)
         for (int i = 0; i < cols; ++i) {
@@ -535,7 +637,7 @@ TEST(PhysicsWorld, GridOfHeightsIsTheSurfaceItsTrianglesMake) {
     for (const GridPlacement& p : grid_placements) {
         SCOPED_TRACE(p.name);
         const HeightGridMesh grid = bumpy_grid(p.centre, 14, 9, {4.0f, 5.5f});
-        std::vector<std::uint32_t> shuffled;   // the triangles last to first: no longer a grid's order
+        std::vector<std::uint32_t> shuffled;  // the triangles last to first: no longer a grid's order
         for (std::size_t t = grid.indices.size(); t >= 3; t -= 3)
             shuffled.insert(shuffled.end(), grid.indices.begin() + static_cast<std::ptrdiff_t>(t - 3),
                             grid.indices.begin() + static_cast<std::ptrdiff_t>(t));

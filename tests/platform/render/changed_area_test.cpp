@@ -62,8 +62,7 @@ TEST(ChangedArea, AMovedObjectRedrawsWhereItWasAndWhereItIsOnly) {
     const auto area_moved = moved.seen_by(area);
     ASSERT_TRUE(area_moved);
     for (float x : {-2.5f, -1.5f, 1.5f, 2.5f})
-        for (float y : {-0.5f, 0.5f})
-            EXPECT_TRUE(inside(*area_moved, pixel_of(moved, {x, y, 0.5f}))) << x << ", " << y;
+        for (float y : {-0.5f, 0.5f}) EXPECT_TRUE(inside(*area_moved, pixel_of(moved, {x, y, 0.5f}))) << x << ", " << y;
     EXPECT_LT(area_moved->width * area_moved->height, size.x * size.y / 2) << "not the whole view";
     EXPECT_FALSE(inside(*area_moved, pixel_of(moved, {0.0f, -3.0f, -10.0f}))) << "the floor below it stays";
 }
@@ -71,14 +70,18 @@ TEST(ChangedArea, AMovedObjectRedrawsWhereItWasAndWhereItIsOnly) {
 TEST(ChangedArea, AnythingThatMovesTheWholeViewDrawsAllOfIt) {
     const std::function<void(Stage&)> whole[] = {
         [](Stage& s) { s.frame.camera.position.x += 0.1f; },
-        [](Stage& s) { s.view_proj = glm::translate(s.view_proj, {0.1f, 0.0f, 0.0f}); },
+        [](Stage& s) {
+            s.view_proj = glm::translate(s.view_proj, {0.1f, 0.0f, 0.0f});
+        },
         [](Stage& s) { s.frame.light.direction.x += 0.1f; },
         [](Stage& s) { s.frame.fog.start += 1.0f; },
         [](Stage& s) { s.frame.sky.zenith.r += 0.1f; },
         [](Stage& s) { s.frame.items.pop_back(); },
         [](Stage& s) { s.frame.particles.push_back({}); },
         // An object reaching behind the camera may cover any part of the view.
-        [](Stage& s) { s.frame.items[1].model = glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 10.0f}); },
+        [](Stage& s) {
+            s.frame.items[1].model = glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 10.0f});
+        },
     };
     for (std::size_t i = 0; i < std::size(whole); ++i) {
         ChangedArea area;

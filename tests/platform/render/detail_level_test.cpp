@@ -26,7 +26,7 @@ TEST(DetailLevel, CoarserMeshesWithDistanceAndSceneryLeftOutFarOrSmall) {
     MeshRenderer r;
     r.mesh = box_mesh(1.0f);
     r.lods = {{box_mesh(1.0f), 100.0f}, {box_mesh(1.0f), 400.0f}};
-    const DetailLevel d{0.5f, 1000.0f, 2.0f};   // every step at half its distance
+    const DetailLevel d{0.5f, 1000.0f, 2.0f};  // every step at half its distance
     const DetailCase cases[] = {
         {"near: the full mesh", true, 10.0f, 50.0f, 0},
         {"past the first step's scaled distance", true, 60.0f, 50.0f, 1},

@@ -41,7 +41,8 @@ TEST(TextMeasure, FontconfigNamesTheDejaVuFacesAtTheirWeights) {
     EXPECT_EQ(std::filesystem::path(bold[0]).filename(), "DejaVuSans-Bold.ttf");
     const FontSet fonts = FontSet::load_files(regular, bold);
     EXPECT_FALSE(fonts.face(FontWeight::regular).is_builtin());
-    EXPECT_GT(fonts.face(FontWeight::bold).measure("Landing gear", 24.0f), fonts.face(FontWeight::regular).measure("Landing gear", 24.0f));
+    EXPECT_GT(fonts.face(FontWeight::bold).measure("Landing gear", 24.0f),
+              fonts.face(FontWeight::regular).measure("Landing gear", 24.0f));
 }
 
 TEST(TextMeasure, MissingFontFallsBackToTheBuiltInFace) {
@@ -72,13 +73,17 @@ TEST(TextMeasure, Utf8DecodingReplacesMalformedBytes) {
     const Utf8Case cases[] = {
         {"Abc", U"Abc"},
         {"caf\xC3\xA9", U"caf\u00E9"},
-        {"\xE2\x82\xAC" "5", U"\u20AC5"},
+        {"\xE2\x82\xAC"
+         "5",
+         U"\u20AC5"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"\xC3" "A", U"\uFFFDA"},            // cut short
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},       // overlong
+        {"\xC3"
+         "A",
+         U"\uFFFDA"},                             // cut short
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // surrogate
         {"\xFF", U"\uFFFD"},
-        {"\xE2\x82", U"\uFFFD\uFFFD"},       // ends mid-sequence
+        {"\xE2\x82", U"\uFFFD\uFFFD"},  // ends mid-sequence
     };
     for (const Utf8Case& c : cases) EXPECT_EQ(decode_utf8(c.text), c.expected) << c.text;
 }
@@ -109,8 +114,10 @@ TEST(GlyphAtlasPacking, FullAtlasRefusesThenStartsAfreshWhenCleared) {
     int placed = 0;
     bool refused = false;
     for (char32_t cp = U'A'; cp <= U'Z' && !refused; ++cp) {
-        if (atlas.glyph(f, cp, 40)) ++placed;
-        else refused = true;
+        if (atlas.glyph(f, cp, 40))
+            ++placed;
+        else
+            refused = true;
     }
     EXPECT_TRUE(refused);
     EXPECT_GT(placed, 0);

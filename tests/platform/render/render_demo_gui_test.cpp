@@ -14,7 +14,8 @@ namespace nq {
 namespace {
 
 glm::mat4 at(glm::vec3 p, float yaw_degrees = 0.0f, glm::vec3 scale = glm::vec3(1.0f)) {
-    return glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), p), glm::radians(yaw_degrees), glm::vec3(0, 1, 0)), scale);
+    return glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), p), glm::radians(yaw_degrees), glm::vec3(0, 1, 0)),
+                      scale);
 }
 
 std::shared_ptr<const MeshData> share(MeshData m) { return std::make_shared<const MeshData>(std::move(m)); }
@@ -34,8 +35,10 @@ MeshData small_plane(glm::vec4 body, glm::vec4 trim) {
 
 MeshData tree() {
     MeshData m;
-    append(m, make_cylinder(0.15f, 1.2f, 8), glm::translate(glm::mat4(1.0f), {0, 0.6f, 0}), glm::vec4(0.45f, 0.3f, 0.18f, 1));
-    append(m, make_cone(1.0f, 2.6f, 10), glm::translate(glm::mat4(1.0f), {0, 2.3f, 0}), glm::vec4(0.2f, 0.5f, 0.25f, 1));
+    append(m, make_cylinder(0.15f, 1.2f, 8), glm::translate(glm::mat4(1.0f), {0, 0.6f, 0}),
+           glm::vec4(0.45f, 0.3f, 0.18f, 1));
+    append(m, make_cone(1.0f, 2.6f, 10), glm::translate(glm::mat4(1.0f), {0, 2.3f, 0}),
+           glm::vec4(0.2f, 0.5f, 0.25f, 1));
     return m;
 }
 
@@ -76,24 +79,25 @@ RenderFrame airport_scene() {
     auto tarmac = share(make_quad(1.0f, 1.0f));
     add(tarmac, at({0, 0.0f, -6}, 0, {16, 1, 220}), {0.33f, 0.34f, 0.36f, 1});
     add(tarmac, at({20, 0.0f, 8}, 0, {40, 1, 30}), {0.4f, 0.41f, 0.43f, 1});
-    for (int i = 0; i < 12; ++i) add(tarmac, at({0, 0.02f, -90.0f + i * 16.0f}, 0, {0.6f, 1, 7}), {0.95f, 0.95f, 0.92f, 1});
+    for (int i = 0; i < 12; ++i)
+        add(tarmac, at({0, 0.02f, -90.0f + i * 16.0f}, 0, {0.6f, 1, 7}), {0.95f, 0.95f, 0.92f, 1});
 
     auto box = share(make_box(glm::vec3(0.5f)));
-    add(box, at({26, 5, -12}, 0, {26, 10, 16}), {0.85f, 0.82f, 0.76f, 1});    // hangar
+    add(box, at({26, 5, -12}, 0, {26, 10, 16}), {0.85f, 0.82f, 0.76f, 1});  // hangar
     add(box, at({26, 10.6f, -12}, 0, {27, 1.2f, 17}), {0.55f, 0.3f, 0.25f, 1});
     add(box, at({26, 4.0f, -3.95f}, 0, {18, 8, 0.2f}), {0.4f, 0.42f, 0.45f, 1});  // hangar door
-    add(box, at({36, 3, 22}, 0, {22, 6, 10}), {0.92f, 0.92f, 0.9f, 1});       // terminal
+    add(box, at({36, 3, 22}, 0, {22, 6, 10}), {0.92f, 0.92f, 0.9f, 1});           // terminal
     add(box, at({36, 3.3f, 17}, 0, {22.2f, 2.2f, 0.3f}), {0.35f, 0.55f, 0.7f, 1});
     auto cylinder = share(make_cylinder(1.0f, 1.0f, 32));
-    add(cylinder, at({14, 9, 30}, 0, {1.6f, 18, 1.6f}), {0.9f, 0.9f, 0.88f, 1}); // tower
+    add(cylinder, at({14, 9, 30}, 0, {1.6f, 18, 1.6f}), {0.9f, 0.9f, 0.88f, 1});  // tower
     add(cylinder, at({14, 18.8f, 30}, 0, {3.2f, 3, 3.2f}), {0.3f, 0.45f, 0.55f, 1});
     add(share(make_cone(3.4f, 1.6f, 32)), at({14, 21.1f, 30}), {0.75f, 0.3f, 0.25f, 1});
-    for (int i = 0; i < 3; ++i) add(cylinder, at({46, 2.5f, -2.0f + i * 7.0f}, 0, {2.8f, 5, 2.8f}), {0.78f, 0.8f, 0.82f, 1});
+    for (int i = 0; i < 3; ++i)
+        add(cylinder, at({46, 2.5f, -2.0f + i * 7.0f}, 0, {2.8f, 5, 2.8f}), {0.78f, 0.8f, 0.82f, 1});
 
     add(share(small_plane({0.95f, 0.95f, 0.97f, 1}, {0.85f, 0.2f, 0.2f, 1})), at({6, 1.1f, 10}, 200.0f),
         glm::vec4(1.0f));
-    add(share(small_plane({0.98f, 0.8f, 0.2f, 1}, {0.2f, 0.35f, 0.7f, 1})), at({-2, 6, -24}, 180.0f),
-        glm::vec4(1.0f));
+    add(share(small_plane({0.98f, 0.8f, 0.2f, 1}, {0.2f, 0.35f, 0.7f, 1})), at({-2, 6, -24}, 180.0f), glm::vec4(1.0f));
 
     // A checkpoint ring standing across the runway.
     add(share(make_torus(6.0f, 0.45f, 48, 12)),
@@ -109,21 +113,25 @@ RenderFrame airport_scene() {
     }
 
     // Glints around the ring, smoke from the hangar chimney, a burst on the apron, light rain.
-    ParticleDraw sparkle{ParticleStyle::sparkle, {}}, smoke{ParticleStyle::smoke, {}}, burst{ParticleStyle::explosion, {}},
-        rain{ParticleStyle::rain, {}};
+    ParticleDraw sparkle{ParticleStyle::sparkle, {}}, smoke{ParticleStyle::smoke, {}},
+        burst{ParticleStyle::explosion, {}}, rain{ParticleStyle::rain, {}};
     for (int i = 0; i < 24; ++i) {
         const float a = static_cast<float>(i) * 0.2618f;
-        sparkle.sprites.push_back({{std::cos(a) * 6.0f, 9.0f + std::sin(a) * 6.0f, -40.0f}, 1.4f, {1.0f, 0.95f, 0.6f, 0.9f}});
+        sparkle.sprites.push_back(
+            {{std::cos(a) * 6.0f, 9.0f + std::sin(a) * 6.0f, -40.0f}, 1.4f, {1.0f, 0.95f, 0.6f, 0.9f}});
     }
     for (int i = 0; i < 14; ++i)
-        smoke.sprites.push_back({{34.0f + i * 0.5f, 12.0f + i * 0.9f, -16.0f - i * 0.3f}, 1.5f + i * 0.35f,
+        smoke.sprites.push_back({{34.0f + i * 0.5f, 12.0f + i * 0.9f, -16.0f - i * 0.3f},
+                                 1.5f + i * 0.35f,
                                  {0.85f, 0.85f, 0.88f, 0.55f - i * 0.03f}});
     for (int i = 0; i < 10; ++i)
-        burst.sprites.push_back({{-8.0f + std::sin(i * 1.7f) * 1.5f, 1.0f + i * 0.25f, 4.0f + std::cos(i * 2.3f) * 1.5f},
-                                 2.5f - i * 0.15f, {1.0f, 0.55f - i * 0.03f, 0.15f, 0.8f}});
+        burst.sprites.push_back(
+            {{-8.0f + std::sin(i * 1.7f) * 1.5f, 1.0f + i * 0.25f, 4.0f + std::cos(i * 2.3f) * 1.5f},
+             2.5f - i * 0.15f,
+             {1.0f, 0.55f - i * 0.03f, 0.15f, 0.8f}});
     for (int i = 0; i < 400; ++i)
-        rain.sprites.push_back({{-30.0f + (i * 37 % 60), (i * 53 % 25) * 1.0f, -10.0f + (i * 71 % 50)}, 0.9f,
-                                {0.75f, 0.8f, 0.9f, 0.45f}});
+        rain.sprites.push_back(
+            {{-30.0f + (i * 37 % 60), (i * 53 % 25) * 1.0f, -10.0f + (i * 71 % 50)}, 0.9f, {0.75f, 0.8f, 0.9f, 0.45f}});
     f.particles = {sparkle, smoke, burst, rain};
 
     // HUD: a top bar, a goal panel with buttons, a joystick and a pause button.
@@ -132,7 +140,8 @@ RenderFrame airport_scene() {
     ui.shadow({24, 20, 300, 56}, glm::vec4(0, 0, 0, 0.35f), 16, 14);
     ui.box({24, 18, 300, 56}, panel, 16);
     ui.circle({56, 46}, 16, accent);
-    ui.text({41, 30, 30, 32}, "$", 22, glm::vec4(0.35f, 0.25f, 0.05f, 1), UiAlign::middle, UiAlign::middle, FontWeight::bold);
+    ui.text({41, 30, 30, 32}, "$", 22, glm::vec4(0.35f, 0.25f, 0.05f, 1), UiAlign::middle, UiAlign::middle,
+            FontWeight::bold);
     ui.text({84, 18, 200, 56}, "12 450", 28, white, UiAlign::start, UiAlign::middle, FontWeight::bold);
     ui.box({956, 18, 300, 56}, panel, 16);
     ui.text({976, 18, 260, 56}, "02:29", 30, white, UiAlign::end, UiAlign::middle, FontWeight::bold);
@@ -140,7 +149,8 @@ RenderFrame airport_scene() {
 
     const float py = 440.0f;
     ui.shadow({400, py + 4, 480, 250}, glm::vec4(0, 0, 0, 0.4f), 24, 30);
-    ui.gradient_box({400, py, 480, 250}, glm::vec4(0.16f, 0.22f, 0.32f, 0.94f), glm::vec4(0.09f, 0.12f, 0.19f, 0.94f), 24);
+    ui.gradient_box({400, py, 480, 250}, glm::vec4(0.16f, 0.22f, 0.32f, 0.94f), glm::vec4(0.09f, 0.12f, 0.19f, 0.94f),
+                    24);
     ui.outline({400, py, 480, 250}, glm::vec4(1, 1, 1, 0.15f), 2, 24);
     ui.text({400, py + 16, 480, 40}, "Level 4 - Morning Delivery", 28, white, UiAlign::middle, UiAlign::start,
             FontWeight::bold);

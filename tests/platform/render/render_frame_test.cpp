@@ -24,15 +24,23 @@ TEST(FrameLook, SameFrameSameDigestsAndAnyVisibleChangeTheDigestOfItsPart) {
     EXPECT_EQ(frame_look(frame()), base);
     struct Change {
         std::function<void(RenderFrame&)> change;
-        bool ui;   // the UI's part changes, else the scene's
+        bool ui;  // the UI's part changes, else the scene's
     };
     const Change changes[] = {
         {[](RenderFrame& f) { f.items[0].model[3].x += 0.01f; }, false},
         {[](RenderFrame& f) { f.items[0].material.color.a = 0.5f; }, false},
         {[](RenderFrame& f) { f.camera.position.y += 1.0f; }, false},
         {[](RenderFrame& f) { f.items.pop_back(); }, false},
-        {[](RenderFrame& f) { f.particles.push_back({}); f.particles.back().sprites.push_back({}); }, false},
-        {[](RenderFrame& f) { f.ui.clear(); f.ui.text({10, 10, 100, 20}, "02:28", 16.0f, {1, 1, 1, 1}); }, true},
+        {[](RenderFrame& f) {
+             f.particles.push_back({});
+             f.particles.back().sprites.push_back({});
+         },
+         false},
+        {[](RenderFrame& f) {
+             f.ui.clear();
+             f.ui.text({10, 10, 100, 20}, "02:28", 16.0f, {1, 1, 1, 1});
+         },
+         true},
     };
     for (const Change& c : changes) {
         RenderFrame f = frame();

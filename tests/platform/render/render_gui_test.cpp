@@ -92,7 +92,8 @@ TEST_F(GuiRender, RedBoxShowsRedInTheCentreUnderSkyAtEveryQuality) {
         // and zenith colours.
         const glm::vec4 sky = shot.pixel(width / 2, 3);
         for (int c = 0; c < 3; ++c) {
-            const float lo = std::min(f.sky.horizon[c], f.sky.zenith[c]), hi = std::max(f.sky.horizon[c], f.sky.zenith[c]);
+            const float lo = std::min(f.sky.horizon[c], f.sky.zenith[c]),
+                        hi = std::max(f.sky.horizon[c], f.sky.zenith[c]);
             EXPECT_GE(sky[c], lo - 0.03f) << "quality " << q;
             EXPECT_LE(sky[c], hi + 0.03f) << "quality " << q;
         }
@@ -102,15 +103,15 @@ TEST_F(GuiRender, RedBoxShowsRedInTheCentreUnderSkyAtEveryQuality) {
 TEST_F(GuiRender, SkyFillsOnlyWhatOpaqueMeshesLeaveAndTransparentOnesBlendOverIt) {
     RenderFrame f = scene();
     f.sky.zenith = f.sky.horizon = glm::vec3(0.1f, 0.2f, 0.9f);
-    DrawItem wall;   // opaque, behind the glass, on the left half
+    DrawItem wall;  // opaque, behind the glass, on the left half
     wall.mesh = std::make_shared<MeshData>(make_box(glm::vec3(2.0f, 4.0f, 0.1f)));
     wall.model = glm::translate(glm::mat4(1.0f), {-2.0f, 0.0f, -1.0f});
     wall.material = {glm::vec4(0.1f, 0.9f, 0.1f, 1.0f), nullptr, {}, glm::vec2(1.0f), true};
-    DrawItem glass;   // half see-through, nearer, over both the wall and the sky
+    DrawItem glass;  // half see-through, nearer, over both the wall and the sky
     glass.mesh = std::make_shared<MeshData>(make_box(glm::vec3(3.0f, 0.5f, 0.1f)));
     glass.model = glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 1.0f});
     glass.material = {glm::vec4(0.9f, 0.1f, 0.1f, 0.5f), nullptr, {}, glm::vec2(1.0f), true};
-    f.items = {glass, wall};   // the transparent one first: the renderer orders them
+    f.items = {glass, wall};  // the transparent one first: the renderer orders them
     const Texture shot = draw(f);
     expect_colour(shot.pixel(width / 4, height / 6), {0.1f, 0.9f, 0.1f}, 0.03f, "the wall hides the sky");
     expect_colour(shot.pixel(width * 3 / 4, height / 6), f.sky.horizon, 0.03f, "the sky where nothing stands");
@@ -213,7 +214,7 @@ TEST_F(GuiRender, UiShapesAndImagesCoverWhatTheyShould) {
 // edges are smoothed. Counts the pixels between black and white, and whether flat areas kept
 // their own colour.
 struct EdgeLook {
-    int between = 0;          // pixels neither black nor white
+    int between = 0;  // pixels neither black nor white
     glm::vec4 inside, outside;
 };
 
@@ -277,7 +278,7 @@ TEST_F(GuiRender, ThreeHundredCopiesOfOneMeshCostOneDrawCall) {
 }
 
 TEST_F(GuiRender, APartialRedrawShowsWhatAWholeOneWould) {
-    renderer_->set_quality(1);   // a smaller 3D view, kept in its own target
+    renderer_->set_quality(1);  // a smaller 3D view, kept in its own target
     renderer_->set_partial_redraw(true);
     auto turntable = [](float turn) {
         RenderFrame f = scene();
@@ -306,7 +307,8 @@ TEST_F(GuiRender, APartialRedrawShowsWhatAWholeOneWould) {
     ASSERT_EQ(kept.rgba.size(), whole.rgba.size());
     int differ = 0;
     for (std::size_t i = 0; i < whole.rgba.size(); ++i)
-        if (std::abs(int(kept.rgba[i]) - int(whole.rgba[i])) > 2 || std::abs(int(still.rgba[i]) - int(whole.rgba[i])) > 2)
+        if (std::abs(int(kept.rgba[i]) - int(whole.rgba[i])) > 2 ||
+            std::abs(int(still.rgba[i]) - int(whole.rgba[i])) > 2)
             ++differ;
     EXPECT_EQ(differ, 0) << "bytes of the kept picture that a whole redraw draws otherwise";
 }
@@ -332,7 +334,8 @@ TEST_F(GuiRender, ParticlesAreOneCallPerSystemWithEverySpriteDrawn) {
     ParticleDraw snow;
     snow.style = ParticleStyle::snow;
     for (int i = 0; i < 1000; ++i)
-        snow.sprites.push_back({glm::vec3((i % 40) * 0.2f - 4.0f, (i / 40) * 0.2f - 2.5f, 0.0f), 0.1f, glm::vec4(1.0f)});
+        snow.sprites.push_back(
+            {glm::vec3((i % 40) * 0.2f - 4.0f, (i / 40) * 0.2f - 2.5f, 0.0f), 0.1f, glm::vec4(1.0f)});
     f.particles.push_back(snow);
     f.particles.push_back(ParticleDraw{ParticleStyle::sparkle, {}});  // empty systems draw nothing
     ParticleDraw burst{ParticleStyle::explosion, {{glm::vec3(0.0f), 1.0f, glm::vec4(1.0f, 0.5f, 0.1f, 1.0f)}}};

@@ -17,7 +17,12 @@ using namespace std::chrono;
 constexpr sys_days day0 = sys_days(2026y / December / 22d);
 
 DailyRewardCalendar::Prizes prizes() {
-    return {{{100, "Coins"}, {150, "Coins"}, {200, "Coins"}, {300, "Coins"}, {400, "Coins"}, {0, "a golden badge"},
+    return {{{100, "Coins"},
+             {150, "Coins"},
+             {200, "Coins"},
+             {300, "Coins"},
+             {400, "Coins"},
+             {0, "a golden badge"},
              {1000, "Coins"}}};
 }
 

@@ -127,7 +127,7 @@ TEST_F(PrefStoreFile, PurchaseLandsWhole) {
         store->set_int("TotalCash", 5000);
         EXPECT_TRUE(store->transaction([&] {
             store->set_int("TotalCash", store->get_int("TotalCash") - 3000);
-            store->transaction([&] { store->set_int("UnlockItem2", 1); });   // joins the outer one
+            store->transaction([&] { store->set_int("UnlockItem2", 1); });  // joins the outer one
         }));
     }
     auto store = open();
@@ -143,11 +143,11 @@ TEST_F(PrefStoreFile, SaveWatchAnnouncesEachSaveAndHowItEnded) {
     std::vector<std::string> told;
     store->set_save_watch([&](PrefStore::SaveStage stage, const std::vector<PrefStore::SavedKey>& keys) {
         std::string line = stage == PrefStore::SaveStage::starting ? "starting"
-                           : stage == PrefStore::SaveStage::landed ? "landed"
+            : stage == PrefStore::SaveStage::landed                ? "landed"
                                                                    : "refused";
         for (const auto& k : keys)
-            line += " " + k.entry.key + (k.removed ? "=-" : "=" + std::string(pref_type_name(k.entry.type)) + ":" +
-                                                                 k.entry.value);
+            line += " " + k.entry.key +
+                (k.removed ? "=-" : "=" + std::string(pref_type_name(k.entry.type)) + ":" + k.entry.value);
         told.push_back(line);
     });
     store->set_int("TotalCash", 5000);
@@ -158,12 +158,16 @@ TEST_F(PrefStoreFile, SaveWatchAnnouncesEachSaveAndHowItEnded) {
     faults->fail_after(0);
     store->set_float("Volume", 0.5f);
     faults->heal();
-    store->unset("Gdpr");   // carries the held volume along
+    store->unset("Gdpr");  // carries the held volume along
     const std::vector<std::string> expected = {
-        "starting TotalCash=int:5000", "landed",
-        "starting TotalCash=int:2000 UnlockItem2=int:1", "landed",
-        "starting Volume=float:0.5", "refused",
-        "starting Gdpr=- Volume=float:0.5", "landed",
+        "starting TotalCash=int:5000",
+        "landed",
+        "starting TotalCash=int:2000 UnlockItem2=int:1",
+        "landed",
+        "starting Volume=float:0.5",
+        "refused",
+        "starting Gdpr=- Volume=float:0.5",
+        "landed",
     };
     EXPECT_EQ(told, expected);
 }
@@ -235,11 +239,11 @@ TEST_F(PrefStoreFile, FullDiskKeepsValuesInMemoryLogsOnceAndSavesThemLater) {
         EXPECT_FALSE(store->saved());
         EXPECT_EQ(log.lines.size(), 1u);
         EXPECT_FALSE(store->transaction([&] { store->set_int("UnlockItem3", 1); }));
-        EXPECT_EQ(store->get_int("UnlockItem3"), 1);   // held, not taken back
+        EXPECT_EQ(store->get_int("UnlockItem3"), 1);  // held, not taken back
         EXPECT_EQ(log.lines.size(), 1u);
 
         faults->heal();
-        store->set_int("GameType", 2);   // the first write that works carries the held ones along
+        store->set_int("GameType", 2);  // the first write that works carries the held ones along
         EXPECT_TRUE(store->saved());
         EXPECT_EQ(log.lines.size(), 2u);
     }
@@ -272,8 +276,13 @@ struct Damage {
 const Damage damages[] = {
     {"truncated", [](std::string b) { return b.substr(0, b.size() / 2); }},
     {"zeroed", [](std::string b) { return std::string(b.size(), '\0'); }},
-    {"flipped_header", [](std::string b) { b[3] = static_cast<char>(b[3] ^ 0x20); return b; }},
-    {"flipped_page", [](std::string b) {
+    {"flipped_header",
+     [](std::string b) {
+         b[3] = static_cast<char>(b[3] ^ 0x20);
+         return b;
+     }},
+    {"flipped_page",
+     [](std::string b) {
          for (size_t i = 4096; i < 4096 + 12; ++i) b[i] = static_cast<char>(b[i] ^ 0xFF);
          return b;
      }},
@@ -435,7 +444,7 @@ protected:
             store->raise_int("HighestLevelM1", 1);
             store->set_string("Name", "a b%\n");
         }));
-        PrefStore::open(file, {})->set_int("TotalCash", 5000);   // another writer, while it is held
+        PrefStore::open(file, {})->set_int("TotalCash", 5000);  // another writer, while it is held
         store.reset();
         ASSERT_TRUE(fsp::exists(held)) << (log.lines.empty() ? "" : log.lines.back());
         EXPECT_NE(log.lines.back().find("kept in prefs.db-held"), std::string::npos) << log.lines.back();
@@ -507,7 +516,7 @@ TEST_F(PrefStoreHeldAtClose, AnAddPastTheIntRangeSaturates) {
     const Case cases[] = {
         {"TotalCash add 9223372036854775807", std::numeric_limits<int>::max()},
         {"TotalCash add -9223372036854775808", std::numeric_limits<int>::min()},
-        {"TotalCash add 99999999999999999999", 5000},   // not a number of the file's range: ignored whole
+        {"TotalCash add 99999999999999999999", 5000},  // not a number of the file's range: ignored whole
     };
     for (const Case& c : cases) {
         PrefStore::open(file, {})->set_int("TotalCash", 5000);
@@ -524,21 +533,27 @@ struct HeldDamage {
     const char* said;
 };
 const HeldDamage held_damages[] = {
-    {"cut_short", [](const fsp::path&, const fsp::path& held) {
+    {"cut_short",
+     [](const fsp::path&, const fsp::path& held) {
          std::string b = test::read_bytes(held);
          test::write_bytes(held, b.substr(0, b.size() - 25));
-     }, "cut short"},
-    {"changed_value", [](const fsp::path&, const fsp::path& held) {
+     },
+     "cut short"},
+    {"changed_value",
+     [](const fsp::path&, const fsp::path& held) {
          std::string b = test::read_bytes(held);
          b.replace(b.find(" add 300"), 8, " add 900");
          test::write_bytes(held, b);
-     }, "checksum"},
-    {"another_store", [](const fsp::path& store, const fsp::path&) {
+     },
+     "checksum"},
+    {"another_store",
+     [](const fsp::path& store, const fsp::path&) {
          // The same bytes, but another file: a store put in place of the one the changes were for.
          const fsp::path copy = fsp::path(store) += ".copy";
          fsp::copy_file(store, copy);
          fsp::rename(copy, store);
-     }, "another file"},
+     },
+     "another file"},
 };
 
 class PrefStoreHeldDamaged : public PrefStoreHeldAtClose, public ::testing::WithParamInterface<HeldDamage> {};
@@ -560,10 +575,10 @@ INSTANTIATE_TEST_SUITE_P(PrefStore, PrefStoreHeldDamaged, ::testing::ValuesIn(he
 
 struct LogLock {
     const char* name;
-    std::vector<const char*> read_only_files;   // made read-only, besides the folder when `folder_too`
+    std::vector<const char*> read_only_files;  // made read-only, besides the folder when `folder_too`
     bool folder_too;
-    bool drop_index;                            // remove SQLite's index of the log (-shm)
-    int cash;                                   // what the game then reads
+    bool drop_index;  // remove SQLite's index of the log (-shm)
+    int cash;         // what the game then reads
 };
 const LogLock log_locks[] = {
     {"read_only_file", {"prefs.db"}, false, false, 99999},
@@ -580,7 +595,7 @@ TEST_P(PrefStoreReadOnlyLog, ReadsCommitsStillInTheLog) {
     test::as_ordinary_user(dir.path(), [&] {
         kill_after(file, [](PrefStore& store) {
             store.set_int("TotalCash", 12345);
-            store.flush();   // folded into the file
+            store.flush();  // folded into the file
             store.transaction([&] {
                 store.set_int("TotalCash", 99999);
                 store.set_int("UnlockItem2", 1);
@@ -606,7 +621,8 @@ TEST_P(PrefStoreReadOnlyLog, ReadsCommitsStillInTheLog) {
         EXPECT_EQ(test::read_bytes(file), before);
 
         fsp::permissions(dir.path(), fsp::perms::owner_all);
-        for (const char* name : lock.read_only_files) fsp::permissions(dir / name, fsp::perms::owner_read | fsp::perms::owner_write);
+        for (const char* name : lock.read_only_files)
+            fsp::permissions(dir / name, fsp::perms::owner_read | fsp::perms::owner_write);
         EXPECT_EQ(open()->get_int("TotalCash"), 99999) << "the log is still there to be folded in";
     });
 }
@@ -647,7 +663,7 @@ TEST_P(PrefStoreForeignFile, IsNeverChanged) {
         EXPECT_NE(log.lines[0].find("another program's database"), std::string::npos) << log.lines[0];
         EXPECT_EQ(store->file_state(), StoreFile::unusable);
         EXPECT_TRUE(store->entries().empty());
-        store->set_int("TotalCash", 300);   // play goes on from memory
+        store->set_int("TotalCash", 300);  // play goes on from memory
         EXPECT_EQ(store->get_int("TotalCash"), 300);
         EXPECT_FALSE(store->saved());
         store->flush();

@@ -57,7 +57,7 @@ TEST(PrefsCli, SetThenGetRoundTripsThroughTheFile) {
 struct BadCall {
     std::vector<std::string> args;
     int status;
-    const char* says;   // part of the message on the error stream
+    const char* says;  // part of the message on the error stream
 };
 
 TEST(PrefsCli, BadCallsAreRefusedAndChangeNothing) {
@@ -103,7 +103,7 @@ TEST(PrefsCli, BadCallsAreRefusedAndChangeNothing) {
 
 TEST(PrefsCli, AnyKeySetsAKeyTheGameDoesNotKnow) {
     auto store = PrefStore::in_memory();
-    EXPECT_EQ(run(*store, {"set", "--any-key", "Custom", "float", "2.5"}).status, 1);   // in memory: not saved
+    EXPECT_EQ(run(*store, {"set", "--any-key", "Custom", "float", "2.5"}).status, 1);  // in memory: not saved
     EXPECT_EQ(store->get_float("Custom"), 2.5f);
     EXPECT_EQ(run(*store, {"set", "Custom", "float", "3"}).status, 2);
 }
@@ -114,7 +114,7 @@ TEST(PrefsCli, ListShowsControlCharactersEscaped) {
     store->set_string("odd\rkey", "");
     const CliRun listed = run(*store, {"list"});
     EXPECT_EQ(listed.out, "Gdpr string Show\\nRelevant\\t\\x1b[31m\\\\ \\x7f\nodd\\rkey string \n");
-    EXPECT_EQ(run(*store, {"get", "Gdpr"}).out, "Show\nRelevant\t\x1b[31m\\ \x7f\n");   // the value itself
+    EXPECT_EQ(run(*store, {"get", "Gdpr"}).out, "Show\nRelevant\t\x1b[31m\\ \x7f\n");  // the value itself
 }
 
 TEST(PrefsCli, ListAndGetWriteNothing) {

@@ -43,7 +43,7 @@ TEST_F(UiFixture, KeyOrGamepadButtonPressesTheTopMostButtonThatAnswersToItOncePe
     Button& under = button("pause", {100, 100}, &pause);
     under.keys = {Key::p, Key::escape};
     under.pad_buttons = {PadButton::start};
-    auto& panel = engine.create("panel", canvas);   // drawn after the pause button: on top
+    auto& panel = engine.create("panel", canvas);  // drawn after the pause button: on top
     panel.add<Widget>().stretch = true;
     [&] {
         auto& o = widget("resume", {400, 400}, {120, 60}, &panel);
@@ -55,7 +55,7 @@ TEST_F(UiFixture, KeyOrGamepadButtonPressesTheTopMostButtonThatAnswersToItOncePe
     auto key = [&](Key k) {
         engine.input().push_key({k, true});
         engine.frame(dt);
-        engine.frame(dt);   // held: no second press
+        engine.frame(dt);  // held: no second press
         engine.input().push_key({k, false});
         engine.frame(dt);
     };
@@ -115,7 +115,10 @@ TEST_F(UiFixture, PressGoesToTopMostShownInteractableButton) {
 TEST_F(UiFixture, ButtonHiddenByItsOwnPressCannotBePressedAgainInThatFrame) {
     int count = 0;
     Button& b = button("ok", {300, 300}, &count);
-    b.on_press = [&] { ++count; b.object().hide(); };
+    b.on_press = [&] {
+        ++count;
+        b.object().hide();
+    };
     engine.frame(dt);
     engine.input().push_pointer({0, PointerPhase::down, {300, 300}});
     engine.input().push_pointer({0, PointerPhase::up, {300, 300}});
@@ -147,7 +150,7 @@ TEST_F(UiFixture, OverlayShownBeforeTheFingerLiftsSwallowsThePress) {
     engine.frame(dt);
     engine.input().push_pointer({0, PointerPhase::down, {100, 100}});
     engine.frame(dt);
-    overlay = true;   // a full-screen ad came up while the finger was down
+    overlay = true;  // a full-screen ad came up while the finger was down
     engine.input().push_pointer({0, PointerPhase::up, {100, 100}});
     engine.frame(dt);
     EXPECT_EQ(count, 0);
@@ -173,13 +176,13 @@ TEST_F(UiFixture, DragsMoveSliderScrollBarAndJoystickWithTwoFingers) {
 
     engine.input().push_pointer({0, PointerPhase::down, {250, 100}});
     engine.input().push_pointer({0, PointerPhase::move, {350, 100}});
-    engine.input().push_pointer({1, PointerPhase::down, {300, 500}});   // right edge of the stick
+    engine.input().push_pointer({1, PointerPhase::down, {300, 500}});  // right edge of the stick
     engine.frame(dt);
     EXPECT_NEAR(slider.value(), 0.75f, 1e-4);
     EXPECT_NEAR(seen, 0.75f, 1e-4);
     EXPECT_NEAR(stick.axes().x, 1.0f, 1e-4) << "the second finger drives the joystick meanwhile";
     engine.input().push_pointer({0, PointerPhase::up, {350, 100}});
-    engine.input().push_pointer({0, PointerPhase::down, {1000, 250}});   // top of the bar
+    engine.input().push_pointer({0, PointerPhase::down, {1000, 250}});  // top of the bar
     engine.input().push_pointer({0, PointerPhase::up, {1000, 250}});
     engine.input().push_pointer({1, PointerPhase::up, {300, 500}});
     engine.frame(dt);

@@ -36,7 +36,7 @@ struct CameraScene : ::testing::Test {
         cam.set_position({500.0f, 500.0f, 500.0f});
         chase = &cam.add<ChaseCamera>();
         chase->target = target;
-        chase->set_enabled(false);   // the session enables it
+        chase->set_enabled(false);  // the session enables it
     }
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) engine.frame(kDt);
@@ -59,14 +59,14 @@ TEST_F(CameraScene, EnabledItJumpsBehindTheTargetAndFollows) {
 }
 
 TEST_F(CameraScene, NeverSinksBelowTheGroundAndItsMargin) {
-    chase->offset = {0.0f, -10.0f, -18.0f};   // a rig that would put the camera underground
+    chase->offset = {0.0f, -10.0f, -18.0f};  // a rig that would put the camera underground
     chase->set_enabled(true);
     run(1.0f);
     EXPECT_GE(cam().position().y, chase->ground_margin - 1e-4f) << "flat 0 without a ground service";
 
     Plateau plateau;
     engine.add_system(&plateau);
-    run(8.0f);   // the target rolls on over the plateau's edge at z = 100
+    run(8.0f);  // the target rolls on over the plateau's edge at z = 100
     ASSERT_GT(cam().position().z, 110.0f);
     EXPECT_GE(cam().position().y, 20.0f + chase->ground_margin - 1e-4f);
     engine.remove_system(&plateau);

@@ -65,9 +65,8 @@ TEST(ControlAxes, KeysGamepadAndTouchGiveTheSameAxes) {
         {"bank left", holding({Key::left}), holding({Key::a}), pad({-1, 0}), touch({-1, 0}), axes(-1, 0, 0)},
         {"climb", holding({Key::up}), holding({Key::w}), pad({0, 1}), touch({0, 1}), axes(0, 1, 0)},
         {"dive", holding({Key::down}), holding({Key::s}), pad({0, -1}), touch({0, -1}), axes(0, -1, 0)},
-        {"climbing right turn", holding({Key::up, Key::right}), holding({Key::w, Key::d}), pad({0.70710678f, 0.70710678f}),
-         touch({0.70710678f, 0.70710678f}),
-         axes(1, 1, 0)},
+        {"climbing right turn", holding({Key::up, Key::right}), holding({Key::w, Key::d}),
+         pad({0.70710678f, 0.70710678f}), touch({0.70710678f, 0.70710678f}), axes(1, 1, 0)},
         {"rudder left", holding({Key::q}), holding({Key::q}), pad({0, 0}, {-1, 0}), touch({0, 0}, -1), axes(0, 0, -1)},
         {"rudder right", holding({Key::e}), holding({Key::e}), pad({0, 0}, {1, 0}), touch({0, 0}, 1), axes(0, 0, 1)},
         {"brake", holding({Key::space}), holding({Key::space}), pad({0, 0}, {0, 0}, true), touch({0, 0}, 0, true),
@@ -88,14 +87,27 @@ TEST(ControlAxes, KeysGamepadAndTouchGiveTheSameAxes) {
 TEST(ControlAxes, TheSourcePushedFurthestWins) {
     ControlSettings no_deadzone;
     no_deadzone.stick_deadzone = 0.0f;
-    struct Case { const char* name; KeyStates keys; GamepadState gamepad; TouchControls screen; float roll; };
+    struct Case {
+        const char* name;
+        KeyStates keys;
+        GamepadState gamepad;
+        TouchControls screen;
+        float roll;
+    };
     const Case cases[] = {
         {"key over a light touch the other way", holding({Key::right}), {}, touch({-0.4f, 0}), 1.0f},
         {"stick over a lighter touch", {}, pad({-0.8f, 0}), touch({0.5f, 0}), -0.8f},
         {"touch over a lighter stick", {}, pad({0.3f, 0}), touch({-0.6f, 0}), -0.6f},
         {"opposite keys cancel, the stick decides", holding({Key::left, Key::right}), pad({0.2f, 0}), {}, 0.2f},
-        {"a disconnected pad counts for nothing", {}, [] { GamepadState g = pad({1, 0}); g.connected = false; return g; }(),
-         touch({-0.25f, 0}), -0.25f},
+        {"a disconnected pad counts for nothing",
+         {},
+         [] {
+             GamepadState g = pad({1, 0});
+             g.connected = false;
+             return g;
+         }(),
+         touch({-0.25f, 0}),
+         -0.25f},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(merge_controls(0.0f, c.keys, c.gamepad, c.screen, kDt, no_deadzone).roll, c.roll) << c.name;
@@ -104,13 +116,19 @@ TEST(ControlAxes, TheSourcePushedFurthestWins) {
 TEST(ControlAxes, GamepadDeadzoneStillReachesFullDeflection) {
     ControlSettings settings;
     settings.stick_deadzone = 0.2f;
-    struct Case { glm::vec2 stick; glm::vec2 axes; };  // axes: roll, forward
+    struct Case {
+        glm::vec2 stick;
+        glm::vec2 axes;
+    };  // axes: roll, forward
     const Case cases[] = {
-        {{0.15f, 0.0f}, {0.0f, 0.0f}},   {{0.1f, -0.15f}, {0.0f, 0.0f}},   {{0.6f, 0.0f}, {0.5f, 0.0f}},
-        {{1.0f, 0.0f}, {1.0f, 0.0f}},    {{0.0f, -1.0f}, {0.0f, -1.0f}},
+        {{0.15f, 0.0f}, {0.0f, 0.0f}},
+        {{0.1f, -0.15f}, {0.0f, 0.0f}},
+        {{0.6f, 0.0f}, {0.5f, 0.0f}},
+        {{1.0f, 0.0f}, {1.0f, 0.0f}},
+        {{0.0f, -1.0f}, {0.0f, -1.0f}},
         {{0.70710678f, 0.70710678f}, {1.0f, 1.0f}},  // a round gate's corner is full on both, like two keys
-        {{1.0f, 1.0f}, {1.0f, 1.0f}},        // and so is a square gate's
-        {{0.6f, 0.3f}, {0.5885f, 0.2943f}},  // between, the direction is kept
+        {{1.0f, 1.0f}, {1.0f, 1.0f}},                // and so is a square gate's
+        {{0.6f, 0.3f}, {0.5885f, 0.2943f}},          // between, the direction is kept
     };
     for (const Case& c : cases) {
         const ControlAxes a = merge_controls(0.0f, {}, pad(c.stick), {}, kDt, settings);
@@ -128,8 +146,18 @@ TEST(ControlAxes, ThrottleIsALeverThatStaysWhereItWasLeft) {
     TouchControls bar_at_06;
     bar_at_06.throttle_bar = 0.6f;
 
-    struct Phase { KeyStates keys; GamepadState gamepad; TouchControls screen; float seconds; };
-    struct Case { const char* name; float start; std::vector<Phase> phases; float lever; };
+    struct Phase {
+        KeyStates keys;
+        GamepadState gamepad;
+        TouchControls screen;
+        float seconds;
+    };
+    struct Case {
+        const char* name;
+        float start;
+        std::vector<Phase> phases;
+        float lever;
+    };
     const Case cases[] = {
         {"shift for a second", 0.0f, {{holding({Key::shift}), {}, {}, 1.0f}}, 0.5f},
         {"right trigger for a second", 0.0f, {{{}, trigger, {}, 1.0f}}, 0.5f},
@@ -138,8 +166,10 @@ TEST(ControlAxes, ThrottleIsALeverThatStaysWhereItWasLeft) {
         {"shift past full stops at one", 0.8f, {{holding({Key::shift}), {}, {}, 3.0f}}, 1.0f},
         {"bar set, then let go", 0.0f, {{{}, {}, bar_at_06, 0.1f}, {{}, {}, {}, 2.0f}}, 0.6f},
         {"the finger on the bar beats shift", 0.0f, {{holding({Key::shift}), {}, bar_at_06, 1.0f}}, 0.6f},
-        {"keys move on from where the bar left it", 0.0f,
-         {{{}, {}, bar_at_06, 0.1f}, {holding({Key::ctrl}), {}, {}, 0.5f}}, 0.35f},
+        {"keys move on from where the bar left it",
+         0.0f,
+         {{{}, {}, bar_at_06, 0.1f}, {holding({Key::ctrl}), {}, {}, 0.5f}},
+         0.35f},
     };
     for (const Case& c : cases) {
         float lever = c.start;
@@ -160,11 +190,15 @@ TEST(ControlAxes, InvertedPitchFlipsTheNoseButNotTheCar) {
 }
 
 TEST(ControlAxes, SensitivityScalesEveryWayOfSteeringAndNeverPastFullTravel) {
-    struct Case { float sensitivity; float key; float half_stick; };
+    struct Case {
+        float sensitivity;
+        float key;
+        float half_stick;
+    };
     const Case cases[] = {
-        {1.0f, 1.0f, 0.5f}, {0.5f, 0.5f, 0.25f}, {1.5f, 1.0f, 0.75f},
-        {0.1f, 0.25f, 0.125f},                              // held to its least
-        {std::nanf(""), 1.0f, 0.5f},                        // a broken value: as set out
+        {1.0f, 1.0f, 0.5f},          {0.5f, 0.5f, 0.25f},
+        {1.5f, 1.0f, 0.75f},         {0.1f, 0.25f, 0.125f},  // held to its least
+        {std::nanf(""), 1.0f, 0.5f},                         // a broken value: as set out
     };
     for (const Case& c : cases) {
         ControlSettings s;
@@ -183,7 +217,12 @@ TEST(ControlAxes, SensitivityScalesEveryWayOfSteeringAndNeverPastFullTravel) {
 TEST(ControlAxes, CarsDriveFromTheSameControls) {
     GamepadState reverse = pad({0, 0});
     reverse.left_trigger = 1.0f;
-    struct Case { const char* name; KeyStates keys; GamepadState gamepad; float throttle, steer; };
+    struct Case {
+        const char* name;
+        KeyStates keys;
+        GamepadState gamepad;
+        float throttle, steer;
+    };
     const Case cases[] = {
         {"up and right", holding({Key::w, Key::d}), {}, 1.0f, 1.0f},
         {"down and rudder left", holding({Key::down, Key::q}), {}, -1.0f, -1.0f},

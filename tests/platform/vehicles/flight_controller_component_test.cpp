@@ -105,7 +105,7 @@ TEST_F(FlightScene, FullThrottleOnTheRunwayLiftsOffWithinItsLength) {
     for (const int which : {0, 1, 2}) {
         SCOPED_TRACE(which);
         build_plane(which);
-        key(Key::shift);   // the lever opens at its key rate and stays open
+        key(Key::shift);  // the lever opens at its key rate and stays open
         float lift_off_z = -1.0f;
         for (int f = 0; f < 90 * 60 && lift_off_z < 0.0f; ++f) {
             step();
@@ -123,7 +123,7 @@ TEST_F(FlightScene, FullThrottleOnTheRunwayLiftsOffWithinItsLength) {
 
 TEST_F(FlightScene, InAirStartWithNeutralControlsHoldsRoughlyLevelFlight) {
     place({0.0f, 300.0f, 0.0f}, 90.0f);
-    bar->set_value(fc->model().cruise_throttle());   // as the session sets it before the first frame
+    bar->set_value(fc->model().cruise_throttle());  // as the session sets it before the first frame
     step();
     EXPECT_FALSE(fc->snapshot().on_ground);
     EXPECT_NEAR(fc->snapshot().speed, fc->model().approach_speed(), 0.5f);
@@ -206,7 +206,10 @@ TEST_F(FlightScene, NothingMovesWhilePaused) {
 }
 
 TEST_F(FlightScene, KeysGamepadAndTouchGiveTheSameAxes) {
-    struct Source { const char* name; std::function<void(glm::vec2)> hold, release; };
+    struct Source {
+        const char* name;
+        std::function<void(glm::vec2)> hold, release;
+    };
     const Source sources[] = {
         {"keys",
          [&](glm::vec2 d) {
@@ -222,12 +225,12 @@ TEST_F(FlightScene, KeysGamepadAndTouchGiveTheSameAxes) {
          [&](glm::vec2 d) {
              GamepadState pad;
              pad.connected = true;
-             pad.left_stick = glm::length(d) > 0.0f ? glm::normalize(d) : d;   // a round gate
+             pad.left_stick = glm::length(d) > 0.0f ? glm::normalize(d) : d;  // a round gate
              engine.input().set_gamepad(pad);
          },
          [&](glm::vec2) { engine.input().set_gamepad({}); }},
         {"touch",
-         [&](glm::vec2 d) {   // the finger dragged to the pad's rim in that direction (screen y is down)
+         [&](glm::vec2 d) {  // the finger dragged to the pad's rim in that direction (screen y is down)
              finger(1, PointerPhase::down, kStickCentre);
              const glm::vec2 dir = glm::length(d) > 0.0f ? glm::normalize(d) : d;
              finger(1, PointerPhase::move, kStickCentre + glm::vec2(dir.x, -dir.y) * 100.0f);
@@ -254,7 +257,7 @@ TEST_F(FlightScene, TwoFingersDriveTheJoystickAndTheThrottleBarTogether) {
     place({0.0f, 300.0f, 0.0f});
     finger(1, PointerPhase::down, kStickCentre);
     finger(2, PointerPhase::down, bar_point(0.75f));
-    finger(1, PointerPhase::move, kStickCentre + glm::vec2(0.0f, -100.0f));   // stick pulled back: nose up
+    finger(1, PointerPhase::move, kStickCentre + glm::vec2(0.0f, -100.0f));  // stick pulled back: nose up
     step();
     EXPECT_NEAR(fc->axes().pitch, 1.0f, 1e-4f);
     EXPECT_NEAR(fc->snapshot().throttle, 0.75f, 0.01f);

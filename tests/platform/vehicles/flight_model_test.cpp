@@ -25,9 +25,8 @@ FlightFigures fast_jet() { return {11000, 0.85f, 48, 155, 4.2f, 0.15f, 1.2f, 200
 bool finite(const FlightState& s) {
     const auto ok = [](float v) { return std::isfinite(v); };
     return ok(s.position.x) && ok(s.position.y) && ok(s.position.z) && ok(s.velocity.x) && ok(s.velocity.y) &&
-           ok(s.velocity.z) && ok(s.orientation.w) && ok(s.orientation.x) && ok(s.orientation.y) &&
-           ok(s.orientation.z) && ok(s.body_rates.x) && ok(s.body_rates.y) && ok(s.body_rates.z) && ok(s.airspeed) &&
-           ok(s.angle_of_attack);
+        ok(s.velocity.z) && ok(s.orientation.w) && ok(s.orientation.x) && ok(s.orientation.y) && ok(s.orientation.z) &&
+        ok(s.body_rates.x) && ok(s.body_rates.y) && ok(s.body_rates.z) && ok(s.airspeed) && ok(s.angle_of_attack);
 }
 
 // Steps `seconds` of flight at 1/60 s, calling `each(state)` after every step.
@@ -123,14 +122,17 @@ TEST(FlightModel, LongFramesFlyTheSameAsShortOnes) {
 TEST(FlightModel, AltitudeReadoutIsWholeMetresOfWheelClearance) {
     const FlightModel model(flight_params(airliner()));
     const GroundQuery hill = [](float x, float) { return x > 0.0f ? 50.0f : 0.0f; };
-    struct Case { glm::vec3 position; int shown; };
+    struct Case {
+        glm::vec3 position;
+        int shown;
+    };
     const float gear = model.params().gear_height;
     const Case cases[] = {
-        {{-10.0f, gear, 0.0f}, 0},            // on the runway
+        {{-10.0f, gear, 0.0f}, 0},  // on the runway
         {{-10.0f, gear + 123.4f, 0.0f}, 123},
         {{-10.0f, gear + 123.6f, 0.0f}, 124},
-        {{10.0f, gear + 123.6f, 0.0f}, 74},   // over the hill
-        {{10.0f, 20.0f, 0.0f}, 0},            // below the hill's top never reads negative
+        {{10.0f, gear + 123.6f, 0.0f}, 74},  // over the hill
+        {{10.0f, 20.0f, 0.0f}, 0},           // below the hill's top never reads negative
     };
     for (const Case& c : cases) {
         FlightState s = model.flying(c.position, 0.0f, 40.0f);
@@ -178,7 +180,9 @@ namespace {
 
 // A turn flown from level flight at cruise, high over the sea: heading turned, height and speed
 // changed, and the largest sideslip met, over `seconds` with these hands.
-struct TurnResult { float turned_deg, height_change, speed_change, worst_slip; };
+struct TurnResult {
+    float turned_deg, height_change, speed_change, worst_slip;
+};
 TurnResult turn(const FlightFigures& f, float roll, float pitch, float yaw, float seconds = 6.0f) {
     const FlightModel m(flight_params(f));
     FlightState s = m.flying({0.0f, 1000.0f, 0.0f}, 0.0f, m.params().cruise_speed);

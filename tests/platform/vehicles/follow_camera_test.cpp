@@ -19,7 +19,10 @@ const GroundQuery kHills = [](float x, float z) {
     return 20.0f * std::sin(0.02f * x) * std::cos(0.015f * z) + (std::abs(z - 300.0f) < 40.0f ? 35.0f : 0.0f);
 };
 
-struct Pose { glm::vec3 position; glm::quat orientation; };
+struct Pose {
+    glm::vec3 position;
+    glm::quat orientation;
+};
 
 TEST(FollowCamera, NeverSinksIntoTheGround) {
     FollowCamera camera;

@@ -121,7 +121,7 @@ TEST(DriveParts, EachPartSwitchedOffStopsOnlyItsOwnPart) {
         SCOPED_TRACE(part.name);
         DriveWorld w;
         SceneObject& v = part.taxiing_plane ? *w.taxi : *w.tanker;
-        w.press(1, kGas);   // held throughout: only a switched-off part may stop it
+        w.press(1, kGas);  // held throughout: only a switched-off part may stop it
         w.run(4.0f);
         ASSERT_GT(w.speed(v), 3.0f);
         ASSERT_TRUE(v.get<SoundSource>()->playing());
@@ -144,8 +144,13 @@ TEST(DriveParts, EachPartSwitchedOffStopsOnlyItsOwnPart) {
 }
 
 TEST_F(DriveScene, KeysGamepadAndButtonsGiveTheSameDriveInput) {
-    struct Intent { const char* name; std::vector<Key> keys; GamepadState pad; std::vector<glm::vec2> presses;
-                    float throttle, steer; };
+    struct Intent {
+        const char* name;
+        std::vector<Key> keys;
+        GamepadState pad;
+        std::vector<glm::vec2> presses;
+        float throttle, steer;
+    };
     const auto pad = [](glm::vec2 stick, float left_trigger = 0.0f) {
         GamepadState g;
         g.connected = true;
@@ -184,7 +189,10 @@ TEST_F(DriveScene, KeysGamepadAndButtonsGiveTheSameDriveInput) {
 }
 
 TEST_F(DriveScene, ControllerTypeChoosesWhichControlsDriveTheTanker) {
-    struct Case { ControllerType type; bool by_key, by_button; };
+    struct Case {
+        ControllerType type;
+        bool by_key, by_button;
+    };
     const Case cases[] = {
         {ControllerType::keyboard, true, false},
         {ControllerType::mobile, true, true},
@@ -210,7 +218,7 @@ TEST_F(DriveScene, ButtonOnASwitchedOffCanvasDrivesNothing) {
     press(1, kGas);
     step();
     ASSERT_GT(taxi->get<CarController>()->input().throttle, 0.0f);
-    canvas->set_enabled(false);   // the finger is still down
+    canvas->set_enabled(false);  // the finger is still down
     step();
     EXPECT_EQ(taxi->get<CarController>()->input().throttle, 0.0f);
 }

@@ -21,7 +21,8 @@ void drive(const GroundVehicleModel& m, GroundVehicleState& s, float seconds, Ea
 }
 void drive(const GroundVehicleModel& m, GroundVehicleState& s, float seconds, GroundVehicleInput in,
            const GroundQuery& ground = kFlat) {
-    drive(m, s, seconds, [&](const GroundVehicleState&) { return in; }, ground);
+    drive(
+        m, s, seconds, [&](const GroundVehicleState&) { return in; }, ground);
 }
 
 glm::vec2 xz(const GroundVehicleState& s) { return {s.position.x, s.position.z}; }
@@ -31,11 +32,14 @@ const GroundVehicleKind kKinds[] = {GroundVehicleKind::taxiing_plane, GroundVehi
 
 TEST(GroundVehicleModel, DrivesToAPointAndStopsThere) {
     // Start at the origin facing +z; +x is on the left.
-    struct Case { const char* where; glm::vec2 target; };
+    struct Case {
+        const char* where;
+        glm::vec2 target;
+    };
     const Case cases[] = {
-        {"far ahead", {0.0f, 120.0f}},    {"ahead to the right", {-40.0f, 60.0f}},
+        {"far ahead", {0.0f, 120.0f}},       {"ahead to the right", {-40.0f, 60.0f}},
         {"close on the left", {4.0f, 2.0f}}, {"close behind", {1.0f, -8.0f}},
-        {"far behind", {10.0f, -90.0f}},  {"on the right, level", {-25.0f, 0.0f}},
+        {"far behind", {10.0f, -90.0f}},     {"on the right, level", {-25.0f, 0.0f}},
     };
     constexpr float radius = 1.5f;
     for (const GroundVehicleKind kind : kKinds) {
@@ -43,7 +47,8 @@ TEST(GroundVehicleModel, DrivesToAPointAndStopsThere) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(model.params().name) + ", " + c.where);
             GroundVehicleState s = model.placed({0.0f, 0.0f}, 0.0f, kFlat);
-            drive(model, s, 90.0f, [&](const GroundVehicleState& st) { return model.drive_towards(st, c.target, radius); });
+            drive(model, s, 90.0f,
+                  [&](const GroundVehicleState& st) { return model.drive_towards(st, c.target, radius); });
             EXPECT_LT(glm::length(xz(s) - c.target), radius);
             EXPECT_EQ(s.speed, 0.0f);
         }

@@ -31,9 +31,9 @@ TEST(PointerTracking, FingersTakeTheSmallestFreeIdAndKeepItWhileDown) {
     t.finger(1, 100, PointerPhase::down, {1, 1}, out);
     t.finger(1, 200, PointerPhase::down, {2, 2}, out);
     t.finger(1, 100, PointerPhase::up, {1, 1}, out);
-    t.finger(1, 300, PointerPhase::down, {3, 3}, out);   // reuses 1
+    t.finger(1, 300, PointerPhase::down, {3, 3}, out);  // reuses 1
     t.finger(1, 200, PointerPhase::move, {4, 4}, out);
-    t.finger(2, 200, PointerPhase::down, {5, 5}, out);   // same finger number on another device
+    t.finger(2, 200, PointerPhase::down, {5, 5}, out);  // same finger number on another device
     ASSERT_EQ(out.size(), 6u);
     EXPECT_EQ(out[0].id, 1);
     EXPECT_EQ(out[1].id, 2);
