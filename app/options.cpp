@@ -78,6 +78,7 @@ const char* usage_text() {
         "  --frame-times FILE    in a window: every frame's game time, working time and triangles into FILE at the "
         "end\n"
         "  --uncapped            no vsync and no frame cap (to measure how fast frames can go)\n"
+        "  --keep-playing-unfocused  a level goes on when the window loses the focus (minimising still pauses)\n"
         "  --no-adaptive-quality keep the quality's resolution and detail even when frames run long\n"
         "  --verbose             every log line on the terminal too (it always goes to the log file:\n"
         "                        $XDG_STATE_HOME/new-quendral-airport/quendral.log, else ~/.local/state/...)\n"
@@ -123,6 +124,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             o.frame_stats = true;
         else if (a == "--uncapped")
             o.uncapped = true;
+        else if (a == "--keep-playing-unfocused")
+            o.keep_playing_unfocused = true;
         else if (a == "--fullscreen")
             o.fullscreen = true;
         else if (a == "--windowed")

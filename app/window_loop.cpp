@@ -66,6 +66,7 @@ struct Screen {
         wo.height = store ? wo.height : o.height;
         wo.hidden = hidden;
         wo.vsync = !hidden && !o.uncapped;
+        wo.away_when_unfocused = !o.keep_playing_unfocused;
         std::string error;
         window = SdlWindow::open(wo, &error);
         if (!window) {

@@ -280,8 +280,10 @@ TEST(Program, TheWindowWritesEveryFramesTimeIntoTheFrameLog) {
         GTEST_SKIP() << "no display to open a window on (run under scripts/test, which starts Xvfb)";
     TempDir dir;
     const std::string log = dir.file("frames.txt");
-    const ProgramResult r = run_quendral("--frames 5 --uncapped --scene GamePlay --frame-times '" + log +
-                                         "' --prefs '" + dir.file("p.db") + "'");
+    // Other windows of a parallel suite may take the focus, which would pause the level.
+    const ProgramResult r =
+        run_quendral("--frames 5 --uncapped --keep-playing-unfocused --scene GamePlay --frame-times '" + log +
+                     "' --prefs '" + dir.file("p.db") + "'");
     ASSERT_EQ(r.status, 0) << r.output;
     std::ifstream in(log);
     std::string header;

@@ -126,6 +126,7 @@ struct SdlWindow::Impl {
     bool alt_enter_held = false;  // its key-up is swallowed with it
     PointerTracker pointers;
     bool vsync = false;  // the driver took a swap interval of 1
+    bool away_when_unfocused = true;
 
     ~Impl() {
         if (pad) SDL_GameControllerClose(pad);
@@ -189,6 +190,7 @@ struct SdlWindow::Impl {
         SDL_GL_MakeCurrent(window, context);
         // A driver without vsync refuses; the main loop's own pacing holds the rate then.
         vsync = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
+        away_when_unfocused = o.away_when_unfocused;
         if (!vsync) SDL_GL_SetSwapInterval(0);
         return true;
     }
@@ -271,7 +273,7 @@ WindowInput SdlWindow::poll() {
                 w.set_background(true, in);
                 in.app.push_back(AppEvent::away);
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                in.app.push_back(AppEvent::away);
+                if (w.away_when_unfocused) in.app.push_back(AppEvent::away);
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
                 w.set_background(false, in);
             else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)

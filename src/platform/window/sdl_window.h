@@ -20,7 +20,8 @@ struct WindowOptions {
     bool fullscreen = false;
     int display = 0;  // the display it opens on; one that is not there: the first
     bool vsync = true;
-    bool allow_gles = true;  // false: desktop GL 3.3 core only (the fallback, for testing it)
+    bool allow_gles = true;           // false: desktop GL 3.3 core only (the fallback, for testing it)
+    bool away_when_unfocused = true;  // losing the focus counts as the player gone (minimising always does)
 };
 
 // Everything that happened since the previous poll, in order within each list.
