@@ -96,6 +96,14 @@ void print_line(const std::string& line) {
     std::fflush(stdout);
 }
 
+// Writes `text` into `path`, replacing what it held.
+bool write_text_file(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    const bool wrote = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && wrote;
+}
+
 // The autopilot plays from the menu: headless as fast as it runs, or in a window at the pace of the
 // clock for a person to watch. Exit status 0 when every level it played was won.
 int run_autoplay(const Options& options) {
@@ -149,6 +157,8 @@ int run_autoplay(const Options& options) {
         limit = limit > 0 ? std::min(limit, by_time) : by_time;
     }
     const AutoplayReport report = run_autoplay_headless(game, *plan, print_line, limit, o.plane);
+    if (!o.level_times.empty() && !write_text_file(o.level_times, pace_lines(report.paces)))
+        std::fprintf(stderr, "quendral: could not write %s\n", o.level_times.c_str());
     const int shot = write_last_frame(game, o, o.quality ? *o.quality : game.headless_app().quality_level());
     settle_recording(game, o, !report.all_won);
     game.shutdown();

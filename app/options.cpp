@@ -77,6 +77,8 @@ const char* usage_text() {
         "(slower)\n"
         "  --frame-times FILE    in a window: every frame's game time, working time and triangles into FILE at the "
         "end\n"
+        "  --level-times FILE    with --headless --autoplay: each level's game seconds and working seconds "
+        "into FILE at the end\n"
         "  --uncapped            no vsync and no frame cap (to measure how fast frames can go)\n"
         "  --keep-playing-unfocused  a level goes on when the window loses the focus (minimising still pauses)\n"
         "  --no-adaptive-quality keep the quality's resolution and detail even when frames run long\n"
@@ -215,17 +217,17 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                 return std::nullopt;
             }
             o.plane = static_cast<int>(p);
-        } else if (a == "--frame-times") {
+        } else if (a == "--frame-times" || a == "--level-times") {
             auto v = value(a);
             if (!v) return std::nullopt;
             std::error_code ec;
             const std::filesystem::path folder = std::filesystem::path(*v).parent_path();
             if (v->empty() || std::filesystem::is_directory(*v, ec) ||
                 (!folder.empty() && !std::filesystem::is_directory(folder, ec))) {
-                error = "--frame-times: '" + *v + "' is not a file name in a folder that exists";
+                error = a + ": '" + *v + "' is not a file name in a folder that exists";
                 return std::nullopt;
             }
-            o.frame_times = *v;
+            (a == "--frame-times" ? o.frame_times : o.level_times) = *v;
         } else if (a == "--record" || a == "--replay") {
             auto v = value(a);
             if (!v) return std::nullopt;
@@ -283,6 +285,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     // The monkey steps the game itself, as fast as it runs: there is no window for it to play in.
     if (o.monkey && !o.headless && !o.help) {
         error = "--monkey: plays headless only (add --headless)";
+        return std::nullopt;
+    }
+    if (!o.level_times.empty() && (!o.headless || !o.autoplay) && !o.help) {
+        error = "--level-times: times the autopilot's levels headless (add --headless --autoplay)";
         return std::nullopt;
     }
     if (!o.replay.empty() && (o.autoplay || o.monkey || !o.record.empty())) {

@@ -29,6 +29,7 @@ struct Options {
     bool frame_stats = false;                // median stage times on standard error every few seconds
     bool pass_timing = false;                // each render pass waits for the GPU: its own time in the stats
     std::string frame_times;                 // every frame's time written into this file at the end
+    std::string level_times;                 // headless autoplay: each level's game and working seconds
     bool keep_playing_unfocused = false;     // a level goes on when the window loses the focus
     bool uncapped = false;                   // no vsync and no frame cap: as many frames as the machine draws
     bool adaptive_quality = true;            // the governor trims resolution and detail when frames run long

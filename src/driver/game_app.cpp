@@ -35,7 +35,8 @@ void reset_run_state() { RunState::fresh().apply(); }
 
 }  // namespace
 
-GameApp::GameApp(const GameConfig& config, AppServices* app) : config_(config) {
+GameApp::GameApp(const GameConfig& config, AppServices* app)
+    : config_(config), frame_check_(std::make_unique<FrameCheck>()) {
     count_game_data();      // the stored keys of the planes and levels are made from the counts
     install_game_sounds();  // before the audio device can ask for a clip
     // The log and the trace come first: opening the store may have something to say.

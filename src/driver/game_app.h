@@ -46,6 +46,7 @@ struct GameConfig {
 };
 
 class LevelPlayback;
+struct FrameCheck;
 class ReplayWatch;
 class SessionRecorder;
 struct Replay;
@@ -73,6 +74,9 @@ public:
     SessionRecorder* level_record() { return level_record_.get(); }
     // The session as played so far, in memory (unless the set-up said not to keep it).
     SessionRecorder* tape() { return tape_.get(); }
+    // The state check of the frame that just ended, shared by the records above: they check the
+    // same frames, and the check is worked out once for all of them.
+    FrameCheck& frame_check() { return *frame_check_; }
     // The level that ended last, to be watched again in a sandbox; null (with why) when none has
     // ended since the last one began.
     std::unique_ptr<LevelPlayback> open_level_playback(std::string& why);
@@ -118,6 +122,7 @@ private:
     std::unique_ptr<SessionRecorder> recorder_;
     std::unique_ptr<SessionRecorder> level_record_;
     std::unique_ptr<SessionRecorder> tape_;
+    std::unique_ptr<FrameCheck> frame_check_;
     std::filesystem::path level_record_file_;
     bool tracing_ = false;
     std::uint64_t saves_landed_ = 0;

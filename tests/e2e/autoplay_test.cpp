@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -46,10 +47,13 @@ Stored stored(const std::string& file) {
             saved::read(*store, saved::HighestLevelM2)};
 }
 
+// It also times the level (--level-times): its game seconds, which the level's clock bounds, and
+// the working seconds they took.
 TEST(Autoplay, FirstFlightOfModeTwoWinsOnAFreshStoreAndPaysItsScore) {
     TempDir dir;
     const std::string prefs = dir.file("p.db");
-    const ProgramResult r = run_quendral("--headless --autoplay 2:1 --prefs '" + prefs + "'");
+    const ProgramResult r =
+        run_quendral("--headless --autoplay 2:1 --prefs '" + prefs + "' --level-times '" + dir.file("t.txt") + "'");
     const auto lines = outcome_lines(r.output);
     ASSERT_EQ(lines.size(), 1u) << r.output;
     EXPECT_EQ(lines[0].result, "won") << r.output;
@@ -60,6 +64,19 @@ TEST(Autoplay, FirstFlightOfModeTwoWinsOnAFreshStoreAndPaysItsScore) {
     const Stored s = stored(prefs);
     EXPECT_EQ(s.cash, 200);
     EXPECT_EQ(s.highest_m2, 1);
+
+    std::ifstream times(dir.file("t.txt"));
+    std::string header, level;
+    double game_s = 0.0, wall_s = 0.0;
+    std::getline(times, header);
+    ASSERT_TRUE(times >> level >> game_s >> wall_s) << header;
+    EXPECT_EQ(level, "2:1");
+    const double flown = level_clock(2) - lines[0].time_left;
+    EXPECT_GE(game_s, flown - 1.0);
+    EXPECT_LE(game_s, flown + 20.0);  // the level's load and its start before the clock runs
+    EXPECT_GT(wall_s, 0.0);
+    EXPECT_LT(wall_s, game_s);
+    EXPECT_FALSE(times >> level);
 }
 
 // Level 1's cut scene offers its skip from the first viewing: the autopilot skips it through its

@@ -71,6 +71,8 @@ TEST(Program, WrongFlagsExitTwoNamingTheFlag) {
         {"--monkey 7seven", "--monkey"},
         {"--monkey -1", "--monkey"},
         {"--monkey 18446744073709551616", "--monkey"},
+        {"--level-times t.txt", "--level-times"},
+        {"--autoplay 1:1 --level-times no-folder/t.txt", "--level-times"},
         {"--screenshot", "--screenshot"},
         {"--screenshot --trace", "--screenshot"},
         {"--screenshot out.txt", "--screenshot"},

@@ -8,8 +8,17 @@
 
 namespace nq {
 
+// How fast one level ran: the game seconds from its load to its level end, and the working
+// (wall-clock) seconds the program took for them, the autopilot's own work included.
+struct LevelPace {
+    int mode = 0, level = 0;
+    double game_seconds = 0.0;
+    double wall_seconds = 0.0;
+};
+
 struct AutoplayReport {
     std::vector<LevelOutcome> outcomes;
+    std::vector<LevelPace> paces;  // each level played, in order
     bool all_won = false;  // every level of the plan played and won
     std::string failure;   // why the run stopped short, or empty
 };
@@ -20,5 +29,8 @@ struct AutoplayReport {
 AutoplayReport run_autoplay_headless(GameApp& game, const std::vector<LevelPick>& plan,
                                      const std::function<void(const std::string&)>& print, long frame_limit = 0,
                                      int plane = 0);
+
+// "MODE:LEVEL GAME_S WALL_S" a line, after a "#" line naming the columns.
+std::string pace_lines(const std::vector<LevelPace>& paces);
 
 }  // namespace nq

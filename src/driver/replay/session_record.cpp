@@ -13,6 +13,9 @@ namespace nq {
 
 namespace {
 
+constexpr std::uint64_t fnv_offset = 14695981039346656037ull;
+constexpr std::uint64_t fnv_prime = 1099511628211ull;
+
 // FNV-1a, 64 bits, over fixed-width values only: the same state gives the same hash on every
 // machine of this byte order, whatever the width of its size_t.
 class Hasher {
@@ -21,7 +24,7 @@ public:
         const auto* p = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < n; ++i) {
             h_ ^= p[i];
-            h_ *= 1099511628211ull;
+            h_ *= fnv_prime;
         }
     }
     template <class T>
@@ -37,9 +40,57 @@ public:
         bytes(s.data(), s.size());
     }
     std::uint64_t result() const { return h_; }
+    std::uint64_t& state() { return h_; }
 
 private:
-    std::uint64_t h_ = 14695981039346656037ull;
+    std::uint64_t h_ = fnv_offset;
+};
+
+// The bytes one hasher is to take next, gathered so that two hashers can take theirs side by
+// side: each byte's step waits on the one before, so two chains in one loop run in the time of
+// about one. The bytes each hasher takes, and so its value, are as if fed one by one.
+class Feed {
+public:
+    explicit Feed(Hasher& h) : h_(h) {}
+    Feed(const Feed&) = delete;
+    Feed& operator=(const Feed&) = delete;
+
+    // Room for n more bytes, or false (drain first).
+    bool fits(std::size_t n) const { return used_ + n <= sizeof buf_; }
+    void bytes(const void* data, std::size_t n) {
+        std::memcpy(buf_ + used_, data, n);
+        used_ += n;
+    }
+    template <class T>
+    void value(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        bytes(&v, sizeof(T));
+    }
+    void text(std::string_view s) {
+        value(static_cast<std::uint64_t>(s.size()));
+        bytes(s.data(), s.size());
+    }
+    // Two feeds' bytes into their hashers; both are empty after.
+    static void drain(Feed& a, Feed& b) {
+        const std::size_t both = std::min(a.used_, b.used_);
+        std::uint64_t x = a.h_.state(), y = b.h_.state();
+        for (std::size_t i = 0; i < both; ++i) {
+            x ^= a.buf_[i];
+            x *= fnv_prime;
+            y ^= b.buf_[i];
+            y *= fnv_prime;
+        }
+        a.h_.state() = x;
+        b.h_.state() = y;
+        a.h_.bytes(a.buf_ + both, a.used_ - both);
+        b.h_.bytes(b.buf_ + both, b.used_ - both);
+        a.used_ = b.used_ = 0;
+    }
+
+private:
+    Hasher& h_;
+    std::size_t used_ = 0;
+    unsigned char buf_[4096];
 };
 
 }  // namespace
@@ -48,17 +99,33 @@ StateHash hash_state(const Engine& engine, const PrefStore& store) {
     Hasher transforms, scene;
     scene.value(static_cast<std::int32_t>(engine.scene()));
     scene.text(engine.scene_name());
-    engine.each_object([&](const SceneObject& o) {
-        transforms.value(o.id());
-        const glm::vec3 p = o.local_position(), s = o.local_scale();
-        const glm::quat r = o.local_rotation();
-        const float f[10] = {p.x, p.y, p.z, r.w, r.x, r.y, r.z, s.x, s.y, s.z};
-        transforms.value(f);
-        scene.value(o.id());
-        scene.text(o.name());
-        scene.text(o.tag());
-        scene.value(o.shown_self());
-    });
+    {
+        Feed moved(transforms), named(scene);
+        engine.each_object([&](const SceneObject& o) {
+            const glm::vec3 p = o.local_position(), s = o.local_scale();
+            const glm::quat r = o.local_rotation();
+            const float f[10] = {p.x, p.y, p.z, r.w, r.x, r.y, r.z, s.x, s.y, s.z};
+            constexpr std::size_t id_bytes = sizeof(std::uint64_t), length_bytes = sizeof(std::uint64_t);
+            const std::size_t named_bytes =
+                id_bytes + 2 * length_bytes + o.name().size() + o.tag().size() + sizeof(bool);
+            if (!moved.fits(id_bytes + sizeof f) || !named.fits(named_bytes)) Feed::drain(moved, named);
+            moved.value(o.id());
+            moved.value(f);
+            if (named.fits(named_bytes)) {
+                named.value(o.id());
+                named.text(o.name());
+                named.text(o.tag());
+                named.value(o.shown_self());
+            } else {  // a name longer than the feed holds: straight into the hasher, after what is fed
+                Feed::drain(moved, named);
+                scene.value(o.id());
+                scene.text(o.name());
+                scene.text(o.tag());
+                scene.value(o.shown_self());
+            }
+        });
+        Feed::drain(moved, named);
+    }
     engine.scheduler().each_pending_call([&](const std::string& call) { scene.text(call); });
 
     Hasher clocks;
@@ -75,6 +142,15 @@ StateHash hash_state(const Engine& engine, const PrefStore& store) {
         stored.text(value);
     });
     return {transforms.result(), clocks.result(), stored.result(), scene.result()};
+}
+
+const StateHash& FrameCheck::at_frame_end(const Engine& engine, const PrefStore& store) {
+    if (!known_ || frame_ != engine.frame_count()) {
+        hash_ = hash_state(engine, store);
+        frame_ = engine.frame_count();
+        known_ = true;
+    }
+    return hash_;
 }
 
 ReplayStart capture_start(GameApp& game, const std::string& scene, const std::string& build, std::uint64_t seed) {
@@ -176,6 +252,7 @@ void SessionRecorder::note_level() {
 }
 
 void SessionRecorder::on_frame_input(const Engine&, const FrameInput& in) {
+    game_.frame_check().forget();
     frame_.input = in;
     frame_.viewport.reset();
     const glm::vec2 viewport = game_.ui().viewport();
@@ -197,7 +274,7 @@ void SessionRecorder::on_frame_end(Engine& engine) {
     const long second = static_cast<long>(std::floor(engine.real_time() + 1e-9));
     if (second <= second_) return;
     second_ = second;
-    writer_.check({second, writer_.frames(), hash_state(engine, game_.store())});
+    writer_.check({second, writer_.frames(), game_.frame_check().at_frame_end(engine, game_.store())});
     writer_.flush();
 }
 

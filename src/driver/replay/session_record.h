@@ -16,6 +16,18 @@ struct GameConfig;
 
 StateHash hash_state(const Engine& engine, const PrefStore& store);
 
+// hash_state() of a game as one frame ended, kept for the other records of that game that check
+// the same frame: nothing runs between their checks. Forgotten as the next frame's input comes.
+struct FrameCheck {
+    const StateHash& at_frame_end(const Engine& engine, const PrefStore& store);
+    void forget() { known_ = false; }
+
+private:
+    bool known_ = false;
+    std::uint64_t frame_ = 0;
+    StateHash hash_;
+};
+
 // Where the game stands as a replay's start: seed, clocks, first scene, store values.
 ReplayStart capture_start(GameApp& game, const std::string& scene, const std::string& build, std::uint64_t seed);
 // The store values of a replay's start written into a store (it was empty).
