@@ -169,11 +169,14 @@ T& SceneObject::add(Args&&... args) {
 }
 
 // The component as a T, or nullptr. Most component classes are final: for those the test is
-// one type comparison, not a walk of the class hierarchy (get<> runs many times a frame).
+// one comparison of type records, not a walk of the class hierarchy (get<> runs many times a
+// frame). The records are compared by address: the game is linked into one program, where the
+// linker keeps one record a type; type_info's == would compare the mangled names as strings each
+// time the types differ, which is most times.
 template <class T>
 T* component_cast(Component* c) {
     if constexpr (std::is_final_v<T>)
-        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        return &typeid(*c) == &typeid(T) ? static_cast<T*>(c) : nullptr;
     else
         return dynamic_cast<T*>(c);
 }
