@@ -258,7 +258,8 @@ TEST(PhysicsWorld, MoreRestingBodiesThanThePoolsHoldAllLandAndStay) {
     const BodyId ground = world.add(box({40.0f, 1.0f, 40.0f}, slab_center, BodyKind::static_body));
     std::vector<BodyId> boxes;
     for (int i = 0; i < 150; ++i) {
-        const glm::vec3 at{-30.0f + 4.0f * static_cast<float>(i % 15), 1.0f, -30.0f + 4.0f * static_cast<float>(i / 15)};
+        const glm::vec3 at{-30.0f + 4.0f * static_cast<float>(i % 15), 1.0f,
+                           -30.0f + 4.0f * static_cast<float>(i / 15)};
         boxes.push_back(world.add(box({0.5f, 0.5f, 0.5f}, at, BodyKind::dynamic)));
     }
     std::vector<int> landings(boxes.size(), 0);
