@@ -20,6 +20,10 @@
 
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -282,6 +286,12 @@ void prepare_game_run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // The game's other threads (the GL driver's rasterisers, sound, the music warmer, the shader
+    // cache's writer) allocate little: two heaps between them, not one each whose spare pages
+    // each stay resident.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     count_game_data();  // the options and the stored keys know the planes and levels from it
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;

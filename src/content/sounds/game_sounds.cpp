@@ -6,9 +6,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <numbers>
+#include <optional>
 #include <span>
+#include <variant>
 #include <vector>
 
 namespace nq {
@@ -301,10 +302,10 @@ int bass_root(const Chord& c) { return 36 + c.root % 12; }
 
 // One music loop in the making: notes are written down as they are placed, then mixed a block
 // at a time over a timeline that runs on past the loop, so their tails can be folded onto its
-// start. A note that sounds over several blocks, or comes back with the same pitch, length and
-// strength while it still sounds, is synthesised once; one that comes back later is made
-// again. Every frame sums its notes in the order they were placed, so the samples do not
-// depend on the block size; a track's making holds little more than its finished clip.
+// start. Each note is synthesised by a voice that keeps only its instrument's state and makes
+// the note's frames as the mix reaches them, so a pad held for a bar holds no bar of samples.
+// Every frame sums its notes in the order they were placed, so the samples do not depend on
+// the block size; a track's making holds little more than its finished clip.
 class Track {
 public:
     Track(double bpm, int bars)
@@ -373,7 +374,7 @@ public:
     // start and makes the stereo clip, scaled so its loudest sample reaches `peak`. The loop is
     // mixed twice, a block at a time (first for its loudest sample, then for the samples), so
     // besides the clip only the loop's head (for the tail to fold onto), a few blocks and the
-    // notes sounding in the current block are held.
+    // voices of the notes sounding are held.
     Clip finish(double echo_beats, float feedback, float wet, float peak) {
         const std::size_t tail = frames_of(tail_seconds);  // shorter than any loop
         Buffer head_l(tail, 0.0f), head_r(tail, 0.0f);
@@ -436,10 +437,6 @@ private:
         int velocity;      // thousandths
         auto operator<=>(const NoteKey&) const = default;
     };
-    struct Sound {
-        Buffer l, r;  // r empty: mono, panned where it is placed
-    };
-
     static int milli(float v) { return static_cast<int>(std::lround(v * 1000.0f)); }
     std::size_t at(double beat) const { return static_cast<std::size_t>(std::lround(beat * beat_frames_)); }
     std::size_t frames(double beats) const { return at(beats); }
@@ -455,8 +452,6 @@ private:
         placements_.push_back({key, at(beat), pan, to_lead});
     }
 
-    using NoteCache = std::map<NoteKey, Sound>;
-
     // Hands emit(frame, left, right) every frame of the loop and its tail in order: the notes
     // with the lead's ping-pong echo. The echo keeps only its last `d` frames (rings).
     template <class Emit>
@@ -466,11 +461,12 @@ private:
         Buffer bed_l(block), bed_r(block), lead_l(block), lead_r(block);
         Buffer dry(d, 0.0f);              // slot i % d: both sides of the lead at frame i, read at i + d
         Buffer wl(d, 0.0f), wr(d, 0.0f);  // slot i % d: the echo at frame i - d, until frame i replaces it
-        NoteCache bed_notes, lead_notes;
+        Voices voices(placements_.size());
+        Buffer note_l(block), note_r(block);
         for (std::size_t b0 = 0; b0 < n; b0 += block) {
             const std::size_t b1 = std::min(n, b0 + block);
-            mix_block(false, b0, b1, n, bed_l, bed_r, bed_notes);
-            mix_block(true, b0, b1, n, lead_l, lead_r, lead_notes);
+            mix_block(false, b0, b1, n, bed_l, bed_r, voices, note_l, note_r);
+            mix_block(true, b0, b1, n, lead_l, lead_r, voices, note_l, note_r);
             for (std::size_t i = b0; i < b1; ++i) {
                 const std::size_t j = i - b0, k = i % d;
                 float el = 0.0f, er = 0.0f;
@@ -486,43 +482,179 @@ private:
         }
     }
 
+    // A note sounding: its instrument's state, so that it is synthesised a block at a time as the
+    // mix reaches it and holds no samples of its own. fill(l, r, n) writes its next n frames (into
+    // r as well for a stereo voice), the same samples the whole note made in one go would hold.
+    struct EpVoice {  // electric piano: a phase-modulated sine whose brightness fades after the strike
+        static constexpr bool stereo = false;
+        Osc mod;
+        Envelope env;
+        float vel;
+        double step;
+        float index = 1.7f;
+        float k_index = decay_factor(0.3);
+        double cycles = 0.0;
+        EpVoice(double hz, Envelope e, float v) : mod(hz), env(e), vel(v), step(hz / rate) {}
+        void fill(float* l, float*, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) {
+                l[i] = sine(cycles + index * (1.0 / two_pi) * mod.next()) * env.next() * vel;
+                cycles += step;
+                index = 0.15f + (index - 0.15f) * k_index;
+            }
+        }
+    };
+    struct PadVoice {  // soft pad: a detuned pair spread across the stereo field, plus a faint octave
+        static constexpr bool stereo = true;
+        Osc a, b, c;
+        Envelope env;
+        float vel;
+        PadVoice(double hz, Envelope e, float v) : a(hz * 1.003), b(hz * 0.997), c(hz * 2.001), env(e), vel(v) {}
+        void fill(float* l, float* r, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const float e = env.next() * vel;
+                const float sa = a.next(), sb = b.next(), sc = 0.25f * c.next();
+                l[i] = (0.6f * sa + 0.4f * sb + sc) * e;
+                r[i] = (0.4f * sa + 0.6f * sb + sc) * e;
+            }
+        }
+    };
+    struct BassVoice {
+        static constexpr bool stereo = false;
+        Osc f1, f2, f3, f4;
+        Envelope env;
+        float vel;
+        float pluck = 0.25f;
+        float k_pluck = decay_factor(0.05);
+        BassVoice(double hz, Envelope e, float v) : f1(hz), f2(hz * 2.0), f3(hz * 3.0), f4(hz * 4.0), env(e), vel(v) {}
+        void fill(float* l, float*, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) {
+                l[i] = (f1.next() + 0.3f * f2.next() + 0.1f * f3.next() + pluck * f4.next()) * env.next() * vel;
+                pluck *= k_pluck;
+            }
+        }
+    };
+    struct LeadVoice {  // soft lead with a delayed vibrato; odd harmonics only, like a mellow flute
+        static constexpr bool stereo = false;
+        Osc vibrato{5.2};
+        Envelope env;
+        float vel;
+        double step;
+        std::size_t vib_start = frames_of(0.18), vib_ramp = frames_of(0.3);
+        double cycles = 0.0;
+        std::size_t at = 0;  // frames made so far
+        LeadVoice(double hz, Envelope e, float v) : env(e), vel(v), step(hz / rate) {}
+        void fill(float* l, float*, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i, ++at) {
+                const double depth =
+                    at < vib_start ? 0.0 : 0.0045 * std::min(1.0, static_cast<double>(at - vib_start) / vib_ramp);
+                cycles += step * (1.0 + depth * vibrato.next());
+                const float s1 = sine(cycles);
+                l[i] = (s1 + 0.12f * (3.0f * s1 - 4.0f * s1 * s1 * s1)) * env.next() * vel;
+            }
+        }
+    };
+    struct KickVoice {
+        static constexpr bool stereo = false;
+        double phase = 0.0;
+        float env, sweep = 85.0f;
+        float k = decay_factor(0.2), k_sweep = decay_factor(0.035);
+        explicit KickVoice(float v) : env(v) {}
+        void fill(float* l, float*, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) {
+                phase += (45.0 + sweep) / rate;
+                l[i] = sine(phase) * env * 0.707f;
+                env *= k;
+                sweep *= k_sweep;
+            }
+        }
+    };
+    struct SnareVoice {  // a soft brushed snare
+        static constexpr bool stereo = false;
+        Noise noise;
+        BandPass bp{2400.0, 0.9};
+        Osc body{190.0};
+        float e_noise, e_body;
+        float k_noise = decay_factor(0.07), k_body = decay_factor(0.04);
+        SnareVoice(std::uint32_t take, float v) : noise(0x5AE0 + take), e_noise(v), e_body(v * 0.5f) {}
+        void fill(float* l, float*, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) {
+                l[i] = bp(noise.next()) * e_noise + body.next() * e_body;
+                e_noise *= k_noise;
+                e_body *= k_body;
+            }
+        }
+    };
+    struct HatVoice {
+        static constexpr bool stereo = false;
+        Noise noise;
+        HighPass hp1{7000.0}, hp2{7000.0};
+        float env;
+        float k = decay_factor(0.018);
+        HatVoice(std::uint32_t take, float v) : noise(0x4A70 + take), env(v) {}
+        void fill(float* l, float*, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) {
+                l[i] = hp2(hp1(noise.next())) * env;
+                env *= k;
+            }
+        }
+    };
+    using Voice = std::variant<EpVoice, PadVoice, BassVoice, LeadVoice, KickVoice, SnareVoice, HatVoice>;
+    using Voices = std::vector<std::optional<Voice>>;  // one slot per placement, filled while it sounds
+
+    static Voice voice_of(const NoteKey& key) {
+        const float vel = static_cast<float>(key.velocity) / 1000.0f;
+        const double hz = midi_hz(key.note);
+        switch (key.instrument) {
+        case Instrument::ep: return EpVoice(hz, envelope_of(key), vel);
+        case Instrument::pad: return PadVoice(hz, envelope_of(key), vel);
+        case Instrument::bass: return BassVoice(hz, envelope_of(key), vel);
+        case Instrument::lead: return LeadVoice(hz, envelope_of(key), vel);
+        case Instrument::kick: return KickVoice(vel);
+        case Instrument::snare: return SnareVoice(static_cast<std::uint32_t>(key.note), vel);
+        case Instrument::hat: break;
+        }
+        return HatVoice(static_cast<std::uint32_t>(key.note), vel);
+    }
+
     // Mixes frames [b0, b1) of the lead (or the accompaniment) into l and r from their first
-    // frame, in the order the notes were placed; the timeline is n frames long. A note stays in
-    // `notes` while it sounds in consecutive blocks and is made again if it comes back later.
-    void mix_block(bool lead, std::size_t b0, std::size_t b1, std::size_t n, Buffer& l, Buffer& r,
-                   NoteCache& notes) const {
+    // frame, in the order the notes were placed; the timeline is n frames long. A note's voice
+    // starts in the block where the note does and goes in the block where it ends; note_l and
+    // note_r (a block long) take each voice's frames on their way into the mix.
+    void mix_block(bool lead, std::size_t b0, std::size_t b1, std::size_t n, Buffer& l, Buffer& r, Voices& voices,
+                   Buffer& note_l, Buffer& note_r) const {
         std::fill(l.begin(), l.end(), 0.0f);
         std::fill(r.begin(), r.end(), 0.0f);
-        NoteCache sounding;
-        for (const Placement& p : placements_) {
+        for (std::size_t k = 0; k < placements_.size(); ++k) {
+            const Placement& p = placements_[k];
             if (p.to_lead != lead) continue;
             const std::size_t start = std::min(p.start, n);
             const std::size_t end = start + std::min(length_of(p.key), n - start);
             if (end <= b0 || start >= b1) continue;
-            auto it = sounding.find(p.key);
-            if (it == sounding.end()) {
-                auto kept = notes.find(p.key);
-                it = kept != notes.end() ? sounding.emplace(p.key, std::move(kept->second)).first
-                                         : sounding.emplace(p.key, render(p.key)).first;
-            }
-            const Sound& s = it->second;
+            std::optional<Voice>& v = voices[k];
+            if (!v) v.emplace(voice_of(p.key));  // blocks run in order: this is the note's first
             const std::size_t from = std::max(start, b0), to = std::min(end, b1);
-            const std::size_t at_note = from - start, count = to - from;
+            const std::size_t count = to - from;
+            const bool stereo = std::visit(
+                [&](auto& voice) {
+                    voice.fill(note_l.data(), note_r.data(), count);
+                    return voice.stereo;
+                },
+                *v);
             float* out_l = l.data() + (from - b0);
             float* out_r = r.data() + (from - b0);
-            if (s.r.empty()) {
+            if (!stereo) {
                 const PanGains g = pan_gains(p.pan);
-                mix_into(out_l, s.l.data() + at_note, count, g.l);
-                mix_into(out_r, s.l.data() + at_note, count, g.r);
+                mix_into(out_l, note_l.data(), count, g.l);
+                mix_into(out_r, note_l.data(), count, g.r);
             } else {
-                mix_into(out_l, s.l.data() + at_note, count, 1.0f);
-                mix_into(out_r, s.r.data() + at_note, count, 1.0f);
+                mix_into(out_l, note_l.data(), count, 1.0f);
+                mix_into(out_r, note_r.data(), count, 1.0f);
             }
+            if (end <= b1) v.reset();
         }
-        notes.swap(sounding);
     }
 
-    // Frames a note lasts: what render() makes for it.
+    // Frames a note lasts: what its voice makes.
     static std::size_t length_of(const NoteKey& key) {
         switch (key.instrument) {
         case Instrument::ep:
@@ -546,121 +678,6 @@ private:
         }
     }
     static constexpr double kick_seconds = 0.4, snare_seconds = 0.3, hat_seconds = 0.08;
-
-    static Sound render(const NoteKey& key) {
-        const float vel = static_cast<float>(key.velocity) / 1000.0f;
-        switch (key.instrument) {
-        case Instrument::ep: return render_ep(midi_hz(key.note), envelope_of(key), vel);
-        case Instrument::pad: return render_pad(midi_hz(key.note), envelope_of(key), vel);
-        case Instrument::bass: return render_bass(midi_hz(key.note), envelope_of(key), vel);
-        case Instrument::lead: return render_lead(midi_hz(key.note), envelope_of(key), vel);
-        case Instrument::kick: return render_kick(vel);
-        case Instrument::snare: return render_snare(static_cast<std::uint32_t>(key.note), vel);
-        case Instrument::hat: return render_hat(static_cast<std::uint32_t>(key.note), vel);
-        }
-        return {};
-    }
-
-    // Electric piano: a phase-modulated sine whose brightness fades after the strike.
-    static Sound render_ep(double hz, Envelope env, float vel) {
-        Sound s{Buffer(env.length()), {}};
-        Osc mod(hz);
-        float index = 1.7f;
-        const float k_index = decay_factor(0.3);
-        double cycles = 0.0;
-        const double step = hz / rate;
-        for (float& x : s.l) {
-            x = sine(cycles + index * (1.0 / two_pi) * mod.next()) * env.next() * vel;
-            cycles += step;
-            index = 0.15f + (index - 0.15f) * k_index;
-        }
-        return s;
-    }
-
-    // Soft pad: a detuned pair spread across the stereo field, plus a faint octave.
-    static Sound render_pad(double hz, Envelope env, float vel) {
-        Sound s{Buffer(env.length()), Buffer(env.length())};
-        Osc a(hz * 1.003), b(hz * 0.997), c(hz * 2.001);
-        for (std::size_t i = 0; i < s.l.size(); ++i) {
-            const float e = env.next() * vel;
-            const float sa = a.next(), sb = b.next(), sc = 0.25f * c.next();
-            s.l[i] = (0.6f * sa + 0.4f * sb + sc) * e;
-            s.r[i] = (0.4f * sa + 0.6f * sb + sc) * e;
-        }
-        return s;
-    }
-
-    static Sound render_bass(double hz, Envelope env, float vel) {
-        Sound s{Buffer(env.length()), {}};
-        Osc f1(hz), f2(hz * 2.0), f3(hz * 3.0), f4(hz * 4.0);
-        float pluck = 0.25f;
-        const float k_pluck = decay_factor(0.05);
-        for (float& x : s.l) {
-            x = (f1.next() + 0.3f * f2.next() + 0.1f * f3.next() + pluck * f4.next()) * env.next() * vel;
-            pluck *= k_pluck;
-        }
-        return s;
-    }
-
-    // Soft lead with a delayed vibrato; odd harmonics only, like a mellow flute.
-    static Sound render_lead(double hz, Envelope env, float vel) {
-        Sound s{Buffer(env.length()), {}};
-        Osc vibrato(5.2);
-        const std::size_t vib_start = frames_of(0.18), vib_ramp = frames_of(0.3);
-        double cycles = 0.0;
-        const double step = hz / rate;
-        for (std::size_t i = 0; i < s.l.size(); ++i) {
-            const double depth =
-                i < vib_start ? 0.0 : 0.0045 * std::min(1.0, static_cast<double>(i - vib_start) / vib_ramp);
-            cycles += step * (1.0 + depth * vibrato.next());
-            const float s1 = sine(cycles);
-            s.l[i] = (s1 + 0.12f * (3.0f * s1 - 4.0f * s1 * s1 * s1)) * env.next() * vel;
-        }
-        return s;
-    }
-
-    static Sound render_kick(float vel) {
-        Sound s{Buffer(frames_of(kick_seconds)), {}};
-        double phase = 0.0;
-        float env = vel, sweep = 85.0f;
-        const float k = decay_factor(0.2), k_sweep = decay_factor(0.035);
-        for (float& x : s.l) {
-            phase += (45.0 + sweep) / rate;
-            x = sine(phase) * env * 0.707f;
-            env *= k;
-            sweep *= k_sweep;
-        }
-        return s;
-    }
-
-    // A soft brushed snare.
-    static Sound render_snare(std::uint32_t take, float vel) {
-        Sound s{Buffer(frames_of(snare_seconds)), {}};
-        Noise noise(0x5AE0 + take);
-        BandPass bp(2400.0, 0.9);
-        Osc body(190.0);
-        float e_noise = vel, e_body = vel * 0.5f;
-        const float k_noise = decay_factor(0.07), k_body = decay_factor(0.04);
-        for (float& x : s.l) {
-            x = bp(noise.next()) * e_noise + body.next() * e_body;
-            e_noise *= k_noise;
-            e_body *= k_body;
-        }
-        return s;
-    }
-
-    static Sound render_hat(std::uint32_t take, float vel) {
-        Sound s{Buffer(frames_of(hat_seconds)), {}};
-        Noise noise(0x4A70 + take);
-        HighPass hp1(7000.0), hp2(7000.0);
-        float env = vel;
-        const float k = decay_factor(0.018);
-        for (float& x : s.l) {
-            x = hp2(hp1(noise.next())) * env;
-            env *= k;
-        }
-        return s;
-    }
 
     std::size_t beat_frames_;
     std::size_t loop_frames_;

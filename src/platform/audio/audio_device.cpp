@@ -86,6 +86,11 @@ struct AudioDevice::Impl {
     float master = 1.0f;  // kept for the silent device
     std::string silent_music;
     std::string pending_music;  // asked for before its track was made; update() starts it
+    // The track the music channel played before the one it plays now: update() hands its samples
+    // back once the channel has let go of it, so only the music that plays keeps its memory.
+    std::string retired_music;
+    std::set<std::string, std::less<>> voiced_tracks;  // tracks played as voices: never handed back
+    std::string music_reading;  // the track the music channel's effect reads (fading out included)
     float pending_volume = 1.0f;
     std::set<std::string, std::less<>> reported;  // unknown names already logged
     bool reported_full = false;
@@ -196,6 +201,39 @@ struct AudioDevice::Impl {
         return fading >= 0 ? fading : oldest;
     }
 
+    void retire_music(const std::string& track) {
+        if (track.empty() || made_ahead(track) || voiced_tracks.contains(track)) return;
+        if (!retired_music.empty() && retired_music != track) forget_retired_music();
+        retired_music = track;
+    }
+
+    // The retired track is handed back once the music channel no longer reads it: another track
+    // took the channel, or it has faded out (the channel is then halted, under the mixer's lock).
+    // A track asked for again before that is kept.
+    void forget_retired_music() {
+        if (retired_music.empty()) return;
+        Channel& ch = *channels[music_channel];
+        if (ch.clip == retired_music || pending_music == retired_music) {
+            retired_music.clear();  // playing again, or about to
+            return;
+        }
+        if (music_reading == retired_music) {
+            if (ch.releasing.load(std::memory_order_relaxed) && !ch.finished.load(std::memory_order_acquire)) return;
+            Mix_HaltChannel(music_channel);  // from here the audio thread leaves the old track alone
+            music_reading.clear();
+        }
+        forget_clip(retired_music);
+        retired_music.clear();
+    }
+
+    // Starts `track` on the music channel.
+    bool start_music(const std::string& track, const Clip& clip, float volume) {
+        const bool started = start(music_channel, clip, volume, true, 1.0f) != no_voice;
+        music_reading = started ? track : std::string();
+        channels[music_channel]->clip = started ? track : std::string();
+        return started;
+    }
+
     VoiceId start(int index, const Clip& clip, float volume, bool loop, float pitch) {
         Mix_HaltChannel(index);  // from here the audio thread leaves this channel alone
         Channel& ch = *channels[static_cast<std::size_t>(index)];
@@ -285,6 +323,7 @@ VoiceId AudioDevice::play_voice(std::string_view clip, float volume, bool loop, 
     if (!impl_->open) return no_voice;
     const Clip* c = impl_->known(clip);
     if (c == nullptr) return no_voice;
+    if (!made_ahead(clip) && !impl_->voiced_tracks.contains(clip)) impl_->voiced_tracks.emplace(clip);
     const int index = impl_->pick_channel();
     if (index < 0) {
         if (!impl_->reported_full) {
@@ -359,6 +398,7 @@ void AudioDevice::play_music(std::string_view clip, float volume) {
     // A track takes a tenth of a second to make: while the warmer makes it, the frame goes on.
     const Clip* c = impl_->warmer.joinable() ? ready_clip(clip) : impl_->known(clip);
     if (ch.id != no_voice) impl_->release(music_channel);
+    impl_->retire_music(ch.clip);
     ch.clip.clear();
     impl_->pending_music.clear();
     if (c == nullptr) {
@@ -367,15 +407,16 @@ void AudioDevice::play_music(std::string_view clip, float volume) {
         impl_->ask_warmer(clip);
         return;
     }
-    if (impl_->start(music_channel, *c, volume, true, 1.0f) != no_voice) ch.clip = std::string(clip);
+    impl_->start_music(std::string(clip), *c, volume);
 }
 
 void AudioDevice::update() {
-    if (!impl_->open || impl_->pending_music.empty()) return;
+    if (!impl_->open) return;
+    impl_->forget_retired_music();
+    if (impl_->pending_music.empty()) return;
     const Clip* c = ready_clip(impl_->pending_music);
     if (c == nullptr) return;
-    Channel& ch = *impl_->channels[music_channel];
-    if (impl_->start(music_channel, *c, impl_->pending_volume, true, 1.0f) != no_voice) ch.clip = impl_->pending_music;
+    impl_->start_music(impl_->pending_music, *c, impl_->pending_volume);
     impl_->pending_music.clear();
 }
 
@@ -391,6 +432,7 @@ void AudioDevice::stop_music() {
     impl_->pending_music.clear();
     if (!impl_->open) return;
     if (impl_->channels[music_channel]->id != no_voice) impl_->release(music_channel);
+    impl_->retire_music(impl_->channels[music_channel]->clip);
     impl_->channels[music_channel]->clip.clear();
 }
 

@@ -440,10 +440,21 @@ void configure_kind(Body& body) {
     r.clearForces();
 }
 
+// Bullet's pools of contact manifolds and pair algorithms, sized to what the game's levels use:
+// no level has more than a handful of pairs measured at once, and its bodies touch by kinematic
+// contact tests that hand their algorithm back at once (the default pools of 4096 each held
+// about 4 MB). A world that needs more takes the rest from the heap, as Bullet does past a pool.
+btDefaultCollisionConstructionInfo pool_sizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{pool_sizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -283,12 +283,15 @@ DetailLevel SceneFrameBuilder::detail_for(int quality) const {
 }
 
 void SceneFrameBuilder::keep_particle_room(const std::vector<ParticleEffect*>& effects, RenderFrame& out) {
-    // A list for every effect of the scene, shown or not, with room for that effect's most
-    // particles: a burst that starts in play (a checkpoint's stars) allocates nothing, and a
-    // scene of many small effects beside one snowfall keeps one large list, not one each.
+    // A list for every shown effect of the scene, with room for that effect's most particles: a
+    // burst that starts in play (a checkpoint's stars) allocates nothing, and a scene of many
+    // small effects beside one snowfall keeps one large list, not one each. The effects of the
+    // vehicles a level leaves hidden get theirs when they are first shown; lists are kept when
+    // an effect is hidden again.
     wanted_.clear();
+    wanted_.reserve(effects.size());
     for (const ParticleEffect* fx : effects)
-        wanted_.push_back(static_cast<std::size_t>(std::max(fx->max_particles, 0)));
+        if (fx->object().shown()) wanted_.push_back(static_cast<std::size_t>(std::max(fx->max_particles, 0)));
     std::sort(wanted_.begin(), wanted_.end(), std::greater<>());
     if (wanted_.size() <= room_.size() &&
         std::equal(wanted_.begin(), wanted_.end(), room_.begin(),
@@ -307,6 +310,12 @@ void SceneFrameBuilder::keep_particle_room(const std::vector<ParticleEffect*>& e
         room_[i] = spare_draws_[i].sprites.capacity();
     }
     out.particles.reserve(spare_draws_.size());
+}
+
+std::size_t SceneFrameBuilder::particle_room() const {
+    std::size_t sprites = 0;
+    for (std::size_t room : room_) sprites += room;
+    return sprites;
 }
 
 // The spare list with the least room for `sprites`, else the roomiest. Taking the tightest fit

@@ -36,6 +36,8 @@ public:
     DetailLevel detail_for(int quality) const;
     // Scenery objects the last frame left out for their distance or their size on screen.
     int left_out() const { return left_out_; }
+    // Sprites the particle lists have room for, over all of them.
+    std::size_t particle_room() const;
 
 private:
     void keep_particle_room(const std::vector<ParticleEffect*>& effects, RenderFrame& out);

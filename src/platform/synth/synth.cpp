@@ -12,7 +12,7 @@ namespace {
 // One slot per name: a clip renders once, and a thread waiting for one track never waits
 // behind another.
 struct Slot {
-    std::once_flag once;
+    std::mutex making;  // held while the clip is made or forgotten
     Clip clip;
     std::atomic<bool> ready{false};  // set once clip holds the finished samples
 };
@@ -85,11 +85,27 @@ const Clip& clip(std::string_view name) {
     const ClipRecipe* recipe = set ? set->find(name, &i) : nullptr;
     if (!recipe) return none;
     Slot& slot = set->slots[i];
-    std::call_once(slot.once, [&slot, recipe] {
+    if (slot.ready.load(std::memory_order_acquire)) return slot.clip;
+    std::lock_guard hold(slot.making);
+    if (!slot.ready.load(std::memory_order_relaxed)) {
         slot.clip = recipe->make();
         slot.ready.store(true, std::memory_order_release);
-    });
+    }
     return slot.clip;
+}
+
+bool forget_clip(std::string_view name) {
+    ClipSet* set = current.load(std::memory_order_acquire);
+    std::size_t i = 0;
+    const ClipRecipe* recipe = set ? set->find(name, &i) : nullptr;
+    if (!recipe || recipe->ahead) return false;
+    Slot& slot = set->slots[i];
+    std::lock_guard hold(slot.making);
+    if (!slot.ready.load(std::memory_order_relaxed)) return false;
+    slot.ready.store(false, std::memory_order_release);
+    Clip().samples.swap(slot.clip.samples);
+    slot.clip = Clip{};
+    return true;
 }
 
 const Clip* ready_clip(std::string_view name) {

@@ -1,6 +1,7 @@
 #pragma once
 // Clips synthesised in code as 16-bit PCM at 44100 Hz, made on first use from the recipes the
-// game hands in and kept for the life of the program. Output is the same on every run and machine.
+// game hands in and kept for the life of the program (a music track until it is forgotten).
+// Output is the same on every run and machine.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -43,8 +44,15 @@ bool is_clip_name(std::string_view name);
 bool made_ahead(std::string_view name);
 
 // The named clip, synthesised on first use and kept for the life of the program (the
-// reference stays valid). An unknown name gives an empty clip. Safe from any thread.
+// reference stays valid; a forgotten track is made again). An unknown name gives an empty clip. Safe from any thread.
 const Clip& clip(std::string_view name);
+
+// Hands back the samples of a long track (a clip not made ahead) that has been made, so that
+// only the music that plays keeps its memory; the next clip() makes it again. The caller makes
+// sure nothing reads the track's samples any more: references clip() gave out stay valid but
+// see an empty clip until it is made again. False (and nothing done) for a sound effect, an
+// unknown name or a track not made.
+bool forget_clip(std::string_view name);
 
 // The named clip if it has been synthesised already, else nullptr: never waits and never
 // synthesises (the game thread asks this so that a music track in the making does not hold a frame).

@@ -179,6 +179,51 @@ TEST_F(AudioDeviceTest, MusicTracksAreMadeOnlyOnceAskedFor) {
     install_game_sounds();
 }
 
+// Only the music that plays keeps its samples: the track the music channel played before is
+// handed back once it has faded out, and made again when it is asked for again.
+TEST_F(AudioDeviceTest, TrackThatNoLongerPlaysIsHandedBackAndMadeAgainWhenAskedFor) {
+    set_clip_recipes(warm_recipes);
+    {
+        auto audio = open();
+        ASSERT_FALSE(audio->is_silent());
+        auto play_until_sounding = [&](const char* track) {
+            audio->play_music(track, 1.0f);
+            for (int i = 0; i < 500 && audio->music() == track && !audio->music_sounding(); ++i) {
+                audio->update();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            ASSERT_TRUE(audio->music_sounding()) << track;
+        };
+        const int made_a = made_tune_a;
+        play_until_sounding("tune_a");
+        EXPECT_EQ(made_tune_a, made_a + 1);
+        play_until_sounding("tune_b");
+        for (int i = 0; i < 100 && ready_clip("tune_a") != nullptr; ++i) {
+            audio->update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(ready_clip("tune_a"), nullptr) << "the menu's track is not kept through a flight";
+        ASSERT_NE(ready_clip("tune_b"), nullptr);
+        EXPECT_FALSE(ready_clip("tune_b")->empty());
+
+        play_until_sounding("tune_a");
+        EXPECT_EQ(made_tune_a, made_a + 2) << "made again for its second turn";
+        EXPECT_EQ(audio->music(), "tune_a");
+
+        // Stopped, the track is handed back too; an effect never is.
+        audio->stop_music();
+        for (int i = 0; i < 100 && ready_clip("tune_a") != nullptr; ++i) {
+            audio->update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(ready_clip("tune_a"), nullptr);
+        EXPECT_FALSE(forget_clip("blip"));
+        clip("blip");
+        EXPECT_NE(ready_clip("blip"), nullptr);
+    }
+    install_game_sounds();
+}
+
 TEST_F(AudioDeviceTest, MasterVolumeReachesTheMixerInRange) {
     auto audio = open();
     struct Case {

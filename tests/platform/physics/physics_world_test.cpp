@@ -250,6 +250,33 @@ TEST(PhysicsWorld, SettlingBodyCollidesOnceAsItComesToRest) {
     EXPECT_LE(steps[0], landed);
 }
 
+// A world keeps its contact pools small; a scene with more resting pairs than they hold still
+// simulates and reports every one: 150 boxes dropped side by side onto the ground each land and
+// come to rest on it.
+TEST(PhysicsWorld, MoreRestingBodiesThanThePoolsHoldAllLandAndStay) {
+    PhysicsWorld world;
+    const BodyId ground = world.add(box({40.0f, 1.0f, 40.0f}, slab_center, BodyKind::static_body));
+    std::vector<BodyId> boxes;
+    for (int i = 0; i < 150; ++i) {
+        const glm::vec3 at{-30.0f + 4.0f * static_cast<float>(i % 15), 1.0f,
+                           -30.0f + 4.0f * static_cast<float>(i / 15)};
+        boxes.push_back(world.add(box({0.5f, 0.5f, 0.5f}, at, BodyKind::dynamic)));
+    }
+    std::vector<int> landings(boxes.size(), 0);
+    for (int n = 0; n < 240; ++n) {
+        for (const ContactEvent& e : world.step(dt)) {
+            ASSERT_EQ(e.a, ground);
+            const auto it = std::find(boxes.begin(), boxes.end(), e.b);
+            ASSERT_NE(it, boxes.end());
+            ++landings[static_cast<std::size_t>(it - boxes.begin())];
+        }
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_GE(landings[i], 1) << "box " << i;
+        EXPECT_NEAR(world.pose(boxes[i]).position.y, 0.5f, 0.02f) << "box " << i;
+    }
+}
+
 // A kinematic wheel skimming the runway dips in and rises a centimetre at every bump: one
 // collision, until it lifts clear and comes down again.
 TEST(PhysicsWorld, SkimmingBodyCollidesOnceUntilItLiftsClear) {

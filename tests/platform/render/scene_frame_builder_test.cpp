@@ -140,5 +140,41 @@ TEST(SceneFrameBuilder, ParticleListsHoldEachEffectsOwnRoom) {
             << "list " << i << " was made again";
 }
 
+// The vehicles a level leaves hidden hold no particle room; one that is shown gets room for its
+// bursts before they play, and a burst then draws every particle.
+TEST(SceneFrameBuilder, HiddenEffectsTakeParticleRoomOnceShown) {
+    Engine engine;
+    UiSystem ui;
+    engine.add_system(&ui);
+    std::vector<ParticleEffect*> parked;
+    for (int i = 0; i < 40; ++i) {
+        SceneObject& vehicle = engine.create("parked");
+        auto& fx = engine.create("blastParticle", &vehicle).add<ParticleEffect>();
+        fx.kind = ParticleKind::explosion;
+        fx.max_particles = 600;
+        vehicle.hide();
+        parked.push_back(&fx);
+    }
+    auto& stars = engine.create("starParticle").add<ParticleEffect>();
+    stars.kind = ParticleKind::sparkle;
+    stars.max_particles = 30;
+    engine.frame(1.0f / 60.0f);
+    SceneFrameBuilder builder;
+    RenderFrame frame;
+    builder.build(engine, ui, nullptr, 2, frame);
+    EXPECT_GE(builder.particle_room(), 30u);
+    EXPECT_LT(builder.particle_room(), 600u) << "no room for the hidden vehicles' bursts";
+
+    parked[7]->object().parent()->show();
+    engine.frame(1.0f / 60.0f);
+    builder.build(engine, ui, nullptr, 2, frame);
+    EXPECT_GE(builder.particle_room(), 630u);
+    parked[7]->play();
+    builder.build(engine, ui, nullptr, 2, frame);
+    ASSERT_EQ(frame.particles.size(), 1u);
+    EXPECT_EQ(frame.particles[0].sprites.size(), parked[7]->particles().size());
+    EXPECT_EQ(parked[7]->particles().size(), 600u);
+}
+
 }  // namespace
 }  // namespace nq
