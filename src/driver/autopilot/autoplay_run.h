@@ -19,8 +19,8 @@ struct LevelPace {
 struct AutoplayReport {
     std::vector<LevelOutcome> outcomes;
     std::vector<LevelPace> paces;  // each level played, in order
-    bool all_won = false;  // every level of the plan played and won
-    std::string failure;   // why the run stopped short, or empty
+    bool all_won = false;          // every level of the plan played and won
+    std::string failure;           // why the run stopped short, or empty
 };
 
 // Plays `plan` (made reachable on the game's store) from the game's first scene; `print` gets each
