@@ -1,6 +1,7 @@
 #include "window_loop.h"
 
 #include "game_config.h"
+#include "heap_trim.h"
 #include "screen_frame.h"
 #include "window_habits.h"
 
@@ -147,6 +148,7 @@ FrameLoop window_frames(const Options o, const WindowHooks hooks) {
     SdlAppServices app;
     GameConfig cfg = game_config(o);
     if (hooks.configure) hooks.configure(cfg);
+    HeapTrim heap_trim;  // outlives the game whose engine calls it
     auto game = std::make_unique<GameApp>(cfg, &app);
     if (game->refuse_second_copy()) co_return 1;
     Screen screen;
@@ -157,6 +159,7 @@ FrameLoop window_frames(const Options o, const WindowHooks hooks) {
     screen.renderer->set_pass_timing(o.pass_timing);
     auto audio_system = std::make_unique<AudioSystem>(*audio);
     game->engine().add_system(audio_system.get());
+    game->engine().add_system(&heap_trim);  // after every other system's part in a scene load
     if (o.quality) app.set_quality_level(*o.quality);
     // The settings' adaptive-quality switch as stored (the settings panel keeps it from then on; a
     // level resumed or a scene started on its own never shows the panel).
@@ -269,6 +272,7 @@ FrameLoop window_frames(const Options o, const WindowHooks hooks) {
                 game = std::move(next);
                 audio_system = std::make_unique<AudioSystem>(*audio);
                 game->engine().add_system(audio_system.get());
+                game->engine().add_system(&heap_trim);
                 game->ui().set_viewport(glm::vec2(screen.window->window_size()));
                 picture_lost = true;
             }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace nq {
 namespace {
@@ -137,6 +138,33 @@ TEST_F(GameSounds, MusicTracksKeepTheirSamples) {
         EXPECT_EQ(c.samples.size(), g.samples);
         EXPECT_EQ(fnv1a(c.samples), g.hash) << std::hex << fnv1a(c.samples);
     }
+}
+
+// A track played as it is made sounds exactly as its clip, turn after turn: read in uneven
+// pieces past the end of the loop, every sample is the clip's, the head included.
+TEST_F(GameSounds, StreamedMusicIsItsClipOverAndOver) {
+    for (const char* name : {"music_menu", "music_flight"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(streamed(name));
+        const Clip& c = clip(name);
+        auto stream = open_stream(name);
+        ASSERT_NE(stream, nullptr);
+        ASSERT_EQ(stream->channels(), c.channels);
+        const std::size_t want = c.samples.size() + c.samples.size() / 3;  // a turn and a third
+        std::vector<std::int16_t> heard;
+        for (std::size_t piece = 0; heard.size() < want; ++piece) {
+            std::vector<std::int16_t> part(2 * (piece % 2 == 0 ? 70001 : 4096));
+            stream->read(part);
+            heard.insert(heard.end(), part.begin(), part.end());
+        }
+        std::size_t differ = 0, first = heard.size();
+        for (std::size_t i = 0; i < heard.size(); ++i)
+            if (heard[i] != c.samples[i % c.samples.size()] && differ++ == 0) first = i;
+        EXPECT_EQ(differ, 0u) << "first at sample " << first;
+    }
+    EXPECT_FALSE(streamed("click"));
+    EXPECT_EQ(open_stream("click"), nullptr);
+    EXPECT_EQ(open_stream("nope"), nullptr);
 }
 
 TEST_F(GameSounds, UnknownNameGivesAnEmptyClip) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -370,34 +371,28 @@ public:
         }
     }
 
+    // How the loop is finished: the lead's echo (its delay in beats, feedback and wet share) and
+    // the loudest sample's level, as a share of full scale.
+    struct Mix {
+        double echo_beats;
+        float feedback, wet, peak;
+    };
+    void set_mix(Mix m) { mix_ = m; }
+
     // Renders the notes, adds the lead with a ping-pong echo, folds the tail onto the loop's
-    // start and makes the stereo clip, scaled so its loudest sample reaches `peak`. The loop is
-    // mixed twice, a block at a time (first for its loudest sample, then for the samples), so
-    // besides the clip only the loop's head (for the tail to fold onto), a few blocks and the
-    // voices of the notes sounding are held.
-    Clip finish(double echo_beats, float feedback, float wet, float peak) {
+    // start and makes the stereo clip, scaled so its loudest sample reaches the mix's peak. The
+    // loop is mixed twice, a block at a time (first for its loudest sample, then for the
+    // samples), so besides the clip only the loop's head (for the tail to fold onto), a few
+    // blocks and the voices of the notes sounding are held.
+    Clip finish() {
         const std::size_t tail = frames_of(tail_seconds);  // shorter than any loop
         Buffer head_l(tail, 0.0f), head_r(tail, 0.0f);
-        float max_abs = 0.0f;
-        mix_loop(echo_beats, feedback, wet, [&](std::size_t i, float vl, float vr) {
-            if (i < tail) {
-                head_l[i] = vl;
-                head_r[i] = vr;
-                return;
-            }
-            if (i >= loop_frames_) {
-                const std::size_t j = i - loop_frames_;
-                vl = head_l[j] += vl;
-                vr = head_r[j] += vr;
-            }
-            max_abs = std::max({max_abs, std::abs(vl), std::abs(vr)});
-        });
-        const float gain = max_abs > 0.0f ? peak * 32767.0f / max_abs : 0.0f;
+        const float gain = first_pass(head_l, head_r);
         Clip c;
         c.channels = 2;
         c.loop = true;
         c.samples.resize(2 * loop_frames_);
-        mix_loop(echo_beats, feedback, wet, [&](std::size_t i, float vl, float vr) {
+        mix_loop([&](std::size_t i, float vl, float vr) {
             if (i < tail) {
                 head_l[i] = vl;
                 head_r[i] = vr;
@@ -450,36 +445,6 @@ private:
 
     void place(const NoteKey& key, double beat, float pan, bool to_lead) {
         placements_.push_back({key, at(beat), pan, to_lead});
-    }
-
-    // Hands emit(frame, left, right) every frame of the loop and its tail in order: the notes
-    // with the lead's ping-pong echo. The echo keeps only its last `d` frames (rings).
-    template <class Emit>
-    void mix_loop(double echo_beats, float feedback, float wet, Emit&& emit) const {
-        const std::size_t n = loop_frames_ + frames_of(tail_seconds);
-        const std::size_t d = std::max<std::size_t>(frames(echo_beats), 1);
-        Buffer bed_l(block), bed_r(block), lead_l(block), lead_r(block);
-        Buffer dry(d, 0.0f);              // slot i % d: both sides of the lead at frame i, read at i + d
-        Buffer wl(d, 0.0f), wr(d, 0.0f);  // slot i % d: the echo at frame i - d, until frame i replaces it
-        Voices voices(placements_.size());
-        Buffer note_l(block), note_r(block);
-        for (std::size_t b0 = 0; b0 < n; b0 += block) {
-            const std::size_t b1 = std::min(n, b0 + block);
-            mix_block(false, b0, b1, n, bed_l, bed_r, voices, note_l, note_r);
-            mix_block(true, b0, b1, n, lead_l, lead_r, voices, note_l, note_r);
-            for (std::size_t i = b0; i < b1; ++i) {
-                const std::size_t j = i - b0, k = i % d;
-                float el = 0.0f, er = 0.0f;
-                if (i >= d) {
-                    el = 0.5f * dry[k] + feedback * wr[k];
-                    er = feedback * wl[k];
-                    wl[k] = el;
-                    wr[k] = er;
-                }
-                dry[k] = lead_l[j] + lead_r[j];
-                emit(i, bed_l[j] + (lead_l[j] + wet * el), bed_r[j] + (lead_r[j] + wet * er));
-            }
-        }
     }
 
     // A note sounding: its instrument's state, so that it is synthesised a block at a time as the
@@ -654,6 +619,93 @@ private:
         }
     }
 
+    // The timeline mixed frame by frame, a block at a time, over its first n frames: the notes
+    // with the lead's ping-pong echo. The echo keeps only its last `d` frames (rings). Blocks
+    // start at multiples of `block` whatever the frames asked for at a time.
+    class Mixer {
+    public:
+        Mixer(const Track& track, std::size_t n)
+            : track_(track),
+              n_(n),
+              d_(std::max<std::size_t>(track.frames(track.mix_.echo_beats), 1)),
+              bed_l_(block),
+              bed_r_(block),
+              lead_l_(block),
+              lead_r_(block),
+              note_l_(block),
+              note_r_(block),
+              dry_(d_, 0.0f),
+              wl_(d_, 0.0f),
+              wr_(d_, 0.0f),
+              voices_(track.placements_.size()) {}
+
+        std::size_t at() const { return i_; }  // the next frame to mix
+
+        // Hands emit(frame, left, right) the frames from at() up to `until` (at most n), in order.
+        template <class Emit>
+        void run(std::size_t until, Emit&& emit) {
+            until = std::min(until, n_);
+            const float feedback = track_.mix_.feedback, wet = track_.mix_.wet;
+            while (i_ < until) {
+                if (i_ == b1_) {
+                    b0_ = i_;
+                    b1_ = std::min(n_, b0_ + block);
+                    track_.mix_block(false, b0_, b1_, n_, bed_l_, bed_r_, voices_, note_l_, note_r_);
+                    track_.mix_block(true, b0_, b1_, n_, lead_l_, lead_r_, voices_, note_l_, note_r_);
+                }
+                for (const std::size_t stop = std::min(until, b1_); i_ < stop; ++i_) {
+                    const std::size_t j = i_ - b0_, k = i_ % d_;
+                    float el = 0.0f, er = 0.0f;
+                    if (i_ >= d_) {
+                        el = 0.5f * dry_[k] + feedback * wr_[k];
+                        er = feedback * wl_[k];
+                        wl_[k] = el;
+                        wr_[k] = er;
+                    }
+                    dry_[k] = lead_l_[j] + lead_r_[j];
+                    emit(i_, bed_l_[j] + (lead_l_[j] + wet * el), bed_r_[j] + (lead_r_[j] + wet * er));
+                }
+            }
+        }
+
+    private:
+        const Track& track_;
+        std::size_t n_, d_;
+        Buffer bed_l_, bed_r_, lead_l_, lead_r_, note_l_, note_r_;
+        Buffer dry_;      // slot i % d: both sides of the lead at frame i, read at i + d
+        Buffer wl_, wr_;  // slot i % d: the echo at frame i - d, until frame i replaces it
+        Voices voices_;
+        std::size_t i_ = 0, b0_ = 0, b1_ = 0;
+    };
+
+    // Hands emit(frame, left, right) every frame of the loop and its tail in order.
+    template <class Emit>
+    void mix_loop(Emit&& emit) const {
+        const std::size_t n = loop_frames_ + frames_of(tail_seconds);
+        Mixer(*this, n).run(n, emit);
+    }
+
+    // The first of the two passes: the gain that brings the loudest sample to the mix's peak,
+    // with the loop's head (a tail long) mixed and the tail folded onto it.
+    float first_pass(Buffer& head_l, Buffer& head_r) const {
+        const std::size_t tail = head_l.size();
+        float max_abs = 0.0f;
+        mix_loop([&](std::size_t i, float vl, float vr) {
+            if (i < tail) {
+                head_l[i] = vl;
+                head_r[i] = vr;
+                return;
+            }
+            if (i >= loop_frames_) {
+                const std::size_t j = i - loop_frames_;
+                vl = head_l[j] += vl;
+                vr = head_r[j] += vr;
+            }
+            max_abs = std::max({max_abs, std::abs(vl), std::abs(vr)});
+        });
+        return max_abs > 0.0f ? mix_.peak * 32767.0f / max_abs : 0.0f;
+    }
+
     // Frames a note lasts: what its voice makes.
     static std::size_t length_of(const NoteKey& key) {
         switch (key.instrument) {
@@ -683,6 +735,50 @@ private:
     std::size_t loop_frames_;
     std::vector<Placement> placements_;
     int take_ = 0;
+    Mix mix_{0.75, 0.3f, 0.25f, 0.72f};
+
+    friend class TrackStream;
+};
+
+// The track played as it is made: its first pass finds its loudness and its head (the
+// loop's first frames with the tail folded on, kept as samples); then each turn of the loop
+// is mixed again as it plays, its head taken from what was kept.
+class TrackStream final : public ClipStream {
+public:
+    explicit TrackStream(Track track) : track_(std::move(track)), tail_(frames_of(Track::tail_seconds)) {
+        Buffer head_l(tail_, 0.0f), head_r(tail_, 0.0f);
+        gain_ = track_.first_pass(head_l, head_r);
+        head_.resize(2 * tail_);
+        for (std::size_t i = 0; i < tail_; ++i) {
+            head_[2 * i] = pcm16(head_l[i], gain_);
+            head_[2 * i + 1] = pcm16(head_r[i], gain_);
+        }
+    }
+    int channels() const override { return 2; }
+    void read(std::span<std::int16_t> out) override {
+        const std::size_t frames = out.size() / 2, loop = track_.loop_frames_;
+        std::size_t k = 0;
+        while (k < frames) {
+            if (!mixer_ || mixer_->at() == loop) mixer_.emplace(track_, loop);  // the loop from its top
+            mixer_->run(std::min(loop, mixer_->at() + (frames - k)), [&](std::size_t i, float vl, float vr) {
+                if (i < tail_) {
+                    out[2 * k] = head_[2 * i];
+                    out[2 * k + 1] = head_[2 * i + 1];
+                } else {
+                    out[2 * k] = pcm16(vl, gain_);
+                    out[2 * k + 1] = pcm16(vr, gain_);
+                }
+                ++k;
+            });
+        }
+    }
+
+private:
+    Track track_;
+    std::size_t tail_;
+    float gain_ = 0.0f;
+    std::vector<std::int16_t> head_;
+    std::optional<Track::Mixer> mixer_;
 };
 
 const std::array<Rhythm, 4> menu_rhythms = {
@@ -701,7 +797,7 @@ const std::array<Rhythm, 4> flight_rhythms = {
 
 // Menu: 90 beats a minute in C, electric piano over a pad, a walking-light bass, brushed
 // drums; four bars of introduction, then the tune.
-Clip make_music_menu() {
+Track menu_track() {
     const std::vector<int> maj7{0, 4, 7, 11}, m7{0, 3, 7, 10}, dom7{0, 4, 7, 10}, sus{0, 5, 7, 10};
     const std::vector<Chord> chords = {
         {0, maj7}, {9, m7}, {5, maj7}, {7, sus},  {0, maj7}, {9, m7}, {2, m7},   {7, dom7},
@@ -734,12 +830,13 @@ Clip make_music_menu() {
     t.phrase(chords, 4, 0, 0xA11, menu_rhythms, 0.28f);
     t.phrase(chords, 8, 0, 0xB22, menu_rhythms, 0.28f);
     t.phrase(chords, 12, 0, 0xA11, menu_rhythms, 0.28f);
-    return t.finish(0.75, 0.35f, 0.3f, 0.72f);
+    t.set_mix({0.75, 0.35f, 0.3f, 0.72f});
+    return t;
 }
 
 // Flight: 100 beats a minute in D, brighter and moving: eighth-note bass, piano stabs, a
 // steady beat and a tune all the way through.
-Clip make_music_flight() {
+Track flight_track() {
     const std::vector<int> add9{0, 4, 7, 14}, triad{0, 4, 7}, m7{0, 3, 7, 10}, maj7{0, 4, 7, 11}, sus4{0, 5, 7},
         dom7{0, 4, 7, 10};
     const std::vector<Chord> chords = {
@@ -776,8 +873,14 @@ Clip make_music_flight() {
     t.phrase(chords, 4, 2, 0xC33, flight_rhythms, 0.26f);
     t.phrase(chords, 8, 2, 0xD44, flight_rhythms, 0.26f);
     t.phrase(chords, 12, 2, 0xE55, flight_rhythms, 0.26f);
-    return t.finish(0.75, 0.3f, 0.25f, 0.72f);
+    t.set_mix({0.75, 0.3f, 0.25f, 0.72f});
+    return t;
 }
+
+Clip make_music_menu() { return menu_track().finish(); }
+Clip make_music_flight() { return flight_track().finish(); }
+std::unique_ptr<ClipStream> stream_music_menu() { return std::make_unique<TrackStream>(menu_track()); }
+std::unique_ptr<ClipStream> stream_music_flight() { return std::make_unique<TrackStream>(flight_track()); }
 
 constexpr ClipRecipe recipes[] = {
     {"click", make_click},
@@ -790,8 +893,8 @@ constexpr ClipRecipe recipes[] = {
     {"engine_prop", make_engine_prop},
     {"engine_jet", make_engine_jet},
     {"truck_engine", make_truck_engine},
-    {"music_menu", make_music_menu, false},
-    {"music_flight", make_music_flight, false},
+    {"music_menu", make_music_menu, false, stream_music_menu},
+    {"music_flight", make_music_flight, false, stream_music_flight},
 };
 
 }  // namespace

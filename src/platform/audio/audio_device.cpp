@@ -12,11 +12,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <span>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -36,10 +39,44 @@ int mix_volume(float v) { return static_cast<int>(std::lround(clamp_volume(v) * 
 // One mixer channel. Every channel plays a silent looping carrier chunk and its effect writes
 // the real sound from the clip: that is how pitch can change while a sound plays, and how a
 // sound ends exactly where its clip does.
+// A music track played as it is made: the warmer keeps its ring up to two seconds ahead of the
+// music channel, which takes from it on the audio thread. One writer, one reader; the counts
+// run on from the start, in samples (stereo: always whole frames).
+struct MusicStream {
+    static constexpr std::size_t ring_samples = 2 * 2 * device_rate;
+
+    std::string track;
+    std::unique_ptr<ClipStream> source;
+    std::vector<std::int16_t> ring = std::vector<std::int16_t>(ring_samples);
+    std::atomic<std::size_t> written{0}, taken{0};
+
+    // The warmer: tops the ring up.
+    void fill() {
+        std::size_t w = written.load(std::memory_order_relaxed);
+        std::size_t room = ring.size() - (w - taken.load(std::memory_order_acquire));
+        while (room > 0) {
+            const std::size_t at = w % ring.size(), n = std::min(room, ring.size() - at);
+            source->read({ring.data() + at, n});
+            w += n;
+            room -= n;
+        }
+        written.store(w, std::memory_order_release);
+    }
+    // The audio thread: what the ring holds, silence past it (the warmer fell behind).
+    void take(std::int16_t* out, std::size_t samples) {
+        const std::size_t r = taken.load(std::memory_order_relaxed);
+        const std::size_t n = std::min(samples, written.load(std::memory_order_acquire) - r);
+        for (std::size_t k = 0; k < n; ++k) out[k] = ring[(r + k) % ring.size()];
+        std::fill(out + n, out + samples, std::int16_t{0});
+        taken.store(r + n, std::memory_order_release);
+    }
+};
+
 struct Channel {
     // Read and advanced by the audio thread while the channel's effect is registered.
     Resampler resampler;
-    double rate_scale = 1.0;  // clip rate over device rate
+    MusicStream* stream = nullptr;  // the music channel's track played as it is made, else the clip
+    double rate_scale = 1.0;        // clip rate over device rate
     float release_gain = 1.0f;
     std::atomic<float> pitch{1.0f};
     std::atomic<bool> releasing{false};  // stopped: fade out, then finish
@@ -60,8 +97,13 @@ void SDLCALL render_channel(int, void* stream, int len, void* udata) {
         std::fill_n(out, samples, std::int16_t{0});
         return;
     }
-    ch.resampler.render({out, samples}, 2, ch.pitch.load(std::memory_order_relaxed) * ch.rate_scale);
-    bool done = ch.resampler.finished();
+    bool done = false;
+    if (ch.stream) {
+        ch.stream->take(out, samples);
+    } else {
+        ch.resampler.render({out, samples}, 2, ch.pitch.load(std::memory_order_relaxed) * ch.rate_scale);
+        done = ch.resampler.finished();
+    }
     if (ch.releasing.load(std::memory_order_relaxed)) {
         for (std::size_t i = 0; i + 1 < samples; i += 2) {
             out[i] = static_cast<std::int16_t>(out[i] * ch.release_gain);
@@ -91,6 +133,12 @@ struct AudioDevice::Impl {
     std::string retired_music;
     std::set<std::string, std::less<>> voiced_tracks;  // tracks played as voices: never handed back
     std::string music_reading;  // the track the music channel's effect reads (fading out included)
+    // Tracks played as they are made: the warmer opens the one asked for (stream_request) into
+    // ready_stream; update() starts it as playing_stream, which the warmer then keeps filled.
+    std::mutex stream_mutex;  // playing_stream and ready_stream
+    std::unique_ptr<MusicStream> playing_stream, ready_stream;
+    std::atomic<bool> stream_ready{false};
+    std::string stream_request;  // under warm_mutex
     float pending_volume = 1.0f;
     std::set<std::string, std::less<>> reported;  // unknown names already logged
     bool reported_full = false;
@@ -124,24 +172,44 @@ struct AudioDevice::Impl {
         std::size_t next = 0;  // the next effect to make ahead
         for (;;) {
             std::string_view name;
+            std::string to_open;
             {
                 std::unique_lock lock(warm_mutex);
                 while (next < names.size() && !made_ahead(names[next])) ++next;
-                warm_wake.wait(lock, [&] { return closing.load() || !warm_requests.empty() || next < names.size(); });
+                // Woken for work, and ten times a second to keep a playing track's ring filled.
+                warm_wake.wait_for(lock, std::chrono::milliseconds(100), [&] {
+                    return closing.load() || !stream_request.empty() || !warm_requests.empty() || next < names.size();
+                });
                 if (closing.load()) return;
-                if (!warm_requests.empty()) {
+                if (!stream_request.empty()) {
+                    to_open.swap(stream_request);
+                } else if (!warm_requests.empty()) {
                     name = warm_requests.front();
                     warm_requests.erase(warm_requests.begin());
-                } else {
+                } else if (next < names.size()) {
                     name = names[next++];
                 }
             }
-            clip(name);
+            if (!to_open.empty()) {
+                auto made = std::make_unique<MusicStream>();
+                made->track = to_open;
+                made->source = open_stream(to_open);
+                if (made->source) made->fill();
+                {
+                    std::lock_guard hold(stream_mutex);
+                    ready_stream = made->source ? std::move(made) : nullptr;
+                }
+                stream_ready.store(true, std::memory_order_release);
+            } else if (!name.empty()) {
+                clip(name);
+            }
 #if defined(__GLIBC__)
-            // A track's making frees tens of megabytes of notes and mixing buffers this thread's
-            // heap would otherwise keep: hand them back before the game's next load needs room.
-            if (!made_ahead(name)) malloc_trim(0);
+            // A track's making frees megabytes of mixing buffers this thread's heap would
+            // otherwise keep: hand them back before the game's next load needs room.
+            if (!to_open.empty() || (!name.empty() && !made_ahead(name))) malloc_trim(0);
 #endif
+            std::lock_guard hold(stream_mutex);
+            if (playing_stream) playing_stream->fill();
         }
     }
 
@@ -221,23 +289,51 @@ struct AudioDevice::Impl {
             if (ch.releasing.load(std::memory_order_relaxed) && !ch.finished.load(std::memory_order_acquire)) return;
             Mix_HaltChannel(music_channel);  // from here the audio thread leaves the old track alone
             music_reading.clear();
+            ch.stream = nullptr;
+            set_playing_stream(nullptr);
         }
         forget_clip(retired_music);
         retired_music.clear();
     }
 
-    // Starts `track` on the music channel.
-    bool start_music(const std::string& track, const Clip& clip, float volume) {
-        const bool started = start(music_channel, clip, volume, true, 1.0f) != no_voice;
+    // Swaps the stream the warmer fills; the music channel no longer reads the old one.
+    void set_playing_stream(std::unique_ptr<MusicStream> s) {
+        std::unique_ptr<MusicStream> old;
+        std::lock_guard hold(stream_mutex);
+        old = std::move(playing_stream);
+        playing_stream = std::move(s);
+    }
+
+    // Starts `track` on the music channel, from its clip or, given `stream`, as it is made.
+    bool start_music(const std::string& track, const Clip& clip, float volume,
+                     std::unique_ptr<MusicStream> stream = nullptr) {
+        const bool started = start(music_channel, clip, volume, true, 1.0f, stream.get()) != no_voice;
+        set_playing_stream(started ? std::move(stream) : nullptr);  // the halted channel read the old one
+        if (!started) channels[music_channel]->stream = nullptr;
         music_reading = started ? track : std::string();
         channels[music_channel]->clip = started ? track : std::string();
         return started;
     }
 
-    VoiceId start(int index, const Clip& clip, float volume, bool loop, float pitch) {
+    // The stream the warmer made for the track asked for, once it is there; one made for a track
+    // asked for before (and since replaced or stopped) goes.
+    std::unique_ptr<MusicStream> take_ready_stream() {
+        if (!stream_ready.load(std::memory_order_acquire)) return nullptr;
+        std::unique_ptr<MusicStream> s;
+        {
+            std::lock_guard hold(stream_mutex);
+            s = std::move(ready_stream);
+            stream_ready.store(false, std::memory_order_relaxed);
+        }
+        if (s && s->track != pending_music) s.reset();
+        return s;
+    }
+
+    VoiceId start(int index, const Clip& clip, float volume, bool loop, float pitch, MusicStream* stream = nullptr) {
         Mix_HaltChannel(index);  // from here the audio thread leaves this channel alone
         Channel& ch = *channels[static_cast<std::size_t>(index)];
         ch.resampler = Resampler(clip.samples, clip.channels, loop);
+        ch.stream = stream;
         ch.rate_scale = static_cast<double>(clip.sample_rate) / device_rate;
         ch.release_gain = 1.0f;
         ch.pitch.store(clamp_pitch(pitch), std::memory_order_relaxed);
@@ -396,11 +492,23 @@ void AudioDevice::play_music(std::string_view clip, float volume) {
         return;
     }
     // A track takes a tenth of a second to make: while the warmer makes it, the frame goes on.
-    const Clip* c = impl_->warmer.joinable() ? ready_clip(clip) : impl_->known(clip);
+    // One that can be played as it is made is, from a stream the warmer opens and fills.
+    const bool stream = impl_->warmer.joinable() && streamed(clip);
+    const Clip* c = stream ? nullptr : impl_->warmer.joinable() ? ready_clip(clip) : impl_->known(clip);
     if (ch.id != no_voice) impl_->release(music_channel);
     impl_->retire_music(ch.clip);
     ch.clip.clear();
     impl_->pending_music.clear();
+    if (stream) {
+        impl_->pending_music = std::string(clip);
+        impl_->pending_volume = volume;
+        {
+            std::lock_guard lock(impl_->warm_mutex);
+            impl_->stream_request = std::string(clip);
+        }
+        impl_->warm_wake.notify_one();
+        return;
+    }
     if (c == nullptr) {
         impl_->pending_music = std::string(clip);
         impl_->pending_volume = volume;
@@ -413,7 +521,18 @@ void AudioDevice::play_music(std::string_view clip, float volume) {
 void AudioDevice::update() {
     if (!impl_->open) return;
     impl_->forget_retired_music();
-    if (impl_->pending_music.empty()) return;
+    if (impl_->pending_music.empty()) {
+        impl_->take_ready_stream();  // made for a track stopped since: it goes
+        return;
+    }
+    if (impl_->warmer.joinable() && streamed(impl_->pending_music)) {
+        auto s = impl_->take_ready_stream();
+        if (!s) return;
+        static const Clip none;  // the channel reads the stream
+        impl_->start_music(impl_->pending_music, none, impl_->pending_volume, std::move(s));
+        impl_->pending_music.clear();
+        return;
+    }
     const Clip* c = ready_clip(impl_->pending_music);
     if (c == nullptr) return;
     impl_->start_music(impl_->pending_music, *c, impl_->pending_volume);

@@ -71,6 +71,20 @@ bool made_ahead(std::string_view name) {
     return recipe && recipe->ahead;
 }
 
+bool streamed(std::string_view name) {
+    const ClipSet* set = current.load(std::memory_order_acquire);
+    std::size_t i = 0;
+    const ClipRecipe* recipe = set ? set->find(name, &i) : nullptr;
+    return recipe && recipe->stream;
+}
+
+std::unique_ptr<ClipStream> open_stream(std::string_view name) {
+    const ClipSet* set = current.load(std::memory_order_acquire);
+    std::size_t i = 0;
+    const ClipRecipe* recipe = set ? set->find(name, &i) : nullptr;
+    return recipe && recipe->stream ? recipe->stream() : nullptr;
+}
+
 Clip render_clip(std::string_view name) {
     const ClipSet* set = current.load(std::memory_order_acquire);
     std::size_t i = 0;

@@ -4,6 +4,7 @@
 // Output is the same on every run and machine.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,17 @@ struct Clip {
     bool empty() const { return samples.empty(); }
 };
 
+// A looping track made as it plays, a few blocks ahead of what sounds: it holds its recipe's
+// notes and state, not its samples. read() hands out the next frames of the endless loop,
+// the same samples as the clip's, over and over.
+class ClipStream {
+public:
+    virtual ~ClipStream() = default;
+    virtual int channels() const = 0;
+    // Fills out (interleaved when stereo; a whole number of frames) with the frames that follow.
+    virtual void read(std::span<std::int16_t> out) = 0;
+};
+
 // One named clip and the function that synthesises it.
 struct ClipRecipe {
     std::string_view name;
@@ -30,6 +42,9 @@ struct ClipRecipe {
     // Made ahead of its first use (a short sound effect). A long track is made only once it is
     // asked for, so the menu never pays for the flight's music.
     bool ahead = true;
+    // A long track may also be played as it is made (opening it makes its first pass, to learn
+    // its loudness); nullptr: played from its clip only.
+    std::unique_ptr<ClipStream> (*stream)() = nullptr;
 };
 
 // Hands the synthesiser its clips (the span and the names it points at must outlive the
@@ -57,6 +72,11 @@ bool forget_clip(std::string_view name);
 // The named clip if it has been synthesised already, else nullptr: never waits and never
 // synthesises (the game thread asks this so that a music track in the making does not hold a frame).
 const Clip* ready_clip(std::string_view name);
+
+// Whether the named clip can be played as it is made; and a stream of it (nullptr when it
+// cannot). Each stream is a track of its own, from its first frame.
+bool streamed(std::string_view name);
+std::unique_ptr<ClipStream> open_stream(std::string_view name);
 
 // Synthesises the named clip afresh, bypassing the cache (for benchmarks and tests).
 Clip render_clip(std::string_view name);

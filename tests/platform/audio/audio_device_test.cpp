@@ -129,8 +129,12 @@ TEST_F(AudioDeviceTest, MusicAskedForBeforeItsTrackIsMadeStartsWhenItIsReady) {
     audio->play_music("music_flight", 0.5f);
     EXPECT_EQ(audio->music(), "music_flight") << "named from the request on";
     audio->play_music("music_flight", 0.4f);  // asked again while it is made: still one request
-    clip("music_flight");                     // as the warmer would have it made by now
-    audio->update();
+    EXPECT_FALSE(audio->music_sounding()) << "the frame goes on while the warmer opens the track";
+    // The game's tracks play as they are made: the warmer opens the stream, a frame starts it.
+    for (int i = 0; i < 500 && !audio->music_sounding(); ++i) {
+        audio->update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_TRUE(audio->music_sounding());
     EXPECT_EQ(audio->music(), "music_flight");
 
