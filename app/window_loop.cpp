@@ -7,6 +7,7 @@
 #include "driver/game_app.h"
 #include "driver/replay/level_resume.h"
 #include "driver/replay/session_record.h"
+#include "menu/main_menu_manager.h"
 #include "platform/ads_service/ads_service.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_system.h"
@@ -321,7 +322,19 @@ FrameLoop window_frames(const Options o, const WindowHooks hooks) {
         }
         // The flag for the benchmarks overrides the player's setting, which applies at once.
         governor.set_enabled(o.adaptive_quality && app.adaptive_quality());
-        measuring = measuring && o.adaptive_quality && app.adaptive_quality();
+        // Only behind the first menu's loading screen, which hides what the measure draws: a run
+        // that starts elsewhere (a level resumed, --scene) or a machine too slow to finish in time
+        // has the governor start from the quality's own picture instead.
+        if (measuring &&
+            (!o.adaptive_quality || !app.adaptive_quality() ||
+             game->engine().scene_name() != saved::scene_name(saved::SceneId::GameMenu) ||
+             game->engine().time() >= MainMenuManager::banner_delay + MainMenuManager::menu_delay)) {
+            measuring = false;
+            if (o.frame_stats)
+                std::fprintf(stderr,
+                             "frame-stats: measured nothing at start (not behind the first menu's loading "
+                             "screen, or not in time): the quality's own picture\n");
+        }
         // The measure draws its frames whole, each pass waited for, at the sizes it tries.
         const float drawn_at = measuring ? measure.resolution() : governor.trim().resolution;
         screen.trim(measuring ? FrameGovernor::Trim{drawn_at, 1.0f} : governor.trim());
