@@ -8,10 +8,12 @@
 #include "driver/game_app.h"
 #include "driver/replay/level_resume.h"
 #include "driver/replay/session_record.h"
+#include "menu/main_menu_manager.h"
 #include "platform/ads_service/ads_service.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/frame_pacing.h"
+#include "platform/core/machine_measure.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_frame_builder.h"
 #include "platform/window/sdl_app_services.h"
@@ -19,7 +21,11 @@
 #include "session/saved_state.h"
 #include "web_page.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -47,6 +53,29 @@ bool pad_in_use(const GamepadState& g) {
     return g.connected &&
         (glm::length(g.left_stick) > dead || glm::length(g.right_stick) > dead || g.left_trigger > dead ||
          g.right_trigger > dead || g.a || g.b || g.x || g.y || g.start);
+}
+
+// Pixels of the 3D view drawn at `scale` of the drawable, as the renderer sizes it.
+double view_pixels(glm::ivec2 drawable, float scale) {
+    glm::ivec2 size = drawable;
+    if (scale < 1.0f) size = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * scale)), glm::ivec2(1));
+    return static_cast<double>(size.x) * static_cast<double>(size.y);
+}
+
+// What the start's measure draws in place of the scene's view: the same place seen as from a plane
+// over it (raised, looking out level with the nose a little down), so the sky, the sea and the
+// ground share the view as in flight, whatever the first screen's camera is close to.
+CameraView flight_like_view(const CameraView& scene) {
+    constexpr float height = 120.0f;    // world units above the scene's camera
+    constexpr float nose_down = 0.18f;  // radians
+    const glm::vec3 forward = -glm::vec3(glm::inverse(scene.view)[2]);
+    glm::vec3 level(forward.x, 0.0f, forward.z);
+    level = glm::length(level) > 1e-3f ? glm::normalize(level) : glm::vec3(0.0f, 0.0f, -1.0f);
+    const glm::vec3 look = glm::normalize(level * std::cos(nose_down) - glm::vec3(0.0f, std::sin(nose_down), 0.0f));
+    CameraView v = scene;
+    v.position = scene.position + glm::vec3(0.0f, height, 0.0f);
+    v.view = glm::lookAt(v.position, v.position + look, glm::vec3(0.0f, 1.0f, 0.0f));
+    return v;
 }
 
 std::int64_t unix_ms_now() {
@@ -198,6 +227,11 @@ FrameLoop window_frames(const Options o, const WindowHooks hooks) {
     const double display_rate = refresh > 0 ? refresh : 60.0;
     FramePacer pacer(display_rate);
     FrameGovernor governor(display_rate);
+    // What a frame costs on this machine, measured in the first frames when the governor is on:
+    // the governor starts from it, and from it again at each new quality level.
+    MachineMeasure measure;
+    std::optional<FrameCost> measured;
+    bool measuring = o.adaptive_quality && app.adaptive_quality();
     CalmDraws calm_draws(display_rate);
     FrameStats stats;
     FrameTimeLog frame_log(o.frame_times.empty() ? 0 : 1 << 16);
@@ -279,22 +313,46 @@ FrameLoop window_frames(const Options o, const WindowHooks hooks) {
         }
         page_frame_done(*game, seconds_since_start());  // after a resumed level has taken over
         const int quality = o.quality ? *o.quality : app.quality_level();
+        const glm::ivec2 drawable = screen.window->drawable_size();
+        const float quality_scale = Renderer::preset(quality).resolution_scale;
         if (quality != governed_quality) {
-            governor.reset();  // a quality button pressed: its own picture first
+            // A quality button pressed: the start the measured cost gives its picture.
+            if (measured)
+                governor.start_from(*measured, view_pixels(drawable, quality_scale));
+            else
+                governor.reset();
+            if (measuring) measure.restart();
             governed_quality = quality;
         }
         // The flag for the benchmarks overrides the player's setting, which applies at once.
         governor.set_enabled(o.adaptive_quality && app.adaptive_quality());
-        screen.trim(governor.trim());
+        // Only behind the first menu's loading screen, which hides what the measure draws: a run
+        // that starts elsewhere (a level resumed, --scene) or a machine too slow to finish in time
+        // has the governor start from the quality's own picture instead.
+        if (measuring &&
+            (!o.adaptive_quality || !app.adaptive_quality() ||
+             game->engine().scene_name() != saved::scene_name(saved::SceneId::GameMenu) ||
+             game->engine().time() >= MainMenuManager::banner_delay + MainMenuManager::menu_delay)) {
+            measuring = false;
+            if (o.frame_stats)
+                std::fprintf(stderr,
+                             "frame-stats: measured nothing at start (not behind the first menu's loading "
+                             "screen, or not in time): the quality's own picture\n");
+        }
+        // The measure draws its frames whole, each pass waited for, at the sizes it tries.
+        const float drawn_at = measuring ? measure.resolution() : governor.trim().resolution;
+        screen.trim(measuring ? FrameGovernor::Trim{drawn_at, 1.0f} : governor.trim());
+        screen.renderer->set_pass_timing(o.pass_timing || measuring);
         const bool last_frame =
             (o.frames && frames >= *o.frames) || (o.seconds && run_is_over(game->engine(), *o.seconds));
         // The menus, the level end and the pause panel are calm: they draw only what is new
         // (CalmDraws), and between frames the loop sleeps until the next one is due or the
         // player's next event comes.
-        const bool calm = !o.uncapped && calm_screen(*game);
+        const bool calm = !o.uncapped && !measuring && calm_screen(*game);
         if (!in.pointers.empty() || !in.keys.empty() || pad_in_use(in.gamepad)) calm_draws.input(seconds_since_start());
         if (picture_lost || !calm) calm_draws.forget();
         const FrameLook look = screen.build(*game, quality, &times);
+        if (measuring) screen.frame.camera = flight_like_view(screen.frame.camera);
         auto wait_for_next_frame = [&] {
             if (o.uncapped || browser_paced) return;
             pacer.set_rate(calm ? calm_draws.rate(seconds_since_start()) : display_rate);
@@ -324,7 +382,24 @@ FrameLoop window_frames(const Options o, const WindowHooks hooks) {
         const auto frame_end = clock::now();
         times.swap = std::chrono::duration<double>(frame_end - swap_start).count();
         if (frames == 1) game->engine().trace("render", "first frame");
-        if (!calm) governor.add_frame(std::chrono::duration<double>(frame_end - frame_start).count());
+        if (measuring) {
+            measure.add(times.shadow + times.scene + times.resolve, times.swap,
+                        view_pixels(drawable, quality_scale * drawn_at));
+            if (!measure.measuring()) {
+                measuring = false;
+                measured = measure.cost();
+                if (measured) governor.start_from(*measured, view_pixels(drawable, quality_scale));
+                if (o.frame_stats)
+                    std::fprintf(stderr, "frame-stats: measured at start, quality %d: %s | %s\n", quality,
+                                 measure.describe().c_str(),
+                                 measured ? governor.start_reason().c_str()
+                                          : "figures that make no sense: the quality's own picture");
+            }
+        } else if (!calm) {
+            governor.add_frame(
+                FrameGovernor::working_seconds(std::chrono::duration<double>(swap_start - frame_start).count(),
+                                               times.swap, screen.window->vsync(), governor.budget()));
+        }
         if (!o.frame_times.empty())
             frame_log.add(game->engine().time(), std::chrono::duration<double>(frame_end - frame_start).count(),
                           times.triangles);
@@ -335,8 +410,10 @@ FrameLoop window_frames(const Options o, const WindowHooks hooks) {
             }
             stats.add(seconds_since_start(), times);
             if (const std::string line = stats.take_report(seconds_since_start()); !line.empty())
-                std::fprintf(stderr, "%s | %s quality %d trim %zu\n", line.c_str(), stats_scene.c_str(), quality,
-                             governor.step());
+                std::fprintf(stderr, "%s | %s quality %d trim %zu (resolution %.2f, detail %.2f)\n", line.c_str(),
+                             stats_scene.c_str(), quality, governor.step(),
+                             static_cast<double>(governor.trim().resolution),
+                             static_cast<double>(governor.trim().detail));
         }
         wait_for_next_frame();
     }

@@ -274,6 +274,28 @@ TEST(Program, TheWindowReadsTheAdaptiveQualitySwitchAtStartAndTheFlagOverridesIt
     }
 }
 
+// At start the window measures what a frame costs on this machine and says what it chose; with
+// the governor off it measures nothing and keeps the quality's own picture.
+TEST(Program, TheWindowMeasuresTheMachineAtStartOnlyWithTheGovernorOn) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "no display to open a window on (run under scripts/test, which starts Xvfb)";
+    TempDir dir;
+    const std::string run = "--frames 45 --frame-stats --keep-playing-unfocused --prefs '" + dir.file("p.db") + "' ";
+    const ProgramResult on = run_quendral(run);
+    ASSERT_EQ(on.status, 0) << on.output;
+    const std::size_t at = on.output.find("frame-stats: measured at start, quality 1: 3D view ");
+    ASSERT_NE(at, std::string::npos) << on.output;
+    const std::string line = on.output.substr(at, on.output.find('\n', at) - at);
+    EXPECT_NE(line.find("; present "), std::string::npos) << line;
+    // A machine busy enough to blur the figures keeps the quality's own picture, and says so.
+    const bool chose = line.find(" ms a million pixels | ") != std::string::npos;
+    EXPECT_NE(line.find(chose ? " a 60 Hz frame leaves it" : "figures that make no sense"), std::string::npos) << line;
+    const ProgramResult off = run_quendral(run + "--no-adaptive-quality");
+    ASSERT_EQ(off.status, 0) << off.output;
+    EXPECT_EQ(off.output.find("measured at start"), std::string::npos) << off.output;
+}
+
 // The benchmarks' frame log: one line a drawn frame, its game time rising, written when the
 // run ends; a log that cannot be written fails the run.
 TEST(Program, TheWindowWritesEveryFramesTimeIntoTheFrameLog) {

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace nq {
 namespace {
@@ -89,42 +91,168 @@ TEST(FrameStats, ReportsMediansOncePerPeriodThenStartsAfresh) {
     EXPECT_EQ(stats.take_report(6.0), "") << "nothing gathered since";
 }
 
-// Feeds the governor `seconds` of frames that each take `frame` seconds of work, paced at 60.
-void run(FrameGovernor& g, double frame, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) g.add_frame(frame);
+// A machine whose 3D view costs `other` seconds plus `per_pixel` for each of its pixels
+// (`full_pixels` at the quality's own picture), whose frames add `extra` (logic, UI) and every
+// `every`th frame `jitter` more: it draws each frame at the step the governor is at, as the
+// window loop does.
+struct Machine {
+    double other = 0.004;
+    double per_pixel = 16e-9;
+    double full_pixels = 590000.0;
+    double extra = 0.0;
+    double jitter = 0.0;
+    int every = 4;
+    long frame = 0;
+    double cost_at(std::size_t step) const {
+        const double r = FrameGovernor::steps[step].resolution;
+        return other + per_pixel * full_pixels * r * r + extra;
+    }
+    // What the start's measure finds on it.
+    FrameCost measured() const { return {other, per_pixel}; }
+    struct Run {
+        int ups = 0, downs = 0, late = 0;  // step changes, frames past the beat
+    };
+    // Feeds `seconds` of frames at 60 a second.
+    Run run(FrameGovernor& g, double seconds) {
+        Run r;
+        for (long i = 0; i < std::lround(seconds * 60.0); ++i) {
+            const std::size_t before = g.step();
+            const double t = cost_at(g.step()) + (++frame % every == 0 ? jitter : 0.0);
+            r.late += t > g.budget();
+            g.add_frame(t);
+            r.ups += g.step() < before;
+            r.downs += g.step() > before;
+        }
+        return r;
+    }
+};
+
+// The measured start: the least trimmed step whose 3D view fits the share of the frame it is
+// given, or the last step when none does; the reason says which and with what figures.
+TEST(FrameGovernor, StartsAtTheLeastTrimmedStepTheMeasuredCostFits) {
+    struct Case {
+        double other, per_pixel;
+        std::size_t start;
+        const char* says;
+    };
+    const Case cases[] = {
+        {0.001, 10e-9, 0, "the quality's own picture fits: 6.9 ms of the 10.8 ms a 60 Hz frame leaves it"},
+        {0.004, 16e-9, 3, "trim 3 (resolution 0.79, detail 0.67): 9.9 ms of the 10.8 ms"},
+        {0.012, 16e-9, FrameGovernor::steps.size() - 1, "(the last trim) is over the 10.8 ms"},
+    };
+    for (const Case& c : cases) {
+        FrameGovernor g(60.0);
+        g.start_from({c.other, c.per_pixel}, 590000.0);
+        EXPECT_EQ(g.step(), c.start) << c.says;
+        EXPECT_NE(g.start_reason().find(c.says), std::string::npos) << g.start_reason();
+        g.set_enabled(false);
+        EXPECT_EQ(g.step(), 0u) << "off: the quality's own picture";
+        EXPECT_EQ(g.trim().resolution, 1.0f);
+        g.set_enabled(true);
+        EXPECT_EQ(g.step(), c.start) << "on again: from the measured start";
+    }
 }
 
-TEST(FrameGovernor, LongFramesTrimDetailThenResolutionDownToItsLastStep) {
+// Given what the machine's start measure found, play keeps the beat from its first frame: it
+// may earn a finer step with room, never tries one the cost says would run late.
+TEST(FrameGovernor, FromTheMeasuredStartPlayKeepsTheBeatFromItsFirstFrame) {
+    Machine m;
+    m.extra = 0.003;
+    m.jitter = 0.002;
     FrameGovernor g(60.0);
-    run(g, 0.010, 5.0);
-    EXPECT_EQ(g.step(), 0u) << "frames with room keep the quality's own picture";
-    run(g, 0.030, 0.5);
-    EXPECT_EQ(g.step(), 1u);
-    EXPECT_LT(g.trim().detail, 1.0f);
-    EXPECT_EQ(g.trim().resolution, 1.0f) << "the detail goes first";
-    run(g, 0.030, 10.0);
-    EXPECT_EQ(g.step(), FrameGovernor::steps.size() - 1);
-    EXPECT_GE(g.trim().resolution, 0.5f);
-    EXPECT_GE(g.trim().detail, 0.5f);
+    g.start_from(m.measured(), m.full_pixels);
+    ASSERT_EQ(g.step(), 3u);
+    const Machine::Run r = m.run(g, 60.0);
+    EXPECT_EQ(r.late, 0);
+    EXPECT_EQ(r.downs, 0);
+    EXPECT_EQ(g.step(), 2u) << "the step with room earned back, the next one would run late";
 }
 
-TEST(FrameGovernor, GivesDetailBackOnlyAfterLastingRoomSoItDoesNotFlicker) {
+// Without a measure (the governor switched on later) long frames step down, two steps at once
+// while one is not expected to be enough, to the finest step that keeps the beat, and stay.
+TEST(FrameGovernor, LongFramesStepDownToTheFinestStepThatKeepsTheBeat) {
+    Machine m;
+    m.other = 0.003;
+    m.per_pixel = 30e-9;  // 20.7 ms at the quality's own picture
     FrameGovernor g(60.0);
-    run(g, 0.030, 1.0);
-    const std::size_t trimmed = g.step();
-    ASSERT_GE(trimmed, 1u);
-    run(g, 0.016, 10.0);
-    EXPECT_EQ(g.step(), trimmed) << "frames just inside the budget: no room to give back";
-    run(g, 0.008, 2.5);
-    EXPECT_EQ(g.step(), trimmed) << "room for less than three seconds";
-    run(g, 0.008, 0.5);
-    EXPECT_EQ(g.step(), trimmed - 1);
-    run(g, 0.008, 2.0);
-    run(g, 0.030, 0.5);
-    run(g, 0.008, 2.5);
-    EXPECT_EQ(g.step(), trimmed) << "a long window starts the count of room afresh";
-    g.reset();
     EXPECT_EQ(g.step(), 0u);
+    m.run(g, 0.5);
+    EXPECT_EQ(g.step(), 2u) << "far over: two steps in the first window";
+    m.run(g, 5.0);
+    const std::size_t settled = g.step();
+    EXPECT_LE(m.cost_at(settled), g.budget());
+    EXPECT_GT(m.cost_at(settled - 1), g.budget() * 0.97);
+    const Machine::Run r = m.run(g, 60.0);
+    EXPECT_EQ(r.ups + r.downs, 0) << "no flicker once settled";
+    EXPECT_EQ(r.late, 0);
+
+    m.per_pixel = 200e-9;  // hopeless: the last step, never beyond
+    m.run(g, 10.0);
+    EXPECT_EQ(g.step(), FrameGovernor::steps.size() - 1);
+}
+
+// A lone hitch in a window (a scene loaded, a save written) is no cost of the picture; frames that
+// keep running a little past the beat are.
+TEST(FrameGovernor, ALoneHitchKeepsThePictureFramesPastTheBeatTrimIt) {
+    FrameGovernor g(60.0);
+    g.start_from({0.004, 10e-9}, 590000.0);
+    ASSERT_EQ(g.step(), 0u);
+    for (int i = 0; i < 600; ++i) g.add_frame(i % 30 == 7 ? 0.120 : 0.012);
+    EXPECT_EQ(g.step(), 0u) << "one 120 ms frame every half second";
+    for (int i = 0; i < 30; ++i) g.add_frame(i % 3 == 0 ? 0.0185 : 0.012);
+    EXPECT_EQ(g.step(), 1u) << "a third of the frames 1.8 ms late: 3.6 % of the time lost";
+}
+
+// A heavier stretch (the airport seen from the ground) trims the picture; once it lightens the
+// finer steps come back one at a time, each after lasting room, never a step that the measured
+// cost says would run late.
+TEST(FrameGovernor, GivesThePictureBackAfterLastingRoomOnly) {
+    Machine m;
+    m.other = 0.001;
+    FrameGovernor g(60.0);
+    g.start_from(m.measured(), m.full_pixels);
+    ASSERT_EQ(g.step(), 0u);
+    m.other = 0.009;
+    m.run(g, 3.0);
+    const std::size_t heavy = g.step();
+    ASSERT_GT(heavy, 1u);
+    m.other = 0.001;
+    m.run(g, FrameGovernor::room_seconds - 0.6);
+    EXPECT_EQ(g.step(), heavy) << "not yet two seconds of room";
+    m.run(g, 1.2);
+    EXPECT_EQ(g.step(), heavy - 1);
+    m.run(g, 30.0);
+    EXPECT_EQ(g.step(), 0u) << "all the way back";
+}
+
+// The measured cost can be wrong (the flight costs more per pixel than the start's view): a finer
+// step that runs late goes back at once and waits longer before each next try.
+TEST(FrameGovernor, AFinerStepThatRanLateWaitsLongerEachTime) {
+    Machine m;
+    m.per_pixel = 28e-9;  // step 1 runs 1.6 ms late, step 2 keeps the beat
+    FrameGovernor g(60.0);
+    g.start_from({m.other, m.per_pixel * 0.1}, m.full_pixels);  // a measure that promised too much
+    m.run(g, 5.0);
+    ASSERT_GT(g.step(), 0u);
+    std::vector<double> tries;  // seconds of play at each try of the finer step
+    for (int s = 0; s < 120 * 60; ++s) {
+        const std::size_t before = g.step();
+        m.run(g, 1.0 / 60.0);
+        if (g.step() < before) tries.push_back(s / 60.0);
+    }
+    ASSERT_GE(tries.size(), 3u);
+    EXPECT_LE(tries.size(), 6u) << "in two minutes";
+    for (std::size_t k = 2; k < tries.size(); ++k)
+        EXPECT_GT(tries[k] - tries[k - 1], tries[k - 1] - tries[k - 2]) << "each wait longer than the last";
+}
+
+// With a present that waits for the display, the wait is the display's beat: only a frame that
+// missed the beat counts what ran past it.
+TEST(FrameGovernor, APresentThatWaitsForTheDisplayIsNotWork) {
+    const double beat = 1.0 / 60.0;
+    EXPECT_DOUBLE_EQ(FrameGovernor::working_seconds(0.006, 0.004, false, beat), 0.010);
+    EXPECT_DOUBLE_EQ(FrameGovernor::working_seconds(0.006, beat - 0.006, true, beat), 0.006) << "made the beat";
+    EXPECT_NEAR(FrameGovernor::working_seconds(0.006, 2 * beat - 0.006, true, beat), beat, 1e-12) << "missed it";
 }
 
 // The log of frame times is a file the benchmarks read: one line a frame, in game time order,
