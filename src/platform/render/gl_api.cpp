@@ -20,10 +20,10 @@ bool load(Api& api, ProcLoader loader, std::string& missing) {
 
 namespace {
 
-GLuint compile(const Api& api, GLenum type, bool gles, const char* body, std::string& log) {
-    const char* parts[2] = {gles ? "#version 300 es\n" : "#version 330 core\n", body};
+GLuint compile(const Api& api, GLenum type, bool gles, const char* defines, const char* body, std::string& log) {
+    const char* parts[3] = {gles ? "#version 300 es\n" : "#version 330 core\n", defines, body};
     const GLuint shader = api.CreateShader(type);
-    api.ShaderSource(shader, 2, parts, nullptr);
+    api.ShaderSource(shader, 3, parts, nullptr);
     api.CompileShader(shader);
     GLint ok = 0;
     api.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -39,14 +39,15 @@ GLuint compile(const Api& api, GLenum type, bool gles, const char* body, std::st
 
 }  // namespace
 
-GLuint build_program(const Api& api, bool gles, const char* vs, const char* fs, const char* name, std::string& error) {
+GLuint build_program(const Api& api, bool gles, const char* vs, const char* fs, const char* name, std::string& error,
+                     const char* defines) {
     std::string log;
-    const GLuint v = compile(api, GL_VERTEX_SHADER, gles, vs, log);
+    const GLuint v = compile(api, GL_VERTEX_SHADER, gles, defines, vs, log);
     if (!v) {
         error = std::string(name) + " vertex shader: " + log;
         return 0;
     }
-    const GLuint f = compile(api, GL_FRAGMENT_SHADER, gles, fs, log);
+    const GLuint f = compile(api, GL_FRAGMENT_SHADER, gles, defines, fs, log);
     if (!f) {
         api.DeleteShader(v);
         error = std::string(name) + " fragment shader: " + log;

@@ -94,7 +94,9 @@ using ProcLoader = void* (*)(const char* name);
 bool load(Api& api, ProcLoader loader, std::string& missing);
 
 // Compiles and links a vertex and a fragment shader body behind the #version line of the
-// context. Returns 0 and the compiler's message in error on failure.
-GLuint build_program(const Api& api, bool gles, const char* vs, const char* fs, const char* name, std::string& error);
+// context and `defines` (#define lines, for both). Returns 0 and the compiler's message in error
+// on failure.
+GLuint build_program(const Api& api, bool gles, const char* vs, const char* fs, const char* name, std::string& error,
+                     const char* defines = "");
 
 }  // namespace nq::gl

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,8 @@ constexpr QualityPreset quality_presets[3] = {
     {1.0f, true, 1.0f, true, {1.0f, 3400.0f, 1.5f}},
 };
 constexpr int shadow_map_size = 2048;
+constexpr const char* edge_mask_defines = "#define EDGE_BLOCK 8\n";
+static_assert(shaders::edge_block == 8, "edge_mask_defines names the same block");
 constexpr std::uint64_t cache_sweep_frames = 120;  // how often GPU copies of freed meshes are dropped
 
 // Per-instance data of the mesh program, in attribute order.
@@ -162,8 +165,10 @@ struct Renderer::Impl {
     struct MeshProgram {
         GLuint id = 0;
         GLint view_proj, shadow_matrix, texture, shadow_map, light_dir, light_color, ambient, camera, fog_color, fog,
-            lit, shadows;
-    } mesh_prog;
+            lit;
+    };
+    // By what a group's pixels need: [shadows * 2 + textured].
+    std::array<MeshProgram, 4> mesh_progs{};
     struct ShadowProgram {
         GLuint id = 0;
         GLint view_proj;
@@ -171,7 +176,21 @@ struct Renderer::Impl {
     struct EdgeProgram {
         GLuint id = 0;
         GLint scene, texel;
-    } edge_prog;
+    } edge_prog, edge_quads_prog;  // over the whole screen, over the quads of edge_vbo
+    struct EdgeMaskProgram {
+        GLuint id = 0;
+        GLint scene;
+    } edge_mask_prog;
+    // On a software rasteriser the edge pass costs every pixel all of its lookups, flat or not:
+    // a view as large as the window is copied instead, and the pass drawn only over the blocks
+    // that hold an edge (read back from a small target of one texel a block).
+    bool edges_by_blocks = false;
+    bool edge_mask_ok = true;
+    GLuint edge_mask_fbo = 0, edge_mask_color = 0;
+    glm::ivec2 edge_mask_size{0};
+    GLuint edge_vao = 0, edge_vbo = 0;
+    std::vector<std::uint8_t> edge_mask;  // RGBA a block, as read back
+    std::vector<float> edge_quads;        // two triangles a run of blocks, x y a corner
     struct SkyProgram {
         GLuint id = 0;
         GLint inv_view_proj, zenith, horizon, light_dir, light_color;
@@ -209,6 +228,11 @@ struct Renderer::Impl {
     std::vector<Group> groups, shadow_groups;
     std::vector<Instance> instances;
     std::vector<ParticleInstance> particle_instances;
+    struct ParticleRange {
+        ParticleStyle style;
+        std::size_t first, count;
+    };
+    std::vector<ParticleRange> particle_ranges;  // one a system, into particle_instances
 
     ~Impl();
     bool init(std::string& error);
@@ -229,7 +253,11 @@ struct Renderer::Impl {
     void draw_groups(const RenderFrame& frame, const glm::mat4& view_proj, const glm::mat4& shadow_matrix, bool shadows,
                      glm::vec3 to_light, bool transparent);
     void draw_particles(const RenderFrame& frame, const glm::mat4& view_proj);
+    void copy_scene(glm::ivec2 scene, glm::ivec2 drawable);
     void draw_smoothed(glm::ivec2 scene, glm::ivec2 drawable);
+    void draw_edge_pass(glm::ivec2 scene, glm::ivec2 drawable, bool by_blocks);
+    bool ensure_edge_mask(glm::ivec2 scene);
+    void find_edge_blocks(glm::ivec2 scene);
     void draw_ui(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 window);
 };
 
@@ -240,20 +268,24 @@ Renderer::Impl::~Impl() {
         gl.DeleteBuffers(1, &m.ibo);
     }
     for (auto& [key, t] : textures) gl.DeleteTextures(1, &t.id);
-    for (GLuint p : {mesh_prog.id, shadow_prog.id, edge_prog.id, sky_prog.id, particle_prog.id, ui_prog.id})
+    for (const MeshProgram& p : mesh_progs)
+        if (p.id) gl.DeleteProgram(p.id);
+    for (GLuint p : {shadow_prog.id, edge_prog.id, edge_quads_prog.id, edge_mask_prog.id, sky_prog.id, particle_prog.id,
+                     ui_prog.id})
         if (p) gl.DeleteProgram(p);
-    const GLuint buffers[] = {instance_vbo, particle_corner_vbo, particle_vbo, ui_vbo, ui_ibo};
+    const GLuint buffers[] = {instance_vbo, particle_corner_vbo, particle_vbo, ui_vbo, ui_ibo, edge_vbo};
     for (GLuint b : buffers)
         if (b) gl.DeleteBuffers(1, &b);
-    const GLuint arrays[] = {particle_vao, empty_vao, ui_vao};
+    const GLuint arrays[] = {particle_vao, empty_vao, ui_vao, edge_vao};
     for (GLuint a : arrays)
         if (a) gl.DeleteVertexArrays(1, &a);
-    const GLuint texs[] = {white_texture, font_texture, scene_color, shadow_texture};
+    const GLuint texs[] = {white_texture, font_texture, scene_color, shadow_texture, edge_mask_color};
     for (GLuint t : texs)
         if (t) gl.DeleteTextures(1, &t);
     if (scene_depth) gl.DeleteRenderbuffers(1, &scene_depth);
     if (scene_fbo) gl.DeleteFramebuffers(1, &scene_fbo);
     if (shadow_fbo) gl.DeleteFramebuffers(1, &shadow_fbo);
+    if (edge_mask_fbo) gl.DeleteFramebuffers(1, &edge_mask_fbo);
 }
 
 bool Renderer::Impl::init(std::string& error) {
@@ -264,6 +296,9 @@ bool Renderer::Impl::init(std::string& error) {
         return false;
     }
     gles = std::strncmp(ver, "OpenGL ES", 9) == 0;
+    const std::string_view renderer_name = who ? who : "";
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+        edges_by_blocks = edges_by_blocks || renderer_name.find(name) != std::string_view::npos;
     version = std::string(ver) + " / " + (who ? who : "?");
 
     struct Build {
@@ -271,22 +306,27 @@ bool Renderer::Impl::init(std::string& error) {
         const char* vs;
         const char* fs;
         const char* name;
+        const char* defines = "";
     };
     const Build builds[] = {
-        {&mesh_prog.id, shaders::mesh_vs, shaders::mesh_fs, "mesh"},
+        {&mesh_progs[0].id, shaders::mesh_vs, shaders::mesh_fs, "mesh", "#define SHADOWS 0\n#define TEXTURED 0\n"},
+        {&mesh_progs[1].id, shaders::mesh_vs, shaders::mesh_fs, "mesh", "#define SHADOWS 0\n#define TEXTURED 1\n"},
+        {&mesh_progs[2].id, shaders::mesh_vs, shaders::mesh_fs, "mesh", "#define SHADOWS 1\n#define TEXTURED 0\n"},
+        {&mesh_progs[3].id, shaders::mesh_vs, shaders::mesh_fs, "mesh", "#define SHADOWS 1\n#define TEXTURED 1\n"},
         {&shadow_prog.id, shaders::shadow_vs, shaders::shadow_fs, "shadow"},
-        {&edge_prog.id, shaders::sky_vs, shaders::edge_fs, "edge"},
+        {&edge_prog.id, shaders::screen_vs, shaders::edge_fs, "edge"},
+        {&edge_quads_prog.id, shaders::edge_vs, shaders::edge_fs, "edge quads"},
+        {&edge_mask_prog.id, shaders::screen_vs, shaders::edge_mask_fs, "edge mask", edge_mask_defines},
         {&sky_prog.id, shaders::sky_vs, shaders::sky_fs, "sky"},
         {&particle_prog.id, shaders::particle_vs, shaders::particle_fs, "particle"},
         {&ui_prog.id, shaders::ui_vs, shaders::ui_fs, "ui"},
     };
     for (const Build& b : builds) {
-        *b.id = gl::build_program(gl, gles, b.vs, b.fs, b.name, error);
+        *b.id = gl::build_program(gl, gles, b.vs, b.fs, b.name, error, b.defines);
         if (!*b.id) return false;
     }
     auto u = [&](GLuint program, const char* name) { return gl.GetUniformLocation(program, name); };
-    {
-        auto& p = mesh_prog;
+    for (MeshProgram& p : mesh_progs) {
         p.view_proj = u(p.id, "u_view_proj");
         p.shadow_matrix = u(p.id, "u_shadow_matrix");
         p.texture = u(p.id, "u_texture");
@@ -298,10 +338,19 @@ bool Renderer::Impl::init(std::string& error) {
         p.fog_color = u(p.id, "u_fog_color");
         p.fog = u(p.id, "u_fog");
         p.lit = u(p.id, "u_lit");
-        p.shadows = u(p.id, "u_shadows");
     }
-    edge_prog.scene = u(edge_prog.id, "u_scene");
-    edge_prog.texel = u(edge_prog.id, "u_texel");
+    for (EdgeProgram* p : {&edge_prog, &edge_quads_prog}) {
+        p->scene = u(p->id, "u_scene");
+        p->texel = u(p->id, "u_texel");
+    }
+    edge_mask_prog.scene = u(edge_mask_prog.id, "u_scene");
+    gl.GenVertexArrays(1, &edge_vao);
+    gl.BindVertexArray(edge_vao);
+    gl.GenBuffers(1, &edge_vbo);
+    gl.BindBuffer(GL_ARRAY_BUFFER, edge_vbo);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    gl.BindVertexArray(0);
     shadow_prog.view_proj = u(shadow_prog.id, "u_view_proj");
     {
         auto& p = sky_prog;
@@ -510,7 +559,7 @@ void Renderer::Impl::ensure_scene_target(glm::ivec2 size) {
     gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_color, 0);
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth);
     if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        std::fprintf(stderr, "render: the reduced-resolution target is not available; drawing at full size\n");
+        std::fprintf(stderr, "render: the 3D view's own target is not available; drawing it onto the window\n");
         offscreen_ok = false;
     }
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -654,20 +703,23 @@ void Renderer::Impl::draw_sky(const RenderFrame& frame, const glm::mat4& view_pr
 // The opaque groups, or the transparent ones (blended over what is drawn, writing no depth).
 void Renderer::Impl::draw_groups(const RenderFrame& frame, const glm::mat4& view_proj, const glm::mat4& shadow_matrix,
                                  bool shadows, glm::vec3 to_light, bool transparent) {
-    auto& p = mesh_prog;
-    gl.UseProgram(p.id);
-    gl.UniformMatrix4fv(p.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
-    gl.UniformMatrix4fv(p.shadow_matrix, 1, GL_FALSE, glm::value_ptr(shadow_matrix));
-    gl.Uniform1i(p.texture, 0);
-    gl.Uniform1i(p.shadow_map, 1);
-    gl.Uniform3f(p.light_dir, to_light.x, to_light.y, to_light.z);
-    gl.Uniform3f(p.light_color, frame.light.color.r, frame.light.color.g, frame.light.color.b);
-    gl.Uniform3f(p.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
-    gl.Uniform3f(p.camera, frame.camera.position.x, frame.camera.position.y, frame.camera.position.z);
-    gl.Uniform3f(p.fog_color, frame.fog.color.r, frame.fog.color.g, frame.fog.color.b);
     const bool fog = frame.fog.end > frame.fog.start;
-    gl.Uniform2f(p.fog, frame.fog.start, fog ? 1.0f / (frame.fog.end - frame.fog.start) : 0.0f);
-    gl.Uniform1f(p.shadows, shadows ? 1.0f : 0.0f);
+    MeshProgram* const programs = &mesh_progs[shadows ? 2 : 0];  // plain, textured
+    for (int textured = 0; textured < 2; ++textured) {
+        const MeshProgram& p = programs[textured];
+        gl.UseProgram(p.id);
+        gl.UniformMatrix4fv(p.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
+        gl.UniformMatrix4fv(p.shadow_matrix, 1, GL_FALSE, glm::value_ptr(shadow_matrix));
+        gl.Uniform1i(p.texture, 0);
+        gl.Uniform1i(p.shadow_map, 1);
+        gl.Uniform3f(p.light_dir, to_light.x, to_light.y, to_light.z);
+        gl.Uniform3f(p.light_color, frame.light.color.r, frame.light.color.g, frame.light.color.b);
+        gl.Uniform3f(p.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+        gl.Uniform3f(p.camera, frame.camera.position.x, frame.camera.position.y, frame.camera.position.z);
+        gl.Uniform3f(p.fog_color, frame.fog.color.r, frame.fog.color.g, frame.fog.color.b);
+        gl.Uniform2f(p.fog, frame.fog.start, fog ? 1.0f / (frame.fog.end - frame.fog.start) : 0.0f);
+    }
+    const MeshProgram* current = &programs[1];
     gl.ActiveTexture(GL_TEXTURE1);
     gl.BindTexture(GL_TEXTURE_2D, shadow_texture);
     gl.ActiveTexture(GL_TEXTURE0);
@@ -687,8 +739,12 @@ void Renderer::Impl::draw_groups(const RenderFrame& frame, const glm::mat4& view
     for (const Group& g : groups) {
         if (g.key.transparent != transparent) continue;
         const GpuMesh* m = gpu_mesh(g.first->mesh);
-        gl.BindTexture(GL_TEXTURE_2D, gpu_texture(g.first->material.texture));
-        gl.Uniform1f(p.lit, g.key.unlit ? 0.0f : 1.0f);
+        const GLuint texture = gpu_texture(g.first->material.texture);
+        const MeshProgram* p = &programs[texture == white_texture ? 0 : 1];
+        if (p != current) gl.UseProgram(p->id);
+        current = p;
+        if (texture != white_texture) gl.BindTexture(GL_TEXTURE_2D, texture);
+        gl.Uniform1f(p->lit, g.key.unlit ? 0.0f : 1.0f);
         gl.FrontFace(g.key.mirrored ? GL_CW : GL_CCW);
         gl.BindVertexArray(m->vao);
         bind_instances(g.first_instance);
@@ -701,11 +757,8 @@ void Renderer::Impl::draw_groups(const RenderFrame& frame, const glm::mat4& view
 
 void Renderer::Impl::draw_particles(const RenderFrame& frame, const glm::mat4& view_proj) {
     particle_instances.clear();
-    struct Range {
-        ParticleStyle style;
-        std::size_t first, count;
-    };
-    std::vector<Range> ranges;
+    particle_ranges.clear();
+    auto& ranges = particle_ranges;
     for (const ParticleDraw& system : frame.particles) {
         const std::size_t first = particle_instances.size();
         for (const ParticleSprite& pt : system.sprites)
@@ -735,7 +788,7 @@ void Renderer::Impl::draw_particles(const RenderFrame& frame, const glm::mat4& v
     gl.BindBuffer(GL_ARRAY_BUFFER, particle_vbo);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particle_instances.size() * sizeof(ParticleInstance)),
                   particle_instances.data(), GL_STREAM_DRAW);
-    for (const Range& r : ranges) {
+    for (const ParticleRange& r : ranges) {
         const bool additive = r.style == ParticleStyle::sparkle || r.style == ParticleStyle::explosion;
         gl.BlendFuncSeparate(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl.Uniform1i(p.kind, static_cast<GLint>(r.style));
@@ -750,23 +803,127 @@ void Renderer::Impl::draw_particles(const RenderFrame& frame, const glm::mat4& v
     gl.DepthMask(GL_TRUE);
 }
 
+// The scene target onto the window: scaled up (filtered) or copied pixel for pixel.
+void Renderer::Impl::copy_scene(glm::ivec2 scene, glm::ivec2 drawable) {
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.BlitFramebuffer(0, 0, scene.x, scene.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
+                       scene == drawable ? GL_NEAREST : GL_LINEAR);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Viewport(0, 0, drawable.x, drawable.y);
+}
+
 // The scene target onto the window through the edge pass (which also scales it up, filtered).
 void Renderer::Impl::draw_smoothed(glm::ivec2 scene, glm::ivec2 drawable) {
+    const int draws_before = stats.draw_calls;
+    const std::int64_t triangles_before = stats.triangles;
+    const bool by_blocks = edges_by_blocks && scene == drawable && ensure_edge_mask(scene);
+    if (by_blocks) {
+        copy_scene(scene, drawable);
+        find_edge_blocks(scene);
+    }
+    if (!by_blocks || !edge_quads.empty()) draw_edge_pass(scene, drawable, by_blocks);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);  // the UI goes on top
+    gl.Viewport(0, 0, drawable.x, drawable.y);
+    stats.edge_draw_calls = stats.draw_calls - draws_before;
+    stats.edge_triangles = stats.triangles - triangles_before;
+}
+
+void Renderer::Impl::draw_edge_pass(glm::ivec2 scene, glm::ivec2 drawable, bool by_blocks) {
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.Viewport(0, 0, drawable.x, drawable.y);
     gl.Disable(GL_DEPTH_TEST);
     gl.DepthMask(GL_FALSE);
     gl.Disable(GL_BLEND);
     gl.Disable(GL_CULL_FACE);
-    gl.UseProgram(edge_prog.id);
-    gl.Uniform1i(edge_prog.scene, 0);
-    gl.Uniform2f(edge_prog.texel, 1.0f / static_cast<float>(scene.x), 1.0f / static_cast<float>(scene.y));
+    const EdgeProgram& p = by_blocks ? edge_quads_prog : edge_prog;
+    gl.UseProgram(p.id);
+    gl.Uniform1i(p.scene, 0);
+    gl.Uniform2f(p.texel, 1.0f / static_cast<float>(scene.x), 1.0f / static_cast<float>(scene.y));
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, scene_color);
+    if (by_blocks) {
+        gl.BindVertexArray(edge_vao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, edge_vbo);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(edge_quads.size() * sizeof(float)), edge_quads.data(),
+                      GL_STREAM_DRAW);
+        const auto corners = static_cast<GLsizei>(edge_quads.size() / 2);
+        gl.DrawArrays(GL_TRIANGLES, 0, corners);
+        count_draw(corners / 3);
+    } else {
+        gl.BindVertexArray(empty_vao);
+        gl.DrawArrays(GL_TRIANGLES, 0, 3);
+        count_draw(1);
+    }
+    gl.DepthMask(GL_TRUE);
+}
+
+bool Renderer::Impl::ensure_edge_mask(glm::ivec2 scene) {
+    const glm::ivec2 size = (scene + (shaders::edge_block - 1)) / shaders::edge_block;
+    if (!edge_mask_ok || size == edge_mask_size) return edge_mask_ok;
+    if (!edge_mask_fbo) {
+        gl.GenFramebuffers(1, &edge_mask_fbo);
+        gl.GenTextures(1, &edge_mask_color);
+    }
+    gl.BindTexture(GL_TEXTURE_2D, edge_mask_color);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, edge_mask_fbo);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, edge_mask_color, 0);
+    edge_mask_ok = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    edge_mask_size = size;
+    // Room for the most a frame can need (every other block of a row), once: frames allocate nothing.
+    edge_mask.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4u);
+    edge_quads.reserve(static_cast<std::size_t>((size.x + 1) / 2) * static_cast<std::size_t>(size.y) * 12u);
+    return edge_mask_ok;
+}
+
+// Draws the block target and reads it back; edge_quads then covers every block with an edge,
+// a run of them along a row as one quad.
+void Renderer::Impl::find_edge_blocks(glm::ivec2 scene) {
+    const glm::ivec2 size = edge_mask_size;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, edge_mask_fbo);
+    gl.Viewport(0, 0, size.x, size.y);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_FALSE);
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_CULL_FACE);
+    gl.UseProgram(edge_mask_prog.id);
+    gl.Uniform1i(edge_mask_prog.scene, 0);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, scene_color);
     gl.BindVertexArray(empty_vao);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
     count_draw(1);
-    gl.DepthMask(GL_TRUE);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.ReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, edge_mask.data());
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    edge_quads.clear();
+    const float to_ndc_x = 2.0f / static_cast<float>(scene.x), to_ndc_y = 2.0f / static_cast<float>(scene.y);
+    auto ndc_x = [&](int block) {
+        return static_cast<float>(std::min(block * shaders::edge_block, scene.x)) * to_ndc_x - 1.0f;
+    };
+    auto ndc_y = [&](int block) {
+        return static_cast<float>(std::min(block * shaders::edge_block, scene.y)) * to_ndc_y - 1.0f;
+    };
+    for (int y = 0; y < size.y; ++y) {
+        const std::uint8_t* row =
+            edge_mask.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) * 4u;
+        for (int x = 0; x < size.x;) {
+            if (row[x * 4] < 128) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < size.x && row[x * 4] >= 128) ++x;
+            stats.edge_blocks += x - first;
+            const float x0 = ndc_x(first), x1 = ndc_x(x), y0 = ndc_y(y), y1 = ndc_y(y + 1);
+            edge_quads.insert(edge_quads.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+        }
+    }
 }
 
 void Renderer::Impl::draw_ui(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 window) {
@@ -834,6 +991,7 @@ void Renderer::set_quality(int level) { impl_->quality = std::clamp(level, 0, 2)
 int Renderer::quality() const { return impl_->quality; }
 void Renderer::set_partial_redraw(bool on) { impl_->partial_redraw = on; }
 void Renderer::set_pass_timing(bool on) { impl_->pass_timing = on; }
+void Renderer::set_edges_by_blocks(bool on) { impl_->edges_by_blocks = on; }
 
 void Renderer::set_resolution_trim(float trim) { impl_->resolution_trim = std::clamp(trim, 0.5f, 1.0f); }
 const RenderStats& Renderer::stats() const { return impl_->stats; }
@@ -903,18 +1061,18 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 
     r.stats.shadow_seconds = seconds(t_shadow, t_scene);
     r.stats.shadow_triangles = r.stats.triangles;
 
-    // The 3D view goes straight to the window unless it is drawn smaller (then scaled up) or has
-    // its edges smoothed: both pass through the scene target.
+    // The 3D view is drawn in the scene target (the window's buffer has no depth), then copied
+    // onto the window: scaled up when drawn smaller, through the edge pass when smoothed.
     glm::ivec2 size = drawable;
     const float scale = q.resolution_scale * r.resolution_trim;
     if (scale < 1.0f) size = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * scale)), glm::ivec2(1));
     bool smooth = q.smooth_edges;
-    if (smooth || size != drawable) r.ensure_scene_target(size);
+    r.ensure_scene_target(size);
     if (!r.offscreen_ok) {
         smooth = false;
         size = drawable;
     }
-    const bool offscreen = smooth || size != drawable;
+    const bool offscreen = r.offscreen_ok;
     // The target keeps its picture between frames: only where the view changed is it drawn again
     // (a screen standing still, the turntable turning). The sun's shadows may move anywhere.
     std::optional<PixelRect> redraw;
@@ -949,16 +1107,10 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 
     const auto t_resolve = pass_done();
     r.stats.scene_seconds = seconds(t_scene, t_resolve);
 
-    if (smooth) {
+    if (smooth)
         r.draw_smoothed(size, drawable);
-    } else if (offscreen) {
-        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, r.scene_fbo);
-        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        gl.BlitFramebuffer(0, 0, size.x, size.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT,
-                           size == drawable ? GL_NEAREST : GL_LINEAR);
-        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl.Viewport(0, 0, drawable.x, drawable.y);
-    }
+    else if (offscreen)
+        r.copy_scene(size, drawable);
     const auto t_ui = pass_done();
     r.stats.resolve_seconds = seconds(t_resolve, t_ui);
     r.draw_ui(frame, drawable, window);

@@ -30,6 +30,11 @@ struct RenderStats {
     double scene_seconds = 0.0;         // sky, meshes and particles
     double resolve_seconds = 0.0;       // the 3D view onto the window (edges smoothed, or scaled up)
     double ui_seconds = 0.0;            // the UI on top
+    // Of draw_calls and triangles, those of the top quality's edge pass (with its search for the
+    // blocks that hold an edge, when it goes by blocks).
+    int edge_draw_calls = 0;
+    std::int64_t edge_triangles = 0;
+    int edge_blocks = 0;  // blocks of the view the edge pass drew, when it went by blocks
 };
 
 // What a quality level changes.
@@ -67,6 +72,10 @@ public:
     // (a software GL draws a pass only when a later one, or the swap, needs it). Slows the frame:
     // for measuring only.
     void set_pass_timing(bool on);
+    // On (the default on a software GL, which shades every pixel of a pass whole): a view as large
+    // as the window is copied onto it, and the edge pass drawn only over the blocks of it that hold
+    // an edge. Off: the pass goes over the whole view. The picture is the same.
+    void set_edges_by_blocks(bool on);
 
     // Draws into the default framebuffer, drawable_size pixels. The UI is given in window
     // pixels; window_size maps it onto the drawable (they differ on high-density screens).

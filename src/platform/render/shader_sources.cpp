@@ -51,11 +51,15 @@ uniform vec3 u_camera;
 uniform vec3 u_fog_color;
 uniform vec2 u_fog;             // start, 1 / (end - start); 0 turns fog off
 uniform float u_lit;            // 0 for unlit materials
-uniform float u_shadows;        // 1 when the shadow map is valid
 layout(location = 0) out vec4 o_color;
 
+// A software rasteriser runs both sides of every branch for each block of pixels: the shadow
+// lookup and the texture are built into the programs that use them (SHADOWS, TEXTURED), not
+// switched off by a uniform.
 float sun_visibility(float ndl) {
-    if (u_shadows < 0.5) return 1.0;
+#if !SHADOWS
+    return 1.0;
+#else
     vec3 p = (u_shadow_matrix * vec4(v_world, 1.0)).xyz;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
@@ -66,10 +70,15 @@ float sun_visibility(float ndl) {
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
     return mix(1.0, lit, fade);
+#endif
 }
 
 void main() {
+#if TEXTURED
     vec4 base = v_color * texture(u_texture, v_uv);
+#else
+    vec4 base = v_color;  // a plain colour: the texture would be one white texel
+#endif
     vec3 n = normalize(v_normal);
     float ndl = dot(n, u_light_dir);
     float diffuse = max(ndl, 0.0);
@@ -103,7 +112,7 @@ precision highp int;
 void main() {}
 )";
 
-const char* const sky_vs = R"(
+const char* const screen_vs = R"(
 out vec2 v_ndc;
 void main() {
     // One triangle that covers the screen, at the far plane (behind everything drawn before it).
@@ -113,20 +122,32 @@ void main() {
 }
 )";
 
+const char* const sky_vs = R"(
+uniform mat4 u_inv_view_proj;
+out vec3 v_dir;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    // The view ray through each corner of the screen triangle. A projection's near and far planes
+    // map onto the screen without perspective, so the ray between them is interpolated exactly
+    // and each pixel only normalises it.
+    vec4 near = u_inv_view_proj * vec4(p, -1.0, 1.0);
+    vec4 far = u_inv_view_proj * vec4(p, 1.0, 1.0);
+    v_dir = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
 const char* const sky_fs = R"(
 precision highp float;
 precision highp int;
-in vec2 v_ndc;
-uniform mat4 u_inv_view_proj;
+in vec3 v_dir;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
 layout(location = 0) out vec4 o_color;
 void main() {
-    vec4 near = u_inv_view_proj * vec4(v_ndc, -1.0, 1.0);
-    vec4 far = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 dir = normalize(v_dir);
     vec3 c = mix(u_horizon, u_zenith, pow(clamp(dir.y, 0.0, 1.0), 0.55));
     float sun = max(dot(dir, u_light_dir), 0.0);
     c += u_light_color * (pow(sun, 900.0) * 0.8 + pow(sun, 10.0) * 0.10);
@@ -171,6 +192,40 @@ void main() {
     float lw = luma(wide);
     // The wide blend reached past the edge (a thin line, a corner): the near one is kept.
     o_color = vec4(lw < lo || lw > hi ? near : wide, 1.0);
+}
+)";
+
+// The edge pass over parts of the screen: quads in normalised device coordinates.
+const char* const edge_vs = R"(
+layout(location = 0) in vec2 a_ndc;
+out vec2 v_ndc;
+void main() {
+    v_ndc = a_ndc;
+    gl_Position = vec4(a_ndc, 1.0, 1.0);
+}
+)";
+
+// Which blocks of the finished 3D view (EDGE_BLOCK pixels a side) hold an edge the edge pass
+// would smooth, one texel a block (red 1: draw the pass there). A block is left out only when the
+// brightness over it and the texels around it spans less than the least step the pass smooths
+// anywhere in it: every pixel of it would keep its colour.
+const char* const edge_mask_fs = R"(
+precision highp float;
+precision highp int;
+uniform sampler2D u_scene;
+layout(location = 0) out vec4 o_color;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    ivec2 top = textureSize(u_scene, 0) - 1;
+    ivec2 origin = ivec2(gl_FragCoord.xy) * EDGE_BLOCK - 1;
+    float lo = 2.0, hi = -1.0;
+    for (int j = 0; j < EDGE_BLOCK + 2; ++j)
+        for (int i = 0; i < EDGE_BLOCK + 2; ++i) {
+            float l = luma(texelFetch(u_scene, clamp(origin + ivec2(i, j), ivec2(0), top), 0).rgb);
+            lo = min(lo, l);
+            hi = max(hi, l);
+        }
+    o_color = vec4(hi - lo < max(0.04, lo * 0.125) ? 0.0 : 1.0, 0.0, 0.0, 1.0);
 }
 )";
 

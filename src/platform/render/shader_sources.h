@@ -15,13 +15,19 @@ enum MeshAttribute : unsigned {
     i_uv = 12,  // texture offset (xy) and tiling (zw)
 };
 
+// Built once for each of SHADOWS and TEXTURED defined 0 or 1 (the sun's shadow map, a texture).
 extern const char* const mesh_vs;
 extern const char* const mesh_fs;
 extern const char* const shadow_vs;
 extern const char* const shadow_fs;
+extern const char* const screen_vs;  // one triangle over the screen, at the far plane
 extern const char* const sky_vs;
 extern const char* const sky_fs;
-extern const char* const edge_fs;  // with sky_vs: the finished 3D view onto the window, edges smoothed
+extern const char* const edge_fs;  // with screen_vs: the finished 3D view onto the window, edges smoothed
+extern const char* const edge_vs;  // with edge_fs: the edge pass over some quads of the screen alone
+// With screen_vs over a target of one texel a block: the blocks the edge pass must draw.
+extern const char* const edge_mask_fs;
+constexpr int edge_block = 8;  // pixels a side of a block of edge_mask_fs (its EDGE_BLOCK)
 extern const char* const particle_vs;
 extern const char* const particle_fs;
 extern const char* const ui_vs;

@@ -248,6 +248,34 @@ TEST_F(GuiRender, TopQualitySmoothsSlantedEdgesAndLeavesFlatAreasAlone) {
     expect_colour(top.outside, glm::vec3(0.0f), 0.01f, "the background");
 }
 
+// The edge pass drawn only over the blocks that hold an edge leaves the picture as the pass over
+// the whole view makes it, pixel for pixel, and draws fewer blocks than the view has.
+TEST_F(GuiRender, EdgesSmoothedByBlocksLookAsOverTheWholeView) {
+    RenderFrame f = scene();
+    f.sky.zenith = glm::vec3(0.2f, 0.4f, 0.9f);  // a gradient: no edge, yet never quite flat
+    f.sky.horizon = glm::vec3(0.7f, 0.8f, 0.9f);
+    for (int i = 0; i < 3; ++i) {
+        DrawItem box;
+        box.mesh = std::make_shared<MeshData>(make_box(glm::vec3(0.6f + 0.3f * static_cast<float>(i))));
+        box.model = glm::rotate(glm::translate(glm::mat4(1.0f), {static_cast<float>(i) * 1.6f - 1.6f, 0.0f, 0.0f}),
+                                glm::radians(15.0f + 20.0f * static_cast<float>(i)), glm::vec3(0.3f, 0.5f, 1.0f));
+        box.material.color = {0.9f, 0.3f * static_cast<float>(i), 0.2f, 1.0f};
+        f.items.push_back(box);
+    }
+    renderer_->set_edges_by_blocks(false);
+    const Texture whole = draw(f);
+    renderer_->set_edges_by_blocks(true);
+    const Texture blocks = draw(f);
+    const int drawn = renderer_->stats().edge_blocks;
+    ASSERT_EQ(whole.rgba.size(), blocks.rgba.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += whole.rgba[i] != blocks.rgba[i];
+    EXPECT_EQ(differing, 0);
+    const int all_blocks = ((width + 7) / 8) * ((height + 7) / 8);
+    EXPECT_GT(drawn, 0) << "the boxes' sides hold edges";
+    EXPECT_LT(drawn, all_blocks / 2) << "the sky and the boxes' faces are flat";
+}
+
 TEST_F(GuiRender, ThreeHundredCopiesOfOneMeshCostOneDrawCall) {
     RenderFrame f = scene();
     auto mesh = std::make_shared<MeshData>(make_box(glm::vec3(0.1f)));
@@ -261,8 +289,8 @@ TEST_F(GuiRender, ThreeHundredCopiesOfOneMeshCostOneDrawCall) {
     draw(f);
     const RenderStats s = renderer_->stats();
     EXPECT_EQ(s.items_drawn, 300);
-    EXPECT_EQ(s.draw_calls, 1 + 1 + 1 + 1) << "sky, shadow map, boxes, the edge pass";
-    EXPECT_EQ(s.triangles, 1 + 2 * 300 * 12 + 1);
+    EXPECT_EQ(s.draw_calls - s.edge_draw_calls, 1 + 1 + 1) << "sky, shadow map, boxes (then the edge pass)";
+    EXPECT_EQ(s.triangles - s.edge_triangles, 1 + 2 * 300 * 12);
     EXPECT_EQ(s.shadow_triangles, 300 * 12);
 
     renderer_->set_quality(1);  // no shadow pass
@@ -344,9 +372,9 @@ TEST_F(GuiRender, ParticlesAreOneCallPerSystemWithEverySpriteDrawn) {
         renderer_->set_quality(q);
         const Texture shot = draw(f);
         const RenderStats& s = renderer_->stats();
-        const int edge_pass = Renderer::preset(q).smooth_edges ? 1 : 0;
-        EXPECT_EQ(s.draw_calls, 1 + 2 + edge_pass) << "sky, snow, burst at quality " << q;
-        EXPECT_EQ(s.triangles, 1 + 2 * 1001 + edge_pass) << "quality " << q;
+        EXPECT_EQ(Renderer::preset(q).smooth_edges, s.edge_draw_calls > 0) << "quality " << q;
+        EXPECT_EQ(s.draw_calls - s.edge_draw_calls, 1 + 2) << "sky, snow, burst at quality " << q;
+        EXPECT_EQ(s.triangles - s.edge_triangles, 1 + 2 * 1001) << "quality " << q;
         EXPECT_GT(shot.pixel(width / 2, height / 2).r, 0.9f) << "the burst adds light at quality " << q;
     }
     EXPECT_LT(Renderer::preset(0).particle_density, Renderer::preset(2).particle_density);
