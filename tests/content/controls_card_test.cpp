@@ -5,12 +5,15 @@
 #include "content/gameplay/controls_card.h"
 #include "menu/menu_world.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/font.h"
+#include "platform/ui/widgets.h"
 #include "platform/store/temp_folder.h"
 #include "session/saved_state.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace nq::test {
@@ -263,6 +266,34 @@ TEST(ControlsCards, WhatIsNotSteeringBringsNoCard) {
         EXPECT_FALSE(p.card_up());
         for (ControlScheme s : all_schemes) EXPECT_TRUE(p.due(s)) << static_cast<int>(s);
     }
+}
+
+// Every line of every card fits the card's columns as the flight's HUD lays them out: a line that
+// wrapped ran into the row under it.
+TEST(ControlsCards, EveryLineFitsItsColumnsWithoutWrapping) {
+    Play p;
+    p.start(1, 2);
+    // The card is hidden until it is due: its labels by name among every object.
+    const auto column = [&](const char* name) -> const TextLabel& {
+        const SceneObject* found = nullptr;
+        for (const SceneObject* o : p.engine().objects())
+            if (o->name() == name) found = o;
+        if (!found || !found->get<TextLabel>() || !found->get<Widget>()) throw std::runtime_error(name);
+        return *found->get<TextLabel>();
+    };
+    const TextLabel& input = column("controls_input0");
+    const TextLabel& action = column("controls_action0");
+    const float input_width = input.object().get<Widget>()->size.x;
+    const float action_width = action.object().get<Widget>()->size.x;
+    const auto weight = [](const TextLabel& l) { return l.bold ? FontWeight::bold : FontWeight::regular; };
+    for (ControlScheme scheme : all_schemes)
+        for (Activity doing : {Activity::walk, Activity::taxi, Activity::drive, Activity::fly})
+            for (const ControlsLine& line : controls_lines(scheme, doing)) {
+                EXPECT_LE(measure_text(line.input, input.size, weight(input)), input_width)
+                    << controls_title(scheme, doing) << ": " << line.input;
+                EXPECT_LE(measure_text(line.action, action.size, weight(action)), action_width)
+                    << controls_title(scheme, doing) << ": " << line.action;
+            }
 }
 
 TEST(ControlsCards, TheSettingsButtonBringsTheCardsBack) {

@@ -1,5 +1,5 @@
 // The gallery's first-use controls cards: the keyboard's in flight with the goal still up, the
-// touch card on the robot's walk, the gamepad's on the tanker.
+// touch card on the robot's walk, the gamepad's on the tanker and in flight (its longest card).
 #include "e2e/gallery_shots.h"
 
 #include "platform/core/scene_object.h"
@@ -58,6 +58,21 @@ TEST(GuiGallery, ControlsCards) {
         run(g, 1.5);
         EXPECT_TRUE(card_shown(g));
         shots.shoot(g, "36_controls_card_gamepad_driving");
+        g.engine().input().set_gamepad({.connected = true});
+        g.step(1);
+    }
+    {  // Level 2 again: the gamepad's throttle trigger in flight.
+        Session s("cards_gamepad_flying.db");
+        GameApp g(s.cfg);
+        saved::write(g.store(), saved::SelectMode, 1);
+        saved::write(g.store(), saved::SelectLevel, 2);
+        saved::write(g.store(), saved::SelectIem, 2);
+        g.start("GamePlay");
+        run(g, 7.0);
+        g.engine().input().set_gamepad({.connected = true, .right_trigger = 0.8f});
+        run(g, 1.0);
+        EXPECT_TRUE(card_shown(g));
+        shots.shoot(g, "36b_controls_card_gamepad_flying");
         g.engine().input().set_gamepad({.connected = true});
         g.step(1);
     }

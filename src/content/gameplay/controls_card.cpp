@@ -48,7 +48,7 @@ constexpr ControlsLine touch_walk[] = {
 constexpr ControlsLine touch_taxi[] = {
     {"\u25c0 \u25b6 buttons", "steer"},
     {"GO", "accelerate"},
-    {"GO dragged \u25c0 \u25b6", "steer with one finger"},
+    {"GO, drag \u25c0 \u25b6", "steer with one finger"},
     {"BRAKE", "brake, then reverse"},
     {"camera button", "view"},
     {"pause button", "pause"},
@@ -60,7 +60,8 @@ constexpr ControlsLine touch_drive[] = {
     {"pause button", "pause"},
 };
 constexpr ControlsLine touch_fly[] = {
-    {"joystick", "bank, nose up / down"},
+    {"joystick \u2190 \u2192", "bank"},
+    {"joystick \u2191 \u2193", "nose up / down"},
     {"throttle bar", "throttle: it stays put"},
     {"camera button", "view"},
     {"pause button", "pause"},
@@ -83,11 +84,11 @@ constexpr ControlsLine gamepad_drive[] = {
     {"Start", "pause"},
 };
 constexpr ControlsLine gamepad_fly[] = {
-    {"left stick", "bank, nose up / down"},
+    {"left stick \u2190 \u2192", "bank"},
+    {"left stick \u2191 \u2193", "nose up / down"},
     {"right stick", "rudder"},
     {"RT / LT", "throttle up / down"},
-    {"B", "wheel brakes"},
-    {"Y", "view"},
+    {"B, Y", "wheel brakes, view"},
     {"Start", "pause"},
 };
 
