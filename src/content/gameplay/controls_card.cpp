@@ -46,12 +46,8 @@ constexpr ControlsLine touch_walk[] = {
     {"pause button", "pause"},
 };
 constexpr ControlsLine touch_taxi[] = {
-    {"\u25c0 \u25b6 buttons", "steer"},
-    {"GO", "accelerate"},
-    {"GO, drag \u25c0 \u25b6", "steer with one finger"},
-    {"BRAKE", "brake, then reverse"},
-    {"camera button", "view"},
-    {"pause button", "pause"},
+    {"\u25c0 \u25b6 buttons", "steer"}, {"GO", "accelerate"},      {"GO, drag \u25c0 \u25b6", "steer with one finger"},
+    {"BRAKE", "brake, then reverse"},   {"camera button", "view"}, {"pause button", "pause"},
 };
 constexpr ControlsLine touch_drive[] = {
     {"\u25c0 \u25b6 buttons", "steer"},
