@@ -39,8 +39,9 @@ constexpr QualityPreset quality_presets[3] = {
     {1.0f, true, 1.0f, true, {1.0f, 3400.0f, 1.5f}},
 };
 constexpr int shadow_map_size = 2048;
-constexpr const char* edge_mask_defines = "#define EDGE_BLOCK 8\n";
-static_assert(shaders::edge_block == 8, "edge_mask_defines names the same block");
+constexpr const char* edge_mask_defines = "#define EDGE_BLOCK 4\n";
+static_assert(shaders::edge_block == 4, "edge_mask_defines names the same block");
+constexpr int edge_run_gap = 8;  // flat blocks between two runs of edge blocks that join them in one quad
 constexpr std::uint64_t cache_sweep_frames = 120;  // how often GPU copies of freed meshes are dropped
 
 // Per-instance data of the mesh program, in attribute order.
@@ -917,11 +918,16 @@ void Renderer::Impl::find_edge_blocks(glm::ivec2 scene) {
                 ++x;
                 continue;
             }
+            // A short gap between two runs is drawn with them: a quad less costs the software
+            // rasteriser more than the pass over a few flat blocks.
             const int first = x;
-            while (x < size.x && row[x * 4] >= 128) ++x;
-            stats.edge_blocks += x - first;
-            const float x0 = ndc_x(first), x1 = ndc_x(x), y0 = ndc_y(y), y1 = ndc_y(y + 1);
-            edge_quads.insert(edge_quads.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+            int end = x + 1;
+            for (; x < size.x && x - end < edge_run_gap; ++x)
+                if (row[x * 4] >= 128) end = x + 1;
+            x = end;
+            stats.edge_blocks += end - first;
+            const float x0 = ndc_x(first), x1 = ndc_x(end), y0 = ndc_y(y), y1 = ndc_y(y + 1);
+            edge_quads.insert(edge_quads.end(), {x0, y1, x1, y1, x1, y0, x0, y1, x1, y0, x0, y0});
         }
     }
 }

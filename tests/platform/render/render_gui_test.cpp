@@ -271,7 +271,8 @@ TEST_F(GuiRender, EdgesSmoothedByBlocksLookAsOverTheWholeView) {
     int differing = 0;
     for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += whole.rgba[i] != blocks.rgba[i];
     EXPECT_EQ(differing, 0);
-    const int all_blocks = ((width + 7) / 8) * ((height + 7) / 8);
+    constexpr int block = 4;  // pixels a side of the edge pass's blocks
+    const int all_blocks = ((width + block - 1) / block) * ((height + block - 1) / block);
     EXPECT_GT(drawn, 0) << "the boxes' sides hold edges";
     EXPECT_LT(drawn, all_blocks / 2) << "the sky and the boxes' faces are flat";
 }
