@@ -1,6 +1,7 @@
 #include "platform/render/ui_geometry.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/vec3.hpp>
 
 #include <algorithm>
@@ -95,6 +96,36 @@ void UiGeometry::add_ring(const UiCommand& c, glm::vec4 clip) {
     if (outer <= 0.0f || invisible(c.color, c.color_bottom)) return;
     const glm::vec2 centre((c.rect.x + c.rect.w * 0.5f) * s, (c.rect.y + c.rect.h * 0.5f) * s);
     const float reach = outer + 1.5f;
+    if (inner - 1.5f > reach * 0.5f) {
+        // A thin ring: a band of segments round it, not a square over its hole, so the shader
+        // runs only near the band (the shape still comes from each pixel's distance to the centre).
+        constexpr int segments = 16;
+        const float in = inner - 1.5f, out = reach / std::cos(glm::pi<float>() / segments);
+        UiVertex v;
+        v.color = c.color;
+        v.shape = {outer, inner, 0.0f, 0.0f};
+        v.extra = extra_for(UiMode::ring);
+        v.clip = clip;
+        const auto base = static_cast<std::uint32_t>(vertices_.size());
+        for (int i = 0; i < segments; ++i) {
+            const float a = glm::two_pi<float>() * static_cast<float>(i) / segments;
+            const glm::vec2 dir(std::cos(a), std::sin(a));
+            for (const float r : {in, out}) {
+                v.uv = dir * r;
+                v.pos = centre + v.uv;
+                // The colour runs from top to bottom across the ring's square, as on a whole one.
+                const float down = std::clamp((v.uv.y + reach) / (2.0f * reach), 0.0f, 1.0f);
+                v.color = c.color + (c.color_bottom - c.color) * down;
+                vertices_.push_back(v);
+            }
+        }
+        for (std::uint32_t i = 0; i < segments; ++i) {
+            const std::uint32_t a = base + 2 * i, b = base + 2 * ((i + 1) % segments);
+            indices_.insert(indices_.end(), {a, a + 1, b + 1, a, b + 1, b});
+        }
+        batches_.back().index_count += 6 * segments;
+        return;
+    }
     UiVertex tl, br;
     tl.pos = centre - reach;
     br.pos = centre + reach;
