@@ -202,7 +202,7 @@ struct Renderer::Impl {
     } particle_prog;
     struct UiProgram {
         GLuint id = 0;
-        GLint screen, font, image;
+        GLint screen, texture;
     } ui_prog;
 
     GLuint instance_vbo = 0;
@@ -372,8 +372,7 @@ bool Renderer::Impl::init(std::string& error) {
         p.fog_color = u(p.id, "u_fog_color");
     }
     ui_prog.screen = u(ui_prog.id, "u_screen");
-    ui_prog.font = u(ui_prog.id, "u_font");
-    ui_prog.image = u(ui_prog.id, "u_image");
+    ui_prog.texture = u(ui_prog.id, "u_texture");
 
     gl.GenBuffers(1, &instance_vbo);
     gl.GenVertexArrays(1, &empty_vao);
@@ -956,8 +955,7 @@ void Renderer::Impl::draw_ui(const RenderFrame& frame, glm::ivec2 drawable, glm:
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.UseProgram(ui_prog.id);
     gl.Uniform2f(ui_prog.screen, static_cast<float>(drawable.x), static_cast<float>(drawable.y));
-    gl.Uniform1i(ui_prog.font, 0);
-    gl.Uniform1i(ui_prog.image, 1);
+    gl.Uniform1i(ui_prog.texture, 0);
     gl.BindVertexArray(ui_vao);
     gl.BindBuffer(GL_ARRAY_BUFFER, ui_vbo);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices().size() * sizeof(UiVertex)),
@@ -966,9 +964,8 @@ void Renderer::Impl::draw_ui(const RenderFrame& frame, glm::ivec2 drawable, glm:
                   ui.indices().data(), GL_STREAM_DRAW);
     for (const UiBatch& b : ui.batches()) {
         if (b.index_count == 0) continue;
-        gl.ActiveTexture(GL_TEXTURE1);
-        gl.BindTexture(GL_TEXTURE_2D, gpu_texture(b.image));
         gl.ActiveTexture(GL_TEXTURE0);
+        gl.BindTexture(GL_TEXTURE_2D, b.image ? gpu_texture(b.image) : font_texture);
         gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.index_count), GL_UNSIGNED_INT,
                         offset_ptr(b.first_index * sizeof(std::uint32_t)));
         count_draw(b.index_count / 3);

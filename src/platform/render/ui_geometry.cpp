@@ -24,6 +24,7 @@ bool UiGeometry::build(const UiDrawList& list, float scale, const FontSet& fonts
     vertices_.clear();
     indices_.clear();
     batches_.assign(1, UiBatch{});
+    batch_has_glyphs_ = false;
     bool complete = true;
     for (const UiCommand& c : list.commands()) {
         glm::vec4 clip(-no_clip, -no_clip, no_clip, no_clip);
@@ -46,11 +47,17 @@ bool UiGeometry::build(const UiDrawList& list, float scale, const FontSet& fonts
 void UiGeometry::use_image(const std::shared_ptr<const Texture>& image) {
     UiBatch& current = batches_.back();
     if (current.image == image) return;
-    if (!current.image) {  // nothing in the batch samples an image yet
+    if (!current.image && !batch_has_glyphs_) {  // nothing in the batch samples a texture yet
         current.image = image;
         return;
     }
     batches_.push_back(UiBatch{image, static_cast<std::uint32_t>(indices_.size()), 0});
+    batch_has_glyphs_ = false;
+}
+
+void UiGeometry::use_glyphs() {
+    if (batches_.back().image) batches_.push_back(UiBatch{nullptr, static_cast<std::uint32_t>(indices_.size()), 0});
+    batch_has_glyphs_ = true;
 }
 
 // Four vertices spanning top_left..bottom_right; uv, colour and shape data of the corners
@@ -219,6 +226,7 @@ bool UiGeometry::add_text(const UiCommand& c, glm::vec4 clip, const FontSet& fon
             if (!g)
                 complete = false;
             else if (g->size.x > 0 && g->size.y > 0) {
+                use_glyphs();
                 UiVertex tl, br;
                 tl.pos = {std::round(pen + static_cast<float>(g->offset.x) * glyph_scale),
                           baseline + static_cast<float>(g->offset.y) * glyph_scale};
