@@ -8,6 +8,10 @@
 
 #include <stb_image_write.h>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -21,9 +25,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +49,17 @@ constexpr const char* edge_mask_defines = "#define EDGE_BLOCK 4\n";
 static_assert(shaders::edge_block == 4, "edge_mask_defines names the same block");
 constexpr int edge_run_gap = 8;  // flat blocks between two runs of edge blocks that join them in one quad
 constexpr std::uint64_t cache_sweep_frames = 120;  // how often GPU copies of freed meshes are dropped
+
+// The threads a software GL rasterises with: LP_NUM_THREADS when set (0: the drawing thread
+// alone), else the processors this program may run on.
+int software_raster_threads() {
+    if (const char* v = std::getenv("LP_NUM_THREADS"); v && *v) return std::max(std::atoi(v), 1);
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+}
 
 // Per-instance data of the mesh program, in attribute order.
 struct Instance {
@@ -298,8 +315,12 @@ bool Renderer::Impl::init(std::string& error) {
     }
     gles = std::strncmp(ver, "OpenGL ES", 9) == 0;
     const std::string_view renderer_name = who ? who : "";
+    bool software = false;
     for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
-        edges_by_blocks = edges_by_blocks || renderer_name.find(name) != std::string_view::npos;
+        software = software || renderer_name.find(name) != std::string_view::npos;
+    // With many threads the pass over the whole view is spread thin, and waiting for the block
+    // target to be read back costs more than it saves.
+    edges_by_blocks = software && software_raster_threads() <= 4;
     version = std::string(ver) + " / " + (who ? who : "?");
 
     struct Build {
