@@ -8,6 +8,10 @@
 
 #include <stb_image_write.h>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -21,9 +25,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -39,9 +45,21 @@ constexpr QualityPreset quality_presets[3] = {
     {1.0f, true, 1.0f, true, {1.0f, 3400.0f, 1.5f}},
 };
 constexpr int shadow_map_size = 2048;
-constexpr const char* edge_mask_defines = "#define EDGE_BLOCK 8\n";
-static_assert(shaders::edge_block == 8, "edge_mask_defines names the same block");
+constexpr const char* edge_mask_defines = "#define EDGE_BLOCK 4\n";
+static_assert(shaders::edge_block == 4, "edge_mask_defines names the same block");
+constexpr int edge_run_gap = 8;  // flat blocks between two runs of edge blocks that join them in one quad
 constexpr std::uint64_t cache_sweep_frames = 120;  // how often GPU copies of freed meshes are dropped
+
+// The threads a software GL rasterises with: LP_NUM_THREADS when set (0: the drawing thread
+// alone), else the processors this program may run on.
+int software_raster_threads() {
+    if (const char* v = std::getenv("LP_NUM_THREADS"); v && *v) return std::max(std::atoi(v), 1);
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+}
 
 // Per-instance data of the mesh program, in attribute order.
 struct Instance {
@@ -201,7 +219,7 @@ struct Renderer::Impl {
     } particle_prog;
     struct UiProgram {
         GLuint id = 0;
-        GLint screen, font, image;
+        GLint screen, texture;
     } ui_prog;
 
     GLuint instance_vbo = 0;
@@ -297,8 +315,12 @@ bool Renderer::Impl::init(std::string& error) {
     }
     gles = std::strncmp(ver, "OpenGL ES", 9) == 0;
     const std::string_view renderer_name = who ? who : "";
+    bool software = false;
     for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
-        edges_by_blocks = edges_by_blocks || renderer_name.find(name) != std::string_view::npos;
+        software = software || renderer_name.find(name) != std::string_view::npos;
+    // With many threads the pass over the whole view is spread thin, and waiting for the block
+    // target to be read back costs more than it saves.
+    edges_by_blocks = software && software_raster_threads() <= 4;
     version = std::string(ver) + " / " + (who ? who : "?");
 
     struct Build {
@@ -371,8 +393,7 @@ bool Renderer::Impl::init(std::string& error) {
         p.fog_color = u(p.id, "u_fog_color");
     }
     ui_prog.screen = u(ui_prog.id, "u_screen");
-    ui_prog.font = u(ui_prog.id, "u_font");
-    ui_prog.image = u(ui_prog.id, "u_image");
+    ui_prog.texture = u(ui_prog.id, "u_texture");
 
     gl.GenBuffers(1, &instance_vbo);
     gl.GenVertexArrays(1, &empty_vao);
@@ -917,11 +938,16 @@ void Renderer::Impl::find_edge_blocks(glm::ivec2 scene) {
                 ++x;
                 continue;
             }
+            // A short gap between two runs is drawn with them: a quad less costs the software
+            // rasteriser more than the pass over a few flat blocks.
             const int first = x;
-            while (x < size.x && row[x * 4] >= 128) ++x;
-            stats.edge_blocks += x - first;
-            const float x0 = ndc_x(first), x1 = ndc_x(x), y0 = ndc_y(y), y1 = ndc_y(y + 1);
-            edge_quads.insert(edge_quads.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+            int end = x + 1;
+            for (; x < size.x && x - end < edge_run_gap; ++x)
+                if (row[x * 4] >= 128) end = x + 1;
+            x = end;
+            stats.edge_blocks += end - first;
+            const float x0 = ndc_x(first), x1 = ndc_x(end), y0 = ndc_y(y), y1 = ndc_y(y + 1);
+            edge_quads.insert(edge_quads.end(), {x0, y1, x1, y1, x1, y0, x0, y1, x1, y0, x0, y0});
         }
     }
 }
@@ -950,8 +976,7 @@ void Renderer::Impl::draw_ui(const RenderFrame& frame, glm::ivec2 drawable, glm:
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.UseProgram(ui_prog.id);
     gl.Uniform2f(ui_prog.screen, static_cast<float>(drawable.x), static_cast<float>(drawable.y));
-    gl.Uniform1i(ui_prog.font, 0);
-    gl.Uniform1i(ui_prog.image, 1);
+    gl.Uniform1i(ui_prog.texture, 0);
     gl.BindVertexArray(ui_vao);
     gl.BindBuffer(GL_ARRAY_BUFFER, ui_vbo);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices().size() * sizeof(UiVertex)),
@@ -960,9 +985,8 @@ void Renderer::Impl::draw_ui(const RenderFrame& frame, glm::ivec2 drawable, glm:
                   ui.indices().data(), GL_STREAM_DRAW);
     for (const UiBatch& b : ui.batches()) {
         if (b.index_count == 0) continue;
-        gl.ActiveTexture(GL_TEXTURE1);
-        gl.BindTexture(GL_TEXTURE_2D, gpu_texture(b.image));
         gl.ActiveTexture(GL_TEXTURE0);
+        gl.BindTexture(GL_TEXTURE_2D, b.image ? gpu_texture(b.image) : font_texture);
         gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.index_count), GL_UNSIGNED_INT,
                         offset_ptr(b.first_index * sizeof(std::uint32_t)));
         count_draw(b.index_count / 3);

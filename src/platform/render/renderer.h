@@ -72,9 +72,9 @@ public:
     // (a software GL draws a pass only when a later one, or the swap, needs it). Slows the frame:
     // for measuring only.
     void set_pass_timing(bool on);
-    // On (the default on a software GL, which shades every pixel of a pass whole): a view as large
-    // as the window is copied onto it, and the edge pass drawn only over the blocks of it that hold
-    // an edge. Off: the pass goes over the whole view. The picture is the same.
+    // On (the default on a software GL of a few threads, which shades every pixel of a pass whole):
+    // a view as large as the window is copied onto it, and the edge pass drawn only over the blocks
+    // of it that hold an edge. Off: the pass goes over the whole view. The picture is the same.
     void set_edges_by_blocks(bool on);
 
     // Draws into the default framebuffer, drawable_size pixels. The UI is given in window

@@ -328,8 +328,9 @@ in vec4 v_color;
 in vec4 v_shape;
 in vec4 v_extra;
 in vec4 v_clip;
-uniform sampler2D u_font;
-uniform sampler2D u_image;
+// The batch's image, or the glyph atlas (coverage in red): one lookup a pixel, since a software
+// rasteriser would make every pixel pay for a second sampler.
+uniform sampler2D u_texture;
 layout(location = 0) out vec4 o_color;
 
 float box_distance(vec2 p, vec2 half_size, float radius) {
@@ -355,9 +356,9 @@ void main() {
     } else if (mode == 2) {
         a = clamp(min(min(v_shape.x, v_shape.y), v_shape.z) + 0.5, 0.0, 1.0);
     } else if (mode == 3) {
-        c *= texture(u_image, v_uv);
+        c *= texture(u_texture, v_uv);
     } else {
-        a = texture(u_font, v_uv).r;
+        a = texture(u_texture, v_uv).r;
     }
     a *= c.a;
     if (a <= 0.0) discard;

@@ -27,7 +27,7 @@ extern const char* const edge_fs;  // with screen_vs: the finished 3D view onto 
 extern const char* const edge_vs;  // with edge_fs: the edge pass over some quads of the screen alone
 // With screen_vs over a target of one texel a block: the blocks the edge pass must draw.
 extern const char* const edge_mask_fs;
-constexpr int edge_block = 8;  // pixels a side of a block of edge_mask_fs (its EDGE_BLOCK)
+constexpr int edge_block = 4;  // pixels a side of a block of edge_mask_fs (its EDGE_BLOCK)
 extern const char* const particle_vs;
 extern const char* const particle_fs;
 extern const char* const ui_vs;

@@ -1,6 +1,7 @@
 #include "platform/render/ui_geometry.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/vec3.hpp>
 
 #include <algorithm>
@@ -23,6 +24,7 @@ bool UiGeometry::build(const UiDrawList& list, float scale, const FontSet& fonts
     vertices_.clear();
     indices_.clear();
     batches_.assign(1, UiBatch{});
+    batch_has_glyphs_ = false;
     bool complete = true;
     for (const UiCommand& c : list.commands()) {
         glm::vec4 clip(-no_clip, -no_clip, no_clip, no_clip);
@@ -45,11 +47,17 @@ bool UiGeometry::build(const UiDrawList& list, float scale, const FontSet& fonts
 void UiGeometry::use_image(const std::shared_ptr<const Texture>& image) {
     UiBatch& current = batches_.back();
     if (current.image == image) return;
-    if (!current.image) {  // nothing in the batch samples an image yet
+    if (!current.image && !batch_has_glyphs_) {  // nothing in the batch samples a texture yet
         current.image = image;
         return;
     }
     batches_.push_back(UiBatch{image, static_cast<std::uint32_t>(indices_.size()), 0});
+    batch_has_glyphs_ = false;
+}
+
+void UiGeometry::use_glyphs() {
+    if (batches_.back().image) batches_.push_back(UiBatch{nullptr, static_cast<std::uint32_t>(indices_.size()), 0});
+    batch_has_glyphs_ = true;
 }
 
 // Four vertices spanning top_left..bottom_right; uv, colour and shape data of the corners
@@ -95,6 +103,36 @@ void UiGeometry::add_ring(const UiCommand& c, glm::vec4 clip) {
     if (outer <= 0.0f || invisible(c.color, c.color_bottom)) return;
     const glm::vec2 centre((c.rect.x + c.rect.w * 0.5f) * s, (c.rect.y + c.rect.h * 0.5f) * s);
     const float reach = outer + 1.5f;
+    if (inner - 1.5f > reach * 0.5f) {
+        // A thin ring: a band of segments round it, not a square over its hole, so the shader
+        // runs only near the band (the shape still comes from each pixel's distance to the centre).
+        constexpr int segments = 16;
+        const float in = inner - 1.5f, out = reach / std::cos(glm::pi<float>() / segments);
+        UiVertex v;
+        v.color = c.color;
+        v.shape = {outer, inner, 0.0f, 0.0f};
+        v.extra = extra_for(UiMode::ring);
+        v.clip = clip;
+        const auto base = static_cast<std::uint32_t>(vertices_.size());
+        for (int i = 0; i < segments; ++i) {
+            const float a = glm::two_pi<float>() * static_cast<float>(i) / segments;
+            const glm::vec2 dir(std::cos(a), std::sin(a));
+            for (const float r : {in, out}) {
+                v.uv = dir * r;
+                v.pos = centre + v.uv;
+                // The colour runs from top to bottom across the ring's square, as on a whole one.
+                const float down = std::clamp((v.uv.y + reach) / (2.0f * reach), 0.0f, 1.0f);
+                v.color = c.color + (c.color_bottom - c.color) * down;
+                vertices_.push_back(v);
+            }
+        }
+        for (std::uint32_t i = 0; i < segments; ++i) {
+            const std::uint32_t a = base + 2 * i, b = base + 2 * ((i + 1) % segments);
+            indices_.insert(indices_.end(), {a, a + 1, b + 1, a, b + 1, b});
+        }
+        batches_.back().index_count += 6 * segments;
+        return;
+    }
     UiVertex tl, br;
     tl.pos = centre - reach;
     br.pos = centre + reach;
@@ -188,6 +226,7 @@ bool UiGeometry::add_text(const UiCommand& c, glm::vec4 clip, const FontSet& fon
             if (!g)
                 complete = false;
             else if (g->size.x > 0 && g->size.y > 0) {
+                use_glyphs();
                 UiVertex tl, br;
                 tl.pos = {std::round(pen + static_cast<float>(g->offset.x) * glyph_scale),
                           baseline + static_cast<float>(g->offset.y) * glyph_scale};

@@ -1,6 +1,7 @@
 #pragma once
 // Private to the renderer: turns a UI draw list into one vertex stream and the few batches it
-// needs (a batch ends only where the image texture changes). Shapes are drawn by the UI shader
+// needs (a batch ends only where the texture it samples changes: an image, or the glyph atlas
+// after an image). Shapes are drawn by the UI shader
 // from distance fields, so edges are anti-aliased; clipping is per vertex, so clip rects never
 // split a batch. GL-free.
 #include "platform/render/font.h"
@@ -35,7 +36,7 @@ struct UiVertex {
 };
 
 struct UiBatch {
-    std::shared_ptr<const Texture> image;  // none outside image batches
+    std::shared_ptr<const Texture> image;  // none: the batch samples the glyph atlas
     std::uint32_t first_index = 0;
     std::uint32_t index_count = 0;
 };
@@ -58,11 +59,13 @@ private:
     void add_image(const UiCommand& c, glm::vec4 clip);
     bool add_text(const UiCommand& c, glm::vec4 clip, const FontSet& fonts, GlyphAtlas& atlas);
     void use_image(const std::shared_ptr<const Texture>& image);
+    void use_glyphs();
 
     float scale_ = 1.0f;
     std::vector<UiVertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<UiBatch> batches_;
+    bool batch_has_glyphs_ = false;  // the last batch draws glyphs: it keeps the atlas
 };
 
 }  // namespace nq

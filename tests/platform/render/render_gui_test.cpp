@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -197,6 +198,7 @@ TEST_F(GuiRender, UiShapesAndImagesCoverWhatTheyShould) {
     f.ui.ring({210, 30}, 20, 12, glm::vec4(0, 0, 1, 1));
     f.ui.triangle({250, 10}, {290, 10}, {270, 50}, glm::vec4(1, 1, 0, 1));
     f.ui.box({10, 100, 80, 60}, glm::vec4(1, 1, 1, 1), 30.0f);  // a pill: corners cut away
+    f.ui.ring({200, 120}, 40, 34, glm::vec4(1, 0, 1, 1));       // thin: drawn as a band round it
     const Texture shot = draw(f);
     expect_colour(shot.pixel(30, 30), {0, 1, 0}, 0.02f, "image");
     expect_colour(shot.pixel(80, 30), {0, 0.5f, 0}, 0.03f, "tinted image");
@@ -208,6 +210,13 @@ TEST_F(GuiRender, UiShapesAndImagesCoverWhatTheyShould) {
     expect_colour(shot.pixel(252, 45), {0, 0, 0}, 0.02f, "beside the triangle");
     expect_colour(shot.pixel(50, 130), {1, 1, 1}, 0.02f, "pill middle");
     expect_colour(shot.pixel(12, 102), {0, 0, 0}, 0.02f, "pill corner");
+    for (const float turn : {0.0f, 0.3f, 0.79f, 2.0f, 3.93f, 5.5f}) {  // round the thin ring
+        const glm::vec2 dir(std::cos(turn), std::sin(turn));
+        auto at = [&](float r) { return shot.pixel(int(200 + dir.x * r), int(120 + dir.y * r)); };
+        expect_colour(at(37), {1, 0, 1}, 0.05f, "thin ring band");
+        expect_colour(at(29), {0, 0, 0}, 0.02f, "thin ring hole");
+        expect_colour(at(44), {0, 0, 0}, 0.02f, "outside the thin ring");
+    }
 }
 
 // A white box turned 20 degrees on black, unlit: its slanted sides are stair-steps unless the
@@ -271,7 +280,8 @@ TEST_F(GuiRender, EdgesSmoothedByBlocksLookAsOverTheWholeView) {
     int differing = 0;
     for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += whole.rgba[i] != blocks.rgba[i];
     EXPECT_EQ(differing, 0);
-    const int all_blocks = ((width + 7) / 8) * ((height + 7) / 8);
+    constexpr int block = 4;  // pixels a side of the edge pass's blocks
+    const int all_blocks = ((width + block - 1) / block) * ((height + block - 1) / block);
     EXPECT_GT(drawn, 0) << "the boxes' sides hold edges";
     EXPECT_LT(drawn, all_blocks / 2) << "the sky and the boxes' faces are flat";
 }

@@ -1,4 +1,4 @@
-// The UI draw list becomes one vertex stream: batches break only where the image changes,
+// The UI draw list becomes one vertex stream: batches break only where the sampled texture changes,
 // clipping travels with the vertices, and text lands where its alignment puts it.
 #include "platform/render/ui_geometry.h"
 
@@ -24,7 +24,8 @@ Extent glyph_extent(const UiGeometry& g) {
     return e;
 }
 
-TEST(UiGeometryBatches, OnlyImageChangesSplitTheBatch) {
+// The UI shader samples one texture: the batch's image, or the glyph atlas.
+TEST(UiGeometryBatches, OnlyAChangeOfTheSampledTextureSplitsTheBatch) {
     auto a = std::make_shared<Texture>(make_solid_texture(2, 2, glm::vec4(1.0f)));
     auto b = std::make_shared<Texture>(make_solid_texture(2, 2, glm::vec4(0.5f)));
     UiDrawList list;
@@ -33,20 +34,39 @@ TEST(UiGeometryBatches, OnlyImageChangesSplitTheBatch) {
     list.push_clip({10, 10, 50, 50});
     list.circle({30, 30}, 10.0f, glm::vec4(1.0f));
     list.pop_clip();
-    list.image({0, 50, 20, 20}, a);
+    list.image({0, 50, 20, 20}, a);  // after glyphs: the atlas's batch ends
     list.triangle({0, 0}, {10, 0}, {5, 8}, glm::vec4(1.0f));
     list.image({30, 50, 20, 20}, a);
     list.image({60, 50, 20, 20}, b);
     list.box({0, 80, 10, 10}, glm::vec4(1.0f));
+    list.text({0, 90, 100, 40}, "Go", 20.0f, glm::vec4(1.0f));  // back to the atlas
 
     GlyphAtlas atlas(256);
     UiGeometry g;
     ASSERT_TRUE(g.build(list, 1.0f, ui_fonts(), atlas));
-    ASSERT_EQ(g.batches().size(), 2u);
-    EXPECT_EQ(g.batches()[0].image, a);
-    EXPECT_EQ(g.batches()[1].image, b);
-    EXPECT_EQ(g.batches()[0].index_count + g.batches()[1].index_count, g.indices().size());
-    EXPECT_EQ(g.batches()[1].first_index, g.batches()[0].index_count);
+    ASSERT_EQ(g.batches().size(), 4u);
+    EXPECT_EQ(g.batches()[0].image, nullptr);
+    EXPECT_EQ(g.batches()[1].image, a);
+    EXPECT_EQ(g.batches()[2].image, b);
+    EXPECT_EQ(g.batches()[3].image, nullptr);
+    std::uint32_t next = 0;
+    for (const UiBatch& batch : g.batches()) {
+        EXPECT_EQ(batch.first_index, next);
+        next += batch.index_count;
+    }
+    EXPECT_EQ(next, g.indices().size());
+    for (std::size_t i = 0; i < g.batches().size(); ++i) {  // each batch's shapes sample only its texture
+        const UiBatch& batch = g.batches()[i];
+        for (std::uint32_t k = batch.first_index; k < batch.first_index + batch.index_count; ++k) {
+            const auto mode = static_cast<UiMode>(static_cast<int>(g.vertices()[g.indices()[k]].extra.x));
+            if (mode == UiMode::glyph) {
+                EXPECT_EQ(batch.image, nullptr) << "batch " << i;
+            }
+            if (mode == UiMode::image) {
+                EXPECT_NE(batch.image, nullptr) << "batch " << i;
+            }
+        }
+    }
 }
 
 TEST(UiGeometryBatches, ClipTravelsWithTheVerticesAndEmptyClipsDrawNothing) {
