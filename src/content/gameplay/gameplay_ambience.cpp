@@ -54,6 +54,12 @@ const WorldMarker& bay(const AirportWorld& w, int n) {
     return w.parking[static_cast<std::size_t>(std::clamp(n, 1, static_cast<int>(w.parking.size())) - 1)];
 }
 
+// The planes waiting at the far stands: clear of the bays the levels use (1, 3, 5, 8) and of the
+// hangar's way. Of the shipped planes the twin, the regional liner and the biplane: the small
+// biplane at bay 9, beside the apron spot where the hangar level starts a plane of any span.
+constexpr int stand_bays[stand_plane_count] = {4, 6, 9};
+constexpr int stand_types[stand_plane_count] = {4, 6, 2};
+
 void crew_rounds(Engine& e, const AirportWorld& w) {
     const glm::vec4 apron = w.apron_rect;  // min x, min z, max x, max z
     const float front = apron.z - 8.0f;    // the walkway along the terminal's front
@@ -108,25 +114,28 @@ void props(Engine& e, const GameplayScene& scene) {
     }
     // Planes waiting at the far stands, propellers turning over.
     SceneObject& stands = e.create("stand_planes");
-    const int bays[] = {4, 6, 9};  // clear of the bays the levels use (1, 3, 5, 8) and of the hangar's way
-    // Of the shipped planes the twin, the regional liner and the biplane: the small biplane at bay 9,
-    // beside the apron spot where the hangar level starts a plane of any span.
-    const int types[] = {4, 6, 2};
-    for (int k = 0; k < 3; ++k) {
-        const WorldMarker& at = bay(w, bays[k]);
+    for (int k = 0; k < stand_plane_count; ++k) {
+        const WorldMarker& at = bay(w, stand_bays[k]);
         SceneObject& plane =
             parts::place(e, "stand_plane_" + std::to_string(k + 1), &stands, at.position, at.heading_degrees);
-        const PlaneRecord& record = plane_at(scene.planes.records, types[k]);
-        SceneObject& model = make_plane(e, record, &plane, "model");
-        const PlaneShape& info = plane_shape(record);
-        add_hurdle(e, at.position, {info.wingspan, 3.0f, info.length}, at.heading_degrees, &stands)
-            .set_name("stand_plane_hull");
+        SceneObject& model = make_plane(e, plane_at(scene.planes.records, stand_types[k]), &plane, "model");
+        add_stand_plane_hull(e, w, scene.planes.records, k, stands);
         // The stands face east: a propeller turns about the world's x axis.
         for (SceneObject* prop : plane_props(model)) make_spinner(*prop, {14.0f + 3.0f * static_cast<float>(k), 0, 0});
     }
 }
 
 }  // namespace
+
+SceneObject& add_stand_plane_hull(Engine& engine, const AirportWorld& world, const PlaneList& records, int k,
+                                  SceneObject& stands) {
+    const WorldMarker& at = bay(world, stand_bays[k]);
+    const PlaneShape& info = plane_shape(plane_at(records, stand_types[k]));
+    SceneObject& hull =
+        add_hurdle(engine, at.position, {info.wingspan, 3.0f, info.length}, at.heading_degrees, &stands);
+    hull.set_name("stand_plane_hull");
+    return hull;
+}
 
 void build_gameplay_ambience(Engine& engine, const GameplayScene& scene, const LevelLayouts&) {
     clouds(engine);

@@ -135,6 +135,11 @@ struct GameplayScene {
 };
 
 GameplayWorld build_gameplay_world(Engine& engine);
+// Builds the island's parts and the navigation mesh of its ground (with the stand planes' hurdles)
+// once into the program's caches,
+// in an engine of its own whose objects go with it, so that the first load of the flight scene
+// takes them from there. The menu does this behind its loading screen.
+void prepare_gameplay_world(const PlaneList& planes);
 // The planes fly and taxi from the HUD's controls.
 GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, const LevelLayouts& layouts,
                                      const PlaneList& planes);
@@ -156,6 +161,11 @@ struct PlanePart {
 PlanePart plane_tail(const PlaneRecord& plane);
 // What brings the airport to life and has no part in a level's outcome: clouds, walkers, props.
 void build_gameplay_ambience(Engine& engine, const GameplayScene& scene, const LevelLayouts& layouts);
+// The planes parked at the far stands, and the hurdle of stand k (0 to stand_plane_count - 1): the
+// box its plane fills, under `stands` (an object at the origin), which the walkers go round.
+inline constexpr int stand_plane_count = 3;
+SceneObject& add_stand_plane_hull(Engine& engine, const AirportWorld& world, const PlaneList& records, int k,
+                                  SceneObject& stands);
 // The mission objects on the planes, vehicles and robot, with every field they need.
 void wire_gameplay_mission(Engine& engine, const GameplayScene& scene);
 

@@ -11,6 +11,7 @@
 #include "platform/core/mesh.h"
 #include "platform/core/scene_object.h"
 #include "platform/nav/nav_surface.h"
+#include "platform/nav/nav_system.h"
 #include "platform/physics/collider.h"
 
 #include <cmath>
@@ -114,6 +115,18 @@ GameplayWorld build_gameplay_world(Engine& engine) {
                                       a.apron_centre.position, airport::overview_camera_priority);
 
     return w;
+}
+
+void prepare_gameplay_world(const PlaneList& planes) {
+    Engine scratch{Engine::Scratch{}};
+    const GameplayWorld world = build_gameplay_world(scratch);
+    SceneObject& stands = scratch.create("stand_planes");
+    for (int k = 0; k < stand_plane_count; ++k) add_stand_plane_hull(scratch, world.airport, planes, k, stands);
+    // On this thread alone: the helpers' own working grids would raise the menu's peak memory by
+    // some 4 MB, to save some 20 ms of a loading screen that shows for 5 s anyway.
+    NavSystem nav;
+    nav.settings.threads = 1;
+    nav.build(scratch);
 }
 
 }  // namespace nq

@@ -3,6 +3,7 @@
 #include "ads/coin_reward.h"
 #include "ads/daily_prize.h"
 #include "content/ads_objects.h"
+#include "content/gameplay/gameplay_scene.h"
 #include "content/menu/hangar_info.h"
 #include "content/menu/loading_progress_bar.h"
 #include "content/menu/menu_models.h"
@@ -776,6 +777,7 @@ DailyRewardCalendar::Prizes menu_daily_prizes() {
 void build_game_menu(Engine& e) {
     const PlaneList planes = shipped_planes([&e](const std::string& line) { e.log_warning(line); });
     prepare_plane_models(planes);
+    prepare_gameplay_world(planes);
     Menu m;
 
     // The run-long objects: kept across loads; the copies later visits bring remove themselves.

@@ -10,8 +10,12 @@ namespace nq {
 // Makes `e` the engine whose stand-in dead handles point at, in place of `was` (nullptr: any).
 void register_handle_engine(Engine* e, Engine* was);
 
-Engine::Engine() : scheduler_({&game_time_, &real_time_, &frame_}, [this] { flush_pending(); }) {
-    register_handle_engine(this, nullptr);
+Engine::Engine() : Engine(true) {}
+
+Engine::Engine(Scratch) : Engine(false) {}
+
+Engine::Engine(bool owns_dead_handles) : scheduler_({&game_time_, &real_time_, &frame_}, [this] { flush_pending(); }) {
+    if (owns_dead_handles) register_handle_engine(this, nullptr);
     missing_ = std::make_shared<SceneObject>(*this, "(missing)", 0);
     missing_->shown_self_ = false;
     // The working lists have room for a busy frame from the start: the first contact or the

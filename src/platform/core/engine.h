@@ -62,6 +62,10 @@ using SceneBuilder = std::function<void(Engine&)>;
 class Engine {
 public:
     Engine();
+    // An engine that builds things off-screen beside the game's (caches filled behind a loading
+    // screen): dead handles keep pointing at the game's engine's stand-in, not at this one's.
+    struct Scratch {};
+    explicit Engine(Scratch);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -213,6 +217,7 @@ private:
     void activate(Behaviour& b);
     void deactivate(Behaviour& b);
     void flush_pending();
+    explicit Engine(bool owns_dead_handles);
     void run_pending_creations();
     void run_pending_setups();
     void deliver(const Contact& c);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 namespace nq {
 
@@ -161,6 +162,15 @@ bool same_settings(const NavBuildSettings& a, const NavBuildSettings& b) {
         a.max_edge_length == b.max_edge_length && a.min_region_area == b.min_region_area && a.tile_size == b.tile_size;
 }
 
+// The last mesh built by any NavSystem of the program, so that ground prepared before its scene
+// (the flight scene's, behind the menu's loading screen) is not built again when it loads.
+std::mutex built_mutex;
+std::shared_ptr<const NavSystem::Built> last_built;
+
+bool built_from(const NavSystem::Built* b, const NavGeometry& g, const NavBuildSettings& s) {
+    return b && same_settings(s, b->settings) && same_geometry(g, b->geometry);
+}
+
 }  // namespace
 
 NavSystem::NavSystem() = default;
@@ -219,20 +229,34 @@ bool NavSystem::build(Engine& engine) {
                             walkable.hi + glm::vec3(1.0f, s.agent_height + 1.0f, 1.0f)};
         }
         // A level loaded again stands on the same ground: its mesh is the one already built.
-        last_reused_ = mesh_ && same_settings(s, built_settings_) && same_geometry(geometry, built_geometry_);
+        last_reused_ = built_from(built_.get(), geometry, s);
         if (!last_reused_) {
-            mesh_.reset();
+            std::shared_ptr<const Built> prepared;
+            {
+                std::lock_guard lock(built_mutex);
+                prepared = last_built;
+            }
+            last_reused_ = built_from(prepared.get(), geometry, s);
+            if (last_reused_) built_ = std::move(prepared);
+        }
+        if (!last_reused_) {
+            built_.reset();
             std::string error;
-            mesh_ = NavMesh::build(geometry, s, &error);
-            if (mesh_) {
-                built_geometry_ = std::move(geometry);
-                built_settings_ = s;
+            std::unique_ptr<NavMesh> mesh = NavMesh::build(geometry, s, &error);
+            if (mesh) {
+                auto b = std::make_shared<Built>();
+                b->geometry = std::move(geometry);
+                b->settings = s;
+                b->mesh = std::move(mesh);
+                built_ = b;
+                std::lock_guard lock(built_mutex);
+                last_built = std::move(b);
             } else {
                 engine.log_warning("navigation: no mesh: " + error);
             }
         }
-        if (mesh_) {
-            crowd_ = std::make_unique<NavCrowd>(*mesh_, max_agents);
+        if (built_) {
+            crowd_ = std::make_unique<NavCrowd>(*built_->mesh, max_agents);
             in_use_ = true;
             ok = true;
         }

@@ -37,11 +37,12 @@ public:
     // walkable surface. Agents are put back on the new mesh where they stand.
     bool build(Engine& engine);
     // The mesh of the scene now loaded; nullptr when it has no walkable ground.
-    const NavMesh* mesh() const { return in_use_ ? mesh_.get() : nullptr; }
+    const NavMesh* mesh() const { return in_use_ && built_ ? built_->mesh.get() : nullptr; }
     double last_build_ms() const { return last_build_ms_; }
-    // The last build found the same ground, obstacles and settings as the last mesh built (a
-    // level loaded again, also after a scene without navigation such as the level end) and
-    // took that mesh instead of building it anew.
+    // The last build found the same ground, obstacles and settings as a mesh already built (a
+    // level loaded again, also after a scene without navigation such as the level end, or ground
+    // prepared beforehand by any NavSystem of the program) and took that mesh instead of building
+    // it anew.
     bool last_build_reused() const { return last_reused_; }
     int agent_count() const;
 
@@ -54,23 +55,27 @@ public:
     void agent_changed(NavAgent& agent);
     glm::vec3 velocity_of(const NavAgent& agent) const;
 
+    // A mesh with what it was built from: the geometry and the settings, area filled in.
+    struct Built {
+        NavGeometry geometry;
+        NavBuildSettings settings;
+        std::unique_ptr<const NavMesh> mesh;
+    };
+
 private:
     void add_to_crowd(NavAgent& agent);
     void remove_from_crowd(NavAgent& agent);
 
-    std::unique_ptr<NavMesh> mesh_;      // the last mesh built, kept through scenes without navigation
-    bool in_use_ = false;                // mesh_ is the loaded scene's
-    std::unique_ptr<NavCrowd> crowd_;    // declared after the mesh it walks on: destroyed first
-    std::vector<Ref<NavAgent>> agents_;  // active agents, in order of activation
+    std::shared_ptr<const Built> built_;  // the last mesh taken, kept through scenes without navigation
+    bool in_use_ = false;                 // built_ is the loaded scene's
+    std::unique_ptr<NavCrowd> crowd_;     // declared after the mesh it walks on: destroyed first
+    std::vector<Ref<NavAgent>> agents_;   // active agents, in order of activation
     double last_build_ms_ = 0.0;
     bool last_reused_ = false;
     // The crowd steps at most 30 times a second (its steering is most of a walker's cost); in the
     // frames between, the walkers are carried on along their velocity. Seconds not yet stepped:
     float crowd_pending_dt_ = 0.0f;
     static constexpr float crowd_step = 1.0f / 30.0f;
-    // What mesh_ was built from: the geometry and the settings, area filled in.
-    NavGeometry built_geometry_;
-    NavBuildSettings built_settings_;
 };
 
 }  // namespace nq

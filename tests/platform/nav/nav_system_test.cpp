@@ -187,5 +187,31 @@ TEST_F(NavScene, SameGroundLoadedAgainKeepsItsMeshOtherGroundBuildsAnew) {
     EXPECT_TRUE(walks());
 }
 
+// Ground prepared by one engine's navigation (the menu's, for the first flight) is taken by another
+// that loads the same ground, but not by one whose obstacles differ.
+TEST_F(NavScene, AnotherEngineLoadingTheSameGroundTakesTheMeshAlreadyBuilt) {
+    auto apron = [](Engine& e) {
+        ground(e, {0, -0.5f, 0}, {50, 1, 50});
+        wall(e);
+    };
+    build(apron);
+    ASSERT_NE(nav.mesh(), nullptr);
+    Engine other;
+    NavSystem other_nav;
+    other.add_system(&other_nav);
+    other.register_scene(0, "Test", apron);
+    other.load_scene_now(0);
+    EXPECT_TRUE(other_nav.last_build_reused());
+    EXPECT_EQ(other_nav.mesh(), nav.mesh());
+    walker(other, {-10, 0, -10}).get<NavAgent>()->set_destination({-10, 0, 10});
+    for (int i = 0; i < 60 * 20; ++i) other.frame(dt);
+    EXPECT_LT(glm::distance(other.find("crew")->position(), glm::vec3(-10, 0, 10)), 1.0f);
+
+    other.register_scene(1, "Other", [](Engine& e) { ground(e, {0, -0.5f, 0}, {50, 1, 50}); });
+    other.load_scene_now(1);
+    EXPECT_FALSE(other_nav.last_build_reused());
+    EXPECT_NE(other_nav.mesh(), nav.mesh());
+}
+
 }  // namespace
 }  // namespace nq
