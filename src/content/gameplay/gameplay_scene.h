@@ -136,9 +136,9 @@ struct GameplayScene {
 
 GameplayWorld build_gameplay_world(Engine& engine);
 // Builds the island's parts and the navigation mesh of its ground (with the stand planes' hurdles)
-// once into the program's caches,
-// in an engine of its own whose objects go with it, so that the first load of the flight scene
-// takes them from there. The menu does this behind its loading screen.
+// into the program's caches, in an engine of its own whose objects go with it, so that the first
+// load of the flight scene takes them from there. The menu does this as it is built, before its
+// loading screen's first frame; a later menu finds both cached and builds only the scratch copy.
 void prepare_gameplay_world(const PlaneList& planes);
 // The planes fly and taxi from the HUD's controls.
 GameplayPlanes build_gameplay_planes(Engine& engine, const GameplayHud& hud, const LevelLayouts& layouts,
