@@ -12,6 +12,15 @@ bool card_shown(GameApp& g) {
     return card && card->shown();
 }
 
+// Level 2 (plane 2) loaded and played until its goal is on screen, nothing steered yet.
+void level_2_with_its_goal_up(GameApp& g) {
+    saved::write(g.store(), saved::SelectMode, 1);
+    saved::write(g.store(), saved::SelectLevel, 2);
+    saved::write(g.store(), saved::SelectIem, 2);
+    g.start("GamePlay");
+    run(g, 7.0);
+}
+
 TEST(GuiGallery, ControlsCards) {
     Gallery shots;
     std::string why;
@@ -21,11 +30,7 @@ TEST(GuiGallery, ControlsCards) {
     {  // Level 2: the first throttle key while the goal is still on screen.
         Session s("cards_keyboard.db");
         GameApp g(s.cfg);
-        saved::write(g.store(), saved::SelectMode, 1);
-        saved::write(g.store(), saved::SelectLevel, 2);
-        saved::write(g.store(), saved::SelectIem, 2);
-        g.start("GamePlay");
-        run(g, 7.0);
+        level_2_with_its_goal_up(g);
         g.engine().input().push_key({Key::shift, true});
         run(g, 1.0);
         EXPECT_TRUE(card_shown(g));
@@ -64,11 +69,7 @@ TEST(GuiGallery, ControlsCards) {
     {  // Level 2 again: the gamepad's throttle trigger in flight.
         Session s("cards_gamepad_flying.db");
         GameApp g(s.cfg);
-        saved::write(g.store(), saved::SelectMode, 1);
-        saved::write(g.store(), saved::SelectLevel, 2);
-        saved::write(g.store(), saved::SelectIem, 2);
-        g.start("GamePlay");
-        run(g, 7.0);
+        level_2_with_its_goal_up(g);
         g.engine().input().set_gamepad({.connected = true, .right_trigger = 0.8f});
         run(g, 1.0);
         EXPECT_TRUE(card_shown(g));
