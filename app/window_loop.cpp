@@ -55,10 +55,9 @@ bool pad_in_use(const GamepadState& g) {
          g.right_trigger > dead || g.a || g.b || g.x || g.y || g.start);
 }
 
-// Pixels of the 3D view drawn at `scale` of the drawable, as the renderer sizes it.
+// Pixels of the 3D view drawn at `scale` of the drawable.
 double view_pixels(glm::ivec2 drawable, float scale) {
-    glm::ivec2 size = drawable;
-    if (scale < 1.0f) size = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * scale)), glm::ivec2(1));
+    const glm::ivec2 size = Renderer::view_size(drawable, scale);
     return static_cast<double>(size.x) * static_cast<double>(size.y);
 }
 

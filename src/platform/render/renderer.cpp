@@ -1017,6 +1017,11 @@ void Renderer::set_partial_redraw(bool on) { impl_->partial_redraw = on; }
 void Renderer::set_pass_timing(bool on) { impl_->pass_timing = on; }
 void Renderer::set_edges_by_blocks(bool on) { impl_->edges_by_blocks = on; }
 
+glm::ivec2 Renderer::view_size(glm::ivec2 drawable, float scale) {
+    if (scale >= 1.0f) return drawable;
+    return glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * scale)), glm::ivec2(1));
+}
+
 void Renderer::set_resolution_trim(float trim) { impl_->resolution_trim = std::clamp(trim, 0.5f, 1.0f); }
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 std::string Renderer::gl_version() const { return impl_->version; }
@@ -1087,9 +1092,8 @@ void Renderer::render(const RenderFrame& frame, glm::ivec2 drawable, glm::ivec2 
 
     // The 3D view is drawn in the scene target (the window's buffer has no depth), then copied
     // onto the window: scaled up when drawn smaller, through the edge pass when smoothed.
-    glm::ivec2 size = drawable;
     const float scale = q.resolution_scale * r.resolution_trim;
-    if (scale < 1.0f) size = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * scale)), glm::ivec2(1));
+    glm::ivec2 size = view_size(drawable, scale);
     bool smooth = q.smooth_edges;
     r.ensure_scene_target(size);
     if (!r.offscreen_ok) {

@@ -60,7 +60,10 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     static QualityPreset preset(int level);  // level clamped to 0..2
-    void set_quality(int level);             // clamped to 0..2
+    // The 3D view's size in pixels for a drawable drawn at `scale` of its resolution (the quality's
+    // scale times the governor's trim): the drawable itself at 1 or more, at least one pixel a side.
+    static glm::ivec2 view_size(glm::ivec2 drawable, float scale);
+    void set_quality(int level);  // clamped to 0..2
     int quality() const;
     // The frame governor's share of the quality's resolution scale, 0.5..1 (1: as the quality says).
     void set_resolution_trim(float trim);
